@@ -1,0 +1,32 @@
+# JUCE 7.0.5's VST3 wrapper trusts a length field at the end of a host's state blob; a corrupted
+# state makes it read far outside the buffer. We compile a copy of the wrapper with that length
+# checked, and fail the configure step loudly if the patch no longer applies.
+set(_wrapper_src "${JUCE_MODULES_DIR}/juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp")
+set(_patched_root "${CMAKE_BINARY_DIR}/juce_patched/juce_audio_plugin_client")
+set(_patched_wrapper "${_patched_root}/VST3/juce_VST3_Wrapper.cpp")
+
+if(NOT EXISTS "${_wrapper_src}")
+    message(FATAL_ERROR "JUCE's VST3 wrapper not found at ${_wrapper_src}")
+endif()
+
+file(READ "${_wrapper_src}" _wrapper_text)
+set(_needle "                privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);\n")
+set(_guard  "${_needle}                if (privateDataSize > size || size - privateDataSize < jucePrivDataIdentifierSize + 2 * sizeof (uint64))\n                    return; // corrupted length: ignore the whole blob rather than read outside it\n")
+string(FIND "${_wrapper_text}" "${_needle}" _found)
+if(_found EQUAL -1)
+    message(FATAL_ERROR "The VST3 state-length patch no longer applies to ${_wrapper_src}")
+endif()
+string(REPLACE "${_needle}" "${_guard}" _wrapper_text "${_wrapper_text}")
+
+file(COPY "${JUCE_MODULES_DIR}/juce_audio_plugin_client/" DESTINATION "${_patched_root}")
+file(WRITE "${_patched_wrapper}.tmp" "${_wrapper_text}")
+file(COPY_FILE "${_patched_wrapper}.tmp" "${_patched_wrapper}" ONLY_IF_DIFFERENT)
+file(REMOVE "${_patched_wrapper}.tmp")
+
+get_target_property(_vst3_sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
+set(_new_sources)
+foreach(_s IN LISTS _vst3_sources)
+    string(REPLACE "${JUCE_MODULES_DIR}/juce_audio_plugin_client" "${_patched_root}" _s "${_s}")
+    list(APPEND _new_sources "${_s}")
+endforeach()
+set_target_properties(juce_audio_plugin_client_VST3 PROPERTIES INTERFACE_SOURCES "${_new_sources}")

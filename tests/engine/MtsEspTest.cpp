@@ -1,0 +1,77 @@
+#include "engine/MtsEsp.h"
+#include "support/ProcessorFixture.h"
+
+#include <dlfcn.h>
+
+namespace
+{
+/** Loads the stand-in library as our layer does, and reaches its test controls. */
+struct StandIn
+{
+    StandIn()
+    {
+        MTS_SetLibraryPath (BRIVANE_TEST_STANDIN_MTS);
+        handle = dlopen (BRIVANE_TEST_STANDIN_MTS, RTLD_NOW);
+        setMaster = reinterpret_cast<void (*) (bool)> (dlsym (handle, "StandIn_SetMaster"));
+        setRatio = reinterpret_cast<void (*) (int, double)> (dlsym (handle, "StandIn_SetRatio"));
+        clientCount = reinterpret_cast<int (*)()> (dlsym (handle, "StandIn_ClientCount"));
+    }
+    ~StandIn()
+    {
+        setMaster (false);
+        dlclose (handle);
+        MTS_SetLibraryPath ("/usr/local/lib/libMTS.so");
+    }
+    void* handle = nullptr;
+    void (*setMaster) (bool) = nullptr;
+    void (*setRatio) (int, double) = nullptr;
+    int (*clientCount)() = nullptr;
+};
+}
+
+TEST (MtsEsp, WithoutTheLibraryEverythingIsEqualTemperament)
+{
+    MTS_SetLibraryPath ("/nonexistent/libMTS.so");
+    auto* client = MTS_RegisterClient();
+    ASSERT_NE (client, nullptr);
+    EXPECT_FALSE (MTS_HasMaster (client));
+    EXPECT_EQ (MTS_RetuningAsRatio (client, 69, 0), 1.0);
+    EXPECT_EQ (MTS_GetScaleName (client), "12-TET");
+    EXPECT_EQ (MTS_GetRefKey (client), 69);
+    MTS_DeregisterClient (client);
+    MTS_DeregisterClient (nullptr);
+    MTS_SetLibraryPath ("/usr/local/lib/libMTS.so");
+}
+
+TEST (MtsEsp, StandInLibraryWithAndWithoutMaster)
+{
+    StandIn lib;
+    ASSERT_NE (lib.setMaster, nullptr);
+    auto* client = MTS_RegisterClient();
+    EXPECT_EQ (lib.clientCount(), 1);
+
+    lib.setRatio (60, 1.0293); // a quarter tone up
+    lib.setRatio (61, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ (MTS_RetuningAsRatio (client, 60, 0), 1.0); // no master yet
+    lib.setMaster (true);
+    EXPECT_TRUE (MTS_HasMaster (client));
+    EXPECT_EQ (MTS_RetuningAsRatio (client, 60, 0), 1.0293);
+    EXPECT_EQ (MTS_RetuningAsRatio (client, 61, 0), 1.0); // a junk ratio never reaches a voice
+    EXPECT_EQ (MTS_GetScaleName (client), "Stand-in quarter tones");
+    EXPECT_EQ (MTS_GetMapStartKey (client), 60);
+    EXPECT_EQ (MTS_GetRefKey (client), 62);
+
+    MTS_DeregisterClient (client);
+    EXPECT_EQ (lib.clientCount(), 0);
+}
+
+TEST (MtsEsp, ProcessorRegistersAndDeregistersItsClient)
+{
+    StandIn lib;
+    {
+        DrelinAudioProcessor p;
+        EXPECT_NE (p.mtsClient, nullptr);
+        EXPECT_EQ (lib.clientCount(), 1);
+    }
+    EXPECT_EQ (lib.clientCount(), 0);
+}
