@@ -1,4 +1,5 @@
 #include "engine/OutputStage.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -117,4 +118,19 @@ TEST (OutputStage, MeterFallsWithItsRelease)
     stage.process (quiet, 0.0f, false, meter);
     EXPECT_LT (meter.load(), peak * 0.6f);
     EXPECT_GT (meter.load(), 0.0f);
+}
+
+TEST (OutputStage, ProcessingAllocatesNothing)
+{
+    OutputStage stage;
+    stage.prepare (48000.0, 512);
+    std::atomic<float> meter { 0.0f };
+    auto b = constant (512, 0.8f);
+    test::ScopedAllocationCounter allocations;
+    for (int i = 0; i < 10; ++i)
+    {
+        stage.removeDc (b);
+        stage.process (b, -3.0f, i % 2 == 0, meter);
+    }
+    EXPECT_EQ (allocations.count(), 0u);
 }
