@@ -25,16 +25,41 @@ bool canShowWindows()
     return true;
 }
 
+namespace
+{
+    std::function<bool (const juce::String&)>& testOpener()
+    {
+        static std::function<bool (const juce::String&)> opener;
+        return opener;
+    }
+
+    bool launchOpener (const juce::String& target)
+    {
+        juce::ChildProcess process;
+        if (! process.start (juce::StringArray { "xdg-open", target }, 0))
+            return false;
+        // xdg-open hands over to the desktop and exits; a quick non-zero exit means nothing opened.
+        if (process.waitForProcessToFinish (500))
+            return process.getExitCode() == 0;
+        return true;
+    }
+}
+
 bool openWithShell (const juce::String& urlOrPath)
 {
-    if (urlOrPath.startsWithIgnoreCase ("http://") || urlOrPath.startsWithIgnoreCase ("https://"))
-        return juce::URL (urlOrPath).launchInDefaultBrowser();
-
-    if (! juce::File::isAbsolutePath (urlOrPath))
+    const auto target = urlOrPath.trim();
+    const bool isWebPage = target.startsWithIgnoreCase ("http://") || target.startsWithIgnoreCase ("https://");
+    if (! isWebPage && ! (juce::File::isAbsolutePath (target) && juce::File (target).exists()))
         return false;
-    const juce::File target (urlOrPath);
-    return target.exists() && target.startAsProcess();
+    if (target.containsAnyOf ("\n\r"))
+        return false;
+
+    if (auto& opener = testOpener())
+        return opener (target);
+    return launchOpener (target);
 }
+
+void setOpenerForTesting (std::function<bool (const juce::String&)> opener) { testOpener() = std::move (opener); }
 
 void copyTextToClipboard (const juce::String& text) { juce::SystemClipboard::copyTextToClipboard (text); }
 
