@@ -99,6 +99,8 @@ struct ModeCase
     std::vector<int> expected;
 };
 
+void PrintTo (const ModeCase& c, std::ostream* os) { *os << "mode " << c.mode; }
+
 class ArpModeOrder : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P (ArpModeOrder, PlaysTheHeldNotesInTheModesOrder)
@@ -178,6 +180,8 @@ struct TimingCase
     std::vector<juce::int64> times;
 };
 
+void PrintTo (const TimingCase& c, std::ostream* os) { *os << "block " << c.blockSize << " swing " << c.swing; }
+
 class ArpFreeRunningTiming : public ::testing::TestWithParam<TimingCase> {};
 
 TEST_P (ArpFreeRunningTiming, StepsFallOnTheSwungGrid)
@@ -206,6 +210,8 @@ struct VelocityCase
     int pattern;
     std::vector<int> velocities;
 };
+
+void PrintTo (const VelocityCase& c, std::ostream* os) { *os << "pattern " << c.pattern; }
 
 class ArpAccents : public ::testing::TestWithParam<VelocityCase> {};
 
