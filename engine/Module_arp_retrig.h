@@ -40,7 +40,7 @@ public:
     /** Marks a note as held, as a key that was already down when the arpeggiator was switched on. */
     void addHeldNote (int noteNumber) noexcept;
 
-    const juce::Array<int>& getHeldNotes() const noexcept { return heldNotes; }
+    const auto& getHeldNotes() const noexcept { return heldNotes; }
 
     /** The step the pattern is on, 1..4. Any thread. */
     int getCurrentStep() const noexcept { return currentStep.load(); }
@@ -72,7 +72,8 @@ private:
     bool running = false;
 
     juce::Random accentRandom, noteRandom;
-    juce::Array<int> heldNotes; // ascending, no duplicates
+    // ascending, no duplicates; the minimum size stops removals from shrinking (reallocating) it
+    juce::Array<int, juce::DummyCriticalSection, 128> heldNotes;
     juce::MidiBuffer output;
 
     int noteIndex = 0;
