@@ -61,6 +61,8 @@ DrelinAudioProcessor::DrelinAudioProcessor()
         parameterValues[(size_t) row] = apvts.getRawParameterValue (parameterTable[row].id);
 
     mtsClient = MTS_RegisterClient();
+
+    midiCCLearnManager.initialise (getDataFolder().getChildFile ("Brivane_Synth").getChildFile ("midiCCMap.svd"), apvts);
 }
 
 DrelinAudioProcessor::~DrelinAudioProcessor()
@@ -205,6 +207,7 @@ void DrelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 {
     juce::ScopedNoDenormals noDenormals;
     buffer.clear();
+    midiCCLearnManager.processMidi (midi);
     midi.clear();
 }
 

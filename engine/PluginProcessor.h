@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MidiCCLearnManager.h"
 #include "engine/MtsEsp.h"
 #include "engine/ParameterTable.h"
 #include "engine/ProcessorHelpers.h"
@@ -70,6 +71,7 @@ public:
     // Members, in construction order. The editor reads and writes only those it is documented to.
     juce::String dataFolder;
     juce::File dataFolderFile;
+    tarvelo::MidiCCLearnManager midiCCLearnManager;
 
     juce::AudioProcessorValueTreeState apvts;
     juce::UndoManager undoManager;
