@@ -78,8 +78,11 @@ void DrelinAudioProcessor::initDataFolder (const juce::String& folderName)
     dataFolderFile = platform::getDataFolder().getChildFile (folderName);
     dataFolder = dataFolderFile.getFullPathName();
 
-    const auto result = platform::getDataFolder() == juce::File() ? juce::Result::fail ("No application-data folder")
-                                                                 : dataFolderFile.createDirectory();
+    auto result = platform::getDataFolder() == juce::File() ? juce::Result::fail ("No application-data folder")
+                                                           : dataFolderFile.createDirectory();
+    // Another instance may have created it at the same moment; what matters is that it is there.
+    if (result.failed() && dataFolderFile.isDirectory())
+        result = juce::Result::ok();
     if (result.failed())
     {
         juce::Logger::writeToLog ("Brivane Synth: can't create the data folder " + dataFolder + ": "
