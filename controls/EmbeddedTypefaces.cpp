@@ -1,0 +1,57 @@
+#include "controls/EmbeddedTypefaces.h"
+
+#if BRIVANE_HAS_BINARY_DATA
+ #include "BinaryData.h"
+#endif
+
+namespace tarvelo
+{
+    juce::Typeface::Ptr EmbeddedTypefaces::createFromData (const void* data, size_t numBytes)
+    {
+        if (data == nullptr || numBytes == 0)
+            return nullptr;
+
+        auto typeface = juce::Typeface::createSystemTypefaceFor (data, numBytes);
+
+        if (typeface == nullptr || typeface->getName().isEmpty())
+            return nullptr;
+
+        juce::Array<int> glyphs;
+        juce::Array<float> offsets;
+        typeface->getGlyphPositions ("A", glyphs, offsets);
+
+        juce::Path outline;
+
+        if (glyphs.isEmpty() || ! typeface->getOutlineForGlyph (glyphs.getFirst(), outline) || outline.isEmpty())
+            return nullptr;
+
+        return typeface;
+    }
+
+    juce::Typeface::Ptr EmbeddedTypefaces::createFallback()
+    {
+        return juce::Font::getDefaultTypefaceForFont (juce::Font (juce::Font::getDefaultSansSerifFontName(),
+                                                                  14.0f, juce::Font::plain));
+    }
+
+   #if BRIVANE_HAS_BINARY_DATA
+    juce::Typeface::Ptr EmbeddedTypefaces::createDisplay()
+    {
+        return createFromData (BinaryData::BrivaneDisplay_ttf, (size_t) BinaryData::BrivaneDisplay_ttfSize);
+    }
+
+    juce::Typeface::Ptr EmbeddedTypefaces::createPanel()
+    {
+        return createFromData (BinaryData::BrivanePanel_ttf, (size_t) BinaryData::BrivanePanel_ttfSize);
+    }
+
+    juce::Typeface::Ptr EmbeddedTypefaces::createCaption()
+    {
+        return createFromData (BinaryData::BrivaneCaption_ttf, (size_t) BinaryData::BrivaneCaption_ttfSize);
+    }
+   #else
+    juce::Typeface::Ptr EmbeddedTypefaces::createDisplay() { return nullptr; }
+    juce::Typeface::Ptr EmbeddedTypefaces::createPanel()   { return nullptr; }
+    juce::Typeface::Ptr EmbeddedTypefaces::createCaption() { return nullptr; }
+   #endif
+}
