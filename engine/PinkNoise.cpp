@@ -9,21 +9,15 @@ double PinkNoise::nextWhite() noexcept
 double PinkNoise::getNextSample() noexcept
 {
     white = nextWhite();
-    const int c = counter;
-    if ((c & 1) == 1)
-        row1 = nextWhite();
-    if ((c & 3) == 2)
-        row2 = nextWhite();
-    if ((c & 7) == 4)
-        row3 = nextWhite();
-    if ((c & 15) == 8)
-        row4 = nextWhite();
-    if ((c & 31) == 16)
-        row5 = nextWhite();
-    if ((c & 63) == 32)
-        row6 = nextWhite();
-    if ((c & 127) == 64)
-        row7 = nextWhite();
-    counter = (c + 1) & 127;
-    return (white + row1 + row2 + row3 + row4 + row5 + row6 + row7) * 0.125;
+    double sum = white;
+    // Row n is redrawn when the counter is 2^(n-1) modulo 2^n: every second sample for the first row,
+    // every 128th for the seventh, never two rows on the same sample.
+    for (int n = 1; n <= numRows; ++n)
+    {
+        if ((counter & ((1 << n) - 1)) == 1 << (n - 1))
+            rows[n - 1] = nextWhite();
+        sum += rows[n - 1];
+    }
+    counter = (counter + 1) & 127;
+    return sum * 0.125;
 }

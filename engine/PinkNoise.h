@@ -15,6 +15,7 @@ private:
 
     uint32_t seed = 0xdeadbeefu;
     double white = 0.0;
-    double row1 = 0.0, row2 = 0.0, row3 = 0.0, row4 = 0.0, row5 = 0.0, row6 = 0.0, row7 = 0.0;
+    static constexpr int numRows = 7;
+    double rows[numRows] {};
     int counter = 0;
 };

@@ -26,6 +26,16 @@ TEST (PinkNoise, EveryInstancePlaysTheSameSequence)
         ASSERT_EQ (a.getNextSample(), b.getNextSample());
 }
 
+TEST (PinkNoise, StartsFromItsFixedSeed)
+{
+    // The 32-bit generator x * 1664525 + 1013904223 from 0xdeadbeef: the waveform view and the voices
+    // draw the same noise on every run and in every build.
+    PinkNoise noise;
+    EXPECT_DOUBLE_EQ (noise.getNextSample(), 0.10417126875836402);
+    EXPECT_DOUBLE_EQ (noise.getNextSample(), -0.00053967552958056331);
+    EXPECT_DOUBLE_EQ (noise.getNextSample(), 0.16174235084326938);
+}
+
 TEST (PinkNoise, FallsThreeDecibelsPerOctaveAndStaysInRange)
 {
     constexpr int order = 12, size = 1 << order, frames = 200;
