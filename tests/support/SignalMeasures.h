@@ -85,6 +85,24 @@ inline double fundamentalHz (const std::vector<float>& signal, double sampleRate
     return 0.0;
 }
 
+/** Frequency of a pure sine from its first and last upward zero crossings (linearly interpolated):
+    exact to a few parts per million over a long signal. */
+inline double sineFrequencyHz (const std::vector<float>& signal, double sampleRate)
+{
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+    for (size_t i = 1; i < signal.size(); ++i)
+        if (signal[i - 1] < 0.0f && signal[i] >= 0.0f)
+        {
+            const double t = (double) (i - 1) + signal[i - 1] / (double) (signal[i - 1] - signal[i]);
+            if (first < 0.0)
+                first = t;
+            last = t;
+            ++crossings;
+        }
+    return crossings > 1 ? (crossings - 1) * sampleRate / (last - first) : 0.0;
+}
+
 /** Largest absolute value, or infinity when any value is not finite. */
 inline double peakOrInfinity (const std::vector<float>& signal)
 {
