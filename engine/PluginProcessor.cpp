@@ -274,11 +274,8 @@ void DrelinAudioProcessor::pushVoiceParameters (double secondsPerBeat) noexcept
     auto atLeastHalf = [&] (int row) { return P (row) >= 0.5f; };
 
     forEachVoice ([&] (SynthVoiceMPE& v) {
-        const int ratioRow = roundEven (juce::jlimit (-1.0e6f, 1.0e6f, P (mixratioap)));
-        const float mixRatio = ratioNameTable[((ratioRow % numRatioNames) + numRatioNames) % numRatioNames].ratio;
-        const float mixDelayMs = (float) (noteValueToBeats (P (msphaseap)) * 1000.0 * secondsPerBeat) * 0.5f;
-
-        v.setMixModulation (P (modstap), P (env2st), P (mixmodap), mixRatio, mixDelayMs, P (mixdecay));
+        v.setMixModulation (P (modstap), P (env2st), P (mixmodap), mixRatioForValue (P (mixratioap)),
+                            mixDelayMsForValue (P (msphaseap), secondsPerBeat), P (mixdecay));
         v.setEnvelope (P (attack1), P (decay1), P (sustain1), P (release1), P (velocity1), on (monoretrig1));
         v.setTone (P (volume1), P (bpfilter1), P (qafilter1), P (crap), P (drymix));
         v.setOscillator (P (md1), P (hr1), P (qt1), P (ps1), P (pe1), P (pt1), on (ss1));
@@ -311,8 +308,7 @@ void DrelinAudioProcessor::setVoiceLfoRates (double secondsPerBeat) noexcept
     const bool synced = getParameterValue (lfosync) > 0.0f;
     const bool divided = getParameterValue (lforatediv) > 0.0f;
 
-    juce::String unusedName;
-    const double syncSeconds = arpNoteValueToBeats (std::floor (rate * 9.0f), unusedName) * secondsPerBeat * 8.0;
+    const double syncSeconds = arpNoteValueToBeats (std::floor (rate * 9.0f)) * secondsPerBeat * 8.0;
     const double period = syncSeconds * (divided ? 2.0 : 1.0);
     const float freeHz = std::pow (100.0f, rate * (divided ? 0.5f : 1.0f)) * 0.1f;
 

@@ -411,7 +411,7 @@ void SynthVoiceMPE::noteChangedLegato()
 void SynthVoiceMPE::noteStopped (bool allowTailOff)
 {
     applyEnvelopeTimes();
-    if (stolen)
+    if (stolen && allowTailOff)
     {
         envelope.noteOff();
         return;
@@ -421,7 +421,10 @@ void SynthVoiceMPE::noteStopped (bool allowTailOff)
     envelope.noteOff();
     if (! allowTailOff)
     {
+        // Silent at once, and the next note starts from silence rather than from this note's level.
+        envelope.reset();
         gliding = false;
+        stolen = false;
         clearCurrentNote();
     }
 }
