@@ -62,6 +62,9 @@ DrelinAudioProcessor::DrelinAudioProcessor()
 
     mtsClient = MTS_RegisterClient();
 
+    for (int i = 0; i < numSynthVoices; ++i)
+        synth.addVoice (new SynthVoiceMPE());
+
     midiCCLearnManager.initialise (getDataFolder().getChildFile ("Brivane_Synth").getChildFile ("midiCCMap.svd"), apvts);
 }
 
@@ -200,24 +203,167 @@ bool DrelinAudioProcessor::hasEditor() const
 //==============================================================================
 void DrelinAudioProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
 {
+    keyboardState.reset();
+    synth.setCurrentPlaybackSampleRate (newSampleRate);
     sampleRate.store (newSampleRate, std::memory_order_relaxed);
-    juce::ignoreUnused (maximumExpectedSamplesPerBlock);
+
+    const int outputChannels = getTotalNumOutputChannels();
+    forEachVoice ([&] (SynthVoiceMPE& v) {
+        v.prepare (newSampleRate, maximumExpectedSamplesPerBlock, outputChannels);
+        v.sustained = false;
+    });
+    synth.turnOffAllVoices (false);
+
+    const int count = (int) getParameterValue (ParameterRow::numvoices);
+    lastNumVoices = count;
+    pendingNumVoices.store (count);
+    synth.maxVoices = count;
 }
 
-void DrelinAudioProcessor::releaseResources() {}
+void DrelinAudioProcessor::releaseResources()
+{
+    keyboardState.reset();
+}
 
 void DrelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    using namespace ParameterRow;
     juce::ScopedNoDenormals noDenormals;
+    const int n = buffer.getNumSamples();
+    bypassSilenced = false;
     buffer.clear();
     midiCCLearnManager.processMidi (midi);
+
+    const float tempo = clampTempo (hostPlaying ? displayBpm.load() : internalBpm.load());
+    const double secondsPerBeat = 60.0 / (double) tempo;
+
+    pushVoiceParameters (secondsPerBeat);
+    synth.retrigger = getParameterValue (monoretrig1) > 0.0f;
+
+    keyboardState.processNextMidiBuffer (midi, 0, n, true);
+    handleBlockMidi (midi);
+
+    setVoiceLfoRates (secondsPerBeat);
+
+    // A new voice count reaches the synthesiser one block after it is read.
+    if (const int pending = pendingNumVoices.exchange (0); pending > 0)
+        applyVoiceCount (pending);
+    if (const int count = (int) getParameterValue (numvoices); count != lastNumVoices)
+    {
+        lastNumVoices = count;
+        pendingNumVoices.store (count);
+    }
+
+    synth.renderNextBlock (buffer, midi, n);
     midi.clear();
 }
 
 void DrelinAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    if (! bypassSilenced)
+    {
+        bypassSilenced = true;
+        forEachVoice ([] (SynthVoiceMPE& v) { v.sustained = false; });
+        synth.turnOffAllVoices (false);
+        keyboardState.reset();
+    }
     buffer.clear();
     midi.clear();
+}
+
+//==============================================================================
+void DrelinAudioProcessor::pushVoiceParameters (double secondsPerBeat) noexcept
+{
+    using namespace ParameterRow;
+    auto P = [this] (int row) { return getParameterValue (row); };
+    auto on = [&] (int row) { return P (row) > 0.0f; };
+    auto atLeastHalf = [&] (int row) { return P (row) >= 0.5f; };
+
+    forEachVoice ([&] (SynthVoiceMPE& v) {
+        v.setMixModulation (P (modstap), P (env2st), P (mixmodap), mixRatioForValue (P (mixratioap)),
+                            mixDelayMsForValue (P (msphaseap), secondsPerBeat), P (mixdecay));
+        v.setEnvelope (P (attack1), P (decay1), P (sustain1), P (release1), P (velocity1), on (monoretrig1));
+        v.setTone (P (volume1), P (bpfilter1), P (qafilter1), P (crap), P (drymix));
+        v.setOscillator (P (md1), P (hr1), P (qt1), P (ps1), P (pe1), P (pt1), on (ss1));
+        v.setLfoDepths (P (lfowave), P (lfoend), P (lfoquantize), P (lfomix), P (lfovolume), P (lfoshift));
+        v.setEnvelopeShape (P (squaredenv), P (lfo2quantize), P (env2harmonics));
+        v.setOversampling (on (oversmpld));
+        v.setBeating (beatingToHz (P (oscfix)));
+        v.setKeyGain (P (keyxtrack), P (gainatkey));
+        v.setPulseAndWarp (P (pl1), P (wr1), P (plv));
+        v.setWarpTiming (P (wr2), P (wr3));
+        v.setFilterShift (P (fffilter1));
+        v.setEnvToFilter (P (envfilter1));
+        v.setNoise (on (ss1), P (sv1), P (se1), P (sf1), on (s21));
+        v.setGlideTime (P (gliderate));
+        v.setPitchBendRange (P (pbrange));
+        v.setMasterTuning (P (masterpitch));
+        v.setSub (P (submix), P (substrain), P (sub8a));
+        v.setVibrato (P (vibdepth), P (vibrate), P (vibatck));
+        v.setKeyTracking (P (kbhz2), P (kbgain), P (kbEndingSp));
+        v.setDwpm (P (qt1), P (hr1), P (pl1), P (env2harmonics), atLeastHalf (oscchoice));
+        v.setLfoSlope (P (lfoslewrate));
+        v.setTuningSource (atLeastHalf (microtuner), (juce::uint8) (scaleRoot.load() & 0xff), mtsClient);
+    });
+}
+
+void DrelinAudioProcessor::setVoiceLfoRates (double secondsPerBeat) noexcept
+{
+    using namespace ParameterRow;
+    const float rate = getParameterValue (lforate);
+    const bool synced = getParameterValue (lfosync) > 0.0f;
+    const bool divided = getParameterValue (lforatediv) > 0.0f;
+
+    const double syncSeconds = arpNoteValueToBeats (std::floor (rate * 9.0f)) * secondsPerBeat * 8.0;
+    const double period = syncSeconds * (divided ? 2.0 : 1.0);
+    const float freeHz = std::pow (100.0f, rate * (divided ? 0.5f : 1.0f)) * 0.1f;
+
+    forEachVoice ([&] (SynthVoiceMPE& v) {
+        if (! synced)
+            v.setLfoFrequency (freeHz);
+        else if (period > 0.0)
+            v.setLfoFrequency ((float) (1.0 / period));
+    });
+}
+
+void DrelinAudioProcessor::applyVoiceCount (int count) noexcept
+{
+    synth.maxVoices = count;
+    synth.mono = count == 1;
+    forEachVoice ([&] (SynthVoiceMPE& v) { v.mono = count == 1; });
+}
+
+void DrelinAudioProcessor::handleBlockMidi (const juce::MidiBuffer& midi) noexcept
+{
+    for (const auto metadata : midi)
+    {
+        const auto message = metadata.getMessage();
+        if (message.isPitchWheel())
+        {
+            const int value = message.getPitchWheelValue();
+            forEachVoice ([&] (SynthVoiceMPE& v) { v.setPitchWheel (value); });
+        }
+        else if (message.isSustainPedalOn())
+        {
+            forEachVoice ([] (SynthVoiceMPE& v) { v.sustained = true; });
+        }
+        else if (message.isSustainPedalOff())
+        {
+            forEachVoice ([] (SynthVoiceMPE& v) {
+                v.sustained = false;
+                v.noteStopped (true);
+            });
+        }
+
+        if (message.isResetAllControllers())
+        {
+            forEachVoice ([] (SynthVoiceMPE& v) {
+                v.sustained = false;
+                v.noteStopped (true);
+                v.setPitchWheel (8192);
+            });
+        }
+    }
 }
 
 //==============================================================================

@@ -4,6 +4,8 @@
 #include "engine/MtsEsp.h"
 #include "engine/ParameterTable.h"
 #include "engine/ProcessorHelpers.h"
+#include "engine/SynthVoiceMPE.h"
+#include "engine/Synthesiser.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -64,6 +66,15 @@ public:
     /** The parameter-table row whose ID equals id exactly, or -1. */
     static int findParameterIndex (const juce::String& id);
 
+    static constexpr int numSynthVoices = 40;
+
+    /** Copies the block's parameter values into every voice. Audio thread, before the render. */
+    void pushVoiceParameters (double secondsPerBeat) noexcept;
+    /** Sets every voice LFO's rate from "lforate", "lfosync" and "lforatediv". Audio thread. */
+    void setVoiceLfoRates (double secondsPerBeat) noexcept;
+    /** Applies a voice count to the synthesiser and the voices' mono flags (1 = mono). Audio thread. */
+    void applyVoiceCount (int count) noexcept;
+
     /** Current plain value of a parameter-table row. Any thread. */
     float getParameterValue (int row) const noexcept { return parameterValues[(size_t) row]->load (std::memory_order_relaxed); }
 
@@ -93,6 +104,8 @@ public:
     int programIndex = 0;
     std::atomic<double> sampleRate { 44100.0 };
 
+    ginNot::Synthesiser synth;
+
     std::atomic<float> modEnvelopeValue { 0.0f };
     std::atomic<float> lfoValue { 0.0f };
     std::atomic<float> meterLevel { 0.0f };
@@ -112,6 +125,19 @@ public:
 private:
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     void initDataFolder (const juce::String& folderName);
+
+    /** Block-level reactions to the block's MIDI: the pitch wheel bends every voice, the sustain
+        pedal holds and releases them, reset-all-controllers releases them and centres the bend. */
+    void handleBlockMidi (const juce::MidiBuffer& midi) noexcept;
+
+    /** Calls fn for every voice, each fetched under the synthesiser's voice lock. */
+    template <typename Fn>
+    void forEachVoice (Fn&& fn)
+    {
+        for (int i = 0; i < numSynthVoices; ++i)
+            if (auto* voice = dynamic_cast<SynthVoiceMPE*> (synth.getVoice (i)))
+                fn (*voice);
+    }
 
     /** Puts every PARAM value of a restored tree inside its parameter's range; junk gives the default. */
     static void sanitiseParameterValues (juce::ValueTree& tree);

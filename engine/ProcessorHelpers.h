@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ParameterTable.h"
 #include "engine/SharedConstants.h"
 
 #include <cmath>
@@ -16,27 +17,38 @@ inline float clampTempo (float bpm) noexcept
     return bpm;
 }
 
-/** The arpeggiator's ten note values (fractions of a whole note); writes the value's name into text. */
-inline double arpNoteValueToBeats (float index, juce::String& text)
+namespace detail
 {
-    static constexpr const char* names[] = { "1/32", "1/16T", "1/32D", "1/16", "1/8T",
-                                             "1/16D", "1/8", "1/4T", "1/8D", "1/4" };
-    static constexpr double lengths[] = { 0.03125, 1.0 / 24.0, 0.046875, 0.0625, 1.0 / 12.0,
-                                          0.09375, 0.125, 1.0 / 6.0, 0.1875, 0.25 };
+/** Row 0..9 of the arpeggiator's note values for an index, or -1 outside them (NaN included). */
+inline int arpNoteValueRow (float index) noexcept
+{
     const float shifted = index + 0.5f;
     if (! (shifted > -1.0f && shifted < 10.0f)) // also rejects NaN before the cast
-    {
-        text = " ";
-        return 1.0;
-    }
+        return -1;
     const int k = (int) shifted; // truncates toward zero
-    if (k < 0 || k > 9)
-    {
-        text = " ";
-        return 1.0;
-    }
-    text = names[k];
-    return lengths[k];
+    return k < 0 || k > 9 ? -1 : k;
+}
+
+inline constexpr const char* arpNoteValueNames[] = { "1/32", "1/16T", "1/32D", "1/16", "1/8T",
+                                                     "1/16D", "1/8", "1/4T", "1/8D", "1/4" };
+inline constexpr double arpNoteValueLengths[] = { 0.03125, 1.0 / 24.0, 0.046875, 0.0625, 1.0 / 12.0,
+                                                  0.09375, 0.125, 1.0 / 6.0, 0.1875, 0.25 };
+} // namespace detail
+
+/** The arpeggiator's ten note values (fractions of a whole note); 1.0 outside them. Allocation-free,
+    for the audio thread. */
+inline double arpNoteValueToBeats (float index) noexcept
+{
+    const int k = detail::arpNoteValueRow (index);
+    return k < 0 ? 1.0 : detail::arpNoteValueLengths[k];
+}
+
+/** As above, and writes the value's name into text (" " outside the ten values). */
+inline double arpNoteValueToBeats (float index, juce::String& text)
+{
+    const int k = detail::arpNoteValueRow (index);
+    text = k < 0 ? " " : detail::arpNoteValueNames[k];
+    return arpNoteValueToBeats (index);
 }
 
 /** Round to the nearest integer, ties to even (the default floating-point rounding mode). */
@@ -73,4 +85,17 @@ inline float pulseTimeCoefficient (float time, float rateFactor) noexcept
 inline double interpolateExponential (double a, double b, float t) noexcept
 {
     return a * std::pow (b / a, (double) t);
+}
+
+/** The frequency ratio of the "cz Mix Ratio" value: the interval nearest to it (ties to even). */
+inline float mixRatioForValue (float value) noexcept
+{
+    const int k = std::isfinite (value) ? roundEven (juce::jlimit (-1.0e6f, 1.0e6f, value)) : 0;
+    return ratioNameTable[((k % numRatioNames) + numRatioNames) % numRatioNames].ratio;
+}
+
+/** The voices' mix delay in ms for a "cz Mix Delay" value: half the chosen note value at the tempo. */
+inline float mixDelayMsForValue (float value, double secondsPerBeat) noexcept
+{
+    return (float) (noteValueToBeats (value) * 1000.0 * secondsPerBeat) * 0.5f;
 }

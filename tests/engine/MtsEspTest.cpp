@@ -1,33 +1,8 @@
 #include "engine/MtsEsp.h"
 #include "support/ProcessorFixture.h"
+#include "support/StandInTuning.h"
 
-#include <dlfcn.h>
-
-namespace
-{
-/** Loads the stand-in library as our layer does, and reaches its test controls. */
-struct StandIn
-{
-    StandIn()
-    {
-        MTS_SetLibraryPath (BRIVANE_TEST_STANDIN_MTS);
-        handle = dlopen (BRIVANE_TEST_STANDIN_MTS, RTLD_NOW);
-        setMaster = reinterpret_cast<void (*) (bool)> (dlsym (handle, "StandIn_SetMaster"));
-        setRatio = reinterpret_cast<void (*) (int, double)> (dlsym (handle, "StandIn_SetRatio"));
-        clientCount = reinterpret_cast<int (*)()> (dlsym (handle, "StandIn_ClientCount"));
-    }
-    ~StandIn()
-    {
-        setMaster (false);
-        dlclose (handle);
-        MTS_SetLibraryPath ("/usr/local/lib/libMTS.so");
-    }
-    void* handle = nullptr;
-    void (*setMaster) (bool) = nullptr;
-    void (*setRatio) (int, double) = nullptr;
-    int (*clientCount)() = nullptr;
-};
-}
+using StandIn = test::StandInTuning;
 
 TEST (MtsEsp, WithoutTheLibraryEverythingIsEqualTemperament)
 {

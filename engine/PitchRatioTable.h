@@ -1,0 +1,20 @@
+#pragma once
+
+/*  Pitch ratios by table: entry i is the frequency ratio of (i x 0.01 - 48) semitones, so 9601 entries
+    span -48..+48 semitones (1/16 .. 16) in cent steps; lookups interpolate linearly between entries.
+    Each user keeps a table of its own, so nothing is shared between threads. */
+
+constexpr int pitchRatioTableSize = 9601;
+
+/** Fills table (pitchRatioTableSize floats) and returns it. */
+float* buildPitchRatioTable (float* table) noexcept;
+
+/** The ratio of semitones (held to -48..48) from a table made by buildPitchRatioTable. */
+float lookupPitchRatio (const float* table, float semitones) noexcept;
+
+/** Just-intonation ratio of an interval of -12..-1 semitones (a fifth down is 2/3); 1 for 0 and for
+    anything outside that range. */
+float justRatio (int semitones) noexcept;
+
+/** justRatio for intervals downwards, its inverse for intervals upwards: -12..12 semitones. */
+float signedJustRatio (int semitones) noexcept;
