@@ -75,7 +75,7 @@ TEST_P (CrossfadeLength, MovesLinearlyFromDryToEffectIn20ms)
 INSTANTIATE_TEST_SUITE_P (Rates, CrossfadeLength, ::testing::Values (
     FadeCase { 22050.0, 441 }, FadeCase { 44100.0, 882 }, FadeCase { 48000.0, 960 },
     FadeCase { 96000.0, 1920 }, FadeCase { 192000.0, 3840 }),
-    [] (const auto& info) { return std::to_string ((int) info.param.sampleRate) + "Hz"; });
+    [] (const auto& p) { return std::to_string ((int) p.param.sampleRate) + "Hz"; });
 
 TEST (BypassCrossfader, SettledOffIsBitIdenticalAndSkipsTheEffect)
 {
