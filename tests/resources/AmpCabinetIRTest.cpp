@@ -77,8 +77,10 @@ TEST (AmpCabinetIR, LeftHasTheCabinetShape)
     // Full scale at frame 3, and nowhere else as loud.
     EXPECT_EQ (left[3], 32767);
     for (int f = 0; f < storedFrames; ++f)
+    {
         if (f != 3)
             ASSERT_LT (std::abs (left[(size_t) f]), 32767) << f;
+    }
 
     // The energy still to come falls by 60 dB at about 8640 frames (0.2 s).
     std::vector<double> remaining ((size_t) storedFrames + 1, 0.0);
