@@ -1,0 +1,89 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+/** Envelope with a linear attack and exponential decay and release. The exponential segments aim past
+    their end points by the curve amount (decay at sustain - curve, release at -curve): a small curve gives
+    sharp, strongly exponential segments, a large one nearly straight ones. The sustain level and the
+    velocity gain move through short slews so that changes never click.
+
+    Besides the per-sample use of a voice there is a block mode driven by the block's MIDI, used by the
+    processor's global modulation envelope. Single-threaded: the owner's audio thread. */
+class AdsrEnvelope
+{
+public:
+    enum class Stage : int
+    {
+        attack = 0,
+        decay = 1,
+        sustain = 2,
+        release = 3,
+        idle = 4
+    };
+
+    /** Attack 1 ms, decay 0.1 s, sustain 1, release 0.5 s at 44100 Hz; idle. */
+    AdsrEnvelope() noexcept;
+
+    /** Recomputes the per-sample steps and coefficients from the times, the curve and the rate. */
+    void recalculate() noexcept;
+
+    /** x in 0..1 (the "squaredenv" control): curve = max(1e-6, 0.1 - 0.0999 x^2). */
+    void setCurve (float x) noexcept;
+
+    /** Times in seconds, sustain 0..1 (below 0.001 it becomes 0). */
+    void setParameters (float attackSeconds, float decaySeconds, float sustainLevel, float releaseSeconds) noexcept;
+
+    /** A rate that is not above 0 falls back to 44100 Hz. */
+    void setSampleRate (float newSampleRate) noexcept;
+
+    /** Starts the attack from the current level; velocityIndex 0..127 sets the gain target. */
+    void noteOn (int velocityIndex) noexcept;
+
+    /** Enters the release from the current level, unless idle. */
+    void noteOff() noexcept;
+
+    /** Idle and silent at once. */
+    void reset() noexcept;
+
+    /** The next value, gain included. */
+    float getNextSample() noexcept;
+
+    /** Block mode: runs numSamples samples, starting and releasing on the buffer's notes at their
+        positions; note-ons ignore velocity. Returns the last value. */
+    float processBlock (int numSamples, const juce::MidiBuffer& midi) noexcept;
+
+    /** n samples; keeps the last one for processBlock's result. */
+    void advance (int n) noexcept;
+
+    Stage getStage() const noexcept { return state; }
+    bool isIdle() const noexcept { return state == Stage::idle; }
+    bool isGateOn() const noexcept { return gate; }
+    /** The level before the velocity gain. */
+    float getLevel() const noexcept { return value; }
+    float getLastOutput() const noexcept { return lastOutput; }
+
+    /** How far velocity changes the gain: 0 none, 1 full (gain = (velocity/127)^2). */
+    float velocitySensitivity = 1.0f;
+    /** Largest change of the velocity gain per sample; 1 makes it follow its target at once. */
+    float gainStep = 1.0f / (0.02f * 44100.0f);
+
+private:
+    void startAttack() noexcept;
+
+    float floor = 1.0e-4f;
+    float attack = 0.001f, decay = 0.1f, sustain = 1.0f, release = 0.5f;
+    float sampleRate = 44100.0f;
+    float curve = 0.032f;
+    float attackStep = 0.0f;
+    float decayCoef = 0.0f, decayOffset = 0.0f;
+    float releaseCoef = 0.0f, releaseOffset = 0.0f;
+    Stage state = Stage::idle;
+    float value = 0.0f;
+    float gainTarget = 1.0f;
+    float gain = 0.0f;
+    float smoothedSustain = 1.0f;
+    float sustainStep = 1.0f / (0.02f * 44100.0f);
+    bool gate = false;
+    float lastOutput = 0.0f;
+    int heldCount = 0;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <vector>
+
+/** State-variable filter in topology-preserving form, with low-pass, band-pass, high-pass and all-pass
+    outputs. The cutoff follows its target through a one-pole smoother (about 4 ms) and may change every
+    sample; the integrator states are clamped so that high resonance stays bounded.
+
+    One instance belongs to one voice; audio thread only (prepare on the thread that prepares playback). */
+class TptFilter
+{
+public:
+    enum Type : int
+    {
+        lowPass = 0,
+        bandPass = 1,
+        highPass = 2,
+        allPass = 3
+    };
+
+    /** Coefficients for 1000 Hz, Q 0.70710677 at 44100 Hz, one channel of state. */
+    TptFilter();
+
+    /** Sizes and clears the states (the only call that allocates) and recomputes the coefficients. */
+    void prepare (const juce::dsp::ProcessSpec& spec);
+
+    /** Moves the smoothed cutoff one step towards frequencyHz (held to 20 Hz .. rate/2 - 10) and sets Q. */
+    void setCutoff (float frequencyHz, float newQ) noexcept;
+
+    /** One sample through channel 0; the output is the one chosen by the type. */
+    float processSample (float x) noexcept;
+
+    /** Zeroes state values too small to hear, so that silence can't leave denormals behind. */
+    void snapToZero() noexcept;
+
+    /** Clears the states only. */
+    void reset() noexcept;
+
+    /** lowPass, bandPass, highPass or allPass; any other value gives the low-pass output. */
+    int type = lowPass;
+
+    /** Integrator states are held inside +-stateClamp before each step (the voice uses 6.4). */
+    float stateClamp = 4.6f;
+
+    float getCutoffHz() const noexcept { return cutoff; }
+    float getUpperLimitHz() const noexcept { return limit; }
+
+private:
+    void updateCoefficients() noexcept;
+
+    float g, h, R2;
+    std::vector<float> ic1, ic2;
+    float sampleRate = 44100.0f;
+    float cutoff = 1000.0f;
+    float Q = 0.70710677f;
+    float piOverRate = juce::MathConstants<float>::pi / 44100.0f;
+    float limit = 22040.0f;
+    float smoothedCutoff = 0.0f;
+    float cutoffSmoothing = 0.0f;
+};
