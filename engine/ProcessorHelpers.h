@@ -16,27 +16,38 @@ inline float clampTempo (float bpm) noexcept
     return bpm;
 }
 
+namespace detail
+{
+/** Which of the arpeggiator's ten note values index selects (index + 0.5 truncated), or -1 for none. */
+inline int arpNoteValueSlot (float index) noexcept
+{
+    const float shifted = index + 0.5f;
+    if (! (shifted > -1.0f && shifted < 10.0f)) // also rejects NaN before the cast
+        return -1;
+    const int k = (int) shifted; // truncates toward zero
+    return k < 0 || k > 9 ? -1 : k;
+}
+
+inline constexpr double arpNoteLengths[] = { 0.03125, 1.0 / 24.0, 0.046875, 0.0625, 1.0 / 12.0,
+                                             0.09375, 0.125, 1.0 / 6.0, 0.1875, 0.25 };
+}
+
+/** The length (a fraction of a whole note) of the arpeggiator note value at index; 1 outside them.
+    Allocation-free, for the audio thread. */
+inline double arpNoteValueLength (float index) noexcept
+{
+    const int k = detail::arpNoteValueSlot (index);
+    return k < 0 ? 1.0 : detail::arpNoteLengths[k];
+}
+
 /** The arpeggiator's ten note values (fractions of a whole note); writes the value's name into text. */
 inline double arpNoteValueToBeats (float index, juce::String& text)
 {
     static constexpr const char* names[] = { "1/32", "1/16T", "1/32D", "1/16", "1/8T",
                                              "1/16D", "1/8", "1/4T", "1/8D", "1/4" };
-    static constexpr double lengths[] = { 0.03125, 1.0 / 24.0, 0.046875, 0.0625, 1.0 / 12.0,
-                                          0.09375, 0.125, 1.0 / 6.0, 0.1875, 0.25 };
-    const float shifted = index + 0.5f;
-    if (! (shifted > -1.0f && shifted < 10.0f)) // also rejects NaN before the cast
-    {
-        text = " ";
-        return 1.0;
-    }
-    const int k = (int) shifted; // truncates toward zero
-    if (k < 0 || k > 9)
-    {
-        text = " ";
-        return 1.0;
-    }
-    text = names[k];
-    return lengths[k];
+    const int k = detail::arpNoteValueSlot (index);
+    text = k < 0 ? " " : names[k];
+    return arpNoteValueLength (index);
 }
 
 /** Round to the nearest integer, ties to even (the default floating-point rounding mode). */

@@ -1,4 +1,5 @@
 #include "BinaryData.h"
+#include "support/Signals.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_dsp/juce_dsp.h>
@@ -79,7 +80,9 @@ TEST (AmpCabinetIR, LeftHasTheCabinetShape)
     for (int f = 0; f < storedFrames; ++f)
     {
         if (f != 3)
+        {
             ASSERT_LT (std::abs (left[(size_t) f]), 32767) << f;
+        }
     }
 
     // The energy still to come falls by 60 dB at about 8640 frames (0.2 s).
@@ -92,26 +95,15 @@ TEST (AmpCabinetIR, LeftHasTheCabinetShape)
     EXPECT_NEAR (decayFrame, 8640, 300);
 
     // Octave-band energies relative to the 125 Hz band.
-    constexpr int order = 16, size = 1 << order;
-    std::vector<float> spectrum (2 * size, 0.0f);
-    for (int f = 0; f < storedFrames; ++f)
-        spectrum[(size_t) f] = (float) left[(size_t) f] / 32768.0f;
-    juce::dsp::FFT (order).performFrequencyOnlyForwardTransform (spectrum.data(), true);
+    std::vector<float> samples;
+    for (int v : left)
+        samples.push_back ((float) v / 32768.0f);
+    const auto power = test::powerSpectrum (samples.data(), storedFrames, 16);
+    auto bandEnergy = [&] (double centre) { return test::bandEnergy (power, 44100.0, centre / std::sqrt (2.0), centre * std::sqrt (2.0)); };
 
     struct Band { double centreHz, levelDb; };
     const Band bands[] = { { 62.5, -6 }, { 125, 0 }, { 250, -8 }, { 500, -5 }, { 1000, -9 },
                            { 2000, -12 }, { 4000, -16 }, { 8000, -23 }, { 16000, -37 } };
-    auto bandEnergy = [&] (double centre)
-    {
-        double e = 0.0;
-        for (int bin = 1; bin <= size / 2; ++bin)
-        {
-            const double hz = bin * 44100.0 / size;
-            if (hz >= centre / std::sqrt (2.0) && hz < centre * std::sqrt (2.0))
-                e += (double) spectrum[(size_t) bin] * spectrum[(size_t) bin];
-        }
-        return e;
-    };
     const double reference = bandEnergy (125.0);
     for (const auto& band : bands)
         EXPECT_NEAR (10.0 * std::log10 (bandEnergy (band.centreHz) / reference), band.levelDb, 1.0) << band.centreHz << " Hz";

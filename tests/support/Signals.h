@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,30 @@ inline double amplitudeAt (const float* x, int start, int end, double hz, double
     for (int k = start; k < end; ++k)
         sum += (double) x[k] * std::polar (1.0, -2.0 * juce::MathConstants<double>::pi * hz * k / sampleRate);
     return 2.0 * std::abs (sum) / (end - start);
+}
+
+/** Power spectrum (squared magnitudes, bins 0..size/2) of x zero-padded to 2^order samples. */
+inline std::vector<double> powerSpectrum (const float* x, int numSamples, int order)
+{
+    const int size = 1 << order;
+    std::vector<float> data (2 * (size_t) size, 0.0f);
+    std::copy (x, x + juce::jmin (numSamples, size), data.begin());
+    juce::dsp::FFT (order).performFrequencyOnlyForwardTransform (data.data(), true);
+    std::vector<double> power ((size_t) size / 2 + 1);
+    for (size_t bin = 0; bin < power.size(); ++bin)
+        power[bin] = (double) data[bin] * data[bin];
+    return power;
+}
+
+/** Sum of a power spectrum over the bins in [loHz, hiHz). */
+inline double bandEnergy (const std::vector<double>& power, double sampleRate, double loHz, double hiHz)
+{
+    const double binHz = sampleRate / (2.0 * (double) (power.size() - 1));
+    double e = 0.0;
+    for (size_t bin = 1; bin < power.size(); ++bin)
+        if (bin * binHz >= loHz && bin * binHz < hiHz)
+            e += power[bin];
+    return e;
 }
 
 inline double decibels (double gain) { return 20.0 * std::log10 (gain); }
