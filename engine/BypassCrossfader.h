@@ -30,8 +30,10 @@ public:
 
         const int numSamples = block.getNumSamples();
         const int capacity = dryBuffer.getNumSamples();
+        if (capacity == 0) // never prepared: without room for a dry copy, switch at once
+            gain.setCurrentAndTargetValue (gain.getTargetValue());
 
-        if (numSamples <= capacity || ! gain.isSmoothing() || capacity == 0)
+        if (numSamples <= capacity || ! gain.isSmoothing())
         {
             processSection (block, on, effect);
             return;

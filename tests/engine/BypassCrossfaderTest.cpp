@@ -156,3 +156,11 @@ TEST (BypassCrossfader, BlockLongerThanPreparedFadesWithoutGrowingItsCopy)
     for (size_t k = 960; k < out.size(); ++k)
         ASSERT_EQ (out[k], 1.0f) << "k = " << k;
 }
+
+TEST (BypassCrossfader, UnpreparedSwitchesAtOnce)
+{
+    BypassCrossfader fader;
+    ConstantEffect effect;
+    EXPECT_EQ (run (fader, effect, true, 0.0f, 64, 64)[0], 1.0f);
+    EXPECT_EQ (run (fader, effect, false, 0.25f, 64, 64)[0], 0.25f);
+}
