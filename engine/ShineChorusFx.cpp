@@ -41,10 +41,9 @@ void ShineChorusFx::prepare (float newSampleRate)
     twoPiOverSampleRate = 6.28319f / newSampleRate;
 
     pitchShifter.prepare (newSampleRate);
-    const float semitone = std::pow (2.0f, 1.0f / 12.0f);
-    float octave = 1.0f;
-    for (int i = 0; i < 12; ++i)
-        octave *= semitone;
+    // Twelve single-precision semitones make 2.0000012: each head's delay shrinks by a hair over
+    // one sample per sample, so the heads read an octave up.
+    const float octave = std::pow (std::pow (2.0f, 1.0f / 12.0f), 12.0f);
     pitchShifter.glide = (1.0 - (double) octave) / (double) pitchShifter.rate;
     pitchShifter.resetDelay = 0.143475;
     pitchShifter.step = 6.28318530717958647692f / pitchShifter.rate * 9.6977f;
