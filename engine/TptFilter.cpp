@@ -38,7 +38,6 @@ void TptFilter::setCutoff (float frequencyHz, float newQ) noexcept
 
     cutoff = smoothedCutoff < 20.0f ? 20.0f : juce::jmin (limit, smoothedCutoff);
 
-    jassert (newQ > 0.0f);
     Q = newQ >= smallestQ ? newQ : smallestQ; // also catches NaN
     updateCoefficients();
 }
