@@ -94,6 +94,8 @@ public:
     const SineRotator& getPitchRotator() const noexcept { return pitchRotator; }
 
 private:
+    void updateWeights() noexcept;
+
     SineRotator warpRotator, pitchRotator;
     float pulseMix;
     float holdDecay;
@@ -120,5 +122,9 @@ private:
     float lp1Gain, lp1Coef, lp1State;
     float lp2Gain, lp2Coef, lp2State;
     float shapeGain, shapeCoef, shapeSmoothed;
+    float windowSineWeight, windowPulseWeight; // S((1 - sineBlend) pi/2), S(sineBlend pi/2)
+    float pitchWeight, windowWeight;           // S((1 - p) pi/2), S(p pi/2), p = pulseMix held to 0..1
+    int cachedRatioMode;
+    float cachedRatioControl;
     std::array<float, pitchRatioTableSize> pitchTable;
 };

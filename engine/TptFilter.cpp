@@ -36,10 +36,14 @@ void TptFilter::setCutoff (float frequencyHz, float newQ) noexcept
     if (std::isfinite (frequencyHz))
         smoothedCutoff += (frequencyHz - smoothedCutoff) * cutoffSmoothing;
 
-    cutoff = smoothedCutoff < 20.0f ? 20.0f : juce::jmin (limit, smoothedCutoff);
+    const float newCutoff = smoothedCutoff < 20.0f ? 20.0f : juce::jmin (limit, smoothedCutoff);
+    const float heldQ = newQ >= smallestQ ? newQ : smallestQ; // also catches NaN
 
-    jassert (newQ > 0.0f);
-    Q = newQ >= smallestQ ? newQ : smallestQ; // also catches NaN
+    // Called every sample; once the smoother has settled, the tan would give the same coefficients.
+    if (newCutoff == cutoff && heldQ == Q)
+        return;
+    cutoff = newCutoff;
+    Q = heldQ;
     updateCoefficients();
 }
 
