@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/SignalMeasures.h" // decibels
+
 #include <cmath>
 #include <complex>
 #include <vector>
@@ -62,8 +64,6 @@ inline double bandEnergy (const std::vector<double>& power, double sampleRate, d
             e += power[bin];
     return e;
 }
-
-inline double decibels (double gain) { return 20.0 * std::log10 (gain); }
 
 /** Runs a stereo signal through unit.process in blocks; returns the processed buffer. */
 template <typename Unit>
