@@ -53,7 +53,8 @@ float skewForRow (int row)
 //==============================================================================
 DrelinAudioProcessor::DrelinAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, &undoManager, stateType, createParameterLayout())
+      apvts (*this, &undoManager, stateType, createParameterLayout()),
+      presetManager (apvts)
 {
     initDataFolder ("Brivane_Synth");
 
@@ -61,6 +62,9 @@ DrelinAudioProcessor::DrelinAudioProcessor()
         parameterValues[(size_t) row] = apvts.getRawParameterValue (parameterTable[row].id);
 
     mtsClient = MTS_RegisterClient();
+
+    presetManager.loadAllPresets();
+    presetManager.selectPresetByName ("Brivane Space");
 }
 
 DrelinAudioProcessor::~DrelinAudioProcessor()
@@ -303,6 +307,7 @@ void DrelinAudioProcessor::setStateInformation (const void* data, int sizeInByte
         sanitiseParameterValues (tree);
         apvts.replaceState (tree);
         undoManager.clearUndoHistory();
+        presetManager.setCurrentFromState (tree.createCopy());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/MtsEsp.h"
 #include "engine/ParameterTable.h"
 #include "engine/ProcessorHelpers.h"
+#include "presets/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -72,6 +73,7 @@ public:
     juce::File dataFolderFile;
 
     juce::AudioProcessorValueTreeState apvts;
+    tarvelo::PresetManager presetManager;
     juce::UndoManager undoManager;
 
     std::array<std::atomic<float>*, numParameters> parameterValues {};
