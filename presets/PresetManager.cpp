@@ -786,8 +786,15 @@ juce::Result PresetManager::updatePresetInfo (Preset* preset, const PresetInfo& 
     take (info.author, edits.author);
     take (info.notes, edits.notes);
 
+    const auto oldInfo = preset->info;
+    const auto oldDocument = preset->document;
     if (! preset->writeInfo (info))
+    {
+        // The file still holds the old info: so does the list, until the caller's rescan.
+        preset->info = oldInfo;
+        preset->document = oldDocument;
         return juce::Result::fail ("Couldn't write " + preset->file);
+    }
     if (preset->file.isEmpty())
         return juce::Result::ok();
 
