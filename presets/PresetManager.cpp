@@ -321,6 +321,9 @@ void PresetManager::loadPreset (Preset* preset)
         }
     }
 
+    // While the state is replaced, the parameter tree writes back the values as its parameters
+    // hold them (snapped, or rounded by a skewed range): that is the load, not a change of the sound.
+    changeSeen = true;
     apvts.replaceState (tree);
     loadCounter.fetch_add (1);
 
@@ -412,7 +415,7 @@ void PresetManager::setCurrentFromState (const juce::ValueTree& state)
 
 void PresetManager::noteLiveStateChange()
 {
-    if (changeSeen)
+    if (changeSeen || loadedPreset == nullptr)
         return;
     loadedPreset->modified = true;
     changeSeen = true;

@@ -776,3 +776,24 @@ TEST_F (PresetFolder, RevealShowsTheCurrentFileOrTheFolder)
                                        folder.getFullPathName() };
     EXPECT_EQ (opened, expected);
 }
+
+TEST_F (PresetFolder, ALoadItselfIsNoChangeOfTheSound)
+{
+    // Values that the parameters store a little differently (skewed ranges, steps, limits): the
+    // parameter tree writes its own values back while loading, and that must not count as a change.
+    juce::String params;
+    for (int row = 0; row < numParameters; ++row)
+    {
+        const auto& p = parameterTable[row];
+        params << "<PARAM id=\"" << p.id << "\" value=\"" << juce::String (p.min + (p.max - p.min) * 0.3183098861, 12) << "\"/>";
+    }
+    writeBytes ("Odd.xml", ("<Brivane_Synth><PROGRAM NAME=\"Odd\"/>" + params + "</Brivane_Synth>").toStdString());
+    manager.loadAllPresets();
+    manager.selectPreset (0);
+    EXPECT_FALSE (manager.loadedPreset->modified);
+    processor.apvts.copyState(); // what the editor's timer does
+    EXPECT_FALSE (manager.loadedPreset->modified);
+
+    changeSound (0.9f);
+    EXPECT_TRUE (manager.loadedPreset->modified);
+}
