@@ -313,10 +313,7 @@ void PresetManager::loadPreset (Preset* preset)
         // Whatever the hook did, nothing out of range or non-finite reaches the parameters.
         if (auto xml = tree.createXml())
         {
-            for (auto* param : xml->getChildWithTagNameIterator (paramType.toString()))
-                if (auto* p = apvts.getParameter (param->getStringAttribute (idProperty)))
-                    if (auto repaired = repairedValueText (*p, param->getStringAttribute (valueProperty)))
-                        param->setAttribute (valueProperty, *repaired);
+            completeAndRepairValues (*xml);
             tree = juce::ValueTree::fromXml (*xml);
         }
     }
@@ -453,6 +450,20 @@ juce::ValueTree PresetManager::createPresetTree (const juce::ValueTree& state) c
     return tree;
 }
 
+void PresetManager::completeAndRepairValues (juce::XmlElement& document) const
+{
+    for (auto* child : document.getChildWithTagNameIterator (paramType.toString()))
+    {
+        auto* p = apvts.getParameter (child->getStringAttribute (idProperty));
+        if (p == nullptr)
+            continue;
+        if (! child->hasAttribute (valueProperty))
+            child->setAttribute (valueProperty, formatNumber (plainDefault (*p), std::chars_format::fixed));
+        else if (auto repaired = repairedValueText (*p, child->getStringAttribute (valueProperty)))
+            child->setAttribute (valueProperty, *repaired);
+    }
+}
+
 void PresetManager::addPresetFromXml (juce::XmlElement& document, const juce::String& path)
 {
     const auto paramTag = paramType.toString();
@@ -467,17 +478,7 @@ void PresetManager::addPresetFromXml (juce::XmlElement& document, const juce::St
         child = next;
     }
 
-    // Missing and broken values of the parameters it has.
-    for (auto* child : document.getChildWithTagNameIterator (paramTag))
-    {
-        auto* p = apvts.getParameter (child->getStringAttribute (idProperty));
-        if (p == nullptr)
-            continue;
-        if (! child->hasAttribute (valueProperty))
-            child->setAttribute (valueProperty, formatNumber (plainDefault (*p), std::chars_format::fixed));
-        else if (auto repaired = repairedValueText (*p, child->getStringAttribute (valueProperty)))
-            child->setAttribute (valueProperty, *repaired);
-    }
+    completeAndRepairValues (document);
 
     // Parameters the file lacks, at the end.
     std::set<juce::String> present;
