@@ -210,7 +210,6 @@ private:
     juce::Result writeCurrentState (const PresetInfo& info, const juce::File& file);
     /** PARAM values of known parameters: a missing one gets the default, a broken one is repaired. */
     void completeAndRepairValues (juce::XmlElement& document) const;
-    std::optional<size_t> visibleRowOf (const Preset*) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };
