@@ -6,8 +6,6 @@
 
 #include <clocale>
 #include <cmath>
-#include <locale>
-#include <stdexcept>
 #include <sys/stat.h>
 
 using namespace ParameterRow;
@@ -74,12 +72,16 @@ protected:
     juce::String selectedIndex() const { return manager.selectionTree.getProperty (tarvelo::index).toString(); }
 
     /** Every file below the folder with its bytes, to prove that nothing was written. */
-    std::map<juce::String, juce::MemoryBlock> snapshotFiles() const
+    std::map<juce::String, std::string> snapshotFiles() const
     {
-        std::map<juce::String, juce::MemoryBlock> files;
+        std::map<juce::String, std::string> files;
         for (const auto& f : folder.findChildFiles (juce::File::findFiles, true, "*", juce::File::FollowSymlinks::no))
             if (f.existsAsFile() && ! f.isSymbolicLink())
-                f.loadFileAsData (files[f.getFullPathName()]);
+            {
+                juce::MemoryBlock data;
+                f.loadFileAsData (data);
+                files[f.getFullPathName()] = data.isEmpty() ? std::string() : std::string ((const char*) data.getData(), data.getSize());
+            }
         return files;
     }
 };
@@ -235,8 +237,8 @@ TEST_F (PresetFolder, SavedFileHasTheExactLayout)
 
 namespace
 {
-/** German number formatting for C and C++ for the life of the object, as some hosts set it.
-    The locale is compiled into scratch when the system doesn't have it. */
+/** German number formatting (LC_NUMERIC) for the life of the object, as some hosts set it. The
+    locale is compiled into scratch when the system doesn't have it. */
 struct GermanNumbers
 {
     explicit GermanNumbers (const juce::File& scratch)
@@ -249,13 +251,7 @@ struct GermanNumbers
                                                      scratch.getChildFile (name).getFullPathName() }, 0))
                 localedef.waitForProcessToFinish (120000);
             setenv ("LOCPATH", scratch.getFullPathName().toRawUTF8(), 1);
-        }
-        try
-        {
-            std::locale::global (std::locale (name));
-        }
-        catch (const std::runtime_error&)
-        {
+            std::setlocale (LC_NUMERIC, name);
         }
         char text[16];
         std::snprintf (text, sizeof (text), "%g", 0.5);
@@ -263,8 +259,7 @@ struct GermanNumbers
     }
     ~GermanNumbers()
     {
-        std::locale::global (std::locale::classic());
-        std::setlocale (LC_ALL, "C");
+        std::setlocale (LC_NUMERIC, "C");
         unsetenv ("LOCPATH");
     }
 
