@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+#if JUCE_LINUX || JUCE_BSD
  #include <cerrno>
  #include <fcntl.h>
  #include <sys/wait.h>
@@ -80,7 +80,7 @@ Opener replaceOpener (Opener newOpener)
     return std::exchange (currentOpener(), std::move (newOpener));
 }
 
-#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+#if JUCE_LINUX || JUCE_BSD
 namespace
 {
 juce::String findProgram (const juce::String& name)
