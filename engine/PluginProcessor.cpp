@@ -53,7 +53,8 @@ float skewForRow (int row)
 //==============================================================================
 DrelinAudioProcessor::DrelinAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, &undoManager, stateType, createParameterLayout())
+      apvts (*this, &undoManager, stateType, createParameterLayout()),
+      presetManager (apvts)
 {
     initDataFolder ("Brivane_Synth");
 
@@ -67,6 +68,9 @@ DrelinAudioProcessor::DrelinAudioProcessor()
 
     for (int i = 0; i < numSynthVoices; ++i)
         synth.addVoice (new SynthVoiceMPE());
+
+    presetManager.loadAllPresets();
+    presetManager.selectPresetByName ("Brivane Space");
 
     midiCCLearnManager.initialise (getDataFolder().getChildFile ("Brivane_Synth").getChildFile ("midiCCMap.svd"), apvts);
 }
@@ -671,6 +675,7 @@ void DrelinAudioProcessor::setStateInformation (const void* data, int sizeInByte
         sanitiseParameterValues (tree);
         apvts.replaceState (tree);
         undoManager.clearUndoHistory();
+        presetManager.setCurrentFromState (tree.createCopy());
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ShineChorusFx.h"
 #include "engine/SynthVoiceMPE.h"
 #include "engine/Synthesiser.h"
+#include "presets/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -102,6 +103,7 @@ public:
     tarvelo::MidiCCLearnManager midiCCLearnManager;
 
     juce::AudioProcessorValueTreeState apvts;
+    tarvelo::PresetManager presetManager;
     juce::UndoManager undoManager;
 
     std::array<std::atomic<float>*, numParameters> parameterValues {};

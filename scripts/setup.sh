@@ -11,6 +11,7 @@ packages=(
     xvfb xauth fonts-dejavu-core
     # resource scripts (scripts/make-fonts.py, scripts/make-knob.py), run with /usr/bin/python3
     fonts-dejavu-extra python3-fontforge python3-numpy
+    locales # the preset tests build a German number format from its sources
 )
 
 missing=()
