@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brain/Brain.h"
 #include "engine/MtsEsp.h"
 #include "engine/ParameterTable.h"
 #include "engine/ProcessorHelpers.h"
@@ -72,6 +73,7 @@ public:
     juce::String dataFolder;
     juce::File dataFolderFile;
 
+    tarvelo::Brain brain; // built before the tree and the preset manager: it only keeps references to them
     juce::AudioProcessorValueTreeState apvts;
     tarvelo::PresetManager presetManager;
     juce::UndoManager undoManager;
