@@ -1,6 +1,7 @@
 #include "Brain/BrainDatabase.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -47,6 +48,52 @@ float entryWeight (const TrainingEntry& e) noexcept { return e.quality == Best ?
 } // namespace
 
 //==============================================================================
+juce::String toFileNumberText (double value)
+{
+    if (! std::isfinite (value))
+        return juce::String (value);
+
+    // The precision juce::XmlElement uses for a double, but formatted by std::to_chars, which
+    // never looks at a locale (JUCE's own stream takes the global C++ locale's decimal comma).
+    const double magnitude = std::abs (value);
+    const bool scientific = magnitude >= 1.0e6 || magnitude <= 1.0e-5;
+    int decimals = 1; // a whole number keeps one zero after the point
+    if (scientific)
+        decimals = 15;
+    else if ((double) (int) value != value)
+        decimals = magnitude < 1.0 ? (magnitude >= 1.0e-1 ? 16 : magnitude >= 1.0e-2 ? 17 : magnitude >= 1.0e-3 ? 18
+                                                                                             : magnitude >= 1.0e-4 ? 19 : 20)
+                                   : (magnitude < 1.0e1 ? 15 : magnitude < 1.0e2 ? 14 : magnitude < 1.0e3 ? 13
+                                                             : magnitude < 1.0e4 ? 12 : magnitude < 1.0e5 ? 11 : 10);
+
+    char buffer[64];
+    const auto [end, error] = std::to_chars (buffer, buffer + sizeof (buffer), value,
+                                             scientific ? std::chars_format::scientific : std::chars_format::fixed,
+                                             decimals);
+    if (error != std::errc())
+        return juce::String (value);
+    std::string text (buffer, end);
+
+    // Trailing zeros go, one digit stays after the point; a zero exponent goes, and so do an
+    // exponent's '+' and leading zeros.
+    const auto e = text.find ('e');
+    std::string exponent = e == std::string::npos ? std::string() : text.substr (e + 1);
+    std::string mantissa = e == std::string::npos ? text : text.substr (0, e);
+    const auto point = mantissa.find ('.');
+    if (point != std::string::npos)
+    {
+        const auto lastDigit = mantissa.find_last_not_of ('0');
+        mantissa.erase (std::max (lastDigit + 1, point + 2));
+    }
+    if (! exponent.empty())
+    {
+        const bool negative = exponent[0] == '-';
+        const auto digits = exponent.find_first_not_of ("+-0");
+        exponent = digits == std::string::npos ? std::string() : (negative ? "-" : "") + exponent.substr (digits);
+    }
+    return juce::String (mantissa + (exponent.empty() ? "" : "e" + exponent));
+}
+
 juce::String makeEntryUuid (juce::int64 millisSinceEpoch)
 {
     constexpr std::uint64_t multiplier = 0x5DEECE66DULL;
@@ -221,7 +268,7 @@ std::unique_ptr<juce::XmlElement> BrainDatabase::createXml() const
         {
             auto* p = params->createNewChildElement ("P");
             p->setAttribute ("i", (int) i);
-            p->setAttribute ("v", (double) e.params[i]);
+            p->setAttribute ("v", toFileNumberText ((double) e.params[i]));
         }
     }
     return root;
