@@ -1,21 +1,13 @@
 #include "Brain/BrainDatabase.h"
+#include "TrainingEntries.h"
 
 #include <gtest/gtest.h>
 
 using namespace tarvelo;
+using test::entry;
 
 namespace
 {
-TrainingEntry entry (const juce::String& name, const juce::String& tag, int quality, std::vector<float> params)
-{
-    TrainingEntry e;
-    e.name = name;
-    e.tag = tag;
-    e.quality = quality;
-    e.params = std::move (params);
-    return e;
-}
-
 BrainDatabase loaded (const juce::String& xmlText)
 {
     BrainDatabase set;

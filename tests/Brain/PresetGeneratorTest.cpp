@@ -1,22 +1,15 @@
 #include "Brain/PresetGenerator.h"
+#include "TrainingEntries.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace tarvelo;
+using test::entry;
 
 namespace
 {
-TrainingEntry entry (const juce::String& tag, int quality, std::vector<float> params)
-{
-    TrainingEntry e;
-    e.tag = tag;
-    e.quality = quality;
-    e.params = std::move (params);
-    return e;
-}
-
 /** Two tags, two entries each, so both have a spread of their own. */
 BrainDatabase twoTags()
 {

@@ -1,20 +1,10 @@
 #include "Brain/SimilarityEngine.h"
+#include "TrainingEntries.h"
 
 #include <gtest/gtest.h>
 
 using namespace tarvelo;
-
-namespace
-{
-TrainingEntry entry (const juce::String& tag, int quality, std::vector<float> params)
-{
-    TrainingEntry e;
-    e.tag = tag;
-    e.quality = quality;
-    e.params = std::move (params);
-    return e;
-}
-} // namespace
+using test::entry;
 
 TEST (SimilarityEngine, FewerThanTwoTagsGivePlainEuclideanDistance)
 {
