@@ -49,13 +49,14 @@ public:
     juce::AudioProcessorValueTreeState apvts;
 };
 
-/** A folder of its own under the temp folder, deleted with everything in it. */
+/** A folder of its own under the temp folder, deleted with everything in it. Named uniquely,
+    since the tests run in parallel processes. */
 struct TempFolder
 {
     TempFolder() { folder.createDirectory(); }
     ~TempFolder() { folder.deleteRecursively(); }
     juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("brivane-brain-test", {}, false);
+                            .getChildFile ("brivane-brain-test-" + juce::Uuid().toString());
 };
 
 /** A state tree as a preset holds it: PARAM children with plain values. */
