@@ -14,7 +14,9 @@ BrainDatabase loaded (const juce::String& xmlText)
     auto xml = juce::parseXML (xmlText);
     EXPECT_NE (xml, nullptr);
     if (xml != nullptr)
+    {
         EXPECT_TRUE (set.loadFromXml (*xml));
+    }
     return set;
 }
 } // namespace

@@ -382,11 +382,11 @@ TEST_P (UnreadableDataFile, IsMovedAsideBeforeANewFileIsWritten)
 
 INSTANTIATE_TEST_SUITE_P (Files, UnreadableDataFile, ::testing::Values (
     UnreadableCase { "not xml", [] { return juce::MemoryBlock ("\x01\x02 not <xml at all", 18); } },
-    UnreadableCase { "another root", [] { const juce::String t ("<PRESET><ENTRY name=\"x\"/></PRESET>"); return juce::MemoryBlock (t.toRawUTF8(), t.getNumBytesAsUTF8()); } },
+    UnreadableCase { "another root", [] { const juce::String text ("<PRESET><ENTRY name=\"x\"/></PRESET>"); return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()); } },
     UnreadableCase { "entity expansion", [] {
-        const juce::String t ("<?xml version=\"1.0\"?><!DOCTYPE BRAIN_DATA [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
+        const juce::String text ("<?xml version=\"1.0\"?><!DOCTYPE BRAIN_DATA [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
                               "<BRAIN_DATA><ENTRY name=\"&b;\"/></BRAIN_DATA>");
-        return juce::MemoryBlock (t.toRawUTF8(), t.getNumBytesAsUTF8()); } },
+        return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()); } },
     UnreadableCase { "nested a million deep", [] {
         juce::MemoryOutputStream out;
         out << "<BRAIN_DATA>";
@@ -409,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P (Files, UnreadableDataFile, ::testing::Values (
             out << "<ENTRY><PARAMS><P i=\"1023\"/></PARAMS></ENTRY>";
         out << "</BRAIN_DATA>";
         return out.getMemoryBlock(); } }),
-    [] (const auto& info) { return juce::String (info.param.what).replaceCharacter (' ', '_').toStdString(); });
+    [] (const auto& testCase) { return juce::String (testCase.param.what).replaceCharacter (' ', '_').toStdString(); });
 
 //==============================================================================
 struct HostileCase { const char* what; const char* entries; size_t expectedLength; };
@@ -444,7 +444,7 @@ INSTANTIATE_TEST_SUITE_P (Files, HostileDataFile, ::testing::Values (
     HostileCase { "negative quality", R"(<ENTRY tag="pad" quality="-2147483649"><PARAMS><P i="0" v="0.1"/></PARAMS></ENTRY>)", 1 },
     HostileCase { "too long a vector", R"(<ENTRY tag="pad"><PARAMS><P i="1023" v="1"/><P i="1024" v="1"/></PARAMS></ENTRY>)", 1024 },
     HostileCase { "too short a vector", R"(<ENTRY tag="pad" quality="2"><PARAMS><P i="0" v="0.9"/></PARAMS></ENTRY>)", 1 }),
-    [] (const auto& info) { return juce::String (info.param.what).replaceCharacter (' ', '_').toStdString(); });
+    [] (const auto& testCase) { return juce::String (testCase.param.what).replaceCharacter (' ', '_').toStdString(); });
 
 //==============================================================================
 TEST_F (BrainTest, EvaluatesAStateByItsNearestEntries)
