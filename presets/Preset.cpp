@@ -20,6 +20,21 @@ bool Preset::writeInfo (const PresetInfo& newInfo)
 
 bool writePresetFile (const juce::XmlElement& document, const juce::File& file)
 {
-    return file != juce::File() && document.writeTo (file, juce::XmlElement::TextFormat());
+    if (file == juce::File())
+        return false;
+
+    // XmlElement::writeTo (File) names its temporary file after the target plus 13 characters,
+    // which the longest preset names can't take; a short hidden name that no scan reads instead.
+    juce::TemporaryFile temporary (file, file.getParentDirectory().getNonexistentChildFile (".preset-save", ".tmp", false));
+    {
+        juce::FileOutputStream out (temporary.getFile());
+        if (! out.openedOk())
+            return false;
+        document.writeTo (out, juce::XmlElement::TextFormat());
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+    return temporary.overwriteTargetFileWithTemporary();
 }
 }

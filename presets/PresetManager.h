@@ -208,7 +208,8 @@ private:
     void reselectCurrentName (Reselection);
     void selectRowWithoutLoading (size_t row);
     juce::Result writeCurrentState (const PresetInfo& info, const juce::File& file);
-    std::optional<size_t> visibleRowOf (const Preset*) const;
+    /** PARAM values of known parameters: a missing one gets the default, a broken one is repaired. */
+    void completeAndRepairValues (juce::XmlElement& document) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };

@@ -9,6 +9,7 @@ packages=(
     libfreetype-dev libpng-dev libjpeg-dev zlib1g-dev libasound2-dev libx11-dev libxext-dev
     libxrandr-dev libxinerama-dev libxcursor-dev libgl-dev
     xvfb xauth fonts-dejavu-core
+    locales # the preset tests build a German number format from its sources
 )
 
 missing=()
