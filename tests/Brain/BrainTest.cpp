@@ -1,6 +1,7 @@
 #include "Brain/Brain.h"
 #include "engine/PluginProcessor.h"
 #include "presets/PresetManager.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -49,16 +50,6 @@ public:
     juce::AudioProcessorValueTreeState apvts;
 };
 
-/** A folder of its own under the temp folder, deleted with everything in it. Named uniquely,
-    since the tests run in parallel processes. */
-struct TempFolder
-{
-    TempFolder() { folder.createDirectory(); }
-    ~TempFolder() { folder.deleteRecursively(); }
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("brivane-brain-test-" + juce::Uuid().toString());
-};
-
 /** A state tree as a preset holds it: PARAM children with plain values. */
 juce::ValueTree state (float a, float b, float mw, float c)
 {
@@ -76,7 +67,7 @@ float valueOf (const juce::ValueTree& tree, const juce::String& id)
 
 struct BrainTest : public ::testing::Test
 {
-    TempFolder temp;
+    test::TempFolder temp;
     SmallProcessor processor;
     PresetManager presets { processor.apvts, temp.folder.getChildFile ("presets") };
     juce::File dataFile = temp.folder.getChildFile ("brain_data.qrx");
@@ -546,7 +537,10 @@ TEST_F (BrainTest, NumbersInTheFileDoNotDependOnTheLocale)
 //==============================================================================
 TEST (ProcessorBrain, IsBuiltWithTheParameterOrderAndTheDataFileOfTheProductFolder)
 {
+    test::TempFolder temp;
+    test::ScopedHome home { temp.folder };
     const auto file = getProductDataFolder().getChildFile ("brain_data.qrx");
+    ASSERT_TRUE (file.isAChildOf (temp.folder));
     ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
     file.replaceWithText (R"(<BRAIN_DATA><ENTRY name="saved" tag="pad" quality="0"><PARAMS><P i="0" v="0.5"/></PARAMS></ENTRY></BRAIN_DATA>)");
 
@@ -571,5 +565,4 @@ TEST (ProcessorBrain, IsBuiltWithTheParameterOrderAndTheDataFileOfTheProductFold
         for (const char* id : { "mwtarget", "pe1", "masterpitch", "microtuner" })
             EXPECT_EQ (valueOf (tree, id), valueOf (before, id)) << id;
     }
-    file.deleteFile();
 }
