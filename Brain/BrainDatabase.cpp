@@ -44,6 +44,23 @@ float readNormalisedValue (const juce::XmlElement& p)
     return std::isfinite (v) ? (float) juce::jlimit (0.0, 1.0, v) : 0.5f;
 }
 
+/** Decimal places for a number between 1e-5 and 1e6 that isn't whole: about 16 significant digits. */
+int decimalPlacesFor (double magnitude)
+{
+    if (magnitude < 1.0)
+    {
+        if (magnitude >= 1.0e-1) return 16;
+        if (magnitude >= 1.0e-2) return 17;
+        if (magnitude >= 1.0e-3) return 18;
+        return magnitude >= 1.0e-4 ? 19 : 20;
+    }
+    if (magnitude < 1.0e1) return 15;
+    if (magnitude < 1.0e2) return 14;
+    if (magnitude < 1.0e3) return 13;
+    if (magnitude < 1.0e4) return 12;
+    return magnitude < 1.0e5 ? 11 : 10;
+}
+
 float entryWeight (const TrainingEntry& e) noexcept { return e.quality == Best ? 3.0f : 1.0f; }
 } // namespace
 
@@ -57,14 +74,7 @@ juce::String toFileNumberText (double value)
     // never looks at a locale (JUCE's own stream takes the global C++ locale's decimal comma).
     const double magnitude = std::abs (value);
     const bool scientific = magnitude >= 1.0e6 || magnitude <= 1.0e-5;
-    int decimals = 1; // a whole number keeps one zero after the point
-    if (scientific)
-        decimals = 15;
-    else if ((double) (int) value != value)
-        decimals = magnitude < 1.0 ? (magnitude >= 1.0e-1 ? 16 : magnitude >= 1.0e-2 ? 17 : magnitude >= 1.0e-3 ? 18
-                                                                                             : magnitude >= 1.0e-4 ? 19 : 20)
-                                   : (magnitude < 1.0e1 ? 15 : magnitude < 1.0e2 ? 14 : magnitude < 1.0e3 ? 13
-                                                             : magnitude < 1.0e4 ? 12 : magnitude < 1.0e5 ? 11 : 10);
+    const int decimals = scientific ? 15 : (double) (int) value == value ? 1 : decimalPlacesFor (magnitude);
 
     char buffer[64];
     const auto [end, error] = std::to_chars (buffer, buffer + sizeof (buffer), value,
