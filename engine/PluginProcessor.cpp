@@ -27,6 +27,13 @@ double finiteNumberOr (const juce::var& stored, double fallback)
     return std::isfinite (v) ? v : fallback;
 }
 
+/** "brain_data.qrx" in the product data folder; none when there is no such folder. */
+juce::File brainDataFile()
+{
+    const auto folder = tarvelo::getProductDataFolder();
+    return folder == juce::File() ? juce::File() : folder.getChildFile ("brain_data.qrx");
+}
+
 float skewForRow (int row)
 {
     using namespace ParameterRow;
@@ -53,6 +60,7 @@ float skewForRow (int row)
 //==============================================================================
 DrelinAudioProcessor::DrelinAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      brain (apvts, presetManager, brainDataFile()),
       apvts (*this, &undoManager, stateType, createParameterLayout()),
       presetManager (apvts)
 {
@@ -73,6 +81,7 @@ DrelinAudioProcessor::DrelinAudioProcessor()
     presetManager.selectPresetByName ("Brivane Space");
 
     midiCCLearnManager.initialise (getDataFolder().getChildFile ("Brivane_Synth").getChildFile ("midiCCMap.svd"), apvts);
+    brain.initialise ({ "mwtarget", "pe1", "masterpitch", "microtuner" });
 }
 
 DrelinAudioProcessor::~DrelinAudioProcessor()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brain/Brain.h"
 #include "engine/AdsrEnvelope.h"
 #include "engine/AmpliFx.h"
 #include "engine/Autogain_Eq.h"
@@ -101,7 +102,7 @@ public:
     juce::String dataFolder;
     juce::File dataFolderFile;
     tarvelo::MidiCCLearnManager midiCCLearnManager;
-
+    tarvelo::Brain brain; // built before the tree and the preset manager: it only keeps references to them
     juce::AudioProcessorValueTreeState apvts;
     tarvelo::PresetManager presetManager;
     juce::UndoManager undoManager;
