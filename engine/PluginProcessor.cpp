@@ -3,6 +3,7 @@
 #include "engine/ParameterTexts.h"
 #include "engine/Platform.h"
 #include "engine/SharedConstants.h"
+#include "engine/StateXml.h"
 
 #include <cmath>
 
@@ -265,7 +266,7 @@ void DrelinAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (data == nullptr || sizeInBytes <= 8)
         return;
 
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    auto xml = StateXml::fromBinary (data, sizeInBytes); // refuses nesting that would overflow the stack
     if (xml == nullptr)
         return;
 
