@@ -1,6 +1,7 @@
 #include "engine/StateXml.h"
 
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -42,10 +43,40 @@ bool isPlainEntity (const char* p) noexcept
 }
 } // namespace
 
+juce::String StateXml::toValidUtf8 (const char* bytes, int numBytes)
+{
+    std::string text;
+    text.reserve ((size_t) juce::jmax (0, numBytes));
+    for (int i = 0; i < numBytes && bytes[i] != 0;)
+    {
+        const auto lead = (unsigned char) bytes[i];
+        const int extra = lead < 0x80 ? 0
+                        : (lead >= 0xc2 && lead <= 0xdf) ? 1
+                        : (lead >= 0xe0 && lead <= 0xef) ? 2
+                        : (lead >= 0xf0 && lead <= 0xf4) ? 3 : -1;
+        bool wellFormed = extra >= 0 && i + extra < numBytes;
+        for (int k = 1; wellFormed && k <= extra; ++k)
+            wellFormed = ((unsigned char) bytes[i + k] & 0xc0) == 0x80;
+
+        if (wellFormed)
+        {
+            text.append (bytes + i, (size_t) extra + 1);
+            i += extra + 1;
+        }
+        else
+        {
+            text += "\xef\xbf\xbd";
+            ++i;
+        }
+    }
+    return juce::String::fromUTF8 (text.data(), (int) text.size());
+}
+
 // The scan follows the parser's reading of markup: comments, CDATA sections and processing
 // instructions are skipped whole; a close tag is skipped to its '>' and closes one level; a start
-// tag opens one unless it ends with "/>". An element's depth counts itself and its ancestors. The syntax characters are ASCII, and in UTF-8 an ASCII
-// byte is always a character of its own, so the scan reads bytes.
+// tag opens one unless it ends with "/>". An element's depth counts itself and its ancestors. In
+// valid UTF-8 (see toValidUtf8) an ASCII byte is always a character of its own, and the syntax
+// characters are ASCII, so the scan reads bytes.
 int StateXml::nestingDepth (const juce::String& text)
 {
     const char* p = text.toRawUTF8();
@@ -137,7 +168,7 @@ std::unique_ptr<juce::XmlElement> StateXml::fromBinary (const void* data, int si
     if (stringLength <= 0)
         return {};
 
-    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, stringLength));
+    const auto text = toValidUtf8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, stringLength));
     const int depth = nestingDepth (text);
     if (depth < 0 || depth > maxNestingDepth)
         return {};

@@ -17,12 +17,19 @@ namespace StateXml
     /** The deepest nesting a state may have. Ours nests three levels: root, FilterTreeState, its children. */
     constexpr int maxNestingDepth = 64;
 
-    /** The deepest element nesting JUCE's parser would reach in text, never less than it reaches;
+    /** The bytes as UTF-8 text, up to the first zero byte or numBytes, with every malformed sequence
+        replaced by U+FFFD. JUCE steps over a sequence by its lead byte alone, so a malformed one
+        can hide the markup after it from the scan, or make the parser step past the end of the text. */
+    juce::String toValidUtf8 (const char* bytes, int numBytes);
+
+    /** The deepest element nesting JUCE's parser would reach in text (valid UTF-8, as toValidUtf8
+        makes it), never less than it reaches;
         -1 when the text holds something the scan refuses to follow: a DTD or other declaration,
         a '<' inside a tag, or an entity other than the five predefined ones and character codes. */
     int nestingDepth (const juce::String& text);
 
     /** As juce::AudioProcessor::getXmlFromBinary (the "VC2!" header, a length, then UTF-8 text),
-        but gives null for text that nestingDepth refuses or that nests deeper than maxNestingDepth. */
+        but with the text made valid UTF-8 first, and null for text that nestingDepth refuses or
+        that nests deeper than maxNestingDepth. */
     std::unique_ptr<juce::XmlElement> fromBinary (const void* data, int sizeInBytes);
 }

@@ -78,6 +78,35 @@ INSTANTIATE_TEST_SUITE_P (Markup, NestingDepth, ::testing::Values (
     DepthCase { "<a>&#1a;</a>", -1 },
     DepthCase { "<a x=\"&bad\"/>", -1 }));
 
+TEST (StateXml, MalformedUtf8IsReplacedWithoutSwallowingWhatFollows)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        { "plain <a/>", "plain <a/>" },
+        { "\xe2\x82\xac \xc3\xa9 \xf0\x9f\x8e\xb9", "\xe2\x82\xac \xc3\xa9 \xf0\x9f\x8e\xb9" }, // well-formed stays
+        { "a\xff" "b", "a\xef\xbf\xbd" "b" },
+        { "\xf0<b>", "\xef\xbf\xbd<b>" },             // a lead byte must not hide the tag after it
+        { "\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd" },    // overlong
+        { "x\xe2\x82", "x\xef\xbf\xbd\xef\xbf\xbd" },  // cut short at the end
+        { std::string ("ab\0cd", 5), "ab" },           // the text ends at a zero byte
+    };
+    for (const auto& [in, expected] : cases)
+        EXPECT_EQ (StateXml::toValidUtf8 (in.data(), (int) in.size()).toStdString(), expected) << in;
+
+    // A sequence cut short by the end of the block must not read past it.
+    const char block[] = { 'a', '\xf0', '\x9f' };
+    EXPECT_EQ (StateXml::toValidUtf8 (block, 2).toStdString(), "a\xef\xbf\xbd");
+}
+
+TEST (StateXml, StateWithMalformedTextStillLoads)
+{
+    DrelinAudioProcessor p;
+    const auto block = wrap (juce::String::fromUTF8 ("<Brivane_Synth><PARAM id=\"hr1\" value=\"0.7\"/>"
+                                                     "<PROGRAM NAME=\"Bad \xff name\"/></Brivane_Synth>"));
+    p.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_FLOAT_EQ (p.getParameterValue (ParameterRow::hr1), 0.7f);
+    EXPECT_EQ (p.apvts.state.getChildWithName ("PROGRAM").getProperty ("NAME").toString(), juce::String::fromUTF8 ("Bad \xef\xbf\xbd name"));
+}
+
 TEST (StateXml, ParsesWhatTheProcessorSaves)
 {
     DrelinAudioProcessor p;
