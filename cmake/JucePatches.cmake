@@ -1,6 +1,7 @@
 # JUCE 7.0.5's VST3 wrapper trusts a length field at the end of a host's state blob; a corrupted
 # state makes it read far outside the buffer. We compile a copy of the wrapper with that length
-# checked, and fail the configure step loudly if the patch no longer applies.
+# checked (and the private data it points to bounded, below), and fail the configure step loudly
+# if a patch no longer applies.
 set(_wrapper_src "${JUCE_MODULES_DIR}/juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp")
 set(_patched_root "${CMAKE_BINARY_DIR}/juce_patched/juce_audio_plugin_client")
 set(_patched_wrapper "${_patched_root}/VST3/juce_VST3_Wrapper.cpp")
@@ -15,6 +16,17 @@ set(_guard  "${_needle}                if (privateDataSize > size || size - priv
 string(FIND "${_wrapper_text}" "${_needle}" _found)
 if(_found EQUAL -1)
     message(FATAL_ERROR "The VST3 state-length patch no longer applies to ${_wrapper_src}")
+endif()
+string(REPLACE "${_needle}" "${_guard}" _wrapper_text "${_wrapper_text}")
+
+# The wrapper's private data (the bypass state, a few dozen bytes) is read as a ValueTree, which
+# recurses once per level of nesting: a large corrupted block overflows the stack. Ignore any
+# block too large to be the wrapper's own.
+set(_needle "                auto privateData = ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes));\n")
+set(_guard  "                if (sizeInBytes > 1024)\n                    return; // not the wrapper's own data: it is a few dozen bytes\n\n${_needle}")
+string(FIND "${_wrapper_text}" "${_needle}" _found)
+if(_found EQUAL -1)
+    message(FATAL_ERROR "The VST3 private-data size patch no longer applies to ${_wrapper_src}")
 endif()
 string(REPLACE "${_needle}" "${_guard}" _wrapper_text "${_wrapper_text}")
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 namespace
@@ -244,6 +245,23 @@ juce::MemoryBlock withComponentState (const juce::MemoryBlock& hostState, const 
     return result;
 }
 
+/** A component state with the wrapper's private data (after the plug-in's own, ended by its size
+    and "JUCEPrivateData") replaced by other bytes. */
+juce::MemoryBlock withWrapperData (const juce::MemoryBlock& bytes, const juce::MemoryBlock& wrapperData)
+{
+    constexpr size_t identifierSize = 15;
+    juce::int64 oldSize = 0;
+    std::memcpy (&oldSize, static_cast<const char*> (bytes.getData()) + bytes.getSize() - identifierSize - sizeof (oldSize), sizeof (oldSize));
+    const auto pluginPart = bytes.getSize() - identifierSize - sizeof (oldSize) - (size_t) juce::ByteOrder::swapIfBigEndian (oldSize);
+
+    juce::MemoryOutputStream out;
+    out.write (bytes.getData(), pluginPart); // ends with the zero the wrapper puts before its data
+    out.write (wrapperData.getData(), wrapperData.getSize());
+    out.writeInt64 ((juce::int64) wrapperData.getSize());
+    out << "JUCEPrivateData";
+    return out.getMemoryBlock();
+}
+
 /** One seeded corruption of the kinds a damaged project file shows. */
 juce::MemoryBlock corrupt (const juce::MemoryBlock& original, std::mt19937& rng)
 {
@@ -319,4 +337,28 @@ TEST (Vst3Host, CorruptedStatesLeaveEveryParameterFiniteAndInRange)
     plugin->releaseResources();
     restoreState (*plugin, good);
     EXPECT_EQ (componentState (saveState (*plugin)), original);
+}
+
+// The wrapper reads its private data as a ValueTree, one level of recursion per level of nesting.
+TEST (Vst3Host, OversizedWrapperDataIsIgnoredAndThePluginStateStillLoads)
+{
+    auto source = loadPlugin();
+    auto target = loadPlugin();
+    ASSERT_NE (source, nullptr);
+    ASSERT_NE (target, nullptr);
+    auto* width = visibleParameters (*source)[ParameterRow::hr1];
+    width->setValueNotifyingHost (0.9f);
+    const auto good = saveState (*source);
+    restoreState (*source, good);
+    const float expected = width->getValue();
+    ASSERT_GT (std::abs (expected - visibleParameters (*target)[ParameterRow::hr1]->getValue()), 0.1f);
+
+    juce::MemoryOutputStream nested; // ValueTree "a", no properties, one child, 300000 deep
+    for (int level = 0; level < 300000; ++level)
+        nested.write ("a\0\0\x01\x01", 5);
+    nested.write ("a\0\0\0", 4);
+
+    restoreState (*target, withComponentState (good, withWrapperData (componentState (good), nested.getMemoryBlock())));
+    EXPECT_FLOAT_EQ (visibleParameters (*target)[ParameterRow::hr1]->getValue(), expected);
+    EXPECT_EQ (target->getBypassParameter()->getValue(), 0.0f);
 }
