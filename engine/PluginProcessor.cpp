@@ -245,10 +245,9 @@ void DrelinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void DrelinAudioProcessor::sanitiseParameterValues (juce::ValueTree& tree)
 {
+    // Every child, whatever its type: the parameter tree takes any child with a parameter's id.
     for (auto child : tree)
     {
-        if (! child.hasType ("PARAM"))
-            continue;
         const int row = findParameterIndex (child.getProperty ("id").toString());
         if (row < 0)
             continue;

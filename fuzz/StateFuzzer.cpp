@@ -4,6 +4,7 @@
 #include "engine/StateXml.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -24,7 +25,10 @@ void checkParameters (const DrelinAudioProcessor& p)
         const auto& r = parameterTable[row];
         const float v = p.getParameterValue (row);
         if (! std::isfinite (v) || v < juce::jmin (r.min, r.max) || v > r.max)
+        {
+            std::fprintf (stderr, "parameter %s is %g, outside [%g, %g]\n", r.id, (double) v, (double) r.min, (double) r.max);
             std::abort();
+        }
     }
 }
 
