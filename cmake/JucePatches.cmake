@@ -10,25 +10,26 @@ if(NOT EXISTS "${_wrapper_src}")
     message(FATAL_ERROR "JUCE's VST3 wrapper not found at ${_wrapper_src}")
 endif()
 
+# Replaces needle by replacement in _wrapper_text; stops the configure step when needle is missing.
+macro(brivane_patch_wrapper what needle replacement)
+    string(FIND "${_wrapper_text}" "${needle}" _found)
+    if(_found EQUAL -1)
+        message(FATAL_ERROR "The VST3 ${what} patch no longer applies to ${_wrapper_src}")
+    endif()
+    string(REPLACE "${needle}" "${replacement}" _wrapper_text "${_wrapper_text}")
+endmacro()
+
 file(READ "${_wrapper_src}" _wrapper_text)
 set(_needle "                privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);\n")
-set(_guard  "${_needle}                if (privateDataSize > size || size - privateDataSize < jucePrivDataIdentifierSize + 2 * sizeof (uint64))\n                    return; // corrupted length: ignore the whole blob rather than read outside it\n")
-string(FIND "${_wrapper_text}" "${_needle}" _found)
-if(_found EQUAL -1)
-    message(FATAL_ERROR "The VST3 state-length patch no longer applies to ${_wrapper_src}")
-endif()
-string(REPLACE "${_needle}" "${_guard}" _wrapper_text "${_wrapper_text}")
+brivane_patch_wrapper("state-length" "${_needle}"
+    "${_needle}                if (privateDataSize > size || size - privateDataSize < jucePrivDataIdentifierSize + 2 * sizeof (uint64))\n                    return; // corrupted length: ignore the whole blob rather than read outside it\n")
 
 # The wrapper's private data (the bypass state, a few dozen bytes) is read as a ValueTree, which
 # recurses once per level of nesting: a large corrupted block overflows the stack. Ignore any
 # block too large to be the wrapper's own.
 set(_needle "                auto privateData = ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes));\n")
-set(_guard  "                if (sizeInBytes > 1024)\n                    return; // not the wrapper's own data: it is a few dozen bytes\n\n${_needle}")
-string(FIND "${_wrapper_text}" "${_needle}" _found)
-if(_found EQUAL -1)
-    message(FATAL_ERROR "The VST3 private-data size patch no longer applies to ${_wrapper_src}")
-endif()
-string(REPLACE "${_needle}" "${_guard}" _wrapper_text "${_wrapper_text}")
+brivane_patch_wrapper("private-data size" "${_needle}"
+    "                if (sizeInBytes > 1024)\n                    return; // not the wrapper's own data: it is a few dozen bytes\n\n${_needle}")
 
 file(COPY "${JUCE_MODULES_DIR}/juce_audio_plugin_client/" DESTINATION "${_patched_root}")
 file(WRITE "${_patched_wrapper}.tmp" "${_wrapper_text}")

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the resource scripts need. Idempotent.
+# Installs every Debian package the build, the tests and the resource scripts need, and any more
+# packages named as arguments. Idempotent.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
     libfreetype-dev libpng-dev libjpeg-dev zlib1g-dev libasound2-dev libx11-dev libxext-dev
     libxrandr-dev libxinerama-dev libxcursor-dev libgl-dev
     xvfb xauth fonts-dejavu-core
+    "$@"
 )
 
 missing=()
