@@ -73,7 +73,7 @@ juce::String StateXml::toValidUtf8 (const char* bytes, int numBytes)
 }
 
 // The scan follows the parser's reading of markup: comments, CDATA sections and processing
-// instructions are skipped whole; a close tag is skipped to its '>' and closes one level; a start
+// instructions before the root (the XML header) are skipped whole; a close tag is skipped to its '>' and closes one level; a start
 // tag opens one unless it ends with "/>". An element's depth counts itself and its ancestors. In
 // valid UTF-8 (see toValidUtf8) an ASCII byte is always a character of its own, and the syntax
 // characters are ASCII, so the scan reads bytes.
@@ -110,6 +110,8 @@ int StateXml::nestingDepth (const juce::String& text)
             return -1; // a DTD: its entities can expand into markup
         if (*p == '?')
         {
+            if (depth > 0)
+                return -1; // inside an element, one followed by text sends the parser round for ever
             if (! skipPast (p, "?>"))
                 break;
             continue;

@@ -8,7 +8,8 @@
 
     JUCE's XML parser, and the XmlElement and ValueTree made from what it parses, recurse once per
     level of element nesting: a state of a few hundred kilobytes of nested tags overflows the
-    stack. A DTD could define entities that expand into more markup. So before parsing, a scan
+    stack; a DTD could define entities that expand into more markup; a processing instruction
+    followed by text inside an element makes the parser loop for ever. So before parsing, a scan
     that never recurses works out how deep the parser would go, and text that is too deep, or that
     the scan can't follow with certainty, counts as text that doesn't parse.
 */
@@ -25,7 +26,8 @@ namespace StateXml
     /** The deepest element nesting JUCE's parser would reach in text (valid UTF-8, as toValidUtf8
         makes it), never less than it reaches;
         -1 when the text holds something the scan refuses to follow: a DTD or other declaration,
-        a '<' inside a tag, or an entity other than the five predefined ones and character codes. */
+        a '<' inside a tag, an entity other than the five predefined ones and character codes, or
+        a processing instruction inside an element (on one followed by text the parser never ends). */
     int nestingDepth (const juce::String& text);
 
     /** As juce::AudioProcessor::getXmlFromBinary (the "VC2!" header, a length, then UTF-8 text),

@@ -62,7 +62,6 @@ INSTANTIATE_TEST_SUITE_P (Markup, NestingDepth, ::testing::Values (
     DepthCase { "<a x=\">\"><b/></a>", 2 },
     DepthCase { "<a><!-- <b><c><d> --><e/></a>", 2 },               // markup in a comment is not markup
     DepthCase { "<a><![CDATA[<b><c><d>]]><e/></a>", 2 },
-    DepthCase { "<a><?pi <b><c>?><e/></a>", 2 },
     DepthCase { "<a>x &lt; y &amp; &#60; &#x3C;<b/></a>", 2 },
     DepthCase { "<a><b></wrong></a>", 2 },                          // a close tag closes whatever is open
     DepthCase { "<a><b><c>", 3 },                                   // unclosed to the end
@@ -76,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P (Markup, NestingDepth, ::testing::Values (
     DepthCase { "<a <!-- c -->/>", -1 },
     DepthCase { "<a>&e;</a>", -1 },
     DepthCase { "<a>&#1a;</a>", -1 },
-    DepthCase { "<a x=\"&bad\"/>", -1 }));
+    DepthCase { "<a x=\"&bad\"/>", -1 },
+    DepthCase { "<a><?pi?>x</a>", -1 }));                        // the parser never finishes this one
 
 TEST (StateXml, MalformedUtf8IsReplacedWithoutSwallowingWhatFollows)
 {
@@ -135,15 +135,23 @@ TEST (StateXml, RefusesNestingBeyondTheLimitAndBadHeaders)
     EXPECT_EQ (StateXml::fromBinary (nullptr, 100), nullptr);
 }
 
-// JUCE's parser recurses once a level: this state used to overflow the stack.
-TEST (StateXml, DeeplyNestedStateLeavesTheProcessorAsItWas)
+// Each of these used to crash or hang inside JUCE's parser.
+TEST (StateXml, TextThatDefeatsTheParserLeavesTheProcessorAsItWas)
 {
-    DrelinAudioProcessor p;
-    test::setPlain (p, ParameterRow::hr1, 0.42f);
-    p.internalBpm = 97.0f;
+    const juce::String cases[] = {
+        nested (200000),                                                    // overflowed the stack
+        "<Brivane_Synth><PARAM id=\"hr1\" value=\"0.1\"/><?pi?>x</Brivane_Synth>", // never finished
+        "<Brivane_Synth><PARAM id=\"hr1\" value=\"0.1\"/>&#x",             // read past the end
+    };
+    for (const auto& text : cases)
+    {
+        DrelinAudioProcessor p;
+        test::setPlain (p, ParameterRow::hr1, 0.42f);
+        p.internalBpm = 97.0f;
 
-    const auto block = wrap (nested (200000));
-    p.setStateInformation (block.getData(), (int) block.getSize());
-    EXPECT_FLOAT_EQ (p.getParameterValue (ParameterRow::hr1), 0.42f);
-    EXPECT_EQ (p.internalBpm.load(), 97.0f);
+        const auto block = wrap (text);
+        p.setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_FLOAT_EQ (p.getParameterValue (ParameterRow::hr1), 0.42f) << text.substring (0, 80);
+        EXPECT_EQ (p.internalBpm.load(), 97.0f);
+    }
 }
