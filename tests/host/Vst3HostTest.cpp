@@ -339,26 +339,60 @@ TEST (Vst3Host, CorruptedStatesLeaveEveryParameterFiniteAndInRange)
     EXPECT_EQ (componentState (saveState (*plugin)), original);
 }
 
-// The wrapper reads its private data as a ValueTree, one level of recursion per level of nesting.
-TEST (Vst3Host, OversizedWrapperDataIsIgnoredAndThePluginStateStillLoads)
+namespace
+{
+/** The wrapper's private data in JUCE's binary ValueTree form: the type, the number of properties
+    (compressed: a byte count, then the bytes), each property's name and value, then the children. */
+juce::MemoryBlock binaryTree (std::initializer_list<const char*> types, const juce::MemoryBlock& rest)
+{
+    juce::MemoryOutputStream out;
+    for (auto* type : types)
+        out.write (type, std::strlen (type) + 1);
+    out.write (rest.getData(), rest.getSize());
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock bytes (std::initializer_list<int> values)
+{
+    juce::MemoryBlock block;
+    for (auto v : values)
+        block.append (&v, 1);
+    return block;
+}
+} // namespace
+
+// The wrapper used to read its private data as a ValueTree, trusting every count in it.
+TEST (Vst3Host, CorruptedWrapperDataIsIgnoredAndThePluginStateStillLoads)
 {
     auto source = loadPlugin();
-    auto target = loadPlugin();
     ASSERT_NE (source, nullptr);
-    ASSERT_NE (target, nullptr);
-    auto* width = visibleParameters (*source)[ParameterRow::hr1];
-    width->setValueNotifyingHost (0.9f);
+    visibleParameters (*source)[ParameterRow::hr1]->setValueNotifyingHost (0.9f);
     const auto good = saveState (*source);
     restoreState (*source, good);
-    const float expected = width->getValue();
-    ASSERT_GT (std::abs (expected - visibleParameters (*target)[ParameterRow::hr1]->getValue()), 0.1f);
+    const float expected = visibleParameters (*source)[ParameterRow::hr1]->getValue();
 
-    juce::MemoryOutputStream nested; // ValueTree "a", no properties, one child, 300000 deep
+    juce::MemoryOutputStream nested; // "a", no properties, one child, 300000 deep: overflowed the stack
     for (int level = 0; level < 300000; ++level)
         nested.write ("a\0\0\x01\x01", 5);
     nested.write ("a\0\0\0", 4);
 
-    restoreState (*target, withComponentState (good, withWrapperData (componentState (good), nested.getMemoryBlock())));
-    EXPECT_FLOAT_EQ (visibleParameters (*target)[ParameterRow::hr1]->getValue(), expected);
-    EXPECT_EQ (target->getBypassParameter()->getValue(), 0.0f);
+    const juce::MemoryBlock cases[] = {
+        nested.getMemoryBlock(),
+        // a child count of 2^27 and one child: allocated 1.5 GB, crashed where that fails
+        binaryTree ({ "JUCEPrivateData" }, bytes ({ 0, 4, 0, 0, 0, 8, 'b', 0, 0, 0 })),
+        // "Bypass" as an array of 2^31 - 1 elements: looped (and allocated) that many times
+        binaryTree ({ "JUCEPrivateData", "\x01\x01" "Bypass" }, bytes ({ 1, 7, 7, 4, 0xff, 0xff, 0xff, 0x7f })),
+        // "Bypass" as a binary value of 2 GB
+        binaryTree ({ "JUCEPrivateData", "\x01\x01" "Bypass" }, bytes ({ 4, 0xff, 0xff, 0xff, 0x7f, 8 })),
+        binaryTree ({ "JUCEPrivateData" }, bytes ({ 1 })), // cut short
+    };
+    for (size_t i = 0; i < std::size (cases); ++i)
+    {
+        SCOPED_TRACE (i);
+        auto target = loadPlugin();
+        ASSERT_NE (target, nullptr);
+        restoreState (*target, withComponentState (good, withWrapperData (componentState (good), cases[i])));
+        EXPECT_FLOAT_EQ (visibleParameters (*target)[ParameterRow::hr1]->getValue(), expected);
+        EXPECT_EQ (target->getBypassParameter()->getValue(), 0.0f);
+    }
 }
