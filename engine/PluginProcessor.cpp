@@ -3,6 +3,7 @@
 #include "engine/ParameterTexts.h"
 #include "engine/Platform.h"
 #include "engine/SharedConstants.h"
+#include "engine/StateXml.h"
 
 #include <cmath>
 
@@ -625,10 +626,9 @@ void DrelinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void DrelinAudioProcessor::sanitiseParameterValues (juce::ValueTree& tree)
 {
+    // Every child, whatever its type: the parameter tree takes any child with a parameter's id.
     for (auto child : tree)
     {
-        if (! child.hasType ("PARAM"))
-            continue;
         const int row = findParameterIndex (child.getProperty ("id").toString());
         if (row < 0)
             continue;
@@ -646,7 +646,7 @@ void DrelinAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (data == nullptr || sizeInBytes <= 8)
         return;
 
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    auto xml = StateXml::fromBinary (data, sizeInBytes); // refuses nesting that would overflow the stack
     if (xml == nullptr)
         return;
 

@@ -187,7 +187,7 @@ private:
                 fn (*voice);
     }
 
-    /** Puts every PARAM value of a restored tree inside its parameter's range; junk gives the default. */
+    /** Puts every parameter value of a restored tree inside its parameter's range; junk gives the default. */
     static void sanitiseParameterValues (juce::ValueTree& tree);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DrelinAudioProcessor)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the resource scripts need. Idempotent.
+# Installs every Debian package the build, the tests and the resource scripts need, and any more
+# packages named as arguments. Idempotent.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,7 @@ packages=(
     # resource scripts (scripts/make-fonts.py, scripts/make-knob.py), run with /usr/bin/python3
     fonts-dejavu-extra python3-fontforge python3-numpy
     locales # the preset tests build a German number format from its sources
+    "$@"
 )
 
 missing=()
