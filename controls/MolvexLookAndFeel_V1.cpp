@@ -436,16 +436,7 @@ namespace tarvelo
         auto textColour = textColourToUse == nullptr ? findColour (PopupMenu::textColourId) : *textColourToUse;
         auto r = area.reduced (1);
 
-        if (isHighlighted && isActive)
-        {
-            g.setColour (findColour (PopupMenu::highlightedBackgroundColourId));
-            g.fillRect (r);
-            g.setColour (findColour (PopupMenu::highlightedTextColourId));
-        }
-        else
-        {
-            g.setColour (textColour.withMultipliedAlpha (isActive ? 1.0f : 0.5f));
-        }
+        setPopupMenuItemColours (g, r, isActive, isHighlighted, textColour);
 
         r.reduce (jmin (5, area.getWidth() / 20), 0);
 
@@ -459,6 +450,40 @@ namespace tarvelo
 
         g.setFont (font);
 
+        drawPopupMenuItemMarks (g, r, maxFontHeight, icon, isTicked, hasSubMenu);
+
+        r.removeFromRight (3);
+        g.drawFittedText (text, r, Justification::centredLeft, 1);
+
+        if (shortcutKeyText.isNotEmpty())
+        {
+            auto f2 = font;
+            f2.setHeight (f2.getHeight() * 0.75f);
+            f2.setHorizontalScale (0.95f);
+            g.setFont (f2);
+            g.drawText (shortcutKeyText, r, Justification::centredRight, true);
+        }
+    }
+
+    void MolvexLookAndFeel_V1::setPopupMenuItemColours (Graphics& g, Rectangle<int> r, bool isActive,
+                                                        bool isHighlighted, Colour textColour)
+    {
+        if (isHighlighted && isActive)
+        {
+            g.setColour (findColour (PopupMenu::highlightedBackgroundColourId));
+            g.fillRect (r);
+            g.setColour (findColour (PopupMenu::highlightedTextColourId));
+        }
+        else
+        {
+            g.setColour (textColour.withMultipliedAlpha (isActive ? 1.0f : 0.5f));
+        }
+    }
+
+    void MolvexLookAndFeel_V1::drawPopupMenuItemMarks (Graphics& g, Rectangle<int>& r, float maxFontHeight,
+                                                       const Drawable* icon, bool isTicked, bool hasSubMenu)
+    {
+        // Items without icon or tick keep the column too, so all texts of a menu line up.
         auto iconArea = r.removeFromLeft (roundToInt (maxFontHeight)).toFloat();
 
         if (icon != nullptr)
@@ -474,27 +499,15 @@ namespace tarvelo
 
         if (hasSubMenu)
         {
-            auto arrowH = 0.6f * getPopupMenuFont().getAscent();
-            auto x = (float) r.removeFromRight ((int) arrowH).getX();
-            auto halfH = (float) r.getCentreY();
+            const auto arrowH = 0.6f * getPopupMenuFont().getAscent();
+            const auto x = (float) r.removeFromRight ((int) arrowH).getX();
+            const auto halfH = (float) r.getCentreY();
 
             Path path;
             path.startNewSubPath (x, halfH - arrowH * 0.5f);
             path.lineTo (x + arrowH * 0.6f, halfH);
             path.lineTo (x, halfH + arrowH * 0.5f);
             g.strokePath (path, PathStrokeType (2.0f));
-        }
-
-        r.removeFromRight (3);
-        g.drawFittedText (text, r, Justification::centredLeft, 1);
-
-        if (shortcutKeyText.isNotEmpty())
-        {
-            auto f2 = font;
-            f2.setHeight (f2.getHeight() * 0.75f);
-            f2.setHorizontalScale (0.95f);
-            g.setFont (f2);
-            g.drawText (shortcutKeyText, r, Justification::centredRight, true);
         }
     }
 

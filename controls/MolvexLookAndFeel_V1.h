@@ -169,6 +169,17 @@ namespace tarvelo
         ThemeScheme currentScheme;         // editors copy a scheme in here, then applyColourScheme()
         juce::Image themeImage;            // knob face, shared through the image cache
 
+    protected:
+        /** A highlighted active item gets its background filled and the highlighted text colour;
+            others the text colour, halved in alpha when inactive. */
+        void setPopupMenuItemColours (juce::Graphics&, juce::Rectangle<int> itemArea, bool isActive,
+                                      bool isHighlighted, juce::Colour textColour);
+
+        /** The part of a menu item shared by both look-and-feels: the icon or tick in a column as
+            wide as the font height at the left, the sub-menu arrow at the right; r loses both. */
+        void drawPopupMenuItemMarks (juce::Graphics&, juce::Rectangle<int>& r, float maxFontHeight,
+                                     const juce::Drawable* icon, bool isTicked, bool hasSubMenu);
+
     private:
         juce::Font fontOfHeight (float height) const;
 

@@ -152,20 +152,10 @@ namespace tarvelo
 
         // Every item gets a faint frame.
         g.setColour (tc.withAlpha ((uint8) 230));
-        g.drawRoundedRectangle (r.toFloat().reduced (0.5f).withSize (jmax (0.0f, (float) r.getWidth() - 1.0f),
-                                                                     jmax (0.0f, (float) r.getHeight() - 1.0f)),
-                                2.0f, 0.1f);
+        g.drawRoundedRectangle ((float) r.getX() + 0.5f, (float) r.getY() + 0.5f, jmax (0.0f, (float) r.getWidth() - 1.0f),
+                                jmax (0.0f, (float) r.getHeight() - 1.0f), 2.0f, 0.1f);
 
-        if (isActive && isHighlighted)
-        {
-            g.setColour (findColour (PopupMenu::highlightedBackgroundColourId));
-            g.fillRect (r);
-            g.setColour (findColour (PopupMenu::highlightedTextColourId));
-        }
-        else
-        {
-            g.setColour (tc.withMultipliedAlpha (isActive ? 1.0f : 0.5f));
-        }
+        setPopupMenuItemColours (g, r, isActive, isHighlighted, tc);
 
         r.reduce (jmin (5, area.getWidth() / 20), 0);
 
@@ -174,31 +164,7 @@ namespace tarvelo
         font.setHeight (maxFontHeight);
         g.setFont (font);
 
-        auto iconArea = r.removeFromLeft (roundToInt (maxFontHeight)).toFloat();
-
-        if (icon != nullptr)
-        {
-            icon->drawWithin (g, iconArea, RectanglePlacement::centred | RectanglePlacement::onlyReduceInSize, 1.0f);
-            r.removeFromLeft (roundToInt (0.5f * maxFontHeight));
-        }
-        else if (isTicked)
-        {
-            auto tick = getTickShape (1.0f);
-            g.fillPath (tick, tick.getTransformToScaleToFit (iconArea.reduced (iconArea.getWidth() / 5, 0), true));
-        }
-
-        if (hasSubMenu)
-        {
-            const auto arrowH = 0.6f * getPopupMenuFont().getAscent();
-            const auto x = (float) r.removeFromRight ((int) arrowH).getX();
-            const auto halfH = (float) r.getCentreY();
-
-            Path path;
-            path.startNewSubPath (x, halfH - 0.5f * arrowH);
-            path.lineTo (x + 0.6f * arrowH, halfH);
-            path.lineTo (x, halfH + 0.5f * arrowH);
-            g.strokePath (path, PathStrokeType (2.0f));
-        }
+        drawPopupMenuItemMarks (g, r, maxFontHeight, icon, isTicked, hasSubMenu);
 
         r.removeFromRight (3);
         g.drawFittedText (text, r, Justification::centredLeft, 1);

@@ -120,27 +120,33 @@ TEST (MolvexLookAndFeel_V2, SliderTextBoxUsesTheOwnTypefaceAndADimmedColour)
     EXPECT_TRUE (lf.darkTheme);
 }
 
-TEST (MolvexLookAndFeel_V2, PopupItemTextGrowsWithTheItemHeight)
+TEST (PopupMenuItems, TextGrowsWithTheItemHeightInBothLookAndFeels)
 {
-    MolvexLookAndFeel_V2 lf;
-    test::ScopedDefaultLookAndFeel scoped (lf);
+    MolvexLookAndFeel_V1 base;
+    MolvexLookAndFeel_V2 second;
 
-    auto inkHeight = [&lf] (int itemHeight)
+    for (MolvexLookAndFeel_V1* lf : { &base, (MolvexLookAndFeel_V1*) &second })
     {
-        Canvas canvas (200, itemHeight);
-        const juce::Colour white (juce::Colours::white);
-        lf.drawPopupMenuItem (canvas.g, { 0, 0, 200, itemHeight }, false, true, false, false, false,
-                              "HHHH", {}, nullptr, &white);
-        int top = itemHeight, bottom = -1;
-        for (int y = 2; y < itemHeight - 2; ++y)
-            for (int x = 30; x < 150; ++x)
-                if (canvas.at (x, y).getAlpha() > 128) { top = juce::jmin (top, y); bottom = juce::jmax (bottom, y); }
-        return bottom - top + 1;
-    };
+        test::ScopedDefaultLookAndFeel scoped (*lf);
 
-    // Capital letters are about 0.7 of the font height: 20 / 1.05 = 19.05 gives some 13 pixels.
-    EXPECT_GE (inkHeight (20), 12);
-    EXPECT_GE (inkHeight (40), 2 * inkHeight (20) - 2);
+        auto inkHeight = [lf] (int itemHeight)
+        {
+            Canvas canvas (200, itemHeight);
+            const juce::Colour white (juce::Colours::white);
+            lf->drawPopupMenuItem (canvas.g, { 0, 0, 200, itemHeight }, false, true, false, false, false,
+                                   "HHHH", {}, nullptr, &white);
+            int top = itemHeight, bottom = -1;
+            for (int y = 2; y < itemHeight - 2; ++y)
+                for (int x = 30; x < 150; ++x)
+                    if (canvas.at (x, y).getAlpha() > 128) { top = juce::jmin (top, y); bottom = juce::jmax (bottom, y); }
+            return bottom - top + 1;
+        };
+
+        // Capitals are about 0.7 of the font height: the base's (20 - 2) / 1.1 = 16.4 gives some 11
+        // pixels, the second's 20 / 1.05 = 19.05 some 13; the menu font itself is only 14 high.
+        EXPECT_GE (inkHeight (20), lf == &base ? 10 : 12);
+        EXPECT_GE (inkHeight (40), 2 * inkHeight (20) - 2);
+    }
 }
 
 TEST (ButtonLookAndFeels, CentredTextButtonsLoseTheirFaceAndBlushWhenHighlighted)
