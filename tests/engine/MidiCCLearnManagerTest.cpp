@@ -1,6 +1,8 @@
 #include "engine/MidiCCLearnManager.h"
 #include "engine/PluginProcessor.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -49,16 +51,8 @@ protected:
     }
 
     DrelinAudioProcessor processor;
-    /** One folder per test: tests run in parallel processes. */
-    static juce::File scratchFolder()
-    {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        const auto name = juce::String (test->test_suite_name()) + "." + test->name();
-        return juce::File::getSpecialLocation (juce::File::tempDirectory)
-            .getChildFile ("brivane-learn-" + name.replaceCharacter ('/', '_'));
-    }
-
-    juce::File folder = scratchFolder();
+    test::TempFolder scratch; // one folder per test: test processes and whole test runs may overlap
+    juce::File folder = scratch.folder;
     MidiCCLearnManager manager;
 };
 
