@@ -75,6 +75,10 @@ void CzOscillator::init() noexcept
     shape = 1.0f;
     ratioControl = 1.0f;
     sineBlend = 1.0f;
+    weightsBlend = weightsPulseMix = -1.0f;
+    warpKeyMode = -1;
+    lastPulseHz = -1.0f;
+    updateWeights();
     lp1Gain = 1.0f, lp1Coef = 0.0f, lp1State = 0.0f;
     lp2Gain = 1.0f, lp2Coef = 0.0f, lp2State = 0.0f;
     shapeGain = 1.0f, shapeCoef = 0.0f, shapeSmoothed = 0.0f;
@@ -101,6 +105,7 @@ void CzOscillator::setSampleRate (float sampleRate) noexcept
     warpRotator.setRate (internalRate);
     pitchRotator.setRate (internalRate);
     rateTimesFactor = rate * factor;
+    lastPulseHz = -1.0f;
 
     const float corner = oversampling ? juce::jlimit (1.0e-6f, 0.5f, 19000.0f / (rate * 4.0f))
                                       : juce::jlimit (1.0e-6f, 0.5f, 14000.0f / rate);
@@ -121,6 +126,12 @@ void CzOscillator::setOversampling (bool on) noexcept
 
 void CzOscillator::updateWarpRatio() noexcept
 {
+    if (mode == warpKeyMode && ratioControl == warpKeyRatioControl && shape == warpKeyShape)
+        return; // nothing it depends on has changed
+    warpKeyMode = mode;
+    warpKeyRatioControl = ratioControl;
+    warpKeyShape = shape;
+
     const float x = ratioControl;
     switch (mode)
     {
@@ -146,15 +157,20 @@ void CzOscillator::updateWarpRatio() noexcept
 
 void CzOscillator::setShape (float width, float newPulseMix, bool smooth) noexcept
 {
-    shape = juce::jlimit (0.0f, 1.0f, width * width);
+    float newShape = juce::jlimit (0.0f, 1.0f, width * width);
     if (smooth)
     {
-        shapeSmoothed = shapeCoef * shapeSmoothed + shapeGain * shape;
-        shape = shapeSmoothed;
+        shapeSmoothed = shapeCoef * shapeSmoothed + shapeGain * newShape;
+        newShape = shapeSmoothed;
     }
-    shape = juce::jmax (1.0e-11f, shape);
+    newShape = juce::jmax (1.0e-11f, newShape);
     pulseMix = newPulseMix;
-    sineBlend = std::sqrt (shape) * 0.4f + 0.6f;
+    if (newShape != shape) // the voice calls this every sample; a settled shape costs no square root
+    {
+        shape = newShape;
+        sineBlend = std::sqrt (shape) * 0.4f + 0.6f;
+    }
+    updateWeights();
     updateWarpRatio();
 }
 
@@ -197,7 +213,28 @@ void CzOscillator::setBaseFrequency (float hz) noexcept
 
     warpRotator.setFrequency (warpHz);
     pitchRotator.setFrequency (frequency);
-    pulsePeriod = rateTimesFactor / juce::jmax (lowestPulseHz, std::abs (pulseHz));
+    if (pulseHz != lastPulseHz) // most samples ask for the same pulse: no division then
+    {
+        lastPulseHz = pulseHz;
+        pulsePeriod = rateTimesFactor / juce::jmax (lowestPulseHz, std::abs (pulseHz));
+    }
+}
+
+void CzOscillator::updateWeights() noexcept
+{
+    if (sineBlend != weightsBlend)
+    {
+        weightsBlend = sineBlend;
+        blendSineWeight = rationalSine ((1.0f - sineBlend) * halfPi);
+        blendPulseWeight = rationalSine (sineBlend * halfPi);
+    }
+    if (pulseMix != weightsPulseMix)
+    {
+        weightsPulseMix = pulseMix;
+        const float p = juce::jlimit (0.0f, 1.0f, pulseMix);
+        pitchWeight = rationalSine ((1.0f - p) * halfPi);
+        pulseWeight = rationalSine (p * halfPi);
+    }
 }
 
 float CzOscillator::renderSample() noexcept
@@ -225,15 +262,14 @@ float CzOscillator::renderSample() noexcept
         const float o = pulsePhase < pulsePeriod * threshold * 0.5f ? 1.0f : -1.0f;
         pulsePhase += 1.0f;
         const float m = warpRotator.next (0.0f);
-        b = m * rationalSine ((1.0f - sineBlend) * halfPi) + o * rationalSine (sineBlend * halfPi);
+        b = m * blendSineWeight + o * blendPulseWeight;
         if (! (b > 0.0f))
             a = holdDecay * held;
     }
 
     held = std::abs (a) > 1.0e-8f ? a : 0.0f;
 
-    const float p = juce::jlimit (0.0f, 1.0f, pulseMix);
-    float r = rationalSine ((1.0f - p) * halfPi) * a + rationalSine (p * halfPi) * b;
+    float r = pitchWeight * a + pulseWeight * b;
     if (warpAmount > 0.0005f)
         r = warpFold (r, warpAmount);
     return r;

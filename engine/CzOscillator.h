@@ -117,6 +117,13 @@ private:
     float shape;
     float ratioControl;
     float sineBlend;
+    // rationalSine weights of sineBlend and pulseMix, made when those change rather than per sample
+    float blendSineWeight, blendPulseWeight, pitchWeight, pulseWeight;
+    float weightsBlend = -1.0f, weightsPulseMix = -1.0f;
+    void updateWeights() noexcept;
+    int warpKeyMode = -1; // what updateWarpRatio last worked from
+    float warpKeyRatioControl = 0.0f, warpKeyShape = 0.0f;
+    float lastPulseHz = -1.0f; // the pulse frequency pulsePeriod was made for
     float lp1Gain, lp1Coef, lp1State;
     float lp2Gain, lp2Coef, lp2State;
     float shapeGain, shapeCoef, shapeSmoothed;

@@ -8,10 +8,15 @@ void SineRotator::setRate (double newRate) noexcept
 {
     rate = newRate;
     radiansPerHz = juce::MathConstants<double>::twoPi / newRate;
+    lastHz = -1.0f;
 }
 
 void SineRotator::setFrequency (float hz) noexcept
 {
+    // Called every sample, mostly with the same frequency: skip the sine and the division then.
+    if (hz == lastHz)
+        return;
+    lastHz = hz;
     const float f = juce::jmin (hz, (float) (0.25 * rate));
     // This recursion turns by 2 asin(k / 2) per sample, not by k: with k = 2 sin(w / 2) it plays the
     // asked frequency exactly (k = w would be 4 cents sharp at 1760 Hz at 44.1 kHz, a fifth of a

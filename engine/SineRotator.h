@@ -30,4 +30,5 @@ private:
     double rate = 48000.0;
     int counter = 0;
     int renormPeriod = 8192;
+    float lastHz = -1.0f; // the frequency the coefficient was made for; NaN never matches
 };

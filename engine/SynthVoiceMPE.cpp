@@ -28,17 +28,29 @@ constexpr float velocityRouteAmount (int destination)
 
 constexpr int sweepRoute = 2, pulseRoute = 7, warpRoute = 9, resonanceRoute = 24, saturationRoute = 26;
 
-/** Polynomial for sin (2 pi t), |t| <= 0.5. */
+/** Polynomial for sin (2 pi t), |t| <= 0.5. Evaluated in pairs (Estrin) rather than nested: it sits
+    in the sub-oscillator's feedback loop, whose latency bounds the voice's speed. */
 inline double sineOfTurns (double t) noexcept
 {
-    const double t2 = t * t;
-    return t * (6.283185307179586 + t2 * (-41.3417024638529 + t2 * (81.60524927607574 + t2 * (-76.7058865226681 + t2 * 42.05869088802769))));
+    const double u = t * t;
+    const double u2 = u * u;
+    const double low = 6.283185307179586 - 41.3417024638529 * u;
+    const double mid = 81.60524927607574 - 76.7058865226681 * u;
+    return t * (low + u2 * (mid + u2 * 42.05869088802769));
 }
 
-/** Keeps a phase in -0.5 .. 0.5 turns. */
+/** Keeps a phase in -0.5 .. 0.5 turns: t - int (t + 0.5 - (t < 0 ? 1 : 0)). Within one turn of the
+    range (all the sub-oscillator's feedback loop ever sees) without the slow round trip through an
+    integer. */
 inline double wrapTurns (double t) noexcept
 {
-    return t - (double) (int) (t + 0.5 - (t < 0.0 ? 1.0 : 0.0));
+    if (t >= 0.5 && t < 1.5)
+        return t - 1.0;
+    if (t <= -0.5 && t > -1.5)
+        return t + 1.0;
+    if (t > -0.5 && t < 0.5)
+        return t;
+    return t - (double) (int) (t + 0.5 - (t < 0.0 ? 1.0 : 0.0)); // a step of more than a turn
 }
 
 /** tan (t) for the noise band-pass, a rational approximation good below the Nyquist limit. */
@@ -113,6 +125,10 @@ void SynthVoiceMPE::prepare (double newSampleRate, int blockSize, int numChannel
     lfo.setSampleRate ((float) fs);
     dwpm.prepare ((float) fs, oversampling ? 4 : 1);
     subPhase = subLast = subFeedbackSmoothed = 0.0;
+    subInverseRate = 1.0 / std::max (16000.0, fs);
+    subFeedbackCoefficient = std::exp (-2.0 * juce::MathConstants<double>::pi * 4500.0 * subInverseRate);
+    subGainSmoothing = 10.0f * juce::MathConstants<float>::pi / (float) fs;
+    mixSineInverseRate = (float) subInverseRate;
     oscillatorStage.prepare ((float) fs);
 
     velocityShift.reset (fs, 0.008);
@@ -131,12 +147,14 @@ void SynthVoiceMPE::prepare (double newSampleRate, int blockSize, int numChannel
     filterB.prepare (spec);
     filterA.stateClamp = filterB.stateClamp = 6.4f;
 
+    vibratoIncrementPerHz = 2048.0f / (float) fs;
     mixDelay.assign ((size_t) std::max (4, roundEven (4.0 * fs) + 2), 0.0f);
     mixWritePosition = mixReadPosition = mixFillCount = 0;
     mixDelayMs = -1.0f; // likewise the mix delay and its rise time
 
     for (int i = 0; i < 128; ++i)
         keyGainTable[(size_t) i] = 1.0f - (float) i / 127.0f;
+    keyGainKey = keyGainAtKey = -1.0f; // the next push rebuilds the table from its settings
 }
 
 //==============================================================================
@@ -211,6 +229,8 @@ void SynthVoiceMPE::setOscillator (float ratioMode, float newWidth, float newPit
     sweepStartValue = sweepStart;
     sweepSustainValue = sweepSustain;
     oscillator.setSweepRange (sweepStart, sweepSustain);
+    lastSweepStart = sweepStart;
+    lastSweepSustain = sweepSustain;
     oscillator.setSweepRate (pulseTimeCoefficient (sweepTime, oscillator.getSampleRate()));
     oscillator.setSyncSum (syncSum);
 }
@@ -250,6 +270,10 @@ void SynthVoiceMPE::setBeating (float hz) noexcept { oscillator.setBeatingHz (hz
 
 void SynthVoiceMPE::setKeyGain (float keyNumber, float gainAtKey) noexcept
 {
+    if (keyNumber == keyGainKey && gainAtKey == keyGainAtKey)
+        return; // the table already holds these values
+    keyGainKey = keyNumber;
+    keyGainAtKey = gainAtKey;
     const float k = keyNumber;
     const int kneeKey = (int) k;
     for (int i = 0; i < 128; ++i)
@@ -274,6 +298,8 @@ void SynthVoiceMPE::setWarpTiming (float warpBeginValue, float warpTimeMs) noexc
 
 void SynthVoiceMPE::setFilterShift (float semitones) noexcept
 {
+    if (semitones == filterShiftSemis)
+        return;
     filterShiftSemis = semitones;
     filterShift.setTargetValue (std::exp2 (semitones / 12.0f));
 }
@@ -497,7 +523,8 @@ void SynthVoiceMPE::startNote()
 void SynthVoiceMPE::setFilterCutoffs (float lfoValue, float cutoffA, float cutoffB, float ratio) noexcept
 {
     const float q = 2.0f * resonance + velocityShiftOf (resonanceRoute);
-    const float s = lookupPitchRatio (pitchTableA.data(), (filterShiftSemis > 0.0f ? -1.0f : 1.0f) * lfoValue * lfoShiftDepth);
+    const float shift = (filterShiftSemis > 0.0f ? -1.0f : 1.0f) * lfoValue * lfoShiftDepth;
+    const float s = shift == 0.0f ? 1.0f : lookupPitchRatio (pitchTableA.data(), shift);
     const float m = filterShift.getNextValue() * s * ratio;
     filterA.setCutoff (cutoffA * m, filterMode == 6 ? q * 0.5f : q);
     filterB.setCutoff (cutoffB * m, q);
@@ -537,7 +564,7 @@ float SynthVoiceMPE::mixPath (float x, float e, float lfoValue, float f, float o
     const float frac = position - (float) i0;
     const float a = mixSine[(size_t) (i0 & 2047)], b = mixSine[(size_t) ((i0 + 1) & 2047)];
     const float s = a + (b - a) * frac;
-    mixSinePhase += f * mixRatio / (float) std::max (16000.0, sampleRate);
+    mixSinePhase += f * mixRatio * mixSineInverseRate;
     if (mixSinePhase >= 1.0f)
         mixSinePhase -= std::floor (mixSinePhase); // a pitch above the rate steps more than a cycle
     const float m1 = (s + 1.0f) * std::abs (mixDepthRamp.getNextValue());
@@ -614,13 +641,17 @@ float SynthVoiceMPE::mixPath (float x, float e, float lfoValue, float f, float o
 
 float SynthVoiceMPE::nextSubSample (float oscFreq, float sustainRatio) noexcept
 {
-    const double ratedFs = std::max (16000.0, sampleRate);
+    subGainSmoothed += (subGain - subGainSmoothed) * subGainSmoothing;
+    if (subGain == 0.0f && subGainSmoothed < 1.0e-7f)
+    {
+        // Switched off and faded below -140 dB: the sub can't be heard, so it isn't run.
+        subGainSmoothed = 0.0f;
+        return 0.0f;
+    }
     const double fsub = (double) oscFreq / (double) sustainRatio * (subOneOctave ? 0.5 : 0.25);
-    subGainSmoothed += (subGain - subGainSmoothed) * 10.0f * juce::MathConstants<float>::pi / (float) sampleRate;
-    subPhase = wrapTurns (subPhase + fsub / ratedFs);
+    subPhase = wrapTurns (subPhase + fsub * subInverseRate);
     const double a = std::max (0.0, 1.0 - fsub / 1800.0);
-    const double k = std::exp (-2.0 * juce::MathConstants<double>::pi * 4500.0 / ratedFs);
-    subFeedbackSmoothed += ((double) subFeedback * a * subLast - subFeedbackSmoothed) * (1.0 - k);
+    subFeedbackSmoothed += ((double) subFeedback * a * subLast - subFeedbackSmoothed) * (1.0 - subFeedbackCoefficient);
     const double theta = wrapTurns (subFeedbackSmoothed / (2.0 * juce::MathConstants<double>::pi) + subPhase);
     subLast = juce::jlimit (0.1, 1.0, a) * sineOfTurns (theta);
     return (float) subLast;
@@ -631,7 +662,6 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
     const int end = startSample + numSamples;
     const int numChannels = outputBuffer.getNumChannels();
     auto* const* channels = outputBuffer.getArrayOfWritePointers();
-    const auto fs = (float) sampleRate;
     const double noiseHighPass = 1.0 / (1.0 + OscillatorStage::twoPi * juce::jlimit (20.0f, 20000.0f, noiseHighPassHz) / oscillatorStage.stageRate);
     oscillatorStage.highPassCoef = noiseHighPass;
     oscillatorStage.highPassGain = 1.0 - noiseHighPass;
@@ -648,7 +678,7 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
         if (((end - i - 1) & 1) == 0)
         {
             vibratoRate = juce::jlimit (0.1f, 500.0f, vibratoRateSetting);
-            vibratoIncrement = vibratoRate * 2048.0f / fs;
+            vibratoIncrement = vibratoRate * vibratoIncrementPerHz;
         }
 
         // 2. retuning
@@ -726,7 +756,14 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
         }
 
         const float m2 = velocityShiftOf (sweepRoute);
-        oscillator.setSweepRange (sweepStartValue + m2, sweepSustainValue * lfoFactor (lfoPitchDepth, lfoValue) + m2);
+        const float sweepStartArgument = sweepStartValue + m2;
+        const float sweepSustainArgument = sweepSustainValue * lfoFactor (lfoPitchDepth, lfoValue) + m2;
+        if (sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain)
+        {
+            lastSweepStart = sweepStartArgument;
+            lastSweepSustain = sweepSustainArgument;
+            oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
+        }
         const float sustainRatio = oscillator.getSweepSustainRatio();
         oscillator.setBaseFrequency (f);
         const float oscFreq = oscillator.getFrequency();

@@ -36,10 +36,14 @@ void TptFilter::setCutoff (float frequencyHz, float newQ) noexcept
     if (std::isfinite (frequencyHz))
         smoothedCutoff += (frequencyHz - smoothedCutoff) * cutoffSmoothing;
 
-    cutoff = smoothedCutoff < 20.0f ? 20.0f : juce::jmin (limit, smoothedCutoff);
+    const float newCutoff = smoothedCutoff < 20.0f ? 20.0f : juce::jmin (limit, smoothedCutoff);
 
     jassert (newQ > 0.0f);
-    Q = newQ >= smallestQ ? newQ : smallestQ; // also catches NaN
+    const float q = newQ >= smallestQ ? newQ : smallestQ; // also catches NaN
+    if (newCutoff == cutoff && q == Q)
+        return; // a settled cutoff: no tan every sample
+    cutoff = newCutoff;
+    Q = q;
     updateCoefficients();
 }
 
