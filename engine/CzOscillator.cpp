@@ -41,7 +41,8 @@ float warpFold (float r, float amount) noexcept
         w1 = 2.0f - amount;
         w2 = amount - 1.0f;
     }
-    return wr * r + w1 * rationalSine (pi * r) + w2 * (2.0f * rationalSine (pi * r * r) - 1.0f);
+    const float folded = wr * r + w1 * rationalSine (pi * r);
+    return w2 > 0.0f ? folded + w2 * (2.0f * rationalSine (pi * r * r) - 1.0f) : folded;
 }
 
 void CzOscillator::init() noexcept
@@ -75,13 +76,12 @@ void CzOscillator::init() noexcept
     shape = 1.0f;
     ratioControl = 1.0f;
     sineBlend = 1.0f;
-    weightsBlend = weightsPulseMix = -1.0f;
-    warpKeyMode = -1;
-    lastPulseHz = -1.0f;
-    updateWeights();
     lp1Gain = 1.0f, lp1Coef = 0.0f, lp1State = 0.0f;
     lp2Gain = 1.0f, lp2Coef = 0.0f, lp2State = 0.0f;
     shapeGain = 1.0f, shapeCoef = 0.0f, shapeSmoothed = 0.0f;
+    cachedRatioMode = -1; // no ratio computed yet
+    cachedRatioControl = 0.0f;
+    updateWeights();
     buildPitchRatioTable (pitchTable.data());
 }
 
@@ -105,7 +105,6 @@ void CzOscillator::setSampleRate (float sampleRate) noexcept
     warpRotator.setRate (internalRate);
     pitchRotator.setRate (internalRate);
     rateTimesFactor = rate * factor;
-    lastPulseHz = -1.0f;
 
     const float corner = oversampling ? juce::jlimit (1.0e-6f, 0.5f, 19000.0f / (rate * 4.0f))
                                       : juce::jlimit (1.0e-6f, 0.5f, 14000.0f / rate);
@@ -126,52 +125,64 @@ void CzOscillator::setOversampling (bool on) noexcept
 
 void CzOscillator::updateWarpRatio() noexcept
 {
-    if (mode == warpKeyMode && ratioControl == warpKeyRatioControl && shape == warpKeyShape)
-        return; // nothing it depends on has changed
-    warpKeyMode = mode;
-    warpKeyRatioControl = ratioControl;
-    warpKeyShape = shape;
+    // The voice calls this twice a sample; the ratio (a pow in mode 0) changes only with its inputs.
+    if (mode != cachedRatioMode || ratioControl != cachedRatioControl)
+    {
+        cachedRatioMode = mode;
+        cachedRatioControl = ratioControl;
+        const float x = ratioControl;
+        switch (mode)
+        {
+            case justInterval:
+                warpRatio = signedJustRatio (roundEven (24.0f * x - 12.0f));
+                break;
+            case ratioTable:
+            {
+                const int row = (int) std::floor (11.0f * x);
+                warpRatio = row >= 0 && row < numXpRatios ? (float) xpRatioTable[row].ratio : 1.0f;
+                break;
+            }
+            default:
+                warpRatio = 10.0f * std::pow (1600.0f, x);
+                break;
+        }
+    }
 
-    const float x = ratioControl;
     switch (mode)
     {
-        case justInterval:
-            warpRatio = signedJustRatio (roundEven (24.0f * x - 12.0f));
-            threshold = shape * 1.5f - 1.0f;
-            break;
-
-        case ratioTable:
-        {
-            const int row = (int) std::floor (11.0f * x);
-            warpRatio = row >= 0 && row < numXpRatios ? (float) xpRatioTable[row].ratio : 1.0f;
-            threshold = (1.0f - shape) * 0.91f + 0.09f;
-            break;
-        }
-
-        default:
-            warpRatio = 10.0f * std::pow (1600.0f, x);
-            threshold = 1.0f - shape * 0.95f;
-            break;
+        case justInterval: threshold = shape * 1.5f - 1.0f; break;
+        case ratioTable:   threshold = (1.0f - shape) * 0.91f + 0.09f; break;
+        default:           threshold = 1.0f - shape * 0.95f; break;
     }
 }
 
 void CzOscillator::setShape (float width, float newPulseMix, bool smooth) noexcept
 {
-    float newShape = juce::jlimit (0.0f, 1.0f, width * width);
+    shape = juce::jlimit (0.0f, 1.0f, width * width);
     if (smooth)
     {
-        shapeSmoothed = shapeCoef * shapeSmoothed + shapeGain * newShape;
-        newShape = shapeSmoothed;
+        shapeSmoothed = shapeCoef * shapeSmoothed + shapeGain * shape;
+        shape = shapeSmoothed;
     }
-    newShape = juce::jmax (1.0e-11f, newShape);
-    pulseMix = newPulseMix;
-    if (newShape != shape) // the voice calls this every sample; a settled shape costs no square root
+    shape = juce::jmax (1.0e-11f, shape);
+    const float newSineBlend = std::sqrt (shape) * 0.4f + 0.6f;
+    if (newSineBlend != sineBlend || newPulseMix != pulseMix)
     {
-        shape = newShape;
-        sineBlend = std::sqrt (shape) * 0.4f + 0.6f;
+        pulseMix = newPulseMix;
+        sineBlend = newSineBlend;
+        updateWeights();
     }
-    updateWeights();
     updateWarpRatio();
+}
+
+void CzOscillator::updateWeights() noexcept
+{
+    // Equal-power pairs, fixed between setShape calls: computed here rather than at the internal rate.
+    windowSineWeight = rationalSine ((1.0f - sineBlend) * halfPi);
+    windowPulseWeight = rationalSine (sineBlend * halfPi);
+    const float p = juce::jlimit (0.0f, 1.0f, pulseMix);
+    pitchWeight = rationalSine ((1.0f - p) * halfPi);
+    windowWeight = rationalSine (p * halfPi);
 }
 
 void CzOscillator::setSweepRange (float start, float sustain) noexcept
@@ -213,28 +224,7 @@ void CzOscillator::setBaseFrequency (float hz) noexcept
 
     warpRotator.setFrequency (warpHz);
     pitchRotator.setFrequency (frequency);
-    if (pulseHz != lastPulseHz) // most samples ask for the same pulse: no division then
-    {
-        lastPulseHz = pulseHz;
-        pulsePeriod = rateTimesFactor / juce::jmax (lowestPulseHz, std::abs (pulseHz));
-    }
-}
-
-void CzOscillator::updateWeights() noexcept
-{
-    if (sineBlend != weightsBlend)
-    {
-        weightsBlend = sineBlend;
-        blendSineWeight = rationalSine ((1.0f - sineBlend) * halfPi);
-        blendPulseWeight = rationalSine (sineBlend * halfPi);
-    }
-    if (pulseMix != weightsPulseMix)
-    {
-        weightsPulseMix = pulseMix;
-        const float p = juce::jlimit (0.0f, 1.0f, pulseMix);
-        pitchWeight = rationalSine ((1.0f - p) * halfPi);
-        pulseWeight = rationalSine (p * halfPi);
-    }
+    pulsePeriod = rateTimesFactor / juce::jmax (lowestPulseHz, std::abs (pulseHz));
 }
 
 float CzOscillator::renderSample() noexcept
@@ -262,14 +252,14 @@ float CzOscillator::renderSample() noexcept
         const float o = pulsePhase < pulsePeriod * threshold * 0.5f ? 1.0f : -1.0f;
         pulsePhase += 1.0f;
         const float m = warpRotator.next (0.0f);
-        b = m * blendSineWeight + o * blendPulseWeight;
+        b = m * windowSineWeight + o * windowPulseWeight;
         if (! (b > 0.0f))
             a = holdDecay * held;
     }
 
     held = std::abs (a) > 1.0e-8f ? a : 0.0f;
 
-    float r = pitchWeight * a + pulseWeight * b;
+    float r = pitchWeight * a + windowWeight * b;
     if (warpAmount > 0.0005f)
         r = warpFold (r, warpAmount);
     return r;

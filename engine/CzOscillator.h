@@ -94,6 +94,8 @@ public:
     const SineRotator& getPitchRotator() const noexcept { return pitchRotator; }
 
 private:
+    void updateWeights() noexcept;
+
     SineRotator warpRotator, pitchRotator;
     float pulseMix;
     float holdDecay;
@@ -117,15 +119,12 @@ private:
     float shape;
     float ratioControl;
     float sineBlend;
-    // rationalSine weights of sineBlend and pulseMix, made when those change rather than per sample
-    float blendSineWeight, blendPulseWeight, pitchWeight, pulseWeight;
-    float weightsBlend = -1.0f, weightsPulseMix = -1.0f;
-    void updateWeights() noexcept;
-    int warpKeyMode = -1; // what updateWarpRatio last worked from
-    float warpKeyRatioControl = 0.0f, warpKeyShape = 0.0f;
-    float lastPulseHz = -1.0f; // the pulse frequency pulsePeriod was made for
     float lp1Gain, lp1Coef, lp1State;
     float lp2Gain, lp2Coef, lp2State;
     float shapeGain, shapeCoef, shapeSmoothed;
+    float windowSineWeight, windowPulseWeight; // S((1 - sineBlend) pi/2), S(sineBlend pi/2)
+    float pitchWeight, windowWeight;           // S((1 - p) pi/2), S(p pi/2), p = pulseMix held to 0..1
+    int cachedRatioMode;
+    float cachedRatioControl;
     std::array<float, pitchRatioTableSize> pitchTable;
 };

@@ -1,28 +1,32 @@
 #include "engine/SineRotator.h"
 
-#include <juce_dsp/juce_dsp.h>
+#include <juce_core/juce_core.h>
 
 #include <cmath>
+#include <limits>
 
 void SineRotator::setRate (double newRate) noexcept
 {
     rate = newRate;
     radiansPerHz = juce::MathConstants<double>::twoPi / newRate;
-    lastHz = -1.0f;
+    lastFrequencyHz = std::numeric_limits<float>::quiet_NaN(); // recompute at the next setFrequency
 }
 
 void SineRotator::setFrequency (float hz) noexcept
 {
-    // Called every sample, mostly with the same frequency: skip the sine and the division then.
-    if (hz == lastHz)
+    if (hz == lastFrequencyHz) // the voice sets both sines every sample; mostly nothing has changed
         return;
-    lastHz = hz;
-    const float f = juce::jmin (hz, (float) (0.25 * rate));
+    lastFrequencyHz = hz;
+
+    // Held to a quarter of the rate either way (a negative frequency runs backwards); NaN stops it.
+    const float quarterRate = (float) (0.25 * rate);
+    const float f = std::isnan (hz) ? 0.0f : juce::jlimit (-quarterRate, quarterRate, hz);
     // This recursion turns by 2 asin(k / 2) per sample, not by k: with k = 2 sin(w / 2) it plays the
     // asked frequency exactly (k = w would be 4 cents sharp at 1760 Hz at 44.1 kHz, a fifth of a
-    // semitone near 4 kHz). w / 2 stays within pi / 4, where the rational sine is exact to float.
-    k = 2.0f * juce::dsp::FastMathApproximations::sin ((float) (0.5 * f * radiansPerHz));
-    // Computed before the integer cast and on the magnitude: a negative or junk frequency stays defined.
+    // semitone near 4 kHz). w / 2 stays within pi / 4, where this odd polynomial is exact to float.
+    const float h = (float) (0.5 * f * radiansPerHz);
+    const float h2 = h * h;
+    k = 2.0f * h * (1.0f + h2 * (-1.0f / 6.0f + h2 * (1.0f / 120.0f + h2 * (-1.0f / 5040.0f + h2 * (1.0f / 362880.0f)))));
     const float period = 8192.0f / (std::abs (f) / 1000.0f + 1.0f);
     renormPeriod = period >= 512.0f ? (period <= 16384.0f ? (int) period : 16384) : 512;
 }

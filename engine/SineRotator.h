@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 /** A recursive sine oscillator (two multiply-adds per sample) whose state is renormalised every 512 to
     16384 samples, more often at high frequencies where rounding drifts faster. A rising sync input
     restarts it at phase 0. */
@@ -30,5 +32,5 @@ private:
     double rate = 48000.0;
     int counter = 0;
     int renormPeriod = 8192;
-    float lastHz = -1.0f; // the frequency the coefficient was made for; NaN never matches
+    float lastFrequencyHz = std::numeric_limits<float>::quiet_NaN(); // never equal: the first call computes
 };

@@ -37,13 +37,13 @@ void TptFilter::setCutoff (float frequencyHz, float newQ) noexcept
         smoothedCutoff += (frequencyHz - smoothedCutoff) * cutoffSmoothing;
 
     const float newCutoff = smoothedCutoff < 20.0f ? 20.0f : juce::jmin (limit, smoothedCutoff);
+    const float heldQ = newQ >= smallestQ ? newQ : smallestQ; // also catches NaN
 
-    jassert (newQ > 0.0f);
-    const float q = newQ >= smallestQ ? newQ : smallestQ; // also catches NaN
-    if (newCutoff == cutoff && q == Q)
-        return; // a settled cutoff: no tan every sample
+    // Called every sample; once the smoother has settled, the tan would give the same coefficients.
+    if (newCutoff == cutoff && heldQ == Q)
+        return;
     cutoff = newCutoff;
-    Q = q;
+    Q = heldQ;
     updateCoefficients();
 }
 

@@ -26,7 +26,8 @@ public:
     /** Sizes and clears the states (the only call that allocates) and recomputes the coefficients. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 
-    /** Moves the smoothed cutoff one step towards frequencyHz (held to 20 Hz .. rate/2 - 10) and sets Q. */
+    /** Moves the smoothed cutoff one step towards frequencyHz (held to 20 Hz .. rate/2 - 10) and sets Q
+        (held at 0.001 at least; a junk frequency leaves the target where it was). */
     void setCutoff (float frequencyHz, float newQ) noexcept;
 
     /** One sample through channel 0; the output is the one chosen by the type. */

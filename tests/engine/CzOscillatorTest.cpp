@@ -331,6 +331,20 @@ TEST (SineRotator, FrequencyIsHeldAtAQuarterOfTheRate)
         ASSERT_EQ (quarter.next (0.0f), above.next (0.0f));
 }
 
+TEST (SineRotator, JunkFrequenciesStayStable)
+{
+    SineRotator sine;
+    sine.setRate (48000.0);
+    std::vector<float> out;
+    for (float hz : { -1.0e9f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -30.0f })
+    {
+        sine.setFrequency (hz);
+        for (int i = 0; i < 20000; ++i)
+            out.push_back (sine.next (0.0f));
+    }
+    EXPECT_LE (test::peakOrInfinity (out), 1.5);
+}
+
 TEST (SineRotator, RisingSyncRestartsAtPhaseZero)
 {
     SineRotator sine;
