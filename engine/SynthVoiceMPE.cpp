@@ -666,6 +666,10 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
     oscillatorStage.highPassCoef = noiseHighPass;
     oscillatorStage.highPassGain = 1.0 - noiseHighPass;
 
+    // Without a tuning master every ratio is 1: ask the library only while one is connected.
+    const bool retuning = microtuningOn && MTS_HasMaster (mtsClient);
+    const int mtsChannel = getCurrentlyPlayingNote().midiChannel - 1;
+
     for (int i = startSample; i < end; ++i)
     {
         // 1. vibrato oscillator
@@ -682,9 +686,7 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
         }
 
         // 2. retuning
-        const double mtsRatio = microtuningOn && mtsClient != nullptr
-                                  ? MTS_RetuningAsRatio (mtsClient, mtsNote & 127, getCurrentlyPlayingNote().midiChannel - 1)
-                                  : 1.0;
+        const double mtsRatio = retuning ? MTS_RetuningAsRatio (mtsClient, mtsNote & 127, mtsChannel) : 1.0;
 
         // 3. the note has ended
         if (envelope.isIdle())
