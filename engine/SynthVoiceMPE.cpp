@@ -650,9 +650,10 @@ float SynthVoiceMPE::nextSubSample (float oscFreq, float sustainRatio) noexcept
     }
     const double fsub = (double) oscFreq / (double) sustainRatio * (subOneOctave ? 0.5 : 0.25);
     subPhase = wrapTurns (subPhase + fsub * subInverseRate);
-    const double a = std::max (0.0, 1.0 - fsub / 1800.0);
+    const double a = std::max (0.0, 1.0 - fsub * (1.0 / 1800.0));
     subFeedbackSmoothed += ((double) subFeedback * a * subLast - subFeedbackSmoothed) * (1.0 - subFeedbackCoefficient);
-    const double theta = wrapTurns (subFeedbackSmoothed / (2.0 * juce::MathConstants<double>::pi) + subPhase);
+    // a multiplication, not a division: this sits in the feedback loop
+    const double theta = wrapTurns (subFeedbackSmoothed * (1.0 / juce::MathConstants<double>::twoPi) + subPhase);
     subLast = juce::jlimit (0.1, 1.0, a) * sineOfTurns (theta);
     return (float) subLast;
 }

@@ -233,3 +233,28 @@ TEST_P (RandomisedParameters, OutputStaysFiniteAndBounded)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, RandomisedParameters, ::testing::Values (22050.0, 192000.0));
+
+// Each parameter alone at its minimum and at its maximum, the rest at their defaults: a chord, a low
+// and a high note, then the release; the output stays finite and bounded and the voices come free.
+TEST (SynthVoiceMPE, EveryParameterAtItsEndsStaysFiniteAndFreesItsVoices)
+{
+    for (int row = 0; row < numParameters; ++row)
+    {
+        if (row == numvoices || row == release1 || row == sustain1)
+            continue; // these decide how long the voices last; their ends are played by the randomised test
+        for (const bool atMaximum : { false, true })
+        {
+            const auto& p = parameterTable[row];
+            SCOPED_TRACE (juce::String (p.id) + (atMaximum ? " at its maximum" : " at its minimum"));
+            test::SynthRig rig (44100.0, 256);
+            rig.set (row, atMaximum ? p.max : p.min);
+            for (const int note : { 21, 60, 64, 67, 127 })
+                rig.noteOn (0.0, note, 1.0f);
+            rig.event (0.25, juce::MidiMessage::allNotesOff (1));
+            const auto audio = rig.render (0.3);
+            EXPECT_LT (test::peakOrInfinity (audio), 32.0);
+            rig.render (0.2); // default release 0.1 s
+            EXPECT_EQ (rig.soundingVoices(), 0);
+        }
+    }
+}
