@@ -1,6 +1,7 @@
-// Render cost of the voices: N held notes of a sustained patch, 10 s at 48 kHz in 512-sample blocks,
-// through the processor's block processing. The counter realtime_factor is audio seconds rendered per
-// second of wall-clock time.
+// Render cost of the voices alone: N held notes of a sustained patch, 10 s at 48 kHz in 512-sample
+// blocks; per block the processor pushes its parameter values into the voices and the synthesiser
+// renders them (the master chain is timed with the whole processor elsewhere). The counter
+// realtime_factor is audio seconds rendered per second of wall-clock time.
 #include "engine/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -39,20 +40,25 @@ void renderHeldVoices (benchmark::State& state)
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
-    p.processBlock (buffer, midi); // applies the prepared voice count
-    p.applyVoiceCount (40);        // every voice may hold a key
+    auto renderBlock = [&] {
+        juce::ScopedNoDenormals noDenormals;
+        buffer.clear();
+        p.pushVoiceParameters (0.5);
+        p.setVoiceLfoRates (0.5);
+        p.synth.renderNextBlock (buffer, midi, blockSize);
+    };
+
+    p.applyVoiceCount (40); // every voice may hold a key
     for (int k = 0; k < voices; ++k)
         midi.addEvent (juce::MidiMessage::noteOn (1, 36 + k, 0.8f), 0);
-    p.processBlock (buffer, midi);
+    renderBlock();
+    midi.clear();
 
     const int blocks = (int) (audioSeconds * sampleRate / blockSize);
     for (auto _ : state)
     {
         for (int b = 0; b < blocks; ++b)
-        {
-            midi.clear();
-            p.processBlock (buffer, midi);
-        }
+            renderBlock();
         benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
     }
 

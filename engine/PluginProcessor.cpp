@@ -53,17 +53,26 @@ float skewForRow (int row)
 //==============================================================================
 DrelinAudioProcessor::DrelinAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, &undoManager, stateType, createParameterLayout())
+      apvts (*this, &undoManager, stateType, createParameterLayout()),
+      presetManager (apvts)
 {
     initDataFolder ("Brivane_Synth");
 
     for (int row = 0; row < numParameters; ++row)
         parameterValues[(size_t) row] = apvts.getRawParameterValue (parameterTable[row].id);
 
+    highPassParameter = apvts.getParameter (parameterTable[ParameterRow::hphertz].id);
+    shelfParameter = apvts.getParameter (parameterTable[ParameterRow::hshertz].id);
+
     mtsClient = MTS_RegisterClient();
 
     for (int i = 0; i < numSynthVoices; ++i)
         synth.addVoice (new SynthVoiceMPE());
+
+    presetManager.loadAllPresets();
+    presetManager.selectPresetByName ("Brivane Space");
+
+    midiCCLearnManager.initialise (getDataFolder().getChildFile ("Brivane_Synth").getChildFile ("midiCCMap.svd"), apvts);
 }
 
 DrelinAudioProcessor::~DrelinAudioProcessor()
@@ -79,8 +88,11 @@ void DrelinAudioProcessor::initDataFolder (const juce::String& folderName)
     dataFolderFile = platform::getDataFolder().getChildFile (folderName);
     dataFolder = dataFolderFile.getFullPathName();
 
-    const auto result = platform::getDataFolder() == juce::File() ? juce::Result::fail ("No application-data folder")
-                                                                 : dataFolderFile.createDirectory();
+    auto result = platform::getDataFolder() == juce::File() ? juce::Result::fail ("No application-data folder")
+                                                           : dataFolderFile.createDirectory();
+    // Another instance may have created it at the same moment; what matters is that it is there.
+    if (result.failed() && dataFolderFile.isDirectory())
+        result = juce::Result::ok();
     if (result.failed())
     {
         juce::Logger::writeToLog ("Brivane Synth: can't create the data folder " + dataFolder + ": "
@@ -198,13 +210,16 @@ bool DrelinAudioProcessor::hasEditor() const
 //==============================================================================
 void DrelinAudioProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
 {
+    const double sr = newSampleRate > 0.0 ? newSampleRate : 44100.0;
+    const int maxBlock = juce::jmax (1, maximumExpectedSamplesPerBlock);
+
     keyboardState.reset();
-    synth.setCurrentPlaybackSampleRate (newSampleRate);
-    sampleRate.store (newSampleRate, std::memory_order_relaxed);
+    synth.setCurrentPlaybackSampleRate (sr);
+    sampleRate.store (sr, std::memory_order_relaxed);
 
     const int outputChannels = getTotalNumOutputChannels();
     forEachVoice ([&] (SynthVoiceMPE& v) {
-        v.prepare (newSampleRate, maximumExpectedSamplesPerBlock, outputChannels);
+        v.prepare (sr, maxBlock, outputChannels);
         v.sustained = false;
     });
     synth.turnOffAllVoices (false);
@@ -213,6 +228,31 @@ void DrelinAudioProcessor::prepareToPlay (double newSampleRate, int maximumExpec
     lastNumVoices = count;
     pendingNumVoices.store (count);
     synth.maxVoices = count;
+
+    arp.prepare (sr);
+    autogainEq.prepareFilters (sr, maxBlock);
+    ampliFx.prepare (sr, maxBlock);
+    shineChorusFx.prepare ((float) sr);
+    globalLfo.setSampleRate ((float) sr);
+
+    globalEnvelope.setSampleRate ((float) sr);
+    globalEnvelope.gainStep = 1.0f;
+
+    const juce::dsp::ProcessSpec spec { sr, (juce::uint32) maxBlock, 2 };
+    ampCrossfader.prepare (spec);
+    fxCrossfader.prepare (spec);
+    outputStage.prepare (sr, maxBlock);
+
+    const int latency = OutputStage::lookAheadSamples (sr);
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
+    bypassDelay.prepare (spec);
+    bypassDelay.setDelay ((float) juce::jlimit (0, bypassDelay.getMaximumDelayInSamples(), latency));
+
+    silenceThreshold = 0.0001f;
+    effectsAsleep = voicesActive = false;
+    silentSamples = 0;
+    sleepAfterSamples = juce::jmax (1, roundEven (2.3 * sr));
 }
 
 void DrelinAudioProcessor::releaseResources()
@@ -226,7 +266,10 @@ void DrelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     juce::ScopedNoDenormals noDenormals;
     const int n = buffer.getNumSamples();
     bypassSilenced = false;
-    buffer.clear();
+    if (! buffer.hasBeenCleared())
+        buffer.clear();
+
+    midiCCLearnManager.processMidi (midi);
 
     const float tempo = clampTempo (hostPlaying ? displayBpm.load() : internalBpm.load());
     const double secondsPerBeat = 60.0 / (double) tempo;
@@ -236,6 +279,12 @@ void DrelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     keyboardState.processNextMidiBuffer (midi, 0, n, true);
     handleBlockMidi (midi);
+    readHostTransport();
+    runArpeggiator (buffer, midi);
+
+    globalEnvelope.setParameters (getParameterValue (attack1), getParameterValue (decay1),
+                                  getParameterValue (sustain1), getParameterValue (release1));
+    modEnvelopeValue.store (globalEnvelope.processBlock (n, midi));
 
     setVoiceLfoRates (secondsPerBeat);
 
@@ -249,20 +298,194 @@ void DrelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     }
 
     synth.renderNextBlock (buffer, midi, n);
+
+    voicesActive = false;
+    forEachVoice ([this] (SynthVoiceMPE& v) { voicesActive = voicesActive || v.isActive(); });
+    if (voicesActive)
+    {
+        effectsAsleep = false;
+        silentSamples = 0;
+    }
     midi.clear();
+
+    outputStage.removeDc (buffer);
+    if (! effectsAsleep)
+        runMasterEffects (buffer, secondsPerBeat);
+    updateEffectsSleep (buffer);
+
+    outputStage.process (buffer, getParameterValue (volume2), getParameterValue (lim) > 0.0f, meterLevel);
+    advanceGlobalLfo (n, secondsPerBeat);
 }
 
-void DrelinAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+void DrelinAudioProcessor::readHostTransport() noexcept
+{
+    if (auto* head = getPlayHead())
+    {
+        if (const auto position = head->getPosition())
+        {
+            if (const auto bpm = position->getBpm())
+                hostBpm = *bpm;
+            if (const auto time = position->getTimeInSamples())
+                hostTimeInSamples = *time;
+            hostPlaying = position->getIsPlaying();
+            displayBpm.store ((float) hostBpm);
+        }
+    }
+    else
+    {
+        hostPlaying = false;
+    }
+    hostSynced.store (hostPlaying);
+}
+
+void DrelinAudioProcessor::runArpeggiator (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept
+{
+    using namespace ParameterRow;
+    const bool on = getParameterValue (arpon) > 0.0f;
+    if (on != arpWasOn)
+    {
+        arpWasOn = on;
+        synth.turnOffAllVoices (true);
+        arp.prepare (getSampleRate());
+        if (on)
+            for (int note = 0; note < 128; ++note)
+                if (keyboardState.isNoteOnForChannels (0xffff, note))
+                    arp.addHeldNote (note);
+    }
+    if (! on)
+        return;
+
+    arp.mode = (int) getParameterValue (arpmode);
+    arp.velocityPattern = (int) getParameterValue (arpVelo);
+    arp.jump = roundEven (getParameterValue (arpjump) + 1.5e-8f);
+    arp.swing = getParameterValue (arpshift) * 0.9;
+    arp.rateMultiplier = getParameterValue (arpmult);
+    const double sixteenths = (1.0 / arp.rateMultiplier) * arpNoteValueToBeats (getParameterValue (arprate)) * 16.0;
+    // A host tempo of 0 or junk keeps the last grid (or 120 bpm); it never reaches a division.
+    arp.updateHostGrid (hostBpm, getSampleRate(), sixteenths);
+    arp.bpm = internalBpm.load();
+    arp.process ({ hostPlaying, hostTimeInSamples }, buffer, midi);
+}
+
+void DrelinAudioProcessor::runMasterEffects (juce::AudioBuffer<float>& buffer, double secondsPerBeat) noexcept
+{
+    using namespace ParameterRow;
+    auto P = [this] (int row) { return getParameterValue (row); };
+
+    autogainEq.enabled = P (eqon);
+    autogainEq.notchFrequency = P (nfhertz);
+    autogainEq.notchOn = P (nfon);
+    autogainEq.shelfFrequency = P (hshertz);
+    autogainEq.shelfQ = P (hsq);
+    autogainEq.shelfOn = P (hson);
+    autogainEq.highPassFrequency = P (hphertz);
+    autogainEq.lowPassFrequency = P (lphertz);
+    autogainEq.highPassPosition = highPassParameter->getValue();
+    autogainEq.shelfPosition = shelfParameter->getValue();
+    autogainEq.modRate = P (sweeprate);
+    autogainEq.notchModDepth = P (sweeptrgt1);
+    autogainEq.shelfModDepth = P (sweeptrgt2);
+    autogainEq.updateTargets();
+    autogainEq.process (buffer);
+
+    ampliFx.setControls (P (ampliWet), P (ampliPunch));
+    const bool ampOn = P (ampli) > 0.0f;
+    if (ampOn && ampCrossfader.isFullyOff())
+        ampliFx.reset();
+    ampCrossfader.process (buffer, ampOn, ampliFx);
+
+    const bool fxOn = P (fxon) > 0.0f;
+    if (fxOn && fxCrossfader.isFullyOff())
+        shineChorusFx.reset();
+    shineChorusFx.setControls (P (mix), P (mod), P (delay), P (regen), P (shimmer), P (fxsync) > 0.0f, secondsPerBeat);
+    fxCrossfader.process (buffer, fxOn, shineChorusFx);
+}
+
+void DrelinAudioProcessor::updateEffectsSleep (const juce::AudioBuffer<float>& buffer) noexcept
+{
+    const int n = buffer.getNumSamples();
+    if (effectsAsleep || voicesActive || n <= 0)
+        return;
+
+    const float magnitude = buffer.hasBeenCleared() ? 0.0f : buffer.getMagnitude (0, n);
+    if (magnitude >= silenceThreshold)
+    {
+        silentSamples = 0;
+        return;
+    }
+    silentSamples = (int) std::min<juce::int64> ((juce::int64) silentSamples + n, std::numeric_limits<int>::max());
+    if (silentSamples >= sleepAfterSamples)
+    {
+        effectsAsleep = true;
+        autogainEq.resetFilterStates();
+        ampliFx.reset();
+        shineChorusFx.reset();
+    }
+}
+
+double DrelinAudioProcessor::lfoSyncSeconds (double secondsPerBeat) const noexcept
+{
+    return arpNoteValueToBeats (std::floor (getParameterValue (ParameterRow::lforate) * 9.0f)) * secondsPerBeat * 8.0;
+}
+
+void DrelinAudioProcessor::advanceGlobalLfo (int numSamples, double secondsPerBeat) noexcept
+{
+    using namespace ParameterRow;
+    const int wave = (int) (getParameterValue (lfowave) * 4.0f + 0.5f);
+    if (wave != lfoWaveIndex)
+    {
+        lfoWaveIndex = wave;
+        globalLfo.restart();
+    }
+    if (! globalLfo.setWaveform (lfoWaveIndex))
+        return;
+
+    const bool divided = getParameterValue (lforatediv) > 0.0f;
+    if (getParameterValue (lfosync) > 0.0f)
+    {
+        const double period = lfoSyncSeconds (secondsPerBeat) * (divided ? 2.0 : 1.0);
+        if (period > 0.0)
+            globalLfo.setFrequency ((float) (1.0 / period));
+    }
+    else
+    {
+        globalLfo.setFrequency (std::pow (100.0f, getParameterValue (lforate) * (divided ? 0.5f : 1.0f)) * 0.1f);
+    }
+
+    if (globalLfo.getFrequency() > 0.0f)
+        globalLfo.slewLimiter.setSlope (getParameterValue (lfoslewrate) * 0.186f + 0.01f, globalLfo.getFrequency());
+
+    float value = lfoValue.load (std::memory_order_relaxed);
+    for (int i = 0; i < numSamples; ++i)
+        value = globalLfo.getNextSlewedSample();
+    lfoValue.store (value, std::memory_order_relaxed);
+}
+
+void DrelinAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     if (! bypassSilenced)
     {
         bypassSilenced = true;
         forEachVoice ([] (SynthVoiceMPE& v) { v.sustained = false; });
         synth.turnOffAllVoices (false);
+        arp.prepare (getSampleRate());
         keyboardState.reset();
+        globalEnvelope.noteOff();
     }
-    buffer.clear();
-    midi.clear();
+
+    const int n = buffer.getNumSamples();
+    const int channels = juce::jmin (buffer.getNumChannels(), 2);
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        auto* data = buffer.getWritePointer (ch);
+        for (int i = 0; i < n; ++i)
+        {
+            bypassDelay.pushSample (ch, data[i]);
+            data[i] = bypassDelay.popSample (ch);
+        }
+    }
+    for (int ch = getMainBusNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
+        buffer.clear (ch, 0, n);
 }
 
 //==============================================================================
@@ -308,8 +531,7 @@ void DrelinAudioProcessor::setVoiceLfoRates (double secondsPerBeat) noexcept
     const bool synced = getParameterValue (lfosync) > 0.0f;
     const bool divided = getParameterValue (lforatediv) > 0.0f;
 
-    const double syncSeconds = arpNoteValueToBeats (std::floor (rate * 9.0f)) * secondsPerBeat * 8.0;
-    const double period = syncSeconds * (divided ? 2.0 : 1.0);
+    const double period = lfoSyncSeconds (secondsPerBeat) * (divided ? 2.0 : 1.0);
     const float freeHz = std::pow (100.0f, rate * (divided ? 0.5f : 1.0f)) * 0.1f;
 
     forEachVoice ([&] (SynthVoiceMPE& v) {
@@ -341,6 +563,10 @@ void DrelinAudioProcessor::handleBlockMidi (const juce::MidiBuffer& midi) noexce
         {
             const int value = (data[2] & 0x7f) * 128 + (data[1] & 0x7f);
             forEachVoice ([&] (SynthVoiceMPE& v) { v.setPitchWheel (value); });
+        }
+        else if (kind == 0x90 && data[2] > 0)
+        {
+            globalLfo.restart(); // the displayed LFO's phase follows the last note played
         }
         else if (kind == 0xb0 && data[1] == 64)
         {
@@ -451,6 +677,7 @@ void DrelinAudioProcessor::setStateInformation (const void* data, int sizeInByte
         sanitiseParameterValues (tree);
         apvts.replaceState (tree);
         undoManager.clearUndoHistory();
+        presetManager.setCurrentFromState (tree.createCopy());
     }
 }
 

@@ -1,10 +1,20 @@
 #pragma once
 
+#include "engine/AdsrEnvelope.h"
+#include "engine/AmpliFx.h"
+#include "engine/Autogain_Eq.h"
+#include "engine/BypassCrossfader.h"
+#include "engine/LFO.h"
+#include "engine/MidiCCLearnManager.h"
+#include "engine/Module_arp_retrig.h"
 #include "engine/MtsEsp.h"
+#include "engine/OutputStage.h"
 #include "engine/ParameterTable.h"
 #include "engine/ProcessorHelpers.h"
+#include "engine/ShineChorusFx.h"
 #include "engine/SynthVoiceMPE.h"
 #include "engine/Synthesiser.h"
+#include "presets/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -17,7 +27,16 @@
 
     It owns everything the instrument is made of: the parameter tree built from the 98-row
     parameter table, the cached pointers through which the audio thread reads every parameter,
-    the program, the plug-in state, the data folder and the MTS-ESP client.
+    the synthesiser and its 40 voices, the master chain, the arpeggiator, the learn manager, the
+    program, the plug-in state, the data folder and the MTS-ESP client.
+
+    One block, in order:
+      learn manager reads the controllers -> tempo (host's while it plays, else internal) ->
+      parameter push into every voice -> on-screen keyboard merged, block-level MIDI (pitch wheel,
+      pedal, reset) -> host transport -> arpeggiator (replaces the MIDI while on) -> global
+      envelope -> voice LFO rates, pending polyphony -> synthesiser render -> DC removal ->
+      EQ, amp, delay/chorus/reverb (asleep after 2.3 s of silence) -> master level, look-ahead
+      limiter, meter, clip -> global LFO (displays only).
 
     Threads: construction, destruction, the program calls and the state calls run on the
     message thread (or the host's state thread); prepareToPlay, processBlock and friends on the
@@ -81,8 +100,10 @@ public:
     // Members, in construction order. The editor reads and writes only those it is documented to.
     juce::String dataFolder;
     juce::File dataFolderFile;
+    tarvelo::MidiCCLearnManager midiCCLearnManager;
 
     juce::AudioProcessorValueTreeState apvts;
+    tarvelo::PresetManager presetManager;
     juce::UndoManager undoManager;
 
     std::array<std::atomic<float>*, numParameters> parameterValues {};
@@ -104,8 +125,24 @@ public:
 
     ginNot::Synthesiser synth;
 
+    ShineChorusFx shineChorusFx;  // "FX3"
+    tarvelo::Autogain_Eq autogainEq; // "FX1"
+    OutputStage outputStage;      // DC blocker, master gain, limiter, meter
+    AmpliFx ampliFx;              // "FX2"
+    BypassCrossfader ampCrossfader, fxCrossfader;
+
+    // Effects sleep after a stretch of silence with no voice sounding.
+    float silenceThreshold = 0.0001f;
+    int sleepAfterSamples = 1;
+    int silentSamples = 0;
+    bool effectsAsleep = false;
+    bool voicesActive = false;
+
     std::atomic<float> modEnvelopeValue { 0.0f };
+    AdsrEnvelope globalEnvelope; // displays only
+    LFO globalLfo { 44100.0f };  // displays only
     std::atomic<float> lfoValue { 0.0f };
+    int lfoWaveIndex = -1;
     std::atomic<float> meterLevel { 0.0f };
 
     bool hostPlaying = false;
@@ -114,6 +151,8 @@ public:
     std::atomic<float> displayBpm { 0.0f };
     std::atomic<bool> hostSynced { false };
     std::atomic<float> internalBpm { 120.0f };
+
+    Module_arp_retrig arp;
 
     bool bypassSilenced = false;
     bool arpWasOn = false;
@@ -127,6 +166,16 @@ private:
     /** Block-level reactions to the block's MIDI: the pitch wheel bends every voice, the sustain
         pedal holds and releases them, reset-all-controllers releases them and centres the bend. */
     void handleBlockMidi (const juce::MidiBuffer& midi) noexcept;
+    void readHostTransport() noexcept;
+    void runArpeggiator (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
+    void runMasterEffects (juce::AudioBuffer<float>& buffer, double secondsPerBeat) noexcept;
+    void updateEffectsSleep (const juce::AudioBuffer<float>& buffer) noexcept;
+    void advanceGlobalLfo (int numSamples, double secondsPerBeat) noexcept;
+    /** Seconds of the voice/global LFO's synced period: twice the note value "lforate" selects. */
+    double lfoSyncSeconds (double secondsPerBeat) const noexcept;
+
+    juce::RangedAudioParameter* highPassParameter = nullptr;
+    juce::RangedAudioParameter* shelfParameter = nullptr;
 
     /** Calls fn for every voice, each fetched under the synthesiser's voice lock. */
     template <typename Fn>

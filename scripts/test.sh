@@ -1,8 +1,23 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test. Tests that open windows run inside a virtual X display.
+# Sets up, builds and runs every test: the Release suite (windows inside a virtual X display),
+# then the same unit tests under AddressSanitizer + UndefinedBehaviorSanitizer, and the threaded
+# tests under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+
+xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24")
+
 scripts/build.sh
-cd build
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+(cd build && "${xvfb[@]}" ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
+
+if [ "${BRIVANE_SKIP_SANITIZERS:-0}" != "1" ]; then
+    BUILD_DIR=build-asan scripts/build.sh -DBRIVANE_SANITIZE=address -DBRIVANE_BUILD_BENCH=OFF -- brivane_tests brivane_standin_mts
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        "${xvfb[@]}" env HOME="$PWD/build-asan/tests/home" build-asan/tests/brivane_tests --gtest_brief=1
+
+    BUILD_DIR=build-tsan scripts/build.sh -DBRIVANE_SANITIZE=thread -DBRIVANE_BUILD_BENCH=OFF -- brivane_tests brivane_standin_mts
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+        "${xvfb[@]}" env HOME="$PWD/build-tsan/tests/home" build-tsan/tests/brivane_tests --gtest_brief=1 \
+        --gtest_filter="${BRIVANE_TSAN_FILTER:-*Concurren*:*Thread*:*Learn*:*ProcessBlock*}"
+fi

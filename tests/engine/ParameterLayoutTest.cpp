@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P (Rows, ValueText, ::testing::Values (
     TextCase { "msphaseap", 0.0f, "zero" }, TextCase { "msphaseap", 16.0f, "1/4" },
     TextCase { "mixdecay", 4000.0f, "hold" }, TextCase { "mixdecay", 3999.0f, "4.0 s" },
     TextCase { "mixdecay", 55.0f, "55 ms" }, TextCase { "mixdecay", 1500.0f, "1.5 s" }),
-    [] (const auto& info) { return std::string (info.param.id) + "_" + std::to_string (info.index); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.id) + "_" + std::to_string (testInfo.index); });
 
 TEST (ValueText, PitchFollowsOscillatorAndTrackingMode)
 {

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P (Ids, ParameterLookup, ::testing::Values (
     LookupCase { "lfowave", 49 }, LookupCase { "LFOWAVE", -1 }, LookupCase { "lfowave ", -1 },
     LookupCase { "", -1 }, LookupCase { "Time", -1 }, LookupCase { "pt1", 1 }, LookupCase { "delay", 77 },
     LookupCase { "ps1", 0 }, LookupCase { "mixdecay", 97 }),
-    [] (const auto& info) { return "case" + std::to_string (info.index); });
+    [] (const auto& testInfo) { return "case" + std::to_string (testInfo.index); });
 
 TEST (ParameterTable, RatioNamesInStoredOrder)
 {

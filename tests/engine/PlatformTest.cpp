@@ -1,77 +1,61 @@
 #include "engine/Platform.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <cstdlib>
+
+#include <chrono>
+#include <thread>
 
 namespace
 {
-/** Puts a fake xdg-open first on PATH that records its arguments, one per line. */
-struct FakeOpener
+/** Waits for a file that a detached program makes; the program can't be waited for itself. */
+bool appears (const juce::File& file)
 {
-    FakeOpener()
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+    while (! file.exists())
     {
-        dir.createDirectory();
-        auto script = dir.getChildFile ("xdg-open");
-        script.replaceWithText ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" + record.getFullPathName()
-                                + "\"; done\nexit 0\n", false, false, "\n");
-        script.setExecutePermission (true);
-        oldPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
-        setenv ("PATH", (dir.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
     }
-    ~FakeOpener()
-    {
-        setenv ("PATH", oldPath.toRawUTF8(), 1);
-        dir.deleteRecursively();
-    }
-    juce::File dir = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("opener", "");
-    juce::File record = dir.getChildFile ("record.txt");
-    juce::String oldPath;
-};
+    return true;
+}
+} // namespace
+
+TEST (Platform, DetachedProgramsGetTheirArgumentsWithoutAShell)
+{
+    test::TempFolder temp;
+    const auto hostile = temp.folder.getChildFile ("x $(touch pwned) `touch pwned2`; touch pwned3 'q\" *");
+    ASSERT_TRUE (platform::startDetachedProcess ({ "touch", hostile.getFullPathName() })); // found on PATH
+    ASSERT_TRUE (appears (hostile));
+
+    // Only the one file, under its literal name: nothing in it was run.
+    const auto made = temp.folder.findChildFiles (juce::File::findFilesAndDirectories, false);
+    ASSERT_EQ (made.size(), 1);
+    EXPECT_EQ (made[0], hostile);
+
+    EXPECT_FALSE (platform::startDetachedProcess ({ "no-such-program-anywhere" }));
+    EXPECT_FALSE (platform::startDetachedProcess ({}));
 }
 
-TEST (Platform, DataFolderIsInsideTheApplicationDataFolder)
+TEST (Platform, EveryOpeningGoesThroughTheOneOpener)
 {
-    const auto folder = platform::getDataFolder();
-    EXPECT_EQ (folder.getFileName(), "Tarvelo Data");
-    EXPECT_EQ (folder.getParentDirectory(), juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory));
-}
+    test::TempFolder temp;
+    const auto file = temp.folder.getChildFile ("$(id).xml");
+    ASSERT_TRUE (file.create().wasOk());
 
-TEST (Platform, OpenerGetsTheTargetAsOneArgumentNeverThroughAShell)
-{
-    FakeOpener fake;
-    auto hostile = fake.dir.getChildFile ("notes $(touch pwned) `touch pwned2`; rm -rf x.pdf");
-    ASSERT_TRUE (hostile.replaceWithText ("x"));
+    juce::StringArray opened;
+    const auto previous = platform::replaceOpener ([&] (const juce::String& target) { opened.add (target); return true; });
+    EXPECT_TRUE (platform::openWithShell ("https://example.org/a b"));
+    EXPECT_TRUE (platform::openWithShell (file.getFullPathName()));
+    EXPECT_TRUE (platform::revealInFileBrowser (file));        // a file: its folder
+    EXPECT_TRUE (platform::revealInFileBrowser (temp.folder)); // a folder: itself
+    EXPECT_FALSE (platform::openWithShell ("relative/path"));
+    EXPECT_FALSE (platform::openWithShell (temp.folder.getChildFile ("missing").getFullPathName()));
+    EXPECT_FALSE (platform::openWithDesktop ("--help"));       // would be an option of xdg-open
+    platform::replaceOpener (previous);
 
-    EXPECT_TRUE (platform::openWithShell (hostile.getFullPathName()));
-    EXPECT_TRUE (platform::openWithShell ("https://example.invalid/a?b=$(id)"));
-    juce::StringArray recorded;
-    fake.record.readLines (recorded);
-    recorded.removeEmptyStrings();
-    juce::StringArray expected;
-    expected.add (hostile.getFullPathName());
-    expected.add ("https://example.invalid/a?b=$(id)");
-    EXPECT_EQ (recorded, expected);
-    EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("pwned").exists());
-    EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("pwned2").exists());
-}
-
-TEST (Platform, OpenerRefusesWhatIsNeitherAPageNorAnExistingAbsolutePath)
-{
-    std::vector<juce::String> opened;
-    platform::setOpenerForTesting ([&] (const juce::String& t) { opened.push_back (t); return true; });
-    EXPECT_FALSE (platform::openWithShell ("relative/file.pdf"));
-    EXPECT_FALSE (platform::openWithShell ("/no/such/file.pdf"));
-    EXPECT_FALSE (platform::openWithShell ("-h"));
-    EXPECT_FALSE (platform::openWithShell ("file:///etc/passwd"));
-    EXPECT_TRUE (platform::openWithShell ("http://example.invalid"));
-    platform::setOpenerForTesting ({});
-    EXPECT_EQ (opened, std::vector<juce::String> { "http://example.invalid" });
-}
-
-TEST (Platform, MissingOpenerIsReportedAsFailure)
-{
-    const auto oldPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
-    setenv ("PATH", "/nonexistent", 1);
-    EXPECT_FALSE (platform::openWithShell ("https://example.invalid"));
-    setenv ("PATH", oldPath.toRawUTF8(), 1);
+    const juce::StringArray expected { "https://example.org/a b", file.getFullPathName(), temp.folder.getFullPathName(),
+                                       temp.folder.getFullPathName() };
+    EXPECT_EQ (opened, expected);
 }

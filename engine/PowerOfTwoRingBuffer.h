@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+/*  A fractional delay line whose length is a power of two, so that every wrap is one AND.
+
+    Reads with four-point Hermite interpolation at `delay` samples (set before each call), then
+    writes; the result is the mean of this read and the previous one, so an impulse comes out
+    split over delay and delay + 1 samples. Allocates only in the constructor.
+*/
+class PowerOfTwoRingBuffer
+{
+public:
+    PowerOfTwoRingBuffer (double initialDelay, int minimumSize);
+
+    /** The smallest power of two at or above n (n itself when it is one). */
+    static int nextPowerOfTwo (int n) noexcept;
+
+    float process (float input) noexcept;
+
+    /** Zeroes the stored samples and the latest output; the previous output is kept. */
+    void clear() noexcept;
+
+    std::vector<float> data;
+    int size = 0;
+    int mask = 0;
+    int writeIndex = 0;
+    double delay = 1400.0;
+    float output = 0.0f;
+    float previousOutput = 0.0f;
+};
+
+/** Four-point Hermite interpolation from y0 toward y1 by f; ym1 and y2 are the outer neighbours. */
+inline double hermite (double ym1, double y0, double y1, double y2, double f) noexcept
+{
+    const double c1 = 0.5 * (y1 - ym1);
+    const double c2 = ym1 - 2.5 * y0 + 2.0 * y1 - 0.5 * y2;
+    const double c3 = 0.5 * (y2 - ym1) + 1.5 * (y0 - y1);
+    return y0 + f * (c1 + f * (c2 + f * c3));
+}

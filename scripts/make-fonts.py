@@ -1,0 +1,166 @@
+#!/usr/bin/python3
+"""Builds the instrument's three embedded typefaces from Debian's DejaVu fonts.
+
+Each face keeps the character blocks the user interface writes in, gets the glyphs of our own
+(U+007F drawn as an infinity sign, the four filter-response symbols at U+E000..U+E003), loses
+the hinting instructions that the renderer never reads, carries its kerning in a 'kern' table
+(the only kerning JUCE reads on Linux) and is renamed to our family name, as the licence asks of
+modified copies. The licence text is written next to the fonts.
+
+Needs Debian's python3-fontforge, fonts-dejavu-core and fonts-dejavu-extra; run with
+/usr/bin/python3 (see scripts/setup.sh). The generated files are committed, so a build needs no
+font tools:  /usr/bin/python3 scripts/make-fonts.py
+"""
+
+import math
+import os
+import sys
+
+import fontforge
+
+SOURCE_DIR = "/usr/share/fonts/truetype/dejavu"
+RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
+
+# (source file, output file, family, style): the display face of knobs, menus and buttons; the
+# face of the editor's painted texts; the face of the centred-text buttons and the header bar.
+FACES = [
+    ("DejaVuSansCondensed.ttf", "BrivaneDisplay.ttf", "Brivane Display", "Regular"),
+    ("DejaVuSans.ttf", "BrivanePanel.ttf", "Brivane Panel", "Regular"),
+    ("DejaVuSansCondensed-Bold.ttf", "BrivaneCaption.ttf", "Brivane Caption", "Bold"),
+]
+
+# Unicode blocks kept: Latin with its supplements and extensions (names of presets and authors),
+# Greek, punctuation, super- and subscripts, currency, letter-like symbols, arrows, mathematical
+# operators, geometric shapes, miscellaneous symbols and dingbats (stars, sharps, ticks, crosses).
+KEPT_RANGES = [
+    (0x0020, 0x007E), (0x00A0, 0x024F), (0x0370, 0x03FF),
+    (0x2000, 0x206F), (0x2070, 0x209F), (0x20A0, 0x20CF), (0x2100, 0x214F),
+    (0x2190, 0x21FF), (0x2200, 0x22FF), (0x25A0, 0x25FF), (0x2600, 0x26FF), (0x2700, 0x27BF),
+]
+
+# Characters the texts of the user interface use; the build fails when a source lacks one.
+REQUIRED = "«»©↑→¶µ§ƈ¢±²³·×÷−–—…≈≠≤≥πμ√∞★♯✓✗ÇɊ⁴⁶⁸₁₂"
+
+INFINITY = 0x221E
+DELETE_AS_INFINITY = 0x007F
+FILTER_GLYPHS = [0xE000, 0xE001, 0xE002, 0xE003]   # notch, low-pass, high-pass, high shelf
+
+
+def response_curve(kind, t):
+    """Height 0..1 of a filter's magnitude response drawn across t = 0..1."""
+    if kind == 0xE000:   # notch: flat, one sharp dip to the floor in the middle
+        return 1.0 - math.exp(-((t - 0.5) / 0.075) ** 2)
+    if kind == 0xE001:   # low-pass: flat, then rolls off
+        return 1.0 / math.sqrt(1.0 + (t / 0.55) ** 12)
+    if kind == 0xE002:   # high-pass: rises, then flat
+        return 1.0 / math.sqrt(1.0 + (0.45 / max(t, 1e-6)) ** 12)
+    return 0.35 + 0.65 / (1.0 + math.exp(-(t - 0.5) * 14.0))   # high shelf: low step, then high
+
+
+def draw_filter_glyph(font, code):
+    glyph = font.createChar(code, "uni%04X" % code)
+    glyph.clear()
+    width = int(font.em * 0.8)
+    left, right = font.em * 0.07, width - font.em * 0.07
+    bottom, top = font.em * 0.02, font.em * 0.70
+    pen = glyph.glyphPen()
+    steps = 64
+    for i in range(steps + 1):
+        t = i / steps
+        point = (left + t * (right - left), bottom + response_curve(code, t) * (top - bottom))
+        if i == 0:
+            pen.moveTo(point)
+        else:
+            pen.lineTo(point)
+    pen.endPath()
+    pen = None
+    glyph.stroke("circular", font.em * 0.075, "round", "round")
+    glyph.removeOverlap()
+    glyph.round()
+    glyph.width = width
+
+
+def keep_only_used_blocks(font):
+    keep = set()
+    for lo, hi in KEPT_RANGES:
+        keep.update(range(lo, hi + 1))
+    font.selection.all()
+    font.unlinkReferences()          # composites keep their outlines when their parts go
+    for lookup in font.gsub_lookups:
+        font.removeLookup(lookup)
+    for lookup in font.gpos_lookups:
+        if not lookup.startswith("'kern'"):
+            font.removeLookup(lookup)
+    for glyph in list(font.glyphs()):
+        if glyph.glyphname == ".notdef":
+            continue
+        if glyph.unicode < 0 or glyph.unicode not in keep:
+            font.removeGlyph(glyph)
+
+
+def rename(font, family, style, licence):
+    postscript = family.replace(" ", "") + "-" + style
+    font.familyname = family
+    font.fontname = postscript
+    font.fullname = family + " " + style
+    font.weight = "Bold" if style == "Bold" else "Book"
+    font.version = "1.0"
+    copyright = font.copyright
+    font.sfnt_names = ()
+    for key, value in [("Copyright", copyright),
+                       ("Family", family),
+                       ("SubFamily", style),
+                       ("UniqueID", family + " " + style + " 1.0"),
+                       ("Fullname", family + " " + style),
+                       ("Version", "Version 1.0"),
+                       ("PostScriptName", postscript),
+                       ("Descriptor", "Modified and renamed copy of a DejaVu font, made for Brivane Synth"),
+                       ("License", licence)]:
+        font.appendSFNTName("English (US)", key, value)
+
+
+def licence_of(font):
+    for language, key, value in font.sfnt_names:
+        if language == "English (US)" and key == "License":
+            return value
+    sys.exit("no licence text in " + font.path)
+
+
+def build(source, output, family, style):
+    font = fontforge.open(os.path.join(SOURCE_DIR, source))
+    for ch in REQUIRED:
+        if ord(ch) not in font:
+            sys.exit("%s lacks U+%04X" % (source, ord(ch)))
+    licence = licence_of(font)
+    keep_only_used_blocks(font)
+
+    font.selection.select(INFINITY)
+    font.copy()
+    font.createChar(DELETE_AS_INFINITY, "uni007F")
+    font.selection.select(DELETE_AS_INFINITY)
+    font.paste()
+
+    for code in FILTER_GLYPHS:
+        draw_filter_glyph(font, code)
+
+    rename(font, family, style, licence)
+    font.generate(os.path.join(RESOURCES, output), flags=("old-kern", "omit-instructions", "no-FFTM-table"))
+    font.close()
+    return licence
+
+
+def main():
+    os.environ.setdefault("SOURCE_DATE_EPOCH", "1767225600")   # reproducible head-table dates
+    os.makedirs(RESOURCES, exist_ok=True)
+    licences = [build(*face) for face in FACES]
+    with open(os.path.join(RESOURCES, "BrivaneFonts-LICENSE.txt"), "w", encoding="utf-8") as out:
+        out.write("The typefaces Brivane Display, Brivane Panel and Brivane Caption are modified copies of\n"
+                  "DejaVu Sans Condensed, DejaVu Sans and DejaVu Sans Condensed Bold (Debian packages\n"
+                  "fonts-dejavu-core and fonts-dejavu-extra), cut down to the characters the instrument uses,\n"
+                  "with glyphs of our own added and renamed as the licence below requires.\n"
+                  "They are made by scripts/make-fonts.py.\n\n")
+        out.write(licences[0].rstrip() + "\n")
+
+
+if __name__ == "__main__":
+    main()

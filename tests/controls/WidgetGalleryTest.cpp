@@ -1,0 +1,214 @@
+// Paints the framework's widgets in the instrument's style, dark theme on the left and light on
+// the right, enabled above and disabled below, into build/tests/widget-gallery.png, so the
+// whole style can be looked at in one picture.
+
+#include <gtest/gtest.h>
+
+#include "controls/FontSet.h"
+#include "controls/LookAndFeel_PanelBtns.h"
+#include "controls/LookAndFeel_SimplyCenteredTextButtons.h"
+#include "controls/MolvexLookAndFeel_V2.h"
+#include "controls/ThemeColours.h"
+#include "engine/SharedConstants.h"
+#include "tests/controls/LookAndFeelTestSupport.h"
+
+using namespace tarvelo;
+
+namespace
+{
+    constexpr int columnWidth = 520, halfHeight = 430;
+
+    struct GalleryBubble : juce::BubbleComponent
+    {
+        void getContentSize (int& w, int& h) override { w = 60; h = 20; }
+        void paintContent (juce::Graphics&, int, int) override {}
+    };
+
+    void paintAt (juce::Graphics& g, juce::Component& c, juce::Rectangle<int> bounds)
+    {
+        c.setBounds (bounds);
+        c.setVisible (true);
+        juce::Graphics::ScopedSaveState state (g);
+        g.setOrigin (bounds.getPosition());
+        g.reduceClipRegion (c.getLocalBounds().expanded (4));
+        c.paintEntireComponent (g, false);
+    }
+
+    /** One theme, enabled or not, in a column area of columnWidth x halfHeight. */
+    void paintWidgets (juce::Graphics& g, bool dark, bool enabled, juce::Point<int> origin)
+    {
+        const auto scheme = dark ? MolvexLookAndFeel_V1::makeDarkScheme() : MolvexLookAndFeel_V1::makeLightScheme();
+        MolvexLookAndFeel_V2 lf;
+        LookAndFeel_PanelBtns panelLf;
+        LookAndFeel_SimplyCenteredTextButtons centredLf;
+        lf.darkTheme = dark;
+
+        for (MolvexLookAndFeel_V1* each : { (MolvexLookAndFeel_V1*) &lf, (MolvexLookAndFeel_V1*) &panelLf, (MolvexLookAndFeel_V1*) &centredLf })
+            each->setThemeScheme (scheme);
+
+        setThemeColours (dark);
+        test::ScopedDefaultLookAndFeel scoped (lf);
+
+        juce::Graphics::ScopedSaveState state (g);
+        g.setOrigin (origin);
+        g.reduceClipRegion (0, 0, columnWidth, halfHeight);
+        g.setColour (lf.findColour (juce::ResizableWindow::backgroundColourId));
+        g.fillRect (0, 0, columnWidth, halfHeight);
+
+        for (int i = 1; i < numThemeColours; ++i)   // the panels' own shades
+        {
+            g.setColour (themeColours[i]);
+            g.fillRoundedRectangle ((float) (8 + (i - 1) * 30), (float) (halfHeight - 28), 26.0f, 20.0f, 3.0f);
+        }
+
+        juce::TextButton button ("Button"), toggled ("On"), panelButton ("Panel"), centred ("Presets");
+        juce::ToggleButton tick ("Tick box");
+        juce::ComboBox combo;
+        juce::Slider horizontal (juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight),
+                     bar (juce::Slider::LinearBar, juce::Slider::TextBoxLeft),
+                     bipolarBar (juce::Slider::LinearBar, juce::Slider::TextBoxLeft),
+                     twoValue (juce::Slider::TwoValueHorizontal, juce::Slider::NoTextBox),
+                     threeValue (juce::Slider::ThreeValueHorizontal, juce::Slider::NoTextBox),
+                     vertical (juce::Slider::LinearVertical, juce::Slider::NoTextBox),
+                     verticalBar (juce::Slider::LinearBarVertical, juce::Slider::NoTextBox),
+                     knob (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::TextBoxBelow),
+                     pitchKnob (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox),
+                     smallKnob (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox),
+                     pictureKnob (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox),
+                     incDec (juce::Slider::IncDecButtons, juce::Slider::TextBoxLeft);
+        juce::Label label ({}, "Label text");
+
+        toggled.setClickingTogglesState (true);
+        toggled.setToggleState (true, juce::dontSendNotification);
+        tick.setToggleState (true, juce::dontSendNotification);
+        combo.addItemList ({ "Sine", "Saw", "Pulse" }, 1);
+        combo.setSelectedId (2, juce::dontSendNotification);
+        bar.setRange (0.0, 100.0, 1.0);           bar.setValue (62.0);
+        bipolarBar.setRange (-1.0, 1.0, 0.01);    bipolarBar.setValue (-0.4);
+        horizontal.setRange (-1.0, 1.0, 0.01);    horizontal.setValue (0.45);
+        twoValue.setRange (0.0, 1.0);             twoValue.setMinAndMaxValues (0.2, 0.7);
+        threeValue.setRange (0.0, 1.0);           threeValue.setMinAndMaxValues (0.1, 0.9);    threeValue.setValue (0.5);
+        vertical.setRange (0.0, 1.0);             vertical.setValue (0.7);
+        verticalBar.setRange (0.0, 1.0);          verticalBar.setValue (0.4);
+        knob.setRange (0.0, 1.0);                 knob.setValue (0.7);        knob.setNumDecimalPlacesToDisplay (2);
+        pitchKnob.setComponentID ("ps1");         pitchKnob.setRange (0.0, 1.0);  pitchKnob.setValue (0.3);
+        smallKnob.setRange (0.0, 1.0);            smallKnob.setValue (0.6);
+        pictureKnob.setRange (0.0, 1.0);          pictureKnob.setValue (0.35);
+        incDec.setRange (0.0, 16.0, 1.0);         incDec.setValue (4.0);
+
+        juce::Component* all[] = { &button, &toggled, &panelButton, &centred, &tick, &combo, &horizontal, &bar, &bipolarBar,
+                                   &twoValue, &threeValue, &vertical, &verticalBar, &knob, &pitchKnob, &smallKnob,
+                                   &pictureKnob, &incDec, &label };
+
+        for (auto* c : all)
+        {
+            c->setLookAndFeel (&lf);
+            c->setEnabled (enabled);
+        }
+
+        panelButton.setLookAndFeel (&panelLf);
+        centred.setLookAndFeel (&centredLf);
+        pictureKnob.setLookAndFeel (&lf);
+
+        paintAt (g, button, { 8, 8, 90, 24 });
+        paintAt (g, toggled, { 104, 8, 60, 24 });
+        paintAt (g, panelButton, { 170, 8, 70, 24 });
+        paintAt (g, centred, { 246, 8, 90, 24 });
+        paintAt (g, tick, { 342, 8, 110, 24 });
+        paintAt (g, combo, { 8, 40, 150, 22 });
+        paintAt (g, label, { 166, 40, 120, 22 });
+        paintAt (g, incDec, { 294, 40, 120, 22 });
+        paintAt (g, horizontal, { 8, 72, 240, 24 });
+        paintAt (g, bar, { 8, 104, 240, 20 });
+        paintAt (g, bipolarBar, { 8, 130, 240, 20 });
+        paintAt (g, twoValue, { 8, 158, 240, 20 });
+        paintAt (g, threeValue, { 8, 184, 240, 20 });
+        paintAt (g, vertical, { 256, 72, 24, 130 });
+        paintAt (g, verticalBar, { 286, 72, 20, 130 });
+        paintAt (g, knob, { 316, 72, 80, 96 });
+        paintAt (g, pitchKnob, { 404, 72, 60, 60 });
+        paintAt (g, smallKnob, { 470, 80, 20, 20 });
+
+        {
+            // The base look-and-feel's knob with the face picture, as the composite controls draw it.
+            MolvexLookAndFeel_V1 base;
+            base.setThemeScheme (scheme);
+            pictureKnob.setBounds (404, 140, 64, 64);
+            juce::Graphics::ScopedSaveState knobState (g);
+            g.setOrigin (pictureKnob.getPosition());
+            base.drawRotarySlider (g, 0, 0, 64, 64, 0.35f, juce::MathConstants<float>::pi * 1.2f,
+                                   juce::MathConstants<float>::pi * 2.8f, pictureKnob);
+        }
+
+        // Popup menu items.
+        {
+            juce::Graphics::ScopedSaveState menuState (g);
+            g.setOrigin (8, 214);
+            g.reduceClipRegion (0, 0, 200, 122);
+            lf.drawPopupMenuBackground (g, 200, 122);
+            const juce::Rectangle<int> item (0, 0, 200, 20);
+            lf.drawPopupMenuItem (g, item.withY (2), false, true, false, false, false, "Init preset", {}, nullptr, nullptr);
+            lf.drawPopupMenuItem (g, item.withY (22), false, true, true, false, false, "Highlighted", {}, nullptr, nullptr);
+            lf.drawPopupMenuItem (g, item.withY (42), false, true, false, true, false, "Ticked", {}, nullptr, nullptr);
+            lf.drawPopupMenuItem (g, item.withY (62), true, true, false, false, false, {}, {}, nullptr, nullptr);
+            lf.drawPopupMenuItem (g, item.withY (72), false, true, false, false, true, "Sub-menu", {}, nullptr, nullptr);
+            lf.drawPopupMenuItem (g, item.withY (92), false, false, false, false, false, "Inactive", {}, nullptr, nullptr);
+        }
+
+        // Tooltip with its hint line, and a value bubble.
+        {
+            const auto tip = juce::String ("Cutoff of the voice filter, in hertz");
+            const auto bounds = lf.getTooltipBounds (tip, { 10, 10 }, { 0, 0, 400, 300 });
+            juce::Graphics::ScopedSaveState tipState (g);
+            g.setOrigin (220, 214);
+            g.reduceClipRegion (0, 0, bounds.getWidth(), bounds.getHeight());
+            lf.drawTooltip (g, tip, bounds.getWidth(), bounds.getHeight());
+        }
+
+        GalleryBubble bubble;
+        lf.drawBubble (g, bubble, { 280.0f, 300.0f }, { 240.0f, 308.0f, 80.0f, 28.0f });
+
+        // The editor's own fonts, with the characters of its captions and the filter symbols.
+        juce::Component owner;
+        const auto fonts = makeFontSet (&owner);
+        g.setColour (lf.findColour (juce::Label::textColourId));
+        g.setFont (fonts.font14);
+        g.drawText (pilcrowMixText + "  " + hookCGlyph + "Width  " + centGlyph + "  " + microColonSectionText,
+                    220, 344, 300, 18, juce::Justification::left);
+        g.setFont (fonts.font18);
+        g.drawText (eqNotchGlyph + " NF  " + eqLowPassGlyph + " LP  " + eqHighPassGlyph + " HP  " + eqHighShelfGlyph
+                        + " HS  " + juce::String::charToString (0x7f),
+                    220, 366, 300, 24, juce::Justification::left);
+        g.setFont (centredLf.font);
+        g.drawText ("Brivane Caption 16", 220, 396, 200, 22, juce::Justification::left);
+
+        for (auto* c : all)
+            c->setLookAndFeel (nullptr);
+    }
+}
+
+TEST (WidgetGallery, PaintsBothThemesIntoOnePicture)
+{
+    juce::Image gallery (juce::Image::ARGB, 2 * columnWidth, 2 * halfHeight, true);
+    {
+        juce::Graphics g (gallery);
+
+        for (int column = 0; column < 2; ++column)
+            for (int row = 0; row < 2; ++row)
+                paintWidgets (g, column == 0, row == 0, { column * columnWidth, row * halfHeight });
+    }
+    setThemeColours (true);
+
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile ("widget-gallery.png");
+    file.deleteFile();
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (gallery, out));
+    }
+    EXPECT_GT (file.getSize(), 10000);
+
+    // The two themes' window backgrounds, opaque everywhere.
+    EXPECT_EQ (gallery.getPixelAt (columnWidth - 2, 2).getARGB(), 0xff1a1a1eu);
+    EXPECT_EQ (gallery.getPixelAt (2 * columnWidth - 2, 2).getARGB(), MolvexLookAndFeel_V1::makeLightScheme().getColour (0).getARGB());
+}

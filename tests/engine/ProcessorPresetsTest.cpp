@@ -1,0 +1,92 @@
+#include "support/ProcessorFixture.h"
+#include "support/TempFolder.h"
+
+using namespace ParameterRow;
+
+namespace
+{
+/** A processor whose data folder lies in a test folder of its own. */
+struct ProcessorHome
+{
+    test::TempFolder temp;
+    test::ScopedHome home { temp.folder };
+    const juce::File presets = temp.folder.getChildFile (".config/Tarvelo Data/Brivane_Synth");
+
+    void writePreset (const juce::String& name, float startValue)
+    {
+        ASSERT_TRUE (presets.createDirectory());
+        const auto text = "<Brivane_Synth><PROGRAM NAME=\"" + name + "\" TYPE=\"Pad\" AUTHOR=\"Tarvelo\"/>"
+                          "<PARAM id=\"ps1\" value=\"" + juce::String (startValue) + "\"/><NOTES TEXT=\"\"/></Brivane_Synth>";
+        ASSERT_TRUE (presets.getChildFile (name + ".xml").replaceWithText (text));
+    }
+};
+} // namespace
+
+TEST (ProcessorPresets, StartsWithBrivaneSpaceWhenTheFolderHasIt)
+{
+    ProcessorHome h;
+    h.writePreset ("Alpha", 0.1f);
+    h.writePreset ("Brivane Space", 0.8f);
+
+    DrelinAudioProcessor p;
+    EXPECT_EQ (p.presetManager.getCurrentPresetName(), "Brivane Space");
+    EXPECT_FLOAT_EQ (p.getParameterValue (ps1), 0.8f);
+    EXPECT_EQ (p.presetManager.loadCounter.load(), 1);
+    EXPECT_EQ (p.presetManager.visibleCount, 2u);
+    EXPECT_EQ (p.presetManager.getProductFolder().getFullPathName(), p.dataFolder);
+
+    // The loaded preset's PROGRAM travels with the plug-in state.
+    auto xml = test::stateXml (test::saveState (p));
+    ASSERT_NE (xml, nullptr);
+    ASSERT_NE (xml->getChildByName ("PROGRAM"), nullptr);
+    EXPECT_EQ (xml->getChildByName ("PROGRAM")->getStringAttribute ("NAME"), "Brivane Space");
+}
+
+TEST (ProcessorPresets, WithoutItTheInitialStateStays)
+{
+    ProcessorHome h;
+    h.writePreset ("brivane space", 0.8f); // names compare exactly
+
+    DrelinAudioProcessor p;
+    EXPECT_EQ (p.presetManager.getCurrentPresetName(), "[init]");
+    EXPECT_EQ (p.presetManager.loadCounter.load(), 0);
+    EXPECT_FLOAT_EQ (p.getParameterValue (ps1), parameterTable[ps1].defaultValue);
+}
+
+TEST (ProcessorPresets, ARestoredStateBecomesTheCurrentUnsavedPreset)
+{
+    ProcessorHome h;
+    h.writePreset ("Brivane Space", 0.8f);
+
+    DrelinAudioProcessor a;
+    test::setPlain (a, ps1, 0.3f);
+    const auto block = test::saveState (a);
+
+    DrelinAudioProcessor b;
+    ASSERT_TRUE (b.presetManager.currentIndex.has_value());
+    b.setStateInformation (block.getData(), (int) block.getSize());
+
+    auto& manager = b.presetManager;
+    EXPECT_FLOAT_EQ (b.getParameterValue (ps1), 0.3f);
+    EXPECT_EQ (manager.getCurrentPresetName(), "Brivane Space");
+    EXPECT_EQ (manager.loadedPreset->info.author, "Tarvelo");
+    EXPECT_EQ (manager.loadedPreset->file, "");
+    EXPECT_FALSE (manager.loadedPreset->modified);
+    EXPECT_EQ (manager.currentPreset, nullptr);
+    EXPECT_FALSE (manager.currentIndex.has_value());
+    EXPECT_FALSE (manager.selectionTree.hasProperty (tarvelo::index));
+    EXPECT_EQ (manager.loadCounter.load(), 1); // restoring is no load
+
+    // Nothing to save over, and a rescan keeps the restored sound.
+    EXPECT_TRUE (manager.saveCurrentPreset (manager.loadedPreset->info).failed());
+    manager.rescanPresets();
+    EXPECT_FLOAT_EQ (b.getParameterValue (ps1), 0.3f);
+
+    // A state without PROGRAM is "[init]"; one of a foreign type isn't handed over at all.
+    auto plain = test::wrapXml ("<Brivane_Synth><PARAM id=\"ps1\" value=\"0.6\"/></Brivane_Synth>");
+    b.setStateInformation (plain.getData(), (int) plain.getSize());
+    EXPECT_EQ (manager.getCurrentPresetName(), "[init]");
+    auto foreign = test::wrapXml ("<Other><PROGRAM NAME=\"Foreign\"/></Other>");
+    b.setStateInformation (foreign.getData(), (int) foreign.getSize());
+    EXPECT_EQ (manager.getCurrentPresetName(), "[init]");
+}

@@ -1,0 +1,794 @@
+#include "presets/PresetManager.h"
+
+#include "engine/Platform.h"
+#include "support/ProcessorFixture.h"
+#include "support/TempFolder.h"
+
+#include <clocale>
+#include <cmath>
+#include <sys/stat.h>
+
+using namespace ParameterRow;
+using tarvelo::FilterSelection;
+using tarvelo::PresetInfo;
+
+namespace
+{
+/** A processor for its parameter tree and a preset manager on a data folder of the test's own. */
+class PresetFolder : public ::testing::Test
+{
+protected:
+    test::TempFolder temp;
+    test::ScopedHome home { temp.folder.getChildFile ("home") }; // the processor's own manager stays inside too
+    const juce::File folder = temp.folder.getChildFile ("data").getChildFile ("Brivane_Synth");
+    DrelinAudioProcessor processor;
+    tarvelo::PresetManager manager { processor.apvts, folder };
+
+    juce::File writePreset (const juce::String& relativePath, const juce::String& name, const juce::String& type = {},
+                            const juce::String& author = {}, float startValue = 0.25f)
+    {
+        juce::XmlElement root ("Brivane_Synth");
+        auto* program = root.createNewChildElement ("PROGRAM");
+        program->setAttribute ("NAME", name);
+        program->setAttribute ("TYPE", type);
+        program->setAttribute ("AUTHOR", author);
+        auto* param = root.createNewChildElement ("PARAM");
+        param->setAttribute ("id", "ps1");
+        param->setAttribute ("value", startValue);
+        root.createNewChildElement ("NOTES")->setAttribute ("TEXT", "");
+        const auto file = folder.getChildFile (relativePath);
+        EXPECT_TRUE (file.getParentDirectory().createDirectory());
+        EXPECT_TRUE (root.writeTo (file));
+        return file;
+    }
+
+    juce::File writeBytes (const juce::String& relativePath, const std::string& bytes)
+    {
+        const auto file = folder.getChildFile (relativePath);
+        if (bytes.empty())
+            EXPECT_TRUE (file.create().wasOk()); // replaceWithData would delete the file instead
+        else
+            EXPECT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+        return file;
+    }
+
+    juce::StringArray visibleNames() const
+    {
+        juce::StringArray names;
+        for (auto* p : manager.getVisiblePresets())
+            names.add (p->info.name);
+        return names;
+    }
+
+    float start() const { return processor.getParameterValue (ps1); }
+
+    /** The user turns a knob; the editor's timer flushes it into the state tree. */
+    void changeSound (float value)
+    {
+        test::setPlain (processor, ps1, value);
+        processor.apvts.copyState();
+    }
+
+    juce::String selectedIndex() const { return manager.selectionTree.getProperty (tarvelo::index).toString(); }
+
+    /** Every file below the folder with its bytes, to prove that nothing was written. */
+    std::map<juce::String, std::string> snapshotFiles() const
+    {
+        std::map<juce::String, std::string> files;
+        for (const auto& f : folder.findChildFiles (juce::File::findFiles, true, "*", juce::File::FollowSymlinks::no))
+            if (f.existsAsFile() && ! f.isSymbolicLink())
+            {
+                juce::MemoryBlock data;
+                f.loadFileAsData (data);
+                files[f.getFullPathName()] = data.isEmpty() ? std::string() : std::string ((const char*) data.getData(), data.getSize());
+            }
+        return files;
+    }
+};
+
+juce::StringArray names (std::initializer_list<const char*> list)
+{
+    juce::StringArray result;
+    for (auto* n : list)
+        result.add (n);
+    return result;
+}
+
+std::unique_ptr<juce::XmlElement> parsed (const juce::File& file) { return juce::parseXML (file); }
+} // namespace
+
+//==============================================================================
+TEST_F (PresetFolder, StartsWithTheInitialStateAndMarksTheFolderOnFirstRun)
+{
+    EXPECT_EQ (manager.getCurrentPresetName(), "[init]");
+    EXPECT_FALSE (manager.currentIndex.has_value());
+    EXPECT_EQ (manager.loadCounter.load(), 0);
+    EXPECT_FALSE (manager.loadedPreset->modified);
+    EXPECT_TRUE (folder.getChildFile (".user-presets").existsAsFile());
+
+    // An existing folder is left as it is.
+    ASSERT_TRUE (folder.getChildFile (".user-presets").deleteFile());
+    tarvelo::PresetManager second (processor.apvts, folder);
+    EXPECT_FALSE (folder.getChildFile (".user-presets").exists());
+}
+
+TEST_F (PresetFolder, FileOrderDecidesWhichDuplicateKeepsItsName)
+{
+    writePreset ("Preset 10.xml", "Lead");
+    writePreset ("Preset 9.xml", "Lead"); // natural order: 9 before 10
+    const auto a = writePreset ("a.xml", "Pad");
+    writePreset ("B.xml", "Pad (2)");     // case ignored: a, B, c
+    const auto c = writePreset ("c.xml", "Pad");
+    juce::MemoryBlock aBefore;
+    a.loadFileAsData (aBefore);
+
+    manager.loadAllPresets();
+    EXPECT_EQ (visibleNames(), names ({ "Lead", "Lead (2)", "Pad", "Pad (2)", "Pad (3)" }));
+    EXPECT_EQ (manager.getPreset (1)->file, folder.getChildFile ("Preset 10.xml").getFullPathName());
+
+    // The renamed duplicates' files carry their new names; the others are not written.
+    EXPECT_EQ (parsed (c)->getChildByName ("PROGRAM")->getStringAttribute ("NAME"), "Pad (3)");
+    EXPECT_EQ (parsed (folder.getChildFile ("Preset 10.xml"))->getChildByName ("PROGRAM")->getStringAttribute ("NAME"), "Lead (2)");
+    juce::MemoryBlock aAfter;
+    a.loadFileAsData (aAfter);
+    EXPECT_EQ (aBefore, aAfter);
+
+    for (auto* n : { "Pad", "Pad (2)", "Pad (3)", "Lead", "Lead (2)" })
+        EXPECT_TRUE (manager.presetNameExists (n)) << n;
+    EXPECT_FALSE (manager.presetNameExists ("pad"));
+
+    // The names are unique now: the next scan finds no duplicate and writes nothing.
+    const auto before = snapshotFiles();
+    manager.rescanPresets();
+    EXPECT_EQ (snapshotFiles(), before);
+    EXPECT_EQ (visibleNames(), names ({ "Lead", "Lead (2)", "Pad", "Pad (2)", "Pad (3)" }));
+}
+
+TEST_F (PresetFolder, ListIsSortedByCodePointAndIndexesTypesAndAuthors)
+{
+    writePreset ("1.xml", "alpha", "pad", "kim");
+    writePreset ("2.xml", "Zeta", "Bass", "");
+    writePreset ("sub/deeper/3.XML", "Beta", "", "Al"); // any depth, extension in any case
+    manager.loadAllPresets();
+
+    EXPECT_EQ (visibleNames(), names ({ "Beta", "Zeta", "alpha" }));
+    EXPECT_EQ (manager.getTypes(), names ({ "", "Bass", "pad" }));
+    EXPECT_EQ (manager.getAuthors(), names ({ "", "Al", "kim" }));
+    EXPECT_EQ (manager.visibleCount, 3u);
+}
+
+TEST_F (PresetFolder, ScanNormalisesParametersWithTheirExactTexts)
+{
+    const auto file = writeBytes ("Old.xml", "<Vorlik_Hum><PROGRAM NAME=\"Old\"/><PARAM id=\"bogus\" value=\"1\"/>"
+                                             "<PARAM id=\"\" value=\"3\"/><PARAM id=\"ps1\"/><PARAM id=\"hr1\" value=\"0.7\"/>"
+                                             "<NOTES TEXT=\"n\"/></Vorlik_Hum>");
+    const auto before = snapshotFiles();
+    manager.loadAllPresets();
+    ASSERT_EQ (manager.visibleCount, 1u);
+    const auto& doc = manager.getPreset (0)->document;
+
+    EXPECT_EQ (doc.getTagName(), "Brivane_Synth"); // any root tag loads
+    EXPECT_EQ (doc.getChildByAttribute ("id", "bogus"), nullptr);
+    EXPECT_NE (doc.getChildByAttribute ("id", ""), nullptr); // an empty id stays
+    EXPECT_EQ (doc.getChildByAttribute ("id", "ps1")->getStringAttribute ("value"), "0.5000000000");
+    EXPECT_EQ (doc.getChildByAttribute ("id", "hr1")->getStringAttribute ("value"), "0.7");
+
+    // The parameters the file lacks follow its NOTES, in the processor's order, as "%.10g".
+    std::vector<juce::String> tail;
+    bool afterNotes = false;
+    for (auto* child : doc.getChildIterator())
+    {
+        if (afterNotes)
+            tail.push_back (child->getStringAttribute ("id"));
+        afterNotes = afterNotes || child->hasTagName ("NOTES");
+    }
+    ASSERT_EQ (tail.size(), (size_t) numParameters - 2);
+    EXPECT_EQ (tail.front(), "pt1");
+    EXPECT_EQ (tail.back(), "mixdecay");
+    EXPECT_EQ (doc.getChildByAttribute ("id", "qt1")->getStringAttribute ("value"), "0.5");
+    EXPECT_EQ (snapshotFiles(), before); // normalised in memory only
+
+    manager.selectPreset (0);
+    EXPECT_FLOAT_EQ (start(), 0.5f);
+    EXPECT_FLOAT_EQ (processor.getParameterValue (hr1), 0.7f);
+    EXPECT_EQ (manager.getCurrentPresetName(), "Old");
+}
+
+TEST_F (PresetFolder, SavedFileHasTheExactLayout)
+{
+    test::setPlain (processor, ps1, 0.5f);
+    ASSERT_TRUE (manager.savePresetAs ({ "Warm Pad", "", "", "" }).wasOk());
+    const auto file = folder.getChildFile ("Warm Pad.xml");
+    ASSERT_TRUE (file.existsAsFile());
+
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Brivane_Synth>\r\n"));
+    EXPECT_EQ (text.replace ("\r\n", "").indexOfAnyOf ("\r\n"), -1) << "every line ends in CR LF";
+
+    const auto xml = parsed (file);
+    ASSERT_NE (xml, nullptr);
+    ASSERT_EQ (xml->getNumChildElements(), numParameters + 2);
+    const auto* program = xml->getChildElement (0);
+    EXPECT_EQ (program->getTagName(), "PROGRAM");
+    ASSERT_EQ (program->getNumAttributes(), 3);
+    EXPECT_EQ (program->getAttributeName (0), "NAME");
+    EXPECT_EQ (program->getAttributeName (1), "TYPE");
+    EXPECT_EQ (program->getAttributeName (2), "AUTHOR");
+    EXPECT_EQ (program->getAttributeValue (1), ""); // empty, not left out
+    for (int row = 0; row < numParameters; ++row)
+    {
+        const auto* param = xml->getChildElement (row + 1);
+        EXPECT_EQ (param->getTagName(), "PARAM");
+        EXPECT_EQ (param->getAttributeName (0), "id");
+        EXPECT_EQ (param->getAttributeValue (0), parameterTable[row].id);
+        EXPECT_EQ (param->getAttributeName (1), "value");
+        EXPECT_EQ ((float) param->getAttributeValue (1).getDoubleValue(), processor.getParameterValue (row)) << parameterTable[row].id;
+    }
+    EXPECT_EQ (xml->getChildElement (1)->getStringAttribute ("value"), "0.5");
+    const auto* notes = xml->getChildElement (numParameters + 1);
+    EXPECT_EQ (notes->getTagName(), "NOTES");
+    EXPECT_TRUE (notes->hasAttribute ("TEXT"));
+
+    // Saving made it the current, loaded, unmodified preset.
+    EXPECT_EQ (manager.getCurrentPresetName(), "Warm Pad");
+    EXPECT_EQ (manager.currentIndex, std::optional<size_t> (0));
+    EXPECT_FALSE (manager.loadedPreset->modified);
+}
+
+namespace
+{
+/** German number formatting (LC_NUMERIC) for the life of the object, as some hosts set it. The
+    locale is compiled into scratch when the system doesn't have it. */
+struct GermanNumbers
+{
+    explicit GermanNumbers (const juce::File& scratch)
+    {
+        const char* name = "de_DE.UTF-8";
+        if (std::setlocale (LC_NUMERIC, name) == nullptr)
+        {
+            juce::ChildProcess localedef;
+            if (localedef.start (juce::StringArray { "localedef", "-i", "de_DE", "-f", "UTF-8",
+                                                     scratch.getChildFile (name).getFullPathName() }, 0))
+                localedef.waitForProcessToFinish (120000);
+            setenv ("LOCPATH", scratch.getFullPathName().toRawUTF8(), 1);
+            std::setlocale (LC_NUMERIC, name);
+        }
+        char text[16];
+        std::snprintf (text, sizeof (text), "%g", 0.5);
+        active = juce::String (text) == "0,5";
+    }
+    ~GermanNumbers()
+    {
+        std::setlocale (LC_NUMERIC, "C");
+        unsetenv ("LOCPATH");
+    }
+
+    bool active = false;
+};
+} // namespace
+
+TEST_F (PresetFolder, NumbersAreWrittenAndReadTheSameInAGermanLocale)
+{
+    test::TempFolder scratch;
+    GermanNumbers german (scratch.folder);
+    if (! german.active)
+        GTEST_SKIP() << "no German locale can be made here";
+
+    test::setPlain (processor, ps1, 0.5f);
+    test::setPlain (processor, oscfix, -0.0025f);
+    ASSERT_TRUE (manager.savePresetAs ({ "Komma", "", "", "" }).wasOk());
+    const auto text = folder.getChildFile ("Komma.xml").loadFileAsString();
+    EXPECT_TRUE (text.contains ("id=\"ps1\" value=\"0.5\""));
+    EXPECT_FALSE (text.contains ("0,5"));
+
+    writeBytes ("Missing.xml", "<Brivane_Synth><PROGRAM NAME=\"Missing\"/><PARAM id=\"qt1\"/></Brivane_Synth>");
+    manager.rescanPresets();
+    manager.selectPresetByName ("Missing");
+    EXPECT_EQ (manager.currentPreset->document.getChildByAttribute ("id", "qt1")->getStringAttribute ("value"), "0.5000000000");
+    EXPECT_FLOAT_EQ (processor.getParameterValue (qt1), 0.5f);
+
+    manager.selectPresetByName ("Komma");
+    EXPECT_FLOAT_EQ (start(), 0.5f);
+    EXPECT_FLOAT_EQ (processor.getParameterValue (oscfix), -0.0025f);
+}
+
+TEST_F (PresetFolder, AnEmptyOrUnreadableFolderGivesOneFallbackPreset)
+{
+    for (bool withBrokenFiles : { false, true })
+    {
+        SCOPED_TRACE (withBrokenFiles ? "broken files" : "empty folder");
+        if (withBrokenFiles)
+        {
+            writeBytes ("Broken.xml", "<Brivane_Synth><PROGRAM NAME=\"x\"");
+            writeBytes ("Words.xml", "just words");
+        }
+        const auto before = snapshotFiles();
+        manager.rescanPresets();
+
+        ASSERT_EQ (manager.visibleCount, 1u);
+        EXPECT_EQ (manager.getPreset (0)->info.name, "[init]");
+        EXPECT_EQ (manager.getPreset (0)->file, "");
+        EXPECT_EQ (manager.currentPreset, manager.getPreset (0));
+        EXPECT_EQ (manager.currentIndex, std::optional<size_t> (0));
+        EXPECT_EQ (manager.getScanProblems().size(), withBrokenFiles ? 2 : 0);
+        EXPECT_EQ (snapshotFiles(), before);
+    }
+}
+
+TEST_F (PresetFolder, StepsWrapAroundAndAnEmptyListStaysStill)
+{
+    writePreset ("a.xml", "A", {}, {}, 0.1f);
+    writePreset ("b.xml", "B", {}, {}, 0.2f);
+    writePreset ("c.xml", "C", {}, {}, 0.3f);
+    manager.loadAllPresets();
+
+    struct Step { bool next; const char* name; int row; };
+    const Step steps[] = { { true, "A", 0 }, { true, "B", 1 }, { true, "C", 2 }, { true, "A", 0 },
+                           { false, "C", 2 }, { false, "B", 1 } };
+    int loads = 0;
+    for (const auto& s : steps)
+    {
+        s.next ? manager.selectNextPreset() : manager.selectPreviousPreset();
+        EXPECT_EQ (manager.getCurrentPresetName(), s.name);
+        EXPECT_EQ (selectedIndex(), juce::String (s.row));
+        EXPECT_EQ (manager.loadCounter.load(), ++loads);
+    }
+    EXPECT_FLOAT_EQ (start(), 0.2f);
+
+    manager.clearSelection(); // nothing selected: previous gives the last row
+    manager.selectPreviousPreset();
+    EXPECT_EQ (manager.getCurrentPresetName(), "C");
+
+    // A filter that matches nothing: stepping and selecting do nothing at all.
+    manager.applyFilter ({ { "no such type" }, {} });
+    ASSERT_EQ (manager.visibleCount, 0u);
+    const int before = manager.loadCounter.load();
+    manager.selectNextPreset();
+    manager.selectPreviousPreset();
+    manager.selectPreset (0);
+    EXPECT_EQ (manager.loadCounter.load(), before);
+    EXPECT_EQ (manager.getCurrentPresetName(), "C");
+    EXPECT_EQ (manager.getPreset (0), nullptr);
+}
+
+TEST_F (PresetFolder, OnlyTheFirstChangeAfterALoadMarksItAndEveryLoadCounts)
+{
+    writePreset ("a.xml", "A");
+    manager.loadAllPresets();
+    int calls = 0;
+    manager.onPresetLoaded = [&] (const tarvelo::Preset* p) { ++calls; EXPECT_EQ (p, manager.currentPreset); };
+
+    manager.selectPreset (0);
+    EXPECT_FALSE (manager.loadedPreset->modified);
+    changeSound (0.6f);
+    EXPECT_TRUE (manager.loadedPreset->modified);
+    EXPECT_TRUE (manager.changeSeen);
+
+    manager.loadedPreset->modified = false; // the second change must not set it again
+    changeSound (0.7f);
+    EXPECT_FALSE (manager.loadedPreset->modified);
+
+    manager.selectPreset (0); // the same preset again is a load of its own
+    EXPECT_FALSE (manager.loadedPreset->modified);
+    EXPECT_FALSE (manager.changeSeen);
+    EXPECT_EQ (manager.loadCounter.load(), 2);
+    EXPECT_EQ (calls, 2);
+    EXPECT_FLOAT_EQ (start(), 0.25f);
+    EXPECT_FALSE (processor.undoManager.canUndo());
+}
+
+TEST_F (PresetFolder, SelectingByNameIsExact)
+{
+    writePreset ("a.xml", "Brivane Space", {}, {}, 0.8f);
+    manager.loadAllPresets();
+
+    manager.selectPresetByName ("brivane space");
+    manager.selectPresetByName ("Brivane Space ");
+    EXPECT_EQ (manager.loadCounter.load(), 0);
+    EXPECT_EQ (manager.getCurrentPresetName(), "[init]");
+
+    manager.selectPresetByName ("Brivane Space");
+    EXPECT_EQ (manager.getCurrentPresetName(), "Brivane Space");
+    EXPECT_FLOAT_EQ (start(), 0.8f);
+}
+
+namespace
+{
+struct FilterCase
+{
+    std::set<juce::String> types, authors;
+    std::vector<juce::String> expected;
+};
+
+void PrintTo (const FilterCase& c, std::ostream* os)
+{
+    for (const auto* side : { &c.types, &c.authors })
+    {
+        *os << "{";
+        for (const auto& s : *side)
+            *os << " " << s.toStdString();
+        *os << " } ";
+    }
+}
+
+class FilterTable : public PresetFolder, public ::testing::WithParamInterface<FilterCase> {};
+} // namespace
+
+TEST_P (FilterTable, TypesUniteAuthorsUniteAndTheTwoIntersect)
+{
+    writePreset ("1.xml", "P1", "Bass", "X");
+    writePreset ("2.xml", "P2", "Bass", "Y");
+    writePreset ("3.xml", "P3", "Lead", "X");
+    writePreset ("4.xml", "P4", "Pad", "Z");
+    manager.loadAllPresets();
+
+    const auto& c = GetParam();
+    manager.applyFilter ({ c.types, c.authors });
+    juce::StringArray expected;
+    for (const auto& n : c.expected)
+        expected.add (n);
+    EXPECT_EQ (visibleNames(), expected);
+    EXPECT_EQ (manager.visibleCount, c.expected.size());
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, FilterTable, ::testing::Values (
+    FilterCase { { "Bass" }, {}, { "P1", "P2" } },
+    FilterCase { { "Bass" }, { "X" }, { "P1" } },
+    FilterCase { { "Pad" }, { "X" }, {} },                     // both sides match, nothing in common
+    FilterCase { { "Nope" }, { "X" }, { "P1", "P3" } },        // nothing matches on one side: the other holds
+    FilterCase { { "Bass", "Lead" }, {}, { "P1", "P2", "P3" } },
+    FilterCase { {}, { "Y", "Z" }, { "P2", "P4" } },
+    FilterCase { {}, {}, { "P1", "P2", "P3", "P4" } }));
+
+TEST_F (PresetFolder, StepsStayInsideTheFilterAndAFilterSurvivesARescan)
+{
+    writePreset ("1.xml", "P1", "Bass");
+    writePreset ("2.xml", "P2", "Bass");
+    writePreset ("3.xml", "P3", "Lead");
+    manager.loadAllPresets();
+    manager.selectPresetByName ("P3");
+
+    manager.applyFilter ({ { "Bass" }, {} });
+    EXPECT_FALSE (manager.currentIndex.has_value()); // P3 isn't among the rows
+    manager.selectNextPreset();
+    EXPECT_EQ (manager.getCurrentPresetName(), "P1");
+    manager.selectNextPreset();
+    manager.selectNextPreset();
+    EXPECT_EQ (manager.getCurrentPresetName(), "P1");
+
+    manager.rescanPresets();
+    EXPECT_EQ (visibleNames(), names ({ "P1", "P2" }));
+    EXPECT_EQ (manager.currentIndex, std::optional<size_t> (0));
+
+    manager.clearFilters();
+    EXPECT_EQ (manager.visibleCount, 3u);
+    EXPECT_EQ (manager.currentIndex, std::optional<size_t> (0));
+}
+
+TEST_F (PresetFolder, FallbackUnderAnActiveFilterKeepsTheVisibleListConsistent)
+{
+    writePreset ("1.xml", "P1", "Bass");
+    manager.loadAllPresets();
+    manager.applyFilter ({ { "Bass" }, {} });
+    ASSERT_EQ (manager.visibleCount, 1u);
+    ASSERT_TRUE (folder.getChildFile ("1.xml").deleteFile());
+
+    manager.rescanPresets(); // only the fallback "[init]" is left, and the filter doesn't show it
+    EXPECT_EQ (manager.visibleCount, 0u);
+    for (size_t row = 0; row < manager.visibleCount; ++row)
+        EXPECT_NE (manager.getPreset (row), nullptr);
+    manager.selectNextPreset();
+    manager.selectPreviousPreset();
+    manager.selectPreset (0);
+    manager.selectPresetByName ("[init]");
+    EXPECT_EQ (manager.loadCounter.load(), 0);
+
+    manager.clearFilters();
+    ASSERT_EQ (manager.visibleCount, 1u);
+    EXPECT_EQ (manager.getPreset (0)->file, "");
+    EXPECT_EQ (manager.currentIndex, std::optional<size_t> (0));
+}
+
+TEST_F (PresetFolder, RescanReloadsOnlyASoundThatHoldsNoUnsavedChange)
+{
+    writePreset ("a.xml", "A", {}, {}, 0.25f);
+    writePreset ("b.xml", "B", {}, {}, 0.75f);
+    manager.loadAllPresets();
+    manager.selectPresetByName ("A");
+
+    manager.rescanPresets(); // untouched: reloading loses nothing
+    EXPECT_EQ (manager.loadCounter.load(), 2);
+    EXPECT_EQ (manager.getCurrentPresetName(), "A");
+
+    changeSound (0.9f);
+    manager.rescanPresets();
+    EXPECT_FLOAT_EQ (start(), 0.9f);
+    EXPECT_EQ (manager.loadCounter.load(), 2);
+    EXPECT_TRUE (manager.loadedPreset->modified);
+    EXPECT_EQ (manager.currentIndex, std::optional<size_t> (0)); // still shown as the current row
+    EXPECT_EQ (selectedIndex(), "0");
+    ASSERT_NE (manager.currentPreset, nullptr);
+    EXPECT_EQ (manager.currentPreset->info.name, "A");
+
+    // A restored host state is unsaved too, even though nothing has changed since.
+    auto restored = processor.apvts.copyState();
+    restored.getChildWithProperty ("id", "ps1").setProperty ("value", 0.4, nullptr);
+    processor.apvts.replaceState (restored);
+    manager.setCurrentFromState (restored);
+    manager.rescanPresets();
+    EXPECT_FLOAT_EQ (start(), 0.4f);
+    EXPECT_EQ (manager.loadCounter.load(), 2);
+}
+
+TEST_F (PresetFolder, SavingAsNewTwiceNeverOverwrites)
+{
+    test::setPlain (processor, ps1, 0.3f);
+    ASSERT_TRUE (manager.savePresetAs ({ "Warm Pad", "", "Pad", "" }).wasOk());
+    test::setPlain (processor, ps1, 0.6f);
+    ASSERT_TRUE (manager.savePresetAs ({ "Warm Pad", "", "Pad", "" }).wasOk());
+
+    const auto first = folder.getChildFile ("Pad - Warm Pad.xml");
+    const auto second = folder.getChildFile ("Pad - Warm Pad_2.xml");
+    ASSERT_TRUE (first.existsAsFile());
+    ASSERT_TRUE (second.existsAsFile());
+    EXPECT_EQ (parsed (first)->getChildByName ("PROGRAM")->getStringAttribute ("NAME"), "Warm Pad");
+    EXPECT_EQ (parsed (second)->getChildByName ("PROGRAM")->getStringAttribute ("NAME"), "Warm Pad (2)");
+    EXPECT_EQ (parsed (second)->getChildByAttribute ("id", "ps1")->getStringAttribute ("value"), "0.6000000238");
+    EXPECT_EQ (visibleNames(), names ({ "Warm Pad", "Warm Pad (2)" }));
+
+    // The reselection by name finds the older file first.
+    EXPECT_EQ (manager.getCurrentPresetName(), "Warm Pad");
+    EXPECT_FLOAT_EQ (start(), 0.3f);
+}
+
+TEST_F (PresetFolder, SavingOverFollowsANewTypeInTheSameFolder)
+{
+    writePreset ("sub/Old.xml", "Keys", "Pad");
+    writePreset ("sub/Bass - Other.xml", "Other", "Bass");
+    manager.loadAllPresets();
+    manager.selectPresetByName ("Keys");
+    changeSound (0.9f);
+
+    ASSERT_TRUE (manager.saveCurrentPreset ({ "Keys", "", "Bass", "" }).wasOk());
+    const auto moved = folder.getChildFile ("sub/Bass - Keys.xml");
+    EXPECT_TRUE (moved.existsAsFile());
+    EXPECT_FALSE (folder.getChildFile ("sub/Old.xml").exists());
+    EXPECT_EQ (parsed (moved)->getChildByName ("PROGRAM")->getStringAttribute ("TYPE"), "Bass");
+    EXPECT_EQ (manager.loadedPreset->file, moved.getFullPathName());
+    EXPECT_FALSE (manager.loadedPreset->modified);
+    EXPECT_FLOAT_EQ (start(), 0.9f);
+
+    // Renamed onto a name that another file has: the _2 form.
+    ASSERT_TRUE (manager.saveCurrentPreset ({ "Other", "", "Bass", "" }).wasOk());
+    EXPECT_TRUE (folder.getChildFile ("sub/Bass - Other_2.xml").existsAsFile());
+    EXPECT_EQ (parsed (folder.getChildFile ("sub/Bass - Other.xml"))->getChildByAttribute ("id", "ps1")->getStringAttribute ("value"), "0.25");
+}
+
+TEST_F (PresetFolder, SavingOverARestoredStateDoesNothing)
+{
+    writePreset ("a.xml", "A");
+    manager.loadAllPresets();
+    manager.selectPreset (0);
+    manager.setCurrentFromState (processor.apvts.copyState());
+
+    const auto before = snapshotFiles();
+    EXPECT_TRUE (manager.saveCurrentPreset ({ "A", "", "", "" }).failed());
+    EXPECT_EQ (snapshotFiles(), before);
+    EXPECT_EQ (manager.loadCounter.load(), 1); // not even a rescan
+}
+
+TEST_F (PresetFolder, FailedWritesAreReportedAndKeepTheSound)
+{
+    writePreset ("sub/A.xml", "A");
+    manager.loadAllPresets();
+    manager.selectPreset (0);
+    changeSound (0.9f);
+    auto* a = manager.currentPreset;
+    ASSERT_TRUE (folder.getChildFile ("sub").deleteRecursively());
+
+    const auto overA = manager.saveCurrentPreset ({ "A2", "", "", "" });
+    EXPECT_TRUE (overA.failed());
+    EXPECT_TRUE (overA.getErrorMessage().contains ("A.xml"));
+    EXPECT_TRUE (manager.updatePresetInfo (a, { "A3", "", "", "" }).failed());
+
+    ASSERT_TRUE (folder.deleteRecursively());
+    EXPECT_TRUE (manager.savePresetAs ({ "New", "", "", "" }).failed());
+
+    EXPECT_FLOAT_EQ (start(), 0.9f);
+    EXPECT_EQ (manager.loadCounter.load(), 1);
+    EXPECT_TRUE (manager.loadedPreset->modified);
+    EXPECT_EQ (manager.currentPreset, a); // no rescan destroyed the list
+    EXPECT_FALSE (folder.exists());
+}
+
+TEST_F (PresetFolder, MetadataEditsRewriteAndRenameAtOnce)
+{
+    writePreset ("sub/Pad - Warm.xml", "Warm", "Pad", "kim");
+    writePreset ("Other.xml", "Other");
+    manager.loadAllPresets();
+    manager.selectPresetByName ("Warm");
+
+    ASSERT_TRUE (manager.updatePresetInfo (manager.currentPreset, { "", "", "", "soft and slow" }).wasOk());
+    const auto file = folder.getChildFile ("sub/Pad - Warm.xml");
+    ASSERT_TRUE (file.existsAsFile());
+    const auto xml = parsed (file);
+    EXPECT_EQ (xml->getChildByName ("PROGRAM")->getStringAttribute ("NAME"), "Warm");
+    EXPECT_EQ (xml->getChildByName ("PROGRAM")->getStringAttribute ("AUTHOR"), "kim");
+    EXPECT_EQ (xml->getChildByName ("NOTES")->getStringAttribute ("TEXT"), "soft and slow");
+
+    ASSERT_TRUE (manager.updatePresetInfo (manager.currentPreset, { "Hot", "", "", "" }).wasOk());
+    EXPECT_FALSE (file.exists());
+    EXPECT_TRUE (folder.getChildFile ("sub/Pad - Hot.xml").existsAsFile());
+    EXPECT_EQ (manager.getCurrentPresetName(), "Hot");
+
+    manager.rescanPresets();
+    EXPECT_EQ (visibleNames(), names ({ "Hot", "Other" }));
+    EXPECT_EQ (manager.getCurrentPresetName(), "Hot");
+    EXPECT_EQ (manager.currentPreset->file, folder.getChildFile ("sub/Pad - Hot.xml").getFullPathName());
+}
+
+//==============================================================================
+namespace
+{
+struct HostileFile
+{
+    const char* label;
+    std::string bytes;
+    bool skipped;
+};
+
+void PrintTo (const HostileFile& c, std::ostream* os) { *os << c.label; }
+
+std::string deeplyNested (int levels)
+{
+    std::string s;
+    for (int i = 0; i < levels; ++i)
+        s += "<a>";
+    return s;
+}
+
+class HostileFiles : public PresetFolder, public ::testing::WithParamInterface<HostileFile> {};
+} // namespace
+
+TEST_P (HostileFiles, AreSkippedOrRepairedAndNeverWritten)
+{
+    const auto& c = GetParam();
+    writePreset ("Good.xml", "Good");
+    const auto hostile = writeBytes ("Hostile.xml", c.bytes);
+    const auto before = snapshotFiles();
+
+    manager.loadAllPresets();
+    manager.rescanPresets();
+    EXPECT_EQ (snapshotFiles(), before);
+
+    const bool listed = manager.getScanProblems().joinIntoString ("\n").contains (hostile.getFullPathName());
+    EXPECT_EQ (listed, c.skipped) << manager.getScanProblems().joinIntoString ("\n");
+    EXPECT_EQ (manager.visibleCount, c.skipped ? 1u : 2u);
+
+    for (size_t row = 0; row < manager.visibleCount; ++row)
+    {
+        manager.selectPreset (row);
+        for (int r = 0; r < numParameters; ++r)
+        {
+            const auto& p = parameterTable[r];
+            const auto* param = processor.apvts.getParameter (p.id);
+            const auto v = processor.getParameterValue (r);
+            EXPECT_TRUE (std::isfinite (v)) << p.id;
+            EXPECT_GE (v, param->getNormalisableRange().start) << p.id;
+            EXPECT_LE (v, param->getNormalisableRange().end) << p.id;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Files, HostileFiles, ::testing::Values (
+    HostileFile { "truncated", "<Brivane_Synth><PROGRAM NAME=\"x\"", true },
+    HostileFile { "plain text", "hello", true },
+    HostileFile { "empty", "", true },
+    HostileFile { "huge", "<Brivane_Synth><NOTES TEXT=\"" + std::string (2 << 20, 'x') + "\"/></Brivane_Synth>", true },
+    HostileFile { "deep nesting", deeplyNested (200000), true },
+    HostileFile { "nesting hidden behind a comment",
+                  "<r><!-- " + juce::String::repeatedString ("</a>", 100).toStdString() + " -->" + deeplyNested (100)
+                      + juce::String::repeatedString ("</a>", 100).toStdString() + "</r>", true },
+    HostileFile { "recursive entity", "<!DOCTYPE x [<!ENTITY a \"&a;\">]><Brivane_Synth><PROGRAM NAME=\"&a;\"/></Brivane_Synth>", true },
+    HostileFile { "binary", std::string ("\x00\xff\xfe\x01<\x80", 6), true },
+    HostileFile { "non-finite and out-of-range values",
+                  "<Brivane_Synth><PROGRAM NAME=\"Bad\"/><PARAM id=\"ps1\" value=\"nan\"/><PARAM id=\"qt1\" value=\"inf\"/>"
+                  "<PARAM id=\"pe1\" value=\"banana\"/><PARAM id=\"hr1\" value=\"7\"/><PARAM id=\"oscfix\" value=\"-1e9\"/>"
+                  "<PARAM id=\"sf1\" value=\"1e999\"/><PARAM id=\"numvoices\" value=\"\"/></Brivane_Synth>", false },
+    HostileFile { "Latin-1 text", "<Brivane_Synth><PROGRAM NAME=\"Caf\xe9\"/></Brivane_Synth>", false },
+    HostileFile { "text between elements", "<Brivane_Synth>hello<PROGRAM NAME=\"T\"/>world</Brivane_Synth>", false },
+    HostileFile { "another root and lower-case tags", "<Other><program NAME=\"Low\"/><notes TEXT=\"n\"/></Other>", false }));
+
+TEST_F (PresetFolder, RepairedValuesLoadAsTheirDefaultOrNearestLimit)
+{
+    writeBytes ("Bad.xml", "<Brivane_Synth><PROGRAM NAME=\"Bad\"/><PARAM id=\"ps1\" value=\"nan\"/>"
+                           "<PARAM id=\"hr1\" value=\"7\"/><PARAM id=\"oscfix\" value=\"-1e9\"/></Brivane_Synth>");
+    manager.loadAllPresets();
+    manager.selectPresetByName ("Bad");
+    EXPECT_FLOAT_EQ (start(), 0.5f);                       // the default
+    EXPECT_FLOAT_EQ (processor.getParameterValue (hr1), 1.0f);
+    EXPECT_FLOAT_EQ (processor.getParameterValue (oscfix), -0.005f);
+}
+
+TEST_F (PresetFolder, OddFileSystemEntriesNeitherHangNorLoop)
+{
+    writePreset ("Good.xml", "Good");
+    writePreset ("Folder.xml/Inner.XML", "Inner");                                       // a folder is no preset file
+    ASSERT_EQ (mkfifo (folder.getChildFile ("Pipe.xml").getFullPathName().toRawUTF8(), 0600), 0); // reading would block
+    ASSERT_TRUE (folder.getChildFile ("nowhere").createSymbolicLink (folder.getChildFile ("Gone.xml"), false));
+    ASSERT_TRUE (folder.createSymbolicLink (folder.getChildFile ("Folder.xml/loop"), false));      // a cycle
+    ASSERT_TRUE (folder.getChildFile ("Folder.xml").createSymbolicLink (folder.getChildFile ("again"), false));
+
+    manager.loadAllPresets();
+    EXPECT_EQ (visibleNames(), names ({ "Good", "Inner" })); // each folder read once: no duplicates
+    const auto problems = manager.getScanProblems().joinIntoString ("\n");
+    EXPECT_TRUE (problems.contains ("Pipe.xml: not a regular file")) << problems;
+    EXPECT_TRUE (problems.contains ("Gone.xml")) << problems;
+}
+
+TEST_F (PresetFolder, HostileNamesStayInTheFolderAndNeverReplaceAFile)
+{
+    writePreset ("Keep.xml", "Keep");
+    const auto keepBefore = folder.getChildFile ("Keep.xml").loadFileAsString();
+    const auto longName = juce::String::repeatedString ("long", 100);
+    const std::pair<juce::String, juce::String> hostile[] = {
+        { "../../escape", "" }, { "/etc/passwd", "" }, { "~", "" }, { "~root", "" }, { "$(touch pwned)", "" },
+        { "`id`", "" }, { "..", "" }, { "con", "" }, { "a\\b", "" }, { "Keep", "" }, { "x", "../.." }, { "y", "/" },
+        { longName, "" }, { longName, "" }, { longName, "Pad" }, { longName, "Pad" },
+    };
+    for (const auto& [name, type] : hostile)
+        EXPECT_TRUE (manager.savePresetAs ({ name, "", type, "" }).wasOk()) << name;
+
+    EXPECT_EQ (folder.getChildFile ("Keep.xml").loadFileAsString(), keepBefore);
+    EXPECT_TRUE (folder.getChildFile ("Keep_2.xml").existsAsFile());
+    const auto files = folder.findChildFiles (juce::File::findFiles, true, "*.xml");
+    EXPECT_EQ (files.size(), (int) std::size (hostile) + 1);
+    for (const auto& f : files)
+    {
+        EXPECT_EQ (f.getParentDirectory(), folder) << f.getFullPathName();
+        EXPECT_LE (f.getFileName().getNumBytesAsUTF8(), 255u);
+    }
+    EXPECT_EQ (folder.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false).size(), 1);
+    EXPECT_EQ (manager.visibleCount, std::size (hostile) + 1);
+}
+
+TEST_F (PresetFolder, RevealShowsTheCurrentFileOrTheFolder)
+{
+    juce::StringArray opened;
+    const auto previous = platform::replaceOpener ([&] (const juce::String& target) { opened.add (target); return true; });
+
+    writePreset ("sub/A.xml", "A");
+    writePreset ("B.xml", "B");
+    manager.loadAllPresets();
+    EXPECT_TRUE (manager.revealCurrentPresetFile()); // nothing current: the folder itself
+    manager.selectPresetByName ("A");
+    EXPECT_TRUE (manager.revealCurrentPresetFile()); // the folder that holds the file
+    ASSERT_TRUE (folder.getChildFile ("sub/A.xml").deleteFile());
+    EXPECT_TRUE (manager.revealCurrentPresetFile()); // gone: the first preset file of the folder instead
+
+    platform::replaceOpener (previous);
+    const juce::StringArray expected { folder.getFullPathName(), folder.getChildFile ("sub").getFullPathName(),
+                                       folder.getFullPathName() };
+    EXPECT_EQ (opened, expected);
+}
+
+TEST_F (PresetFolder, ALoadItselfIsNoChangeOfTheSound)
+{
+    // Values that the parameters store a little differently (skewed ranges, steps, limits): the
+    // parameter tree writes its own values back while loading, and that must not count as a change.
+    juce::String params;
+    for (int row = 0; row < numParameters; ++row)
+    {
+        const auto& p = parameterTable[row];
+        params << "<PARAM id=\"" << p.id << "\" value=\"" << juce::String (p.min + (p.max - p.min) * 0.3183098861, 12) << "\"/>";
+    }
+    writeBytes ("Odd.xml", ("<Brivane_Synth><PROGRAM NAME=\"Odd\"/>" + params + "</Brivane_Synth>").toStdString());
+    manager.loadAllPresets();
+    manager.selectPreset (0);
+    EXPECT_FALSE (manager.loadedPreset->modified);
+    processor.apvts.copyState(); // what the editor's timer does
+    EXPECT_FALSE (manager.loadedPreset->modified);
+
+    changeSound (0.9f);
+    EXPECT_TRUE (manager.loadedPreset->modified);
+}
