@@ -64,16 +64,16 @@ inline double tanApproximation (double t) noexcept
 inline float noteToHz (float note) noexcept { return 440.0f * std::exp2 ((note - 69.0f) / 12.0f); }
 
 inline float snapped (float v) noexcept { return std::abs (v) < 1.0e-8f ? 0.0f : v; }
-} // namespace
 
-//==============================================================================
-SynthVoiceMPE::SynthVoiceMPE()
+/** The voices' read-only tables: the same for every voice, so made once and shared (40 private
+    copies would only crowd the cache). Built on first use, which is a voice's construction. */
+struct VoiceTables
 {
-    buildPitchRatioTable (pitchTableA.data());
-    buildPitchRatioTable (pitchTableBend.data());
-
-    // A square wave smoothed by a slow one-pole: a rounded trapezoid for the vibrato.
+    VoiceTables()
     {
+        buildPitchRatioTable (pitchRatios.data());
+
+        // A square wave smoothed by a slow one-pole: a rounded trapezoid for the vibrato.
         double y = 0.0;
         double peak = 0.0;
         for (int period = 0; period < 3; ++period)
@@ -86,20 +86,37 @@ SynthVoiceMPE::SynthVoiceMPE()
                     y = 0.0;
                 if (period == 2)
                 {
-                    vibratoTable[(size_t) i] = (float) y;
+                    vibrato[(size_t) i] = (float) y;
                     peak = std::max (peak, std::abs (y));
                 }
             }
         }
         if (peak > 0.0)
             for (int i = 0; i < 2048; ++i)
-                vibratoTable[(size_t) i] = (float) (vibratoTable[(size_t) i] / peak);
-        vibratoTable[2048] = vibratoTable[0];
+                vibrato[(size_t) i] = (float) (vibrato[(size_t) i] / peak);
+        vibrato[2048] = vibrato[0];
+
+        for (int i = 0; i < 2048; ++i)
+            mixSine[(size_t) i] = std::sin (twoPi * (float) i / 2048.0f);
     }
 
-    for (int i = 0; i < 2048; ++i)
-        mixSine[(size_t) i] = std::sin (twoPi * (float) i / 2048.0f);
+    std::array<float, pitchRatioTableSize> pitchRatios {};
+    std::array<float, 2049> vibrato {};
+    std::array<float, 2048> mixSine {};
+};
 
+const VoiceTables& voiceTables()
+{
+    static const VoiceTables tables;
+    return tables;
+}
+} // namespace
+
+//==============================================================================
+SynthVoiceMPE::SynthVoiceMPE()
+    : pitchTableA (voiceTables().pitchRatios.data()), pitchTableBend (pitchTableA),
+      mixSine (voiceTables().mixSine.data()), vibratoTable (voiceTables().vibrato.data())
+{
     for (int i = 0; i < 128; ++i)
         keyGainTable[(size_t) i] = 1.0f - (float) i / 127.0f;
 
@@ -392,7 +409,7 @@ void SynthVoiceMPE::setTuningSource (bool newMicrotuningOn, juce::uint8 scaleRoo
 void SynthVoiceMPE::setPitchWheel (int value) noexcept
 {
     pitchBendRatio = value == 8192 ? 1.0f
-                                   : lookupPitchRatio (pitchTableBend.data(), ((float) value * 1.2208e-4f - 1.0000204f) * pitchBendRange);
+                                   : lookupPitchRatio (pitchTableBend, ((float) value * 1.2208e-4f - 1.0000204f) * pitchBendRange);
 }
 
 float SynthVoiceMPE::keyTrackLevel (float f, float corner, float gain, float slope) noexcept
@@ -524,7 +541,7 @@ void SynthVoiceMPE::setFilterCutoffs (float lfoValue, float cutoffA, float cutof
 {
     const float q = 2.0f * resonance + velocityShiftOf (resonanceRoute);
     const float shift = (filterShiftSemis > 0.0f ? -1.0f : 1.0f) * lfoValue * lfoShiftDepth;
-    const float s = shift == 0.0f ? 1.0f : lookupPitchRatio (pitchTableA.data(), shift);
+    const float s = shift == 0.0f ? 1.0f : lookupPitchRatio (pitchTableA, shift);
     const float m = filterShift.getNextValue() * s * ratio;
     filterA.setCutoff (cutoffA * m, filterMode == 6 ? q * 0.5f : q);
     filterB.setCutoff (cutoffB * m, q);
@@ -556,7 +573,7 @@ float SynthVoiceMPE::nextNoiseSample (float oscFreq) noexcept
 float SynthVoiceMPE::mixPath (float x, float e, float lfoValue, float f, float oscFreq) noexcept
 {
     const float l = filterA.processSample (x);
-    const float fmRatio = lookupPitchRatio (pitchTableA.data(), (e * fmEnvDepth * 36.0f + fmDepth) * l * noteGain);
+    const float fmRatio = lookupPitchRatio (pitchTableA, (e * fmEnvDepth * 36.0f + fmDepth) * l * noteGain);
 
     // mix sine
     const float position = mixSinePhase * 2048.0f;

@@ -103,16 +103,17 @@ private:
     //==============================================================================
     AdsrEnvelope envelope;
     TptFilter filterA, filterB;
-    std::array<float, pitchRatioTableSize> pitchTableA {}, pitchTableBend {};
+    const float* pitchTableA;    // pitch ratios for the filter shift and the mix FM
+    const float* pitchTableBend; // ... and for the pitch wheel (one shared, read-only table)
     OscillatorStage oscillatorStage;
     DwpmOscillator dwpm;
     CzOscillator oscillator;
-    std::array<float, 2048> mixSine {};
+    const float* mixSine; // 2048 points of one sine cycle
     std::vector<float> mixDelay;
     int mixWritePosition = 0, mixReadPosition = 0, mixFillCount = 0;
     LFO lfo { 44100.0f };
     bool lfoOn = false;
-    std::array<float, 2049> vibratoTable {};
+    const float* vibratoTable; // 2049 points: one cycle and a closing point
     float vibratoPhase = 0.0f, vibratoIncrement = 0.0f, vibratoRate = 20.0f;
     double subPhase = 0.0, subLast = 0.0, subFeedbackSmoothed = 0.0;
     double subInverseRate = 1.0 / 48000.0, subFeedbackCoefficient = 0.0;
