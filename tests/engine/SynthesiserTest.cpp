@@ -258,6 +258,8 @@ TEST (Synthesiser, PitchWheelOnAnyChannelBendsEveryVoice)
             out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + 512);
     }
     EXPECT_NEAR (test::fundamentalHz (out, 48000), 440.0, 1.0);
+    for (int i = 0; i < p.synth.getNumVoices(); ++i) // sounding or not, every voice has the bend
+        EXPECT_NEAR (dynamic_cast<SynthVoiceMPE*> (p.synth.getVoice (i))->getPitchBendRatio(), 2.0, 1.0e-3);
 }
 
 TEST (Synthesiser, SustainPedalHoldsReleasedKeysUntilItLifts)
