@@ -3,6 +3,7 @@
 #include "engine/ParameterTexts.h"
 #include "engine/Platform.h"
 #include "engine/SharedConstants.h"
+#include "engine/StateXml.h"
 
 #include <cmath>
 
@@ -25,6 +26,13 @@ double finiteNumberOr (const juce::var& stored, double fallback)
     else if (stored.isInt() || stored.isInt64() || stored.isDouble() || stored.isBool())
         v = (double) stored;
     return std::isfinite (v) ? v : fallback;
+}
+
+/** "brain_data.qrx" in the product data folder; none when there is no such folder. */
+juce::File brainDataFile()
+{
+    const auto folder = tarvelo::getProductDataFolder();
+    return folder == juce::File() ? juce::File() : folder.getChildFile ("brain_data.qrx");
 }
 
 float skewForRow (int row)
@@ -53,6 +61,7 @@ float skewForRow (int row)
 //==============================================================================
 DrelinAudioProcessor::DrelinAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      brain (apvts, presetManager, brainDataFile()),
       apvts (*this, &undoManager, stateType, createParameterLayout()),
       presetManager (apvts)
 {
@@ -73,6 +82,7 @@ DrelinAudioProcessor::DrelinAudioProcessor()
     presetManager.selectPresetByName ("Brivane Space");
 
     midiCCLearnManager.initialise (getDataFolder().getChildFile ("Brivane_Synth").getChildFile ("midiCCMap.svd"), apvts);
+    brain.initialise ({ "mwtarget", "pe1", "masterpitch", "microtuner" });
 }
 
 DrelinAudioProcessor::~DrelinAudioProcessor()
@@ -618,10 +628,9 @@ void DrelinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void DrelinAudioProcessor::sanitiseParameterValues (juce::ValueTree& tree)
 {
+    // Every child, whatever its type: the parameter tree takes any child with a parameter's id.
     for (auto child : tree)
     {
-        if (! child.hasType ("PARAM"))
-            continue;
         const int row = findParameterIndex (child.getProperty ("id").toString());
         if (row < 0)
             continue;
@@ -639,7 +648,7 @@ void DrelinAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (data == nullptr || sizeInBytes <= 8)
         return;
 
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    auto xml = StateXml::fromBinary (data, sizeInBytes); // refuses nesting that would overflow the stack
     if (xml == nullptr)
         return;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brain/Brain.h"
 #include "engine/AdsrEnvelope.h"
 #include "engine/AmpliFx.h"
 #include "engine/Autogain_Eq.h"
@@ -101,7 +102,7 @@ public:
     juce::String dataFolder;
     juce::File dataFolderFile;
     tarvelo::MidiCCLearnManager midiCCLearnManager;
-
+    tarvelo::Brain brain; // built before the tree and the preset manager: it only keeps references to them
     juce::AudioProcessorValueTreeState apvts;
     tarvelo::PresetManager presetManager;
     juce::UndoManager undoManager;
@@ -186,7 +187,7 @@ private:
                 fn (*voice);
     }
 
-    /** Puts every PARAM value of a restored tree inside its parameter's range; junk gives the default. */
+    /** Puts every parameter value of a restored tree inside its parameter's range; junk gives the default. */
     static void sanitiseParameterValues (juce::ValueTree& tree);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DrelinAudioProcessor)

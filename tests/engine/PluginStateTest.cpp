@@ -155,3 +155,13 @@ TEST (PluginState, HostileInputIsRefusedOrMadeSafe)
     EXPECT_FLOAT_EQ (p.getParameterValue (gliderate), 200.0f);
     EXPECT_FLOAT_EQ (p.getParameterValue (md1), 1.0f);
 }
+
+// The parameter tree reads a parameter's value from any child carrying its id, not only from PARAM.
+TEST (PluginState, ValueInAChildOfAnotherTypeIsMadeSafeToo)
+{
+    DrelinAudioProcessor p;
+    auto block = test::wrapXml ("<Brivane_Synth><PARpM id=\"hr1\" value=\"nan\"/><PROGRAM id=\"numvoices\" value=\"1e9\"/></Brivane_Synth>");
+    p.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_FLOAT_EQ (p.getParameterValue (hr1), 0.304f);
+    EXPECT_FLOAT_EQ (p.getParameterValue (numvoices), 20.0f);
+}

@@ -1,0 +1,355 @@
+#include "Brain/Brain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace tarvelo
+{
+namespace
+{
+const juce::Identifier idProperty { "id" };
+const juce::Identifier valueProperty { "value" };
+
+/** The first tree below root (depth first, each child before its own children) with this "id". */
+juce::ValueTree findChildWithId (const juce::ValueTree& root, const juce::String& id)
+{
+    std::vector<juce::ValueTree> pending;
+    for (int i = root.getNumChildren(); --i >= 0;)
+        pending.push_back (root.getChild (i));
+
+    while (! pending.empty())
+    {
+        auto tree = pending.back();
+        pending.pop_back();
+        if (tree.getProperty (idProperty).toString() == id)
+            return tree;
+        for (int i = tree.getNumChildren(); --i >= 0;)
+            pending.push_back (tree.getChild (i));
+    }
+    return {};
+}
+
+/** True when the text opens elements more than maxDepth deep. The XML reader recurses once per
+    level, so a hostile file must never reach it with deep nesting. Errs on the side of "too deep". */
+bool nestsDeeperThan (const juce::String& text, int maxDepth)
+{
+    int depth = 0;
+    bool inTag = false, openingTag = false;
+    juce::juce_wchar quote = 0, previous = 0;
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if (! inTag)
+        {
+            if (c == '<')
+            {
+                const auto next = *p;
+                inTag = true;
+                openingTag = next != '/' && next != '!' && next != '?';
+                if (next == '/')
+                    --depth;
+                else if (openingTag && ++depth > maxDepth)
+                    return true;
+            }
+        }
+        else if (quote != 0)
+        {
+            if (c == quote)
+                quote = 0;
+        }
+        else if (c == '"' || c == '\'')
+        {
+            quote = c;
+        }
+        else if (c == '>')
+        {
+            if (openingTag && previous == '/')
+                --depth;
+            inTag = false;
+        }
+        previous = c;
+    }
+    return false;
+}
+
+constexpr int maxElementDepth = 16; // the file itself nests four deep
+} // namespace
+
+//==============================================================================
+Brain::Brain (juce::AudioProcessorValueTreeState& parameterTree, PresetManager& presets, const juce::File& file,
+              std::optional<std::uint32_t> randomSeed)
+    : apvts (parameterTree),
+      presetManager (presets),
+      dataFile (file),
+      sampler (randomSeed.has_value() ? PresetGenerator (*randomSeed) : PresetGenerator())
+{
+}
+
+void Brain::initialise (const juce::StringArray& excluded)
+{
+    if (initialised)
+        return;
+    initialised = true;
+    excludedIDs = excluded;
+
+    for (auto* parameter : apvts.processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            paramIds.push_back (ranged->getParameterID());
+
+    if (paramIds.empty())
+    {
+        const auto state = apvts.copyState();
+        std::vector<juce::ValueTree> pending { state };
+        while (! pending.empty())
+        {
+            auto tree = pending.back();
+            pending.pop_back();
+            if (tree != state && tree.hasType ("PARAM"))
+            {
+                const auto id = tree.getProperty (idProperty).toString();
+                if (id.isNotEmpty())
+                    paramIds.push_back (id);
+            }
+            for (int i = tree.getNumChildren(); --i >= 0;)
+                pending.push_back (tree.getChild (i));
+        }
+    }
+
+    if (dataFile.getFullPathName().isNotEmpty() && dataFile.existsAsFile())
+        readDataFile();
+}
+
+//==============================================================================
+bool Brain::readDataFile()
+{
+    if (dataFile.getFullPathName().isEmpty() || ! dataFile.existsAsFile())
+        return false;
+
+    // From here on the file is there: whatever keeps it from loading, it is kept aside before
+    // anything is written in its place.
+    dataFileUnreadable = true;
+    if (dataFile.getSize() > maxDataFileBytes)
+        return false;
+
+    const auto text = dataFile.loadFileAsString();
+    if (text.containsIgnoreCase ("<!DOCTYPE") || nestsDeeperThan (text, maxElementDepth))
+        return false; // entity definitions could expand without end; deep nesting could overflow the stack
+
+    auto root = juce::parseXML (text);
+    if (root == nullptr || ! trainingSet.loadFromXml (*root))
+        return false;
+
+    dataFileUnreadable = false;
+    trainingSet.removeDuplicateNames();
+    recomputeWeights();
+    if (onDataChanged)
+        onDataChanged();
+    return true;
+}
+
+bool Brain::loadFromFile()
+{
+    return readDataFile();
+}
+
+std::unique_ptr<juce::XmlElement> Brain::createDocument() const
+{
+    auto root = trainingSet.createXml();
+    auto* weightList = root->createNewChildElement ("WEIGHTS");
+    const auto& w = weights.getWeights();
+    for (size_t i = 0; i < w.size() && i < paramIds.size(); ++i)
+    {
+        auto* element = weightList->createNewChildElement ("W");
+        element->setAttribute ("i", (int) i);
+        element->setAttribute ("id", paramIds[i]);
+        element->setAttribute ("v", toFileNumberText ((double) w[i]));
+    }
+    return root;
+}
+
+bool Brain::saveToFile()
+{
+    if (dataFile.getFullPathName().isEmpty())
+        return false;
+
+    if (dataFileUnreadable && dataFile.existsAsFile())
+    {
+        if (! dataFile.moveFileTo (getUnreadableFile()))
+            return false; // never write over a file that couldn't be kept
+    }
+    dataFileUnreadable = false;
+
+    return createDocument()->writeTo (dataFile);
+}
+
+juce::File Brain::getBackupFile() const
+{
+    return dataFile.getSiblingFile (dataFile.getFileNameWithoutExtension() + "_backup.qrx");
+}
+
+juce::File Brain::getUnreadableFile() const
+{
+    const auto file = dataFile.getSiblingFile (dataFile.getFileNameWithoutExtension() + "_unreadable.qrx");
+    return file.exists() ? file.getNonexistentSibling() : file;
+}
+
+//==============================================================================
+std::vector<float> Brain::extractParamVector (const juce::ValueTree& state)
+{
+    std::vector<float> values;
+    values.reserve (paramIds.size());
+    for (const auto& id : paramIds)
+    {
+        float v = 0.5f;
+        if (auto* parameter = apvts.getParameter (id))
+        {
+            v = parameter->getValue();
+            const auto child = findChildWithId (state, id);
+            if (child.isValid())
+            {
+                const double stored = child.getProperty (valueProperty, 0.0);
+                if (std::isfinite (stored)) // a value that is no number keeps the parameter's own
+                {
+                    const auto& range = parameter->getNormalisableRange();
+                    v = parameter->convertTo0to1 ((float) juce::jlimit ((double) range.start, (double) range.end, stored));
+                }
+            }
+        }
+        values.push_back (std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.5f);
+    }
+    return values;
+}
+
+void Brain::recomputeWeights()
+{
+    weights.recompute (trainingSet, (int) paramIds.size());
+}
+
+void Brain::finishChange()
+{
+    recomputeWeights();
+    if (onDataChanged)
+        onDataChanged();
+    if (! saveToFile() && onSaveFailed)
+        onSaveFailed();
+}
+
+//==============================================================================
+bool Brain::addToTrainingSet (const juce::ValueTree& state, int quality, const juce::String& tag, const juce::String& name)
+{
+    if (quality > 0 && tag.isNotEmpty() && ! getKnownTags().contains (tag, false)
+        && trainingSet.getNumKnownTags() >= maxKnownTags)
+    {
+        if (onTagLimitReached)
+            onTagLimitReached();
+        return false;
+    }
+
+    TrainingEntry entry;
+    entry.name = name;
+    entry.tag = tag;
+    entry.quality = quality;
+    entry.params = extractParamVector (state);
+
+    auto existing = std::find_if (trainingSet.entries.begin(), trainingSet.entries.end(),
+                                  [&] (const TrainingEntry& e) { return e.name == name; });
+    if (name.isNotEmpty() && existing != trainingSet.entries.end())
+    {
+        existing->quality = entry.quality;
+        existing->tag = entry.tag;
+        existing->params = std::move (entry.params);
+    }
+    else
+    {
+        trainingSet.add (std::move (entry));
+    }
+
+    finishChange();
+    return true;
+}
+
+void Brain::removeTag (juce::String tag)
+{
+    trainingSet.removeTag (tag);
+    finishChange();
+}
+
+void Brain::clearAvoidData()
+{
+    trainingSet.removeAvoidEntries();
+    finishChange();
+}
+
+bool Brain::clearAllData()
+{
+    // Nothing to keep when the set is already empty: writing then would replace a good backup
+    // with an empty one.
+    if (! trainingSet.entries.empty() && ! createDocument()->writeTo (getBackupFile()))
+    {
+        if (onSaveFailed)
+            onSaveFailed();
+        return false;
+    }
+
+    trainingSet.clear();
+    finishChange();
+    return true;
+}
+
+//==============================================================================
+EvaluationResult Brain::evaluate (const juce::ValueTree& state)
+{
+    return weights.findNearest (extractParamVector (state), trainingSet, 5);
+}
+
+EvaluationResult Brain::evaluateCurrent()
+{
+    return evaluate (apvts.copyState());
+}
+
+juce::ValueTree Brain::generate (const GenerationRequest& request)
+{
+    if (request.tagWeights.empty())
+        return {};
+
+    std::map<juce::String, float> blend;
+    for (const auto& tw : request.tagWeights)
+        blend[tw.tag] = tw.weight;
+
+    const auto values = sampler.generate (blend, request.randomness, trainingSet, weights, request.acceptQuality,
+                                          request.numCandidates, request.numNeighbours);
+    if (values.empty())
+        return {};
+
+    auto result = apvts.copyState().createCopy();
+    for (size_t i = 0; i < values.size() && i < paramIds.size(); ++i)
+    {
+        const auto& id = paramIds[i];
+        if (excludedIDs.contains (id, false))
+            continue;
+        auto* parameter = apvts.getParameter (id);
+        auto child = result.getChildWithProperty (idProperty, id);
+        if (parameter == nullptr || ! child.isValid())
+            continue;
+        child.setProperty (valueProperty, (double) parameter->convertFrom0to1 (values[i]), nullptr);
+    }
+    return result;
+}
+
+//==============================================================================
+juce::StringArray Brain::getKnownTags() const
+{
+    return trainingSet.getKnownTags();
+}
+
+int Brain::getNumTrainingPresets() const
+{
+    return (int) trainingSet.getPositiveEntries().size();
+}
+
+int Brain::getNumPresetsWithTag (const juce::String& tag) const
+{
+    return trainingSet.countEntriesWithTag (tag);
+}
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "Brain/BrainDatabase.h"
+#include "Brain/PresetGenerator.h"
+#include "Brain/SimilarityEngine.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tarvelo
+{
+class PresetManager;
+
+/*  The learned preset generator, "Quarrix - Preset Generator": a training set of rated and
+    tagged snapshots of the parameters, kept in its data file and rewritten after every change;
+    per-parameter weights derived from it; evaluation of a sound against its nearest entries;
+    and generation of new parameter states from a blend of tags.
+
+    Every parameter vector holds one normalised value per ID of getParameterIds(), in the
+    processor's parameter order. The excluded IDs take part in every vector and distance but are
+    never written by generate().
+
+    The data file is never lost: one that can't be read is left alone at start-up and moved aside
+    (to "<name>_unreadable.qrx", never over an earlier one) before the first new file is written;
+    "Clear all" clears only once a backup of the entries is safely on disk.
+
+    The processor constructs the model before its parameter tree and preset manager exist, so
+    the constructor only stores the references; initialise() does the rest. Message thread only.
+*/
+class Brain
+{
+public:
+    /** Stores the references and the file. The random source is seeded from the clock unless a
+        seed is given (for repeatable runs). */
+    Brain (juce::AudioProcessorValueTreeState& apvts, PresetManager& presetManager, const juce::File& dataFile,
+           std::optional<std::uint32_t> randomSeed = std::nullopt);
+
+    /** Once only: keeps the excluded IDs, collects the parameter IDs, loads the data file when it exists. */
+    void initialise (const juce::StringArray& excludedIDs);
+
+    /** Adds an entry made from the state, or updates the entry of that name in place. False only
+        when a new tag would go beyond the limit of 10 (Avoid entries never meet it). */
+    bool addToTrainingSet (const juce::ValueTree& state, int quality, const juce::String& tag, const juce::String& name);
+
+    EvaluationResult evaluateCurrent();
+    EvaluationResult evaluate (const juce::ValueTree& state);
+
+    /** A copy of the current state with generated values; an invalid tree when nothing could be made. */
+    juce::ValueTree generate (const GenerationRequest& request);
+
+    /** Removes the OK and Best entries of the tag; Avoid entries of it stay. */
+    void removeTag (juce::String tag);
+    void clearAvoidData();
+
+    /** Writes the entries to the backup file "<name>_backup.qrx", then removes them all. When the
+        backup can't be written nothing is cleared, onSaveFailed is called and the result is false.
+        An empty set writes no backup, so a second "Clear all" keeps the good one. */
+    bool clearAllData();
+
+    juce::StringArray getKnownTags() const;
+    int getNumTrainingPresets() const;
+    int getNumPresetsWithTag (const juce::String& tag) const;
+
+    bool saveToFile();
+    bool loadFromFile();
+
+    const std::vector<juce::String>& getParameterIds() const noexcept { return paramIds; }
+    const juce::StringArray& getExcludedIds() const noexcept { return excludedIDs; }
+    const BrainDatabase& getTrainingSet() const noexcept { return trainingSet; }
+    const SimilarityEngine& getWeights() const noexcept { return weights; }
+
+    /** Where clearAllData keeps the previous entries, and where an unreadable data file is moved. */
+    juce::File getBackupFile() const;
+    juce::File getUnreadableFile() const;
+
+    std::function<void()> onDataChanged = [] {};
+    std::function<void()> onSaveFailed = [] {};
+    std::function<void()> onTagLimitReached = [] {};
+
+    static constexpr int maxKnownTags = 10;
+    /** A data file larger than this is not read (it would hold thousands of entries). */
+    static constexpr juce::int64 maxDataFileBytes = juce::int64 { 16 } << 20;
+
+private:
+    std::vector<float> extractParamVector (const juce::ValueTree& state);
+    void recomputeWeights();
+    /** Recomputes the weights, tells the listener, and rewrites the file. */
+    void finishChange();
+    /** The data file's document: the entries and, for readers of the file, the weights. */
+    std::unique_ptr<juce::XmlElement> createDocument() const;
+    /** Reads and applies the data file; remembers when it exists but can't be used. */
+    bool readDataFile();
+
+    juce::AudioProcessorValueTreeState& apvts;
+    PresetManager& presetManager; // kept for the panel's sake; no operation of the model uses it
+    juce::File dataFile;
+    BrainDatabase trainingSet;
+    SimilarityEngine weights;
+    PresetGenerator sampler;
+    std::vector<juce::String> paramIds;
+    bool initialised = false;
+    juce::StringArray excludedIDs;
+    bool dataFileUnreadable = false; // the file on disk must be moved aside before it is replaced
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Brain)
+};
+}

@@ -1,0 +1,47 @@
+// Runs the state fuzz target over files and folders of inputs without libFuzzer, so any compiler
+// can build it and the committed corpus runs as an ordinary test.
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <iostream>
+
+extern "C" int LLVMFuzzerInitialize (int*, char***);
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
+int main (int argc, char** argv)
+{
+    juce::Array<juce::File> inputs;
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::File f (juce::File::getCurrentWorkingDirectory().getChildFile (argv[i]));
+        if (f.isDirectory())
+            inputs.addArray (f.findChildFiles (juce::File::findFiles, true));
+        else if (f.existsAsFile())
+            inputs.add (f);
+        else
+        {
+            std::cerr << "no such input: " << argv[i] << "\n";
+            return 2;
+        }
+    }
+    inputs.sort();
+    if (inputs.isEmpty())
+    {
+        std::cerr << "usage: " << argv[0] << " FILE|FOLDER...\n";
+        return 2;
+    }
+
+    LLVMFuzzerInitialize (&argc, &argv);
+    for (const auto& f : inputs)
+    {
+        juce::MemoryBlock bytes;
+        if (! f.loadFileAsData (bytes))
+        {
+            std::cerr << "can't read " << f.getFullPathName() << "\n";
+            return 2;
+        }
+        LLVMFuzzerTestOneInput (static_cast<const uint8_t*> (bytes.getData()), bytes.getSize());
+    }
+    std::cout << "replayed " << inputs.size() << " inputs\n";
+    return 0;
+}

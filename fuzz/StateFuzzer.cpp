@@ -1,0 +1,82 @@
+// Fuzz target: any bytes a host may hand the plug-in as its state. None may crash it, and
+// afterwards every parameter is finite and inside its range and the state saves and reloads.
+#include "engine/PluginProcessor.h"
+#include "engine/StateXml.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace
+{
+struct FuzzTarget
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    DrelinAudioProcessor processor;
+};
+
+FuzzTarget* target = nullptr;
+
+void checkParameters (const DrelinAudioProcessor& p)
+{
+    for (int row = 0; row < numParameters; ++row)
+    {
+        const auto& r = parameterTable[row];
+        const float v = p.getParameterValue (row);
+        if (! std::isfinite (v) || v < juce::jmin (r.min, r.max) || v > r.max)
+        {
+            std::fprintf (stderr, "parameter %s is %g, outside [%g, %g]\n", r.id, (double) v, (double) r.min, (double) r.max);
+            std::abort();
+        }
+    }
+}
+
+int depthOf (const juce::XmlElement& e)
+{
+    int deepest = 0;
+    for (auto* child : e.getChildIterator())
+        deepest = juce::jmax (deepest, depthOf (*child));
+    return deepest + (e.isTextElement() ? 0 : 1);
+}
+
+/** The nesting scan must never say less than the parser reaches; the parser is only trusted
+    with text the scan lets through, so an underestimate shows as a crash or as this abort. */
+void checkNestingScan (const uint8_t* data, size_t size)
+{
+    const auto text = StateXml::toValidUtf8 (reinterpret_cast<const char*> (data), (int) size);
+    const int scanned = StateXml::nestingDepth (text);
+    if (scanned < 0 || scanned > StateXml::maxNestingDepth)
+        return;
+    if (auto xml = juce::parseXML (text))
+        if (depthOf (*xml) > scanned)
+            std::abort();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    // One processor for the whole run, as a host keeps one instance and loads many states into it.
+    target = new FuzzTarget();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    if (target == nullptr)
+        LLVMFuzzerInitialize (nullptr, nullptr);
+    if (size > (size_t) std::numeric_limits<int>::max())
+        return 0;
+
+    checkNestingScan (data, size);
+
+    auto& p = target->processor;
+    p.setStateInformation (data, (int) size);
+    checkParameters (p);
+
+    juce::MemoryBlock saved;
+    p.getStateInformation (saved);
+    p.setStateInformation (saved.getData(), (int) saved.getSize());
+    checkParameters (p);
+    return 0;
+}
