@@ -561,31 +561,33 @@ void DrelinAudioProcessor::applyVoiceCount (int count) noexcept
 
 void DrelinAudioProcessor::handleBlockMidi (const juce::MidiBuffer& midi) noexcept
 {
+    // Read from the raw bytes: building a MidiMessage for a long (SysEx) event would allocate.
     for (const auto metadata : midi)
     {
-        const auto message = metadata.getMessage();
-        if (message.isPitchWheel())
+        if (metadata.numBytes < 3)
+            continue;
+        const auto* data = metadata.data;
+        const int kind = data[0] & 0xf0;
+
+        if (kind == 0xe0)
         {
-            const int value = message.getPitchWheelValue();
+            const int value = (data[2] & 0x7f) * 128 + (data[1] & 0x7f);
             forEachVoice ([&] (SynthVoiceMPE& v) { v.setPitchWheel (value); });
         }
-        else if (message.isNoteOn())
+        else if (kind == 0x90 && data[2] > 0)
         {
             globalLfo.restart(); // the displayed LFO's phase follows the last note played
         }
-        else if (message.isSustainPedalOn())
+        else if (kind == 0xb0 && data[1] == 64)
         {
-            forEachVoice ([] (SynthVoiceMPE& v) { v.sustained = true; });
-        }
-        else if (message.isSustainPedalOff())
-        {
-            forEachVoice ([] (SynthVoiceMPE& v) {
-                v.sustained = false;
-                v.noteStopped (true);
+            const bool down = data[2] >= 64;
+            forEachVoice ([&] (SynthVoiceMPE& v) {
+                v.sustained = down;
+                if (! down)
+                    v.noteStopped (true);
             });
         }
-
-        if (message.isResetAllControllers())
+        else if (kind == 0xb0 && data[1] == 121)
         {
             forEachVoice ([] (SynthVoiceMPE& v) {
                 v.sustained = false;

@@ -28,17 +28,29 @@ constexpr float velocityRouteAmount (int destination)
 
 constexpr int sweepRoute = 2, pulseRoute = 7, warpRoute = 9, resonanceRoute = 24, saturationRoute = 26;
 
-/** Polynomial for sin (2 pi t), |t| <= 0.5. */
+/** Polynomial for sin (2 pi t), |t| <= 0.5. Evaluated in pairs (Estrin) rather than nested: it sits
+    in the sub-oscillator's feedback loop, whose latency bounds the voice's speed. */
 inline double sineOfTurns (double t) noexcept
 {
-    const double t2 = t * t;
-    return t * (6.283185307179586 + t2 * (-41.3417024638529 + t2 * (81.60524927607574 + t2 * (-76.7058865226681 + t2 * 42.05869088802769))));
+    const double u = t * t;
+    const double u2 = u * u;
+    const double low = 6.283185307179586 - 41.3417024638529 * u;
+    const double mid = 81.60524927607574 - 76.7058865226681 * u;
+    return t * (low + u2 * (mid + u2 * 42.05869088802769));
 }
 
-/** Keeps a phase in -0.5 .. 0.5 turns. */
+/** Keeps a phase in -0.5 .. 0.5 turns: t - int (t + 0.5 - (t < 0 ? 1 : 0)). Within one turn of the
+    range (all the sub-oscillator's feedback loop ever sees) without the slow round trip through an
+    integer. */
 inline double wrapTurns (double t) noexcept
 {
-    return t - (double) (int) (t + 0.5 - (t < 0.0 ? 1.0 : 0.0));
+    if (t >= 0.5 && t < 1.5)
+        return t - 1.0;
+    if (t <= -0.5 && t > -1.5)
+        return t + 1.0;
+    if (t > -0.5 && t < 0.5)
+        return t;
+    return t - (double) (int) (t + 0.5 - (t < 0.0 ? 1.0 : 0.0)); // a step of more than a turn
 }
 
 /** tan (t) for the noise band-pass, a rational approximation good below the Nyquist limit. */
@@ -52,16 +64,16 @@ inline double tanApproximation (double t) noexcept
 inline float noteToHz (float note) noexcept { return 440.0f * std::exp2 ((note - 69.0f) / 12.0f); }
 
 inline float snapped (float v) noexcept { return std::abs (v) < 1.0e-8f ? 0.0f : v; }
-} // namespace
 
-//==============================================================================
-SynthVoiceMPE::SynthVoiceMPE()
+/** The voices' read-only tables: the same for every voice, so made once and shared (40 private
+    copies would only crowd the cache). Built on first use, which is a voice's construction. */
+struct VoiceTables
 {
-    buildPitchRatioTable (pitchTableA.data());
-    buildPitchRatioTable (pitchTableBend.data());
-
-    // A square wave smoothed by a slow one-pole: a rounded trapezoid for the vibrato.
+    VoiceTables()
     {
+        buildPitchRatioTable (pitchRatios.data());
+
+        // A square wave smoothed by a slow one-pole: a rounded trapezoid for the vibrato.
         double y = 0.0;
         double peak = 0.0;
         for (int period = 0; period < 3; ++period)
@@ -74,20 +86,37 @@ SynthVoiceMPE::SynthVoiceMPE()
                     y = 0.0;
                 if (period == 2)
                 {
-                    vibratoTable[(size_t) i] = (float) y;
+                    vibrato[(size_t) i] = (float) y;
                     peak = std::max (peak, std::abs (y));
                 }
             }
         }
         if (peak > 0.0)
             for (int i = 0; i < 2048; ++i)
-                vibratoTable[(size_t) i] = (float) (vibratoTable[(size_t) i] / peak);
-        vibratoTable[2048] = vibratoTable[0];
+                vibrato[(size_t) i] = (float) (vibrato[(size_t) i] / peak);
+        vibrato[2048] = vibrato[0];
+
+        for (int i = 0; i < 2048; ++i)
+            mixSine[(size_t) i] = std::sin (twoPi * (float) i / 2048.0f);
     }
 
-    for (int i = 0; i < 2048; ++i)
-        mixSine[(size_t) i] = std::sin (twoPi * (float) i / 2048.0f);
+    std::array<float, pitchRatioTableSize> pitchRatios {};
+    std::array<float, 2049> vibrato {};
+    std::array<float, 2048> mixSine {};
+};
 
+const VoiceTables& voiceTables()
+{
+    static const VoiceTables tables;
+    return tables;
+}
+} // namespace
+
+//==============================================================================
+SynthVoiceMPE::SynthVoiceMPE()
+    : pitchTableA (voiceTables().pitchRatios.data()), pitchTableBend (pitchTableA),
+      mixSine (voiceTables().mixSine.data()), vibratoTable (voiceTables().vibrato.data())
+{
     for (int i = 0; i < 128; ++i)
         keyGainTable[(size_t) i] = 1.0f - (float) i / 127.0f;
 
@@ -113,6 +142,10 @@ void SynthVoiceMPE::prepare (double newSampleRate, int blockSize, int numChannel
     lfo.setSampleRate ((float) fs);
     dwpm.prepare ((float) fs, oversampling ? 4 : 1);
     subPhase = subLast = subFeedbackSmoothed = 0.0;
+    subInverseRate = 1.0 / std::max (16000.0, fs);
+    subFeedbackCoefficient = std::exp (-2.0 * juce::MathConstants<double>::pi * 4500.0 * subInverseRate);
+    subGainSmoothing = 10.0f * juce::MathConstants<float>::pi / (float) fs;
+    mixSineInverseRate = (float) subInverseRate;
     oscillatorStage.prepare ((float) fs);
 
     velocityShift.reset (fs, 0.008);
@@ -131,12 +164,14 @@ void SynthVoiceMPE::prepare (double newSampleRate, int blockSize, int numChannel
     filterB.prepare (spec);
     filterA.stateClamp = filterB.stateClamp = 6.4f;
 
+    vibratoIncrementPerHz = 2048.0f / (float) fs;
     mixDelay.assign ((size_t) std::max (4, roundEven (4.0 * fs) + 2), 0.0f);
     mixWritePosition = mixReadPosition = mixFillCount = 0;
     mixDelayMs = -1.0f; // likewise the mix delay and its rise time
 
     for (int i = 0; i < 128; ++i)
         keyGainTable[(size_t) i] = 1.0f - (float) i / 127.0f;
+    keyGainKey = keyGainAtKey = -1.0f; // the next push rebuilds the table from its settings
 }
 
 //==============================================================================
@@ -211,6 +246,8 @@ void SynthVoiceMPE::setOscillator (float ratioMode, float newWidth, float newPit
     sweepStartValue = sweepStart;
     sweepSustainValue = sweepSustain;
     oscillator.setSweepRange (sweepStart, sweepSustain);
+    lastSweepStart = sweepStart;
+    lastSweepSustain = sweepSustain;
     oscillator.setSweepRate (pulseTimeCoefficient (sweepTime, oscillator.getSampleRate()));
     oscillator.setSyncSum (syncSum);
 }
@@ -250,6 +287,10 @@ void SynthVoiceMPE::setBeating (float hz) noexcept { oscillator.setBeatingHz (hz
 
 void SynthVoiceMPE::setKeyGain (float keyNumber, float gainAtKey) noexcept
 {
+    if (keyNumber == keyGainKey && gainAtKey == keyGainAtKey)
+        return; // the table already holds these values
+    keyGainKey = keyNumber;
+    keyGainAtKey = gainAtKey;
     const float k = keyNumber;
     const int kneeKey = (int) k;
     for (int i = 0; i < 128; ++i)
@@ -274,6 +315,8 @@ void SynthVoiceMPE::setWarpTiming (float warpBeginValue, float warpTimeMs) noexc
 
 void SynthVoiceMPE::setFilterShift (float semitones) noexcept
 {
+    if (semitones == filterShiftSemis)
+        return;
     filterShiftSemis = semitones;
     filterShift.setTargetValue (std::exp2 (semitones / 12.0f));
 }
@@ -366,7 +409,7 @@ void SynthVoiceMPE::setTuningSource (bool newMicrotuningOn, juce::uint8 scaleRoo
 void SynthVoiceMPE::setPitchWheel (int value) noexcept
 {
     pitchBendRatio = value == 8192 ? 1.0f
-                                   : lookupPitchRatio (pitchTableBend.data(), ((float) value * 1.2208e-4f - 1.0000204f) * pitchBendRange);
+                                   : lookupPitchRatio (pitchTableBend, ((float) value * 1.2208e-4f - 1.0000204f) * pitchBendRange);
 }
 
 float SynthVoiceMPE::keyTrackLevel (float f, float corner, float gain, float slope) noexcept
@@ -497,7 +540,8 @@ void SynthVoiceMPE::startNote()
 void SynthVoiceMPE::setFilterCutoffs (float lfoValue, float cutoffA, float cutoffB, float ratio) noexcept
 {
     const float q = 2.0f * resonance + velocityShiftOf (resonanceRoute);
-    const float s = lookupPitchRatio (pitchTableA.data(), (filterShiftSemis > 0.0f ? -1.0f : 1.0f) * lfoValue * lfoShiftDepth);
+    const float shift = (filterShiftSemis > 0.0f ? -1.0f : 1.0f) * lfoValue * lfoShiftDepth;
+    const float s = shift == 0.0f ? 1.0f : lookupPitchRatio (pitchTableA, shift);
     const float m = filterShift.getNextValue() * s * ratio;
     filterA.setCutoff (cutoffA * m, filterMode == 6 ? q * 0.5f : q);
     filterB.setCutoff (cutoffB * m, q);
@@ -529,7 +573,7 @@ float SynthVoiceMPE::nextNoiseSample (float oscFreq) noexcept
 float SynthVoiceMPE::mixPath (float x, float e, float lfoValue, float f, float oscFreq) noexcept
 {
     const float l = filterA.processSample (x);
-    const float fmRatio = lookupPitchRatio (pitchTableA.data(), (e * fmEnvDepth * 36.0f + fmDepth) * l * noteGain);
+    const float fmRatio = lookupPitchRatio (pitchTableA, (e * fmEnvDepth * 36.0f + fmDepth) * l * noteGain);
 
     // mix sine
     const float position = mixSinePhase * 2048.0f;
@@ -537,7 +581,7 @@ float SynthVoiceMPE::mixPath (float x, float e, float lfoValue, float f, float o
     const float frac = position - (float) i0;
     const float a = mixSine[(size_t) (i0 & 2047)], b = mixSine[(size_t) ((i0 + 1) & 2047)];
     const float s = a + (b - a) * frac;
-    mixSinePhase += f * mixRatio / (float) std::max (16000.0, sampleRate);
+    mixSinePhase += f * mixRatio * mixSineInverseRate;
     if (mixSinePhase >= 1.0f)
         mixSinePhase -= std::floor (mixSinePhase); // a pitch above the rate steps more than a cycle
     const float m1 = (s + 1.0f) * std::abs (mixDepthRamp.getNextValue());
@@ -614,14 +658,19 @@ float SynthVoiceMPE::mixPath (float x, float e, float lfoValue, float f, float o
 
 float SynthVoiceMPE::nextSubSample (float oscFreq, float sustainRatio) noexcept
 {
-    const double ratedFs = std::max (16000.0, sampleRate);
+    subGainSmoothed += (subGain - subGainSmoothed) * subGainSmoothing;
+    if (subGain == 0.0f && subGainSmoothed < 1.0e-7f)
+    {
+        // Switched off and faded below -140 dB: the sub can't be heard, so it isn't run.
+        subGainSmoothed = 0.0f;
+        return 0.0f;
+    }
     const double fsub = (double) oscFreq / (double) sustainRatio * (subOneOctave ? 0.5 : 0.25);
-    subGainSmoothed += (subGain - subGainSmoothed) * 10.0f * juce::MathConstants<float>::pi / (float) sampleRate;
-    subPhase = wrapTurns (subPhase + fsub / ratedFs);
-    const double a = std::max (0.0, 1.0 - fsub / 1800.0);
-    const double k = std::exp (-2.0 * juce::MathConstants<double>::pi * 4500.0 / ratedFs);
-    subFeedbackSmoothed += ((double) subFeedback * a * subLast - subFeedbackSmoothed) * (1.0 - k);
-    const double theta = wrapTurns (subFeedbackSmoothed / (2.0 * juce::MathConstants<double>::pi) + subPhase);
+    subPhase = wrapTurns (subPhase + fsub * subInverseRate);
+    const double a = std::max (0.0, 1.0 - fsub * (1.0 / 1800.0));
+    subFeedbackSmoothed += ((double) subFeedback * a * subLast - subFeedbackSmoothed) * (1.0 - subFeedbackCoefficient);
+    // a multiplication, not a division: this sits in the feedback loop
+    const double theta = wrapTurns (subFeedbackSmoothed * (1.0 / juce::MathConstants<double>::twoPi) + subPhase);
     subLast = juce::jlimit (0.1, 1.0, a) * sineOfTurns (theta);
     return (float) subLast;
 }
@@ -631,10 +680,13 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
     const int end = startSample + numSamples;
     const int numChannels = outputBuffer.getNumChannels();
     auto* const* channels = outputBuffer.getArrayOfWritePointers();
-    const auto fs = (float) sampleRate;
     const double noiseHighPass = 1.0 / (1.0 + OscillatorStage::twoPi * juce::jlimit (20.0f, 20000.0f, noiseHighPassHz) / oscillatorStage.stageRate);
     oscillatorStage.highPassCoef = noiseHighPass;
     oscillatorStage.highPassGain = 1.0 - noiseHighPass;
+
+    // Without a tuning master every ratio is 1: ask the library only while one is connected.
+    const bool retuning = microtuningOn && MTS_HasMaster (mtsClient);
+    const int mtsChannel = getCurrentlyPlayingNote().midiChannel - 1;
 
     for (int i = startSample; i < end; ++i)
     {
@@ -648,13 +700,11 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
         if (((end - i - 1) & 1) == 0)
         {
             vibratoRate = juce::jlimit (0.1f, 500.0f, vibratoRateSetting);
-            vibratoIncrement = vibratoRate * 2048.0f / fs;
+            vibratoIncrement = vibratoRate * vibratoIncrementPerHz;
         }
 
         // 2. retuning
-        const double mtsRatio = microtuningOn && mtsClient != nullptr
-                                  ? MTS_RetuningAsRatio (mtsClient, mtsNote & 127, getCurrentlyPlayingNote().midiChannel - 1)
-                                  : 1.0;
+        const double mtsRatio = retuning ? MTS_RetuningAsRatio (mtsClient, mtsNote & 127, mtsChannel) : 1.0;
 
         // 3. the note has ended
         if (envelope.isIdle())
@@ -726,7 +776,14 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
         }
 
         const float m2 = velocityShiftOf (sweepRoute);
-        oscillator.setSweepRange (sweepStartValue + m2, sweepSustainValue * lfoFactor (lfoPitchDepth, lfoValue) + m2);
+        const float sweepStartArgument = sweepStartValue + m2;
+        const float sweepSustainArgument = sweepSustainValue * lfoFactor (lfoPitchDepth, lfoValue) + m2;
+        if (sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain)
+        {
+            lastSweepStart = sweepStartArgument;
+            lastSweepSustain = sweepSustainArgument;
+            oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
+        }
         const float sustainRatio = oscillator.getSweepSustainRatio();
         oscillator.setBaseFrequency (f);
         const float oscFreq = oscillator.getFrequency();

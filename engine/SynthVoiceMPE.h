@@ -103,20 +103,26 @@ private:
     //==============================================================================
     AdsrEnvelope envelope;
     TptFilter filterA, filterB;
-    std::array<float, pitchRatioTableSize> pitchTableA {}, pitchTableBend {};
+    const float* pitchTableA;    // pitch ratios for the filter shift and the mix FM
+    const float* pitchTableBend; // ... and for the pitch wheel (one shared, read-only table)
     OscillatorStage oscillatorStage;
     DwpmOscillator dwpm;
     CzOscillator oscillator;
-    std::array<float, 2048> mixSine {};
+    const float* mixSine; // 2048 points of one sine cycle
     std::vector<float> mixDelay;
     int mixWritePosition = 0, mixReadPosition = 0, mixFillCount = 0;
     LFO lfo { 44100.0f };
     bool lfoOn = false;
-    std::array<float, 2049> vibratoTable {};
+    const float* vibratoTable; // 2049 points: one cycle and a closing point
     float vibratoPhase = 0.0f, vibratoIncrement = 0.0f, vibratoRate = 20.0f;
     double subPhase = 0.0, subLast = 0.0, subFeedbackSmoothed = 0.0;
+    double subInverseRate = 1.0 / 48000.0, subFeedbackCoefficient = 0.0;
+    float subGainSmoothing = 0.0f, mixSineInverseRate = 1.0f / 48000.0f;
+    float lastSweepStart = 0.5f, lastSweepSustain = 0.5f;
     float dcInY = 0.0f, dcInX1 = 0.0f, dcOutY = 0.0f, dcOutX1 = 0.0f, dcCoefficient = 1.0f - 126.0f / 48000.0f;
     std::array<float, 128> keyGainTable {};
+    float keyGainKey = -1.0f, keyGainAtKey = -1.0f; // the settings keyGainTable was built from
+    float vibratoIncrementPerHz = 2048.0f / 48000.0f;
 
     juce::SmoothedValue<float> glideNote, velocityShift, keyGain;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> filterShift { 1.0f };

@@ -58,7 +58,9 @@ private:
     static constexpr int heldNoteCapacity = 128;
 
     juce::MidiBuffer blockMidi;
-    juce::Array<juce::MPENote> heldNotes;                        // mono held-note stack, oldest first
+    // mono held-note stack, oldest first; its storage never shrinks below the capacity, so removing
+    // a key never reallocates on the audio thread
+    juce::Array<juce::MPENote, juce::DummyCriticalSection, heldNoteCapacity> heldNotes;
     mutable juce::Array<juce::MPESynthesiserVoice*> stealCandidates; // scratch of findVoiceToSteal
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Synthesiser)

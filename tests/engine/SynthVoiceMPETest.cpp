@@ -2,6 +2,8 @@
 #include "support/StandInTuning.h"
 #include "support/SynthRig.h"
 
+#include <numeric>
+
 using namespace ParameterRow;
 
 namespace
@@ -21,6 +23,8 @@ struct NotePitchCase
     int note;
     double sampleRate;
     float masterPitch;
+    bool oversampled;
+    bool dwpm;
     double hz;
 };
 
@@ -31,17 +35,22 @@ TEST_P (PlayedNotePitch, FundamentalFollowsNoteAndMasterPitch)
     const auto c = GetParam();
     test::SynthRig rig (c.sampleRate);
     rig.set (masterpitch, c.masterPitch);
+    rig.set (oversmpld, c.oversampled ? 1.0f : 0.0f);
+    rig.set (oscchoice, c.dwpm ? 1.0f : 0.0f);
     EXPECT_NEAR (playedPitch (rig, c.note), c.hz, c.hz * 0.002);
 }
 
 INSTANTIATE_TEST_SUITE_P (Notes, PlayedNotePitch, ::testing::Values (
-    NotePitchCase { 69, 48000, 440.0f, 440.0 },
-    NotePitchCase { 45, 44100, 440.0f, 110.0 },
-    NotePitchCase { 93, 96000, 440.0f, 1760.0 },
-    NotePitchCase { 57, 22050, 440.0f, 220.0 },
-    NotePitchCase { 69, 192000, 440.0f, 440.0 },
-    NotePitchCase { 69, 48000, 432.0f, 432.0 },
-    NotePitchCase { 81, 48000, 410.0f, 820.0 }));
+    NotePitchCase { 69, 48000, 440.0f, true, false, 440.0 },
+    NotePitchCase { 69, 48000, 440.0f, false, false, 440.0 },
+    NotePitchCase { 45, 44100, 440.0f, true, false, 110.0 },
+    NotePitchCase { 93, 96000, 440.0f, false, false, 1760.0 },
+    NotePitchCase { 57, 22050, 440.0f, true, false, 220.0 },
+    NotePitchCase { 69, 192000, 440.0f, true, false, 440.0 },
+    NotePitchCase { 69, 48000, 432.0f, true, false, 432.0 },
+    NotePitchCase { 81, 48000, 410.0f, false, false, 820.0 },
+    NotePitchCase { 69, 48000, 440.0f, true, true, 220.0 },    // DWPM runs at half the oscillator's frequency
+    NotePitchCase { 81, 44100, 440.0f, false, true, 440.0 }));
 
 TEST (SynthVoiceMPE, TuningMasterRetunesTheNoteShiftedByTheScaleRoot)
 {
@@ -233,3 +242,84 @@ TEST_P (RandomisedParameters, OutputStaysFiniteAndBounded)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, RandomisedParameters, ::testing::Values (22050.0, 192000.0));
+
+// Each parameter alone at its minimum and at its maximum, the rest at their defaults: a chord, a low
+// and a high note, then the release; the output stays finite and bounded and the voices come free.
+TEST (SynthVoiceMPE, EveryParameterAtItsEndsStaysFiniteAndFreesItsVoices)
+{
+    for (int row = 0; row < numParameters; ++row)
+    {
+        if (row == numvoices || row == release1 || row == sustain1)
+            continue; // these decide how long the voices last; their ends are played by the randomised test
+        for (const bool atMaximum : { false, true })
+        {
+            const auto& p = parameterTable[row];
+            SCOPED_TRACE (juce::String (p.id) + (atMaximum ? " at its maximum" : " at its minimum"));
+            test::SynthRig rig (44100.0, 256);
+            rig.set (row, atMaximum ? p.max : p.min);
+            for (const int note : { 21, 60, 64, 67, 127 })
+                rig.noteOn (0.0, note, 1.0f);
+            rig.event (0.25, juce::MidiMessage::allNotesOff (1));
+            const auto audio = rig.render (0.3);
+            EXPECT_LT (test::peakOrInfinity (audio), 32.0);
+            rig.render (0.2); // default release 0.1 s
+            EXPECT_EQ (rig.soundingVoices(), 0);
+        }
+    }
+}
+
+namespace
+{
+/** Pitch and level measured in consecutive 25 ms windows of a held A4 (full sustain) from 0.3 s to 1.3 s. */
+struct Trajectory
+{
+    std::vector<double> hz, level;
+    double spread (const std::vector<double>& v) const { return *std::max_element (v.begin(), v.end()) - *std::min_element (v.begin(), v.end()); }
+};
+
+template <typename SetUp>
+Trajectory heldA4 (SetUp&& setUp)
+{
+    test::SynthRig rig;
+    rig.set (sustain1, 1.0f);
+    setUp (rig);
+    rig.noteOn (0.0, 69);
+    const auto audio = rig.render (1.3);
+    Trajectory t;
+    for (double from = 0.3; from < 1.29; from += 0.025)
+    {
+        const auto part = test::slice (audio, 48000, from, from + 0.025);
+        t.hz.push_back (test::fundamentalHz (part, 48000, 200.0, 1000.0));
+        t.level.push_back (test::rms (part));
+    }
+    return t;
+}
+} // namespace
+
+TEST (SynthVoiceMPE, VibratoSwingsThePitchAroundTheNote)
+{
+    const auto still = heldA4 ([] (test::SynthRig&) {});
+    EXPECT_LT (still.spread (still.hz), 1.0);
+
+    const auto vibrato = heldA4 ([] (test::SynthRig& rig) {
+        rig.set (vibdepth, 0.5f); // depth 0.25: +-2.5 % of the pitch
+        rig.set (vibrate, 4.0f);
+    });
+    EXPECT_GT (vibrato.spread (vibrato.hz), 12.0);
+    EXPECT_LT (vibrato.spread (vibrato.hz), 26.0);
+    const double mean = std::accumulate (vibrato.hz.begin(), vibrato.hz.end(), 0.0) / (double) vibrato.hz.size();
+    EXPECT_NEAR (mean, 440.0, 3.0);
+}
+
+TEST (SynthVoiceMPE, LfoGainRouteMakesATremolo)
+{
+    const auto still = heldA4 ([] (test::SynthRig&) {});
+    const auto tremolo = heldA4 ([] (test::SynthRig& rig) {
+        rig.set (lfowave, 0.25f); // "sinus"
+        rig.set (lforate, 0.6f);  // 100^0.6 x 0.1 = 1.6 Hz
+        rig.set (lfovolume, 1.0f);
+    });
+    const double stillPeak = *std::max_element (still.level.begin(), still.level.end());
+    EXPECT_LT (still.spread (still.level), 0.02 * stillPeak);
+    EXPECT_GT (tremolo.spread (tremolo.level), 0.6 * stillPeak);
+}

@@ -258,4 +258,33 @@ TEST (Synthesiser, PitchWheelOnAnyChannelBendsEveryVoice)
             out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + 512);
     }
     EXPECT_NEAR (test::fundamentalHz (out, 48000), 440.0, 1.0);
+    for (int i = 0; i < p.synth.getNumVoices(); ++i) // sounding or not, every voice has the bend
+        EXPECT_NEAR (dynamic_cast<SynthVoiceMPE*> (p.synth.getVoice (i))->getPitchBendRatio(), 2.0, 1.0e-3);
+}
+
+TEST (Synthesiser, SustainPedalHoldsReleasedKeysUntilItLifts)
+{
+    DrelinAudioProcessor p;
+    test::setPlain (p, release1, 0.05f);
+    p.prepareToPlay (48000, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+
+    auto soundingAfter = [&] (std::vector<juce::MidiMessage> messages, int blocks) {
+        for (int b = 0; b < blocks; ++b)
+        {
+            juce::MidiBuffer midi;
+            if (b == 0)
+                for (const auto& m : messages)
+                    midi.addEvent (m, 0);
+            p.processBlock (buffer, midi);
+        }
+        int count = 0;
+        for (int i = 0; i < p.synth.getNumVoices(); ++i)
+            count += p.synth.getVoice (i)->isActive() ? 1 : 0;
+        return count;
+    };
+
+    EXPECT_EQ (soundingAfter ({ juce::MidiMessage::noteOn (1, 60, 1.0f), juce::MidiMessage::noteOn (1, 64, 1.0f) }, 5), 2);
+    EXPECT_EQ (soundingAfter ({ juce::MidiMessage::controllerEvent (1, 64, 127), juce::MidiMessage::noteOff (1, 60) }, 20), 2);
+    EXPECT_EQ (soundingAfter ({ juce::MidiMessage::controllerEvent (1, 64, 0) }, 20), 0); // even the key still down
 }

@@ -86,10 +86,11 @@ TEST (VoiceParameterPush, BlocksWithNotesAndSettingChangesDoNotAllocate)
     for (int i = 50; i < 150; ++i)
     {
         // settings whose change does work in the voice: oversampling, glide, filter mode, mix delay
-        p.getParameters()[oversmpld]->setValue ((float) (i % 2));
-        p.getParameters()[gliderate]->setValue ((float) (i % 7) / 7.0f);
-        p.getParameters()[bpfilter1]->setValue ((float) (i % 7) / 6.0f);
-        p.getParameters()[msphaseap]->setValue ((float) (i % 17) / 16.0f);
+        test::setPlain (p, oversmpld, (float) (i % 2));
+        test::setPlain (p, gliderate, 4.0f + (float) (i % 7) * 50.0f);
+        test::setPlain (p, bpfilter1, (float) (i % 7) * 0.25f);
+        test::setPlain (p, msphaseap, (float) (i % 17));
+        test::setPlain (p, numvoices, i % 5 == 0 ? 1.0f : 12.0f);
         block (i);
     }
     EXPECT_EQ (allocations.count(), 0u);
