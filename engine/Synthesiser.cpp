@@ -233,6 +233,16 @@ void Synthesiser::turnOffAllVoices (bool allowTailOff)
     instrument.releaseAllNotes();
 }
 
+void Synthesiser::setCurrentPlaybackSampleRate (double newRate)
+{
+    juce::MPESynthesiserBase::setCurrentPlaybackSampleRate (newRate);
+    turnOffAllVoices (false);
+
+    const juce::ScopedLock sl (voicesLock);
+    for (int i = 0; i < voices.size(); ++i)
+        voices.getUnchecked (i)->setCurrentSampleRate (newRate);
+}
+
 void Synthesiser::renderNextBlock (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numSamples)
 {
     blockMidi.clear();

@@ -34,6 +34,10 @@ public:
     void handleMidiEvent (const juce::MidiMessage& message) override;
     void turnOffAllVoices (bool allowTailOff) override;
 
+    /** As JUCE's, but the voices are stopped before the voice lock is taken: the note handler's lock
+        must never be taken while the voice lock is held, since a note-on takes them the other way round. */
+    void setCurrentPlaybackSampleRate (double newRate) override;
+
     /** Voices that are sounding and not stolen: what the polyphony limit counts. */
     int countActiveVoices() const noexcept;
 
