@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace tarvelo
+{
+    /** The noise envelope's shape: one 0..1 slider choosing an attack ramp (left half), no
+        envelope (the centre) or a decay ramp (right half), drawn above the slider with its name,
+        and a small red "x" that puts the slider back to the centre.
+
+        font belongs to the creator, which must outlive the control. Message thread only. */
+    class SliderAHD : public juce::Component
+    {
+    public:
+        SliderAHD (juce::String caption, juce::Font& font);
+        ~SliderAHD() override;
+
+        void paint (juce::Graphics&) override;
+        void resized() override;
+
+        juce::Rectangle<float> sliderArea;
+        juce::Slider slider;          // the owner attaches the parameter here
+        juce::TextButton resetButton { "x" };
+        float topRatio = 0.46f;
+        float margin = 4.0f;
+        juce::String caption;
+        juce::Font& font;             // caption, and at height 9 the slider's text box
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SliderAHD)
+    };
+}

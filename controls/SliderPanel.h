@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace tarvelo
+{
+    /** A slider drawn as a flat panel showing its value text, changed by horizontal dragging
+        (velocity-sensitive); a right click opens a small red text field below it, in the
+        parent, in which a value can be typed. Message thread only. */
+    class SliderPanel : public juce::Slider
+    {
+    public:
+        SliderPanel();
+        ~SliderPanel() override;
+
+        void mouseDown (const juce::MouseEvent&) override;
+        void mouseDrag (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override;
+        void paint (juce::Graphics&) override;
+
+        float displayValue = 0.0f;   // the value as last painted or typed
+        juce::Label editLabel { "textEdit", {} };   // lives in the parent while shown
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SliderPanel)
+    };
+}
