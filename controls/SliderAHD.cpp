@@ -15,6 +15,7 @@ namespace tarvelo
         slider.setPaintingIsUnclipped (true);
         addAndMakeVisible (slider);
         addAndMakeVisible (resetButton);
+        slider.addComponentListener (this);
 
         resetButton.onClick = [this] { slider.setValue (0.5, sendNotificationAsync); };
         slider.onValueChange = [this]
@@ -24,7 +25,25 @@ namespace tarvelo
         };
     }
 
-    SliderAHD::~SliderAHD() = default;
+    SliderAHD::~SliderAHD()
+    {
+        slider.removeComponentListener (this);
+    }
+
+    void SliderAHD::componentChildrenChanged (Component&)
+    {
+        applyTextBoxFont();
+    }
+
+    void SliderAHD::applyTextBoxFont()
+    {
+        const auto boxFont = font.withHeight (9.0f);
+
+        for (auto* child : slider.getChildren())
+            if (auto* label = dynamic_cast<Label*> (child))
+                if (label->getFont() != boxFont)
+                    label->setFont (boxFont);
+    }
 
     void SliderAHD::resized()
     {
@@ -33,21 +52,16 @@ namespace tarvelo
         sliderArea = { 0.0f, topRatio * h - 4.0f, w, (1.0f - topRatio) * h * 0.9f };
         slider.setBounds (sliderArea.toNearestInt());
 
-        // The style first: changing it re-creates the text box, which would drop a font set before.
+        // The style and the outline colour before the font: changing either re-creates the text box.
         const auto boxWidth = (int) sliderArea.getWidth();
 
         if (slider.getTextBoxPosition() != Slider::TextBoxAbove || slider.isTextBoxEditable() != true
             || slider.getTextBoxWidth() != boxWidth || slider.getTextBoxHeight() != 12)
             slider.setTextBoxStyle (Slider::TextBoxAbove, false, boxWidth, 12);
 
-        const auto boxFont = font.withHeight (9.0f);
-
-        for (auto* child : slider.getChildren())
-            if (auto* label = dynamic_cast<Label*> (child))
-                label->setFont (boxFont);
-
         slider.updateText();
         slider.setColour (Slider::textBoxOutlineColourId, Colour (0x00000000));
+        applyTextBoxFont();
 
         resetButton.setBounds (getWidth() - 8, 10, 8, 8);
         resetButton.setColour (TextButton::buttonColourId, Colour (0xaaff0000));

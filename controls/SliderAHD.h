@@ -9,7 +9,8 @@ namespace tarvelo
         and a small red "x" that puts the slider back to the centre.
 
         font belongs to the creator, which must outlive the control. Message thread only. */
-    class SliderAHD : public juce::Component
+    class SliderAHD : public juce::Component,
+                      private juce::ComponentListener
     {
     public:
         SliderAHD (juce::String caption, juce::Font& font);
@@ -27,6 +28,12 @@ namespace tarvelo
         juce::Font& font;             // caption, and at height 9 the slider's text box
 
     private:
+        /** The slider re-creates its text box whenever its style, a colour or the look-and-feel
+            changes, and a new box comes with the look-and-feel's font: so the small font is set
+            again after each re-creation, not just once before it. */
+        void componentChildrenChanged (juce::Component&) override;
+        void applyTextBoxFont();
+
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SliderAHD)
     };
 }

@@ -20,7 +20,7 @@ namespace tarvelo
         Message thread only. */
     class ValuePopup : public juce::Component,
                        public juce::Slider::Listener,
-                       private juce::Timer
+                       public juce::Timer
     {
     public:
         ValuePopup();

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "engine/Platform.h"
+
+#include <dlfcn.h>
+#include <functional>
+
+namespace test
+{
+    /** A mouse event as the framework would hand it to c, at a position in c's coordinates. */
+    inline juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> position, juce::ModifierKeys mods = {})
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods,
+                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                 juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                 juce::MouseInputSource::defaultTiltY, &c, &c, now, position, now, 1, false);
+    }
+
+    inline const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
+    inline const juce::ModifierKeys rightButton { juce::ModifierKeys::rightButtonModifier };
+
+    /** Runs the message loop until done() holds or timeoutMs passes; returns done(). */
+    inline bool pumpUntil (std::function<bool()> done, int timeoutMs = 3000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+        while (! done() && juce::Time::getMillisecondCounter() < end)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+        return done();
+    }
+
+    /** JUCE installs its forgiving X error handler only in applications; without it Xlib's
+        default handler ends the process on the first harmless error (such as a window-manager
+        atom that a bare Xvfb has never heard of). Installs the same kind of handler once. */
+    inline void forgiveXErrors()
+    {
+        static const bool installed = []
+        {
+            using Handler = int (*) (void*, void*);
+            if (auto* lib = dlopen ("libX11.so.6", RTLD_LAZY))
+                if (auto* setHandler = (Handler (*) (Handler)) dlsym (lib, "XSetErrorHandler"))
+                    setHandler ([] (void*, void*) { return 0; });
+            return true;
+        }();
+        juce::ignoreUnused (installed);
+    }
+
+    /** A top-level window for tests that need the real mouse and focus machinery (xvfb-run).
+        Mouse events go through the window's peer exactly as the windowing system's would, with
+        the pointer moved there first so hover queries agree. */
+    struct TestWindow
+    {
+        TestWindow (int width, int height)
+        {
+            forgiveXErrors();
+            root.setBounds (100, 100, width, height);
+            root.addToDesktop (0);
+            root.setVisible (true);
+            pumpUntil ([this] { return root.isShowing(); }, 2000);
+        }
+
+        ~TestWindow() { root.removeFromDesktop(); }
+
+        void mouse (juce::Point<float> positionInRoot, juce::ModifierKeys mods = {})
+        {
+            juce::Desktop::setMousePosition (root.localPointToGlobal (positionInRoot.roundToInt()));
+            root.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, positionInRoot, mods,
+                                              juce::MouseInputSource::defaultPressure,
+                                              juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+        }
+
+        /** Centre of c in the window's coordinates. */
+        juce::Point<float> centreOf (juce::Component& c) const
+        {
+            return root.getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
+        }
+
+        juce::Component root;
+    };
+
+    /** Records what the desktop opener would have opened, and answers with a fixed result. */
+    struct RecordingOpener
+    {
+        explicit RecordingOpener (bool answer = true)
+        {
+            platform::setOpenerForTesting ([this, answer] (const juce::String& target)
+            {
+                opened.add (target);
+                return answer;
+            });
+        }
+
+        ~RecordingOpener() { platform::setOpenerForTesting ({}); }
+
+        juce::StringArray opened;
+    };
+}
+
+/** Skips a test that needs a display (run the suite under xvfb-run to have one). */
+#define SKIP_WITHOUT_WINDOWS()                                             \
+    test::forgiveXErrors();                                                \
+    if (! platform::canShowWindows())                                      \
+        GTEST_SKIP() << "needs a display: run under xvfb-run"
