@@ -7,10 +7,8 @@
 #include "controls/MidiCCLearnAttachment.h"
 #include "controls/MidiCCMapViewer.h"
 #include "controls/SliderKnob.h"
-#include "engine/Platform.h"
 #include "engine/PluginProcessor.h"
-
-#include <dlfcn.h>
+#include "tests/controls/ControlsTestSupport.h"
 
 using namespace tarvelo;
 
@@ -423,60 +421,33 @@ namespace
     /** The real mouse path needs a window (xvfb-run). */
     TEST_F (MidiLearnMenus, RightClickOnTheKnobOrItsTextBoxOpensTheMenu)
     {
-        if (! platform::canShowWindows())
-            GTEST_SKIP() << "needs a display: run under xvfb-run";
-
-        // Xlib's default error handler would end the process on a window-manager atom that a bare
-        // Xvfb has never heard of; JUCE installs a forgiving one only in applications.
-        using Handler = int (*) (void*, void*);
-        if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY))
-            if (auto* setHandler = (Handler (*) (Handler)) dlsym (x11, "XSetErrorHandler"))
-                setHandler ([] (void*, void*) { return 0; });
-
-        owner.setBounds (100, 100, 804, 440);
+        SKIP_WITHOUT_WINDOWS();
+        test::TestWindow window (300, 200);
         warpKnob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 60, 16);
         warpKnob.setBounds (20, 20, 80, 96);
-        owner.addToDesktop (0);
-        owner.setVisible (true);
+        window.root.addAndMakeVisible (warpKnob);
 
-        const auto pump = [] (std::function<bool()> done)
+        const auto click = [&] (juce::Point<float> at, juce::ModifierKeys button)
         {
-            const auto end = juce::Time::getMillisecondCounter() + 3000;
-            while (! done() && juce::Time::getMillisecondCounter() < end)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-            return done();
-        };
-        ASSERT_TRUE (pump ([&] { return owner.isShowing(); }));
-
-        const auto click = [&] (juce::Point<int> at, juce::ModifierKeys button)
-        {
-            juce::Desktop::setMousePosition (owner.localPointToGlobal (at));
-            auto* peer = owner.getPeer();
-            const auto t = juce::Time::currentTimeMillis();
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at.toFloat(), button,
-                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, t);
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at.toFloat(), {},
-                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, t + 1);
+            window.mouse (at, button);
+            window.mouse (at, {});
         };
         const auto menuOpen = [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; };
-        const juce::ModifierKeys right (juce::ModifierKeys::rightButtonModifier), left (juce::ModifierKeys::leftButtonModifier);
-
-        const auto knobCentre = owner.getLocalPoint (&warpKnob, juce::Point<int> (40, 30));
-        const auto textBoxCentre = owner.getLocalPoint (&warpKnob, juce::Point<int> (40, 88));
+        const auto knobCentre = window.root.getLocalPoint (&warpKnob, juce::Point<float> (40.0f, 30.0f));
+        const auto textBoxCentre = window.root.getLocalPoint (&warpKnob, juce::Point<float> (40.0f, 88.0f));
 
         // The menu opens within the click; only its dismissal is delivered later.
-        click (knobCentre, left);
+        click (knobCentre, test::leftButton);
         EXPECT_FALSE (menuOpen()) << "a left click is the knob's own";
 
         for (auto at : { knobCentre, textBoxCentre })
         {
-            click (at, right);
+            click (at, test::rightButton);
             EXPECT_TRUE (menuOpen());
             juce::PopupMenu::dismissAllActiveMenus();
-            EXPECT_TRUE (pump ([&] { return ! menuOpen(); }));
+            EXPECT_TRUE (test::pumpUntil ([&] { return ! menuOpen(); }));
         }
 
         EXPECT_EQ (manager().learnTarget.load(), nullptr) << "a dismissed menu does nothing";
-        owner.removeFromDesktop();
     }
 }
