@@ -114,6 +114,12 @@ namespace tarvelo
     void MsgBoxChildComponent::resized()
     {
         const auto W = (float) getWidth(), H = (float) getHeight();
+
+        // Owners add fields before the box has its size. A field given a font of no height scrolls
+        // its text out of sight for good, so an empty box lays nothing out.
+        if (W <= 0.0f || H <= 0.0f)
+            return;
+
         auto area = Rectangle<float> (0.0f, 0.0f, W, H);
 
         const auto titleArea = area.removeFromTop (jmin (area.getHeight(), 0.2f * H));

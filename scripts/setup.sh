@@ -9,7 +9,7 @@ packages=(
     libfreetype-dev libpng-dev libjpeg-dev zlib1g-dev libasound2-dev libx11-dev libxext-dev
     libxrandr-dev libxinerama-dev libxcursor-dev libgl-dev
     xvfb xauth fonts-dejavu-core
-    # resource scripts (scripts/make-fonts.py, scripts/make-knob.py), run with /usr/bin/python3
+    # resource scripts (scripts/make-fonts.py, make-knob.py, make-bar-pictures.py), run with /usr/bin/python3
     fonts-dejavu-extra python3-fontforge python3-numpy
 )
 

@@ -174,6 +174,12 @@ TEST_F (EditorBar, LinkOpensOnceOnReleaseInsideAndNeverAfterDraggingOff)
 
     release (onName());   // a second release without a press opens nothing
     EXPECT_EQ (opener.opened.size(), 1);
+
+    bar.showDonateButton = true;
+    bar.updateLayout();
+    bar.donateButton.triggerClick();
+    EXPECT_TRUE (test::pumpUntil ([&] { return opener.opened.size() == 2; }));
+    EXPECT_EQ (opener.opened[1], DrawableBar::donationPage);
 }
 
 TEST_F (EditorBar, PictureOpensTheAboutPopupCentredOverTheEditorUntilThePointerLeaves)

@@ -169,3 +169,41 @@ TEST (SliderDrawing, BarTextBoxUsesTheBarTextColour)
     EXPECT_EQ (barBox->findColour (juce::Label::textColourId).getARGB(), 0xffcccbabu);
     EXPECT_EQ (plainBox->findColour (juce::Label::textColourId), plain.findColour (juce::Slider::textBoxTextColourId));
 }
+
+TEST (SliderDrawing, VerticalBarFillsFromTheValueDownToTheBottomNeverUpwards)
+{
+    MolvexLookAndFeel_V1 lf;
+    juce::Slider bar (juce::Slider::LinearBarVertical, juce::Slider::NoTextBox);
+    bar.setColour (juce::Slider::trackColourId, juce::Colours::lime);
+    bar.setColour (juce::Slider::thumbColourId, juce::Colours::red);
+    bar.setColour (juce::Slider::backgroundColourId, juce::Colours::black);
+    bar.setSize (20, 100);
+
+    // Value positions inside, at the edges and (as a host's out-of-range value may give) outside.
+    struct Case { float sliderPos; int firstFilledRow; };
+    for (auto c : { Case { 30.0f, 34 }, Case { 1.0f, 5 }, Case { 99.0f, -1 }, Case { -40.0f, 5 }, Case { 180.0f, -1 } })
+    {
+        SCOPED_TRACE (c.sliderPos);
+        Canvas canvas (20, 100);
+        lf.drawLinearSlider (canvas.g, 0, 0, 20, 100, c.sliderPos, 0.0f, 0.0f, bar.getSliderStyle(), bar);
+
+        int first = -1, filled = 0;
+        for (int y = 0; y < 100; ++y)
+            if (isGreenish (canvas.at (10, y)))
+            {
+                first = first < 0 ? y : first;
+                ++filled;
+            }
+
+        if (c.firstFilledRow < 0)
+        {
+            EXPECT_EQ (filled, 0);   // at or below the bottom: nothing to fill
+        }
+        else
+        {
+            EXPECT_NEAR (first, c.firstFilledRow, 2);        // under the marker, from the value position
+            EXPECT_EQ (filled, 99 - first);                   // one run, down to the inner bottom edge
+            EXPECT_FALSE (isGreenish (canvas.at (10, 99)));   // the outline row stays unfilled
+        }
+    }
+}

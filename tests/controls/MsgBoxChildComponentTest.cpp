@@ -130,3 +130,19 @@ TEST (MsgBoxWindow, ShownInsideItsParentItTakesTheFocusAndReturnInAFieldCloses)
     window.root.getPeer()->handleKeyPress (key (juce::KeyPress::escapeKey));
     EXPECT_EQ (result, 0);
 }
+
+TEST (MsgBox, FieldAddedBeforeTheBoxHasItsSizeStillShowsItsText)
+{
+    MsgBoxChildComponent box ("Learn", "Range", true);   // as owners do: fields first, size when shown
+    box.addTextField ("Min", "0.25", {});
+    box.setSize (240, 140);
+    box.setVisible (true);
+
+    auto& field = *box.fields[0];
+    field.setColour (juce::TextEditor::backgroundColourId, juce::Colours::black);
+    field.setColour (juce::TextEditor::textColourId, juce::Colours::white);
+    field.applyColourToAllText (juce::Colours::white);
+    test::Canvas canvas (field.getWidth(), field.getHeight());
+    field.paintEntireComponent (canvas.g, false);
+    EXPECT_GT (canvas.count (juce::Colours::white, 60), 10);
+}

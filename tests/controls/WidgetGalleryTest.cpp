@@ -1,14 +1,25 @@
-// Paints the framework's widgets in the instrument's style, dark theme on the left and light on
-// the right, enabled above and disabled below, into build/tests/widget-gallery.png, so the
-// whole style can be looked at in one picture.
+// Paints the framework's widgets in the instrument's style, and under them the instrument's own
+// controls, dark theme on the left and light on the right, enabled above and disabled below, into
+// build/tests/widget-gallery.png, so the whole style can be looked at in one picture.
 
 #include <gtest/gtest.h>
 
+#include "controls/ClickToggle.h"
+#include "controls/CustomHorizontalSlider.h"
+#include "controls/DrawableBar.h"
 #include "controls/FontSet.h"
 #include "controls/LookAndFeel_PanelBtns.h"
 #include "controls/LookAndFeel_SimplyCenteredTextButtons.h"
 #include "controls/MolvexLookAndFeel_V2.h"
+#include "controls/MsgBoxChildComponent.h"
+#include "controls/NameDisplay.h"
+#include "controls/PassiveLed.h"
+#include "controls/SliderAHD.h"
+#include "controls/SliderBlend2.h"
+#include "controls/SliderKnob.h"
+#include "controls/SliderPanel.h"
 #include "controls/ThemeColours.h"
+#include "controls/ValuePopup.h"
 #include "engine/SharedConstants.h"
 #include "tests/controls/LookAndFeelTestSupport.h"
 
@@ -16,7 +27,7 @@ using namespace tarvelo;
 
 namespace
 {
-    constexpr int columnWidth = 520, halfHeight = 430;
+    constexpr int columnWidth = 520, halfHeight = 610, controlsTop = 432;
 
     struct GalleryBubble : juce::BubbleComponent
     {
@@ -32,6 +43,63 @@ namespace
         g.setOrigin (bounds.getPosition());
         g.reduceClipRegion (c.getLocalBounds().expanded (4));
         c.paintEntireComponent (g, false);
+    }
+
+    /** The instrument's own controls, in the band under the framework's widgets. */
+    void paintControls (juce::Graphics& g, bool dark, bool enabled, juce::LookAndFeel& centredLf)
+    {
+        const auto y0 = controlsTop;
+        juce::Font envelopeFont (12.0f);
+
+        tarvelo::DrawableBar bar;
+        tarvelo::SliderKnob knob;
+        tarvelo::NameDisplay caption ("Start");
+        tarvelo::ClickToggle toggle ("Arp");
+        tarvelo::PassiveLed leds[3];
+        tarvelo::SliderAHD envelope ("noise env", envelopeFont);
+        tarvelo::SliderBlend2 blend ("Mix");
+        tarvelo::CustomHorizontalSlider time ({}), beating ("Beating");
+        tarvelo::SliderPanel panel;
+        tarvelo::ValuePopup bubble;
+        tarvelo::MsgBoxChildComponent box ("Learn MIDI CC", "Controller number for Cutoff", true);
+
+        knob.setRange (0.0, 1.0);                knob.setValue (0.65);
+        knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+        toggle.setToggleState (true, juce::dontSendNotification);
+        for (int i = 0; i < 3; ++i)
+            leds[i].setLevel (0.5f * (float) i);
+        envelope.slider.setValue (0.3);
+        blend.slider.setValue (0.3);
+        time.slider.setRange (0.0, 4000.0, 1.0); time.slider.setValue (250.0);
+        beating.slider.setRange (-0.005, 0.005); beating.slider.setValue (0.002);
+        panel.setRange (410.0, 480.0, 0.1);      panel.setValue (440.0);
+        box.addTextField ("CC", "74", "0123456789");
+        bubble.text = "1.25 kHz";
+        bar.setBarImage (tarvelo::loadBarLogo (dark), dynamic_cast<tarvelo::LookAndFeel_SimplyCenteredTextButtons&> (centredLf).typeface);
+        bar.setProductLink ("Brivane", tarvelo::DrawableBar::makerHomePage);
+        bar.versionLine = tarvelo::makeVersionText ("1.0.0");
+        bar.ownBackground = false;
+        bar.nameX = 0.31f;
+        bar.textColour = dark ? juce::Colour (0xffd0d4dc) : juce::Colour (0xff22262e);
+
+        juce::Component* controls[] = { &bar, &knob, &caption, &toggle, &leds[0], &leds[1], &leds[2], &envelope, &blend,
+                                        &time, &beating, &panel, &bubble, &box };
+        for (auto* c : controls)
+            c->setEnabled (enabled);
+
+        paintAt (g, bar, { 8, y0, 342, 24 });
+        paintAt (g, knob, { 8, y0 + 30, 48, 48 });
+        paintAt (g, caption, { 8, y0 + 78, 48, 14 });
+        paintAt (g, toggle, { 62, y0 + 34, 46, 20 });
+        for (int i = 0; i < 3; ++i)
+            paintAt (g, leds[i], { 64 + 14 * i, y0 + 64, 8, 8 });
+        paintAt (g, envelope, { 112, y0 + 30, 150, 60 });
+        paintAt (g, blend, { 8, y0 + 96, 150, 56 });
+        paintAt (g, time, { 166, y0 + 96, 96, 30 });
+        paintAt (g, beating, { 166, y0 + 126, 96, 30 });
+        paintAt (g, panel, { 8, y0 + 158, 80, 18 });
+        paintAt (g, bubble, { 96, y0 + 156, 70, 22 });
+        paintAt (g, box, { 272, y0 + 30, 240, 140 });
     }
 
     /** One theme, enabled or not, in a column area of columnWidth x halfHeight. */
@@ -58,7 +126,7 @@ namespace
         for (int i = 1; i < numThemeColours; ++i)   // the panels' own shades
         {
             g.setColour (themeColours[i]);
-            g.fillRoundedRectangle ((float) (8 + (i - 1) * 30), (float) (halfHeight - 28), 26.0f, 20.0f, 3.0f);
+            g.fillRoundedRectangle ((float) (8 + (i - 1) * 30), (float) (controlsTop - 30), 26.0f, 20.0f, 3.0f);
         }
 
         juce::TextButton button ("Button"), toggled ("On"), panelButton ("Panel"), centred ("Presets");
@@ -181,6 +249,8 @@ namespace
                     220, 366, 300, 24, juce::Justification::left);
         g.setFont (centredLf.font);
         g.drawText ("Brivane Caption 16", 220, 396, 200, 22, juce::Justification::left);
+
+        paintControls (g, dark, enabled, centredLf);
 
         for (auto* c : all)
             c->setLookAndFeel (nullptr);
