@@ -449,5 +449,34 @@ namespace
         }
 
         EXPECT_EQ (manager().learnTarget.load(), nullptr) << "a dismissed menu does nothing";
+
+        // Choosing "Learn CC" from the shown menu, as the keyboard would, starts the learn.
+        const auto chooseFirstItem = []
+        {
+            auto& desktop = juce::Desktop::getInstance();
+            auto* menu = desktop.getComponent (desktop.getNumComponents() - 1);   // the newest window
+            ASSERT_NE (menu, nullptr);
+            menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+            menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        };
+
+        click (knobCentre, test::rightButton);
+        ASSERT_TRUE (menuOpen());
+        chooseFirstItem();
+        EXPECT_TRUE (test::pumpUntil ([&] { return manager().learnTarget.load() == param ("wr1"); }));
+        EXPECT_TRUE (warp.isTimerRunning());
+        manager().learnTarget.store (nullptr);
+
+        // An editor closed while its menu is open: the choice arrives for an attachment that is gone.
+        SliderKnob lateKnob;
+        lateKnob.setBounds (120, 20, 60, 60);
+        window.root.addAndMakeVisible (lateKnob);
+        auto late = std::make_unique<MidiCCLearnAttachment> (manager(), processor.apvts, "wr2", &lateKnob, &owner);
+        click (window.centreOf (lateKnob), test::rightButton);
+        ASSERT_TRUE (menuOpen());
+        late.reset();
+        chooseFirstItem();
+        EXPECT_TRUE (test::pumpUntil ([&] { return ! menuOpen(); }));
+        EXPECT_EQ (manager().learnTarget.load(), nullptr);
     }
 }
