@@ -29,11 +29,12 @@ namespace tarvelo
             too long to be a controller number. */
         int readControllerNumber (const String& text)
         {
-            const auto digits = text.trim().trimCharactersAtStart ("0");
+            const auto trimmed = text.trim();
 
-            if (text.trim().isEmpty())
+            if (trimmed.isEmpty())
                 return -1;
 
+            const auto digits = trimmed.trimCharactersAtStart ("0");
             return digits.length() > 3 ? MidiCCLearnManager::numControllers : digits.getIntValue();
         }
 

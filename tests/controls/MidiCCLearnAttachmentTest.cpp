@@ -433,6 +433,13 @@ namespace
             window.mouse (at, {});
         };
         const auto menuOpen = [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; };
+        // A closed menu's choice is delivered by a message posted as it closes: run until one posted after it.
+        const auto deliverChoice = []
+        {
+            auto delivered = std::make_shared<bool> (false);
+            juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+            return test::pumpUntil ([delivered] { return *delivered; });
+        };
         const auto knobCentre = window.root.getLocalPoint (&warpKnob, juce::Point<float> (40.0f, 30.0f));
         const auto textBoxCentre = window.root.getLocalPoint (&warpKnob, juce::Point<float> (40.0f, 88.0f));
 
@@ -445,7 +452,8 @@ namespace
             click (at, test::rightButton);
             EXPECT_TRUE (menuOpen());
             juce::PopupMenu::dismissAllActiveMenus();
-            EXPECT_TRUE (test::pumpUntil ([&] { return ! menuOpen(); }));
+            EXPECT_FALSE (menuOpen());
+            EXPECT_TRUE (deliverChoice());
         }
 
         EXPECT_EQ (manager().learnTarget.load(), nullptr) << "a dismissed menu does nothing";
@@ -453,8 +461,7 @@ namespace
         // Choosing "Learn CC" from the shown menu, as the keyboard would, starts the learn.
         const auto chooseFirstItem = []
         {
-            auto& desktop = juce::Desktop::getInstance();
-            auto* menu = desktop.getComponent (desktop.getNumComponents() - 1);   // the newest window
+            auto* menu = juce::Component::getCurrentlyModalComponent();   // the menu's window
             ASSERT_NE (menu, nullptr);
             menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
             menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
@@ -463,7 +470,8 @@ namespace
         click (knobCentre, test::rightButton);
         ASSERT_TRUE (menuOpen());
         chooseFirstItem();
-        EXPECT_TRUE (test::pumpUntil ([&] { return manager().learnTarget.load() == param ("wr1"); }));
+        EXPECT_TRUE (deliverChoice());
+        EXPECT_EQ (manager().learnTarget.load(), param ("wr1"));
         EXPECT_TRUE (warp.isTimerRunning());
         manager().learnTarget.store (nullptr);
 
@@ -476,7 +484,8 @@ namespace
         ASSERT_TRUE (menuOpen());
         late.reset();
         chooseFirstItem();
-        EXPECT_TRUE (test::pumpUntil ([&] { return ! menuOpen(); }));
+        EXPECT_FALSE (menuOpen());
+        EXPECT_TRUE (deliverChoice());
         EXPECT_EQ (manager().learnTarget.load(), nullptr);
     }
 }
