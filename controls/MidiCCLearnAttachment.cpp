@@ -97,8 +97,8 @@ namespace tarvelo
         if (parameter == nullptr || control == nullptr)
             return;
 
-        // The menu outlives neither the knob nor this attachment in any way that matters: either may
-        // be gone when the choice arrives, and then the choice does nothing.
+        // The knob or this attachment may be gone when the choice arrives (the editor closed with the
+        // menu open); the choice then does nothing.
         createMenu().showMenuAsync (PopupMenu::Options().withTargetComponent (control.getComponent()),
                                     [self = WeakReference<MidiCCLearnAttachment> (this), knob = control] (int result)
                                     {
