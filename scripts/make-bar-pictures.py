@@ -20,9 +20,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 RESOURCES = os.path.join(HERE, "..", "resources")
 WIDTH, HEIGHT = 1212, 250
 
-_knob_spec = importlib.util.spec_from_file_location("make_knob", os.path.join(HERE, "make-knob.py"))
-_knob = importlib.util.module_from_spec(_knob_spec)
-_knob_spec.loader.exec_module(_knob)
+_knob_source = importlib.util.spec_from_file_location("make_knob", os.path.join(HERE, "make-knob.py"))
+_knob = importlib.util.module_from_spec(_knob_source)
+_knob_source.loader.exec_module(_knob)
 write_png = _knob.write_png
 
 

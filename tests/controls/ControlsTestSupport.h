@@ -49,6 +49,16 @@ namespace test
         juce::ignoreUnused (installed);
     }
 
+    /** ctest runs tests in parallel processes on one X display, where one test's pointer moves
+        and focus changes would reach another's windows. A test that uses the display holds
+        this lock from its first use of the display until its process ends. */
+    inline void holdDisplay()
+    {
+        static juce::InterProcessLock lock ("brivane-tests-display");
+        static const bool held = lock.enter();
+        juce::ignoreUnused (held);
+    }
+
     /** A top-level window for tests that need the real mouse and focus machinery (xvfb-run).
         Mouse events go through the window's peer exactly as the windowing system's would, with
         the pointer moved there first so hover queries agree. */
@@ -57,6 +67,7 @@ namespace test
         TestWindow (int width, int height)
         {
             forgiveXErrors();
+            holdDisplay();
             root.setBounds (100, 100, width, height);
             root.addToDesktop (0);
             root.setVisible (true);
@@ -104,4 +115,5 @@ namespace test
 #define SKIP_WITHOUT_WINDOWS()                                             \
     test::forgiveXErrors();                                                \
     if (! platform::canShowWindows())                                      \
-        GTEST_SKIP() << "needs a display: run under xvfb-run"
+        GTEST_SKIP() << "needs a display: run under xvfb-run";             \
+    test::holdDisplay()

@@ -228,3 +228,16 @@ TEST_F (PopupWindow, PaintsTheTextOnTheTooltipColours)
     EXPECT_EQ (image.getPixelAt (popup.getWidth() / 2, 2).getARGB(), 0xff303040u);
     EXPECT_GE (popup.getWidth(), (int) std::ceil (popup.font.getStringWidthFloat (popup.text)) + 18);
 }
+
+TEST_F (PopupWindow, KnobWithZeroFlagsIsAttachedButNeverShowsTheBubble)
+{
+    dragKnob.getProperties().set (tarvValuePopupFlags, 0);   // read afresh at every event
+    const auto centre = window->centreOf (dragKnob);
+    window->mouse (centre);
+    window->mouse (centre, test::leftButton);
+    window->mouse (centre.translated (0, -20), test::leftButton);
+    EXPECT_FALSE (popup.isVisible());
+    window->mouse (centre.translated (0, -20));
+    EXPECT_FALSE (popup.isVisible());
+    EXPECT_NE (processor.apvts.getRawParameterValue ("nfhertz")->load(), 250.0f);   // the knob itself still works
+}
