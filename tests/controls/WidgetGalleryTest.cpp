@@ -1,6 +1,7 @@
 // Paints the framework's widgets in the instrument's style, and under them the instrument's own
 // controls, dark theme on the left and light on the right, enabled above and disabled below, into
-// build/tests/widget-gallery.png, so the whole style can be looked at in one picture.
+// build/tests/widget-gallery.png, so the whole style can be looked at in one picture. A band at
+// the bottom shows a knob's MIDI learn menu, its dialogs and the controller map viewer.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include "controls/FontSet.h"
 #include "controls/LookAndFeel_PanelBtns.h"
 #include "controls/LookAndFeel_SimplyCenteredTextButtons.h"
+#include "controls/MidiCCLearnAttachment.h"
+#include "controls/MidiCCMapViewer.h"
 #include "controls/MolvexLookAndFeel_V2.h"
 #include "controls/MsgBoxChildComponent.h"
 #include "controls/NameDisplay.h"
@@ -20,6 +23,7 @@
 #include "controls/SliderPanel.h"
 #include "controls/ThemeColours.h"
 #include "controls/ValuePopup.h"
+#include "engine/PluginProcessor.h"
 #include "engine/SharedConstants.h"
 #include "tests/controls/LookAndFeelTestSupport.h"
 
@@ -27,7 +31,7 @@ using namespace tarvelo;
 
 namespace
 {
-    constexpr int columnWidth = 520, halfHeight = 610, controlsTop = 432;
+    constexpr int columnWidth = 520, halfHeight = 610, controlsTop = 432, learnBandHeight = 300;
 
     struct GalleryBubble : juce::BubbleComponent
     {
@@ -100,6 +104,101 @@ namespace
         paintAt (g, panel, { 8, y0 + 158, 80, 18 });
         paintAt (g, bubble, { 96, y0 + 156, 70, 22 });
         paintAt (g, box, { 272, y0 + 30, 240, 140 });
+    }
+
+    /** The MIDI learn menu of a bound knob that is waiting for a controller, its manual dialog, the
+        error of a full controller and the map viewer, for one theme, in columnWidth x learnBandHeight. */
+    void paintLearnBand (juce::Graphics& g, bool dark, juce::Point<int> origin, DrelinAudioProcessor& processor)
+    {
+        MolvexLookAndFeel_V2 lf;
+        lf.darkTheme = dark;
+        lf.setThemeScheme (dark ? MolvexLookAndFeel_V1::makeDarkScheme() : MolvexLookAndFeel_V1::makeLightScheme());
+        test::ScopedDefaultLookAndFeel scoped (lf);
+
+        juce::Graphics::ScopedSaveState state (g);
+        g.setOrigin (origin);
+        g.reduceClipRegion (0, 0, columnWidth, learnBandHeight);
+        g.setColour (lf.findColour (juce::ResizableWindow::backgroundColourId));
+        g.fillRect (0, 0, columnWidth, learnBandHeight);
+
+        auto& manager = processor.midiCCLearnManager;
+        manager.forgetAll();
+        const auto bind = [&] (const char* id, int cc, float min, float max)
+        {
+            auto* parameter = processor.apvts.getParameter (id);
+            manager.bind (parameter, cc);
+            manager.setRange (parameter, min, max);
+        };
+        bind ("qafilter1", 74, 0.8f, 0.2f);
+        bind ("drymix", 20, 0.0f, 1.0f);
+        bind ("submix", 20, 0.25f, 1.0f);
+        bind ("substrain", 20, 0.0f, 1.0f);
+        bind ("sub8a", 20, 0.0f, 0.5f);
+
+        MidiCCMapViewer viewer (manager, [] (const juce::String& id)
+        {
+            for (const auto& row : parameterTable)
+                if (id == row.id)
+                    return juce::String (row.name);
+            return id;
+        });
+        paintAt (g, viewer, { 8, 8, viewer.getWidth(), viewer.getHeight() });
+
+        juce::Component owner;
+        owner.setSize (columnWidth, learnBandHeight);
+        SliderKnob knob;
+        MidiCCLearnAttachment learn (manager, processor.apvts, "qafilter1", &knob, &owner);
+        learn.handleMenuResult (MidiCCLearnAttachment::learnItem);
+
+        // The menu as the knob's right click opens it.
+        {
+            const int width = 190, itemHeight = 20, separatorHeight = 10;
+            const auto menu = learn.createMenu();
+            std::vector<juce::PopupMenu::Item> items;
+            for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+                items.push_back (it.getItem());
+
+            int height = 4;
+            for (const auto& item : items)
+                height += item.isSeparator ? separatorHeight : itemHeight;
+
+            juce::Graphics::ScopedSaveState menuState (g);
+            g.setOrigin (324, 8);
+            g.reduceClipRegion (0, 0, width, height);
+            lf.drawPopupMenuBackground (g, width, height);
+
+            int y = 2;
+            for (const auto& item : items)
+            {
+                const auto h = item.isSeparator ? separatorHeight : itemHeight;
+                lf.drawPopupMenuItem (g, { 0, y, width, h }, item.isSeparator, item.isEnabled, false, item.isTicked,
+                                      false, item.text, {}, nullptr, nullptr);
+                y += h;
+            }
+        }
+
+        // Its manual dialog, filled from the binding; then the error a full controller gives.
+        const auto shownBox = [&owner]() -> MsgBoxChildComponent*
+        {
+            for (auto* child : owner.getChildren())
+                if (auto* box = dynamic_cast<MsgBoxChildComponent*> (child); box != nullptr && box->isVisible())
+                    return box;
+            return nullptr;
+        };
+
+        learn.handleMenuResult (MidiCCLearnAttachment::editItem);
+        auto* dialog = shownBox();
+        ASSERT_NE (dialog, nullptr);
+        paintAt (g, *dialog, { 8, 152, 240, 140 });
+
+        dialog->findField ("CC")->setText ("20", false);
+        dialog->okButton.onClick();
+        auto* error = shownBox();
+        ASSERT_NE (error, nullptr);
+        paintAt (g, *error, { 272, 152, 240, 140 });
+
+        manager.learnTarget.store (nullptr);
+        manager.forgetAll();
     }
 
     /** One theme, enabled or not, in a column area of columnWidth x halfHeight. */
@@ -259,13 +358,18 @@ namespace
 
 TEST (WidgetGallery, PaintsBothThemesIntoOnePicture)
 {
-    juce::Image gallery (juce::Image::ARGB, 2 * columnWidth, 2 * halfHeight, true);
+    DrelinAudioProcessor processor;
+    juce::Image gallery (juce::Image::ARGB, 2 * columnWidth, 2 * halfHeight + learnBandHeight, true);
     {
         juce::Graphics g (gallery);
 
         for (int column = 0; column < 2; ++column)
+        {
             for (int row = 0; row < 2; ++row)
                 paintWidgets (g, column == 0, row == 0, { column * columnWidth, row * halfHeight });
+
+            paintLearnBand (g, column == 0, { column * columnWidth, 2 * halfHeight }, processor);
+        }
     }
     setThemeColours (true);
 
