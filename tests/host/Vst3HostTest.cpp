@@ -396,3 +396,44 @@ TEST (Vst3Host, CorruptedWrapperDataIsIgnoredAndThePluginStateStillLoads)
         EXPECT_EQ (target->getBypassParameter()->getValue(), 0.0f);
     }
 }
+
+TEST (Vst3Host, AChordPlayedThroughTheHostSoundsFiniteAndClippedWithTheLimiterLatency)
+{
+    for (double rate : { 44100.0, 48000.0 })
+    {
+        SCOPED_TRACE (rate);
+        auto plugin = loadPlugin();
+        ASSERT_NE (plugin, nullptr);
+        plugin->setPlayConfigDetails (0, 2, rate, 512);
+        plugin->prepareToPlay (rate, 512);
+        // The wrapper tells the host of a latency change through the message thread.
+        for (int i = 0; i < 50 && plugin->getLatencySamples() == 0; ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_EQ (plugin->getLatencySamples(), (int) (rate * 1.4 / 1000.0));
+
+        juce::AudioBuffer<float> buffer (2, 512);
+        float peak = 0.0f;
+        for (int block = 0; block < (int) (rate / 512.0); ++block) // one second
+        {
+            juce::MidiBuffer midi;
+            if (block == 1)
+                for (int note : { 48, 55, 60, 64 })
+                    midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.9f), 10);
+            if (block == 60)
+                for (int note : { 48, 55, 60, 64 })
+                    midi.addEvent (juce::MidiMessage::noteOff (1, note), 0);
+            buffer.clear();
+            plugin->processBlock (buffer, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                {
+                    const float v = buffer.getSample (ch, i);
+                    ASSERT_TRUE (std::isfinite (v));
+                    ASSERT_LE (std::abs (v), 0.99f);
+                    peak = std::max (peak, std::abs (v));
+                }
+        }
+        EXPECT_GT (peak, 0.05f);
+        plugin->releaseResources();
+    }
+}
