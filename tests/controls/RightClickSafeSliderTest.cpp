@@ -105,6 +105,7 @@ TEST_P (RightClickOnASlider, OpensTheLearnMenuAndLeavesTheValueAlone)
         window.mouse (at (0.9f, 20.0f), button);
         window.mouse (at (0.9f, 20.0f), {});
     };
+
     // The drag with the left button is the slider's own: the value moves, the host is told.
     drag (test::leftButton);
     EXPECT_NE (parameter->getValue(), 0.5f);
