@@ -94,20 +94,20 @@ BENCHMARK (DelayChorusReverb);
 static void CrossfadeWhileSwitching (benchmark::State& state)
 {
     // The fader's own cost during a fade, around an effect that does nothing.
-    struct NoEffect { void process (juce::AudioBuffer<float>&) noexcept {} } effect;
-    BypassCrossfader fader;
-    fader.prepare ({ rate, (juce::uint32) blockSize, 2 });
-    bool on = true;
-    const auto input = noiseBlock();
-    juce::AudioBuffer<float> block (2, blockSize);
-    for (auto _ : state)
+    struct NoEffect { void process (juce::AudioBuffer<float>&) noexcept {} };
+    struct Switching
     {
-        block.makeCopyOf (input, true);
-        if (! fader.gain.isSmoothing())
-            on = ! on;
-        fader.process (block, on, effect);
-        benchmark::DoNotOptimize (block.getReadPointer (0));
-    }
-    reportBudget (state);
+        void process (juce::AudioBuffer<float>& block) { fader.process (block, on, effect); }
+
+        BypassCrossfader fader;
+        NoEffect effect;
+        bool on = true;
+    } switching;
+    switching.fader.prepare ({ rate, (juce::uint32) blockSize, 2 });
+    runBlocks (state, switching, [&]
+    {
+        if (! switching.fader.gain.isSmoothing())
+            switching.on = ! switching.on;
+    });
 }
 BENCHMARK (CrossfadeWhileSwitching);

@@ -1,6 +1,7 @@
 // The whole instrument as a host runs it: every effect on, 48 kHz, 512-sample blocks, a sustained
 // patch held on 1, 8 or 40 voices, the oscillator's oversampling off or on. Reports the real-time
 // factor (audio seconds rendered per second of rendering) and the worst single block.
+#include "bench/BenchSupport.h"
 #include "engine/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -10,11 +11,7 @@
 
 namespace
 {
-void setPlain (DrelinAudioProcessor& p, int row, float v)
-{
-    auto* param = p.apvts.getParameter (parameterTable[row].id);
-    param->setValueNotifyingHost (param->convertTo0to1 (v));
-}
+using bench::setPlain;
 
 void wholeProcessor (benchmark::State& state)
 {

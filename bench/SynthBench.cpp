@@ -2,6 +2,7 @@
 // blocks; per block the processor pushes its parameter values into the voices and the synthesiser
 // renders them (the master chain is timed with the whole processor elsewhere). The counter
 // realtime_factor is audio seconds rendered per second of wall-clock time.
+#include "bench/BenchSupport.h"
 #include "engine/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -12,11 +13,7 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr double audioSeconds = 10.0;
 
-void setPlain (DrelinAudioProcessor& p, int row, float value)
-{
-    auto* param = p.apvts.getParameter (parameterTable[row].id);
-    param->setValueNotifyingHost (param->convertTo0to1 (value));
-}
+using bench::setPlain;
 
 void renderHeldVoices (benchmark::State& state)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "controls/RightClickSafeSlider.h"
 
 namespace tarvelo
 {
@@ -17,8 +17,8 @@ namespace tarvelo
 
         juce::Rectangle<float> sliderArea, topArea;
         float topRatio = 0.59f;
-        juce::Slider slider;       // the owner attaches the parameter here
-        juce::String caption;      // rewritten by every paint when showsValue
+        RightClickSafeSlider slider;   // the owner attaches the parameter here
+        juce::String caption;          // rewritten by every paint when showsValue
         float fontHeight = 12.0f;
         bool showsValue = false;
 

@@ -38,6 +38,16 @@ namespace tarvelo
             return digits.length() > 3 ? MidiCCLearnManager::numControllers : digits.getIntValue();
         }
 
+        /** Gives a reused box its texts and its buttons (OK alone, or OK and Cancel) afresh, laid out. */
+        void setUpBox (MsgBoxChildComponent& box, const String& title, const String& message, bool withCancel)
+        {
+            box.titleLabel.setText (title, dontSendNotification);
+            box.messageLabel.setText (message, dontSendNotification);
+            box.cancelButton.setVisible (withCancel);
+            box.cancelButton.setEnabled (withCancel);
+            box.resized();
+        }
+
         /** A range field's value held to 0..1; a field without a digit keeps the value its hint shows. */
         float readRangeEnd (const String& text, float valueWhenEmpty)
         {
@@ -181,11 +191,7 @@ namespace tarvelo
             return;
 
         auto& box = getInfoBox();
-        box.titleLabel.setText (title, dontSendNotification);
-        box.messageLabel.setText (message, dontSendNotification);
-        box.cancelButton.setVisible (false);
-        box.cancelButton.setEnabled (false);
-        box.resized();
+        setUpBox (box, title, message, false);
         box.onResult = nullptr;
         box.showInside (*owner);
     }
@@ -199,13 +205,10 @@ namespace tarvelo
         const auto [min, max] = boundRange (manager, parameter);
 
         auto& box = getManualDialog();
-        box.titleLabel.setText ("Manual CC edit", dontSendNotification);
-        box.messageLabel.setText ("Enter a MIDI CC number (0-127) and the normalized min/max range it should map to. "
-                                  "A reversed range (min > max) sweeps the control backward.",
-                                  dontSendNotification);
-        box.cancelButton.setVisible (true);
-        box.cancelButton.setEnabled (true);
-        box.resized();
+        setUpBox (box, "Manual CC edit",
+                  "Enter a MIDI CC number (0-127) and the normalized min/max range it should map to. "
+                  "A reversed range (min > max) sweeps the control backward.",
+                  true);
         box.showInside (*owner);
 
         box.findField (ccField)->setText (cc >= 0 ? String (cc) : String(), false);
@@ -257,12 +260,8 @@ namespace tarvelo
             return;
 
         auto& box = getInfoBox();
-        box.titleLabel.setText ("Forget all MIDI CC mappings?", dontSendNotification);
-        box.messageLabel.setText ("This removes every learned MIDI CC mapping in this plugin instance, not just this control.",
-                                  dontSendNotification);
-        box.cancelButton.setVisible (true);
-        box.cancelButton.setEnabled (true);
-        box.resized();
+        setUpBox (box, "Forget all MIDI CC mappings?",
+                  "This removes every learned MIDI CC mapping in this plugin instance, not just this control.", true);
         box.onResult = [this] (int result)
         {
             if (result == 1)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "controls/RightClickSafeSlider.h"
 
 namespace tarvelo
 {
@@ -20,7 +20,7 @@ namespace tarvelo
         void resized() override;
 
         juce::Rectangle<float> sliderArea;
-        juce::Slider slider;          // the owner attaches the parameter here
+        RightClickSafeSlider slider;  // the owner attaches the parameter here
         juce::TextButton resetButton { "x" };
         float topRatio = 0.46f;
         float margin = 4.0f;

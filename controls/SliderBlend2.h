@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "controls/RightClickSafeSlider.h"
 
 namespace tarvelo
 {
@@ -17,7 +17,7 @@ namespace tarvelo
         void resized() override;
 
         juce::Rectangle<float> sliderArea, topArea;
-        juce::Slider slider;                  // the owner attaches the parameter here
+        RightClickSafeSlider slider;          // the owner attaches the parameter here
         float leftWeight = 0.0f, middleWeight = 0.0f, rightWeight = 0.0f;   // as last painted
         float topRatio = 0.59f;
         float barWidth = 4.0f;

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "controls/RightClickSafeSlider.h"
 
 namespace tarvelo
 {
-    /** The rotary knob of every parameter: dragged both ways, wheel on, painted unclipped. Its
-        range, text box and value popup come from whoever binds it. Message thread only. */
-    class SliderKnob : public juce::Slider
+    /** The rotary knob of every parameter: dragged both ways with the left button, wheel on,
+        painted unclipped; a right click is left to its learn menu. Its range, text box and value
+        popup come from whoever binds it. Message thread only. */
+    class SliderKnob : public RightClickSafeSlider
     {
     public:
         SliderKnob();

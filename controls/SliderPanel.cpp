@@ -56,13 +56,13 @@ namespace tarvelo
 
         setTextBoxStyle (Slider::NoTextBox, true, 0, 0);
         setMouseCursor (MouseCursor::UpDownLeftRightResizeCursor);
-        Slider::mouseDown (e);
+        RightClickSafeSlider::mouseDown (e);
     }
 
     void SliderPanel::mouseDrag (const MouseEvent& e)
     {
         if (isEnabled())
-            Slider::mouseDrag (e);
+            RightClickSafeSlider::mouseDrag (e);   // a right drag moves nothing
 
         setMouseCursor (MouseCursor::UpDownLeftRightResizeCursor);
     }
@@ -70,7 +70,7 @@ namespace tarvelo
     void SliderPanel::mouseUp (const MouseEvent& e)
     {
         setMouseCursor (MouseCursor::NormalCursor);
-        Slider::mouseUp (e);
+        RightClickSafeSlider::mouseUp (e);
     }
 
     void SliderPanel::paint (Graphics& g)

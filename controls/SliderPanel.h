@@ -1,13 +1,13 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "controls/RightClickSafeSlider.h"
 
 namespace tarvelo
 {
     /** A slider drawn as a flat panel showing its value text, changed by horizontal dragging
-        (velocity-sensitive); a right click opens a small red text field below it, in the
-        parent, in which a value can be typed. Message thread only. */
-    class SliderPanel : public juce::Slider
+        with the left button (velocity-sensitive); a right click opens a small red text field
+        below it, in the parent, in which a value can be typed. Message thread only. */
+    class SliderPanel : public RightClickSafeSlider
     {
     public:
         SliderPanel();

@@ -12,17 +12,23 @@ using RatioFn = double (*) (char, char);
 using NameFn = const char* (*)();
 using IntFn = int (*)();
 
+/** The library's tuning queries; null where the library lacks one. */
+struct TuningQueries
+{
+    BoolFn hasMaster = nullptr;
+    RatioFn retuningAsRatio = nullptr;
+    NameFn getScaleName = nullptr;
+    IntFn getMapStartKey = nullptr;
+    IntFn getRefKey = nullptr;
+};
+
 /** The loaded library, shared by every client of the process (as the library itself is). */
 struct TuningLibrary
 {
     void* handle = nullptr;
     VoidFn registerClient = nullptr;
     VoidFn deregisterClient = nullptr;
-    BoolFn hasMaster = nullptr;
-    RatioFn retuningAsRatio = nullptr;
-    NameFn getScaleName = nullptr;
-    IntFn getMapStartKey = nullptr;
-    IntFn getRefKey = nullptr;
+    TuningQueries queries;
     int clients = 0;
 };
 
@@ -47,11 +53,12 @@ void openLibrary()
 
     library.registerClient = bind<VoidFn> (library.handle, "MTS_RegisterClient");
     library.deregisterClient = bind<VoidFn> (library.handle, "MTS_DeregisterClient");
-    library.hasMaster = bind<BoolFn> (library.handle, "MTS_HasMaster");
-    library.retuningAsRatio = bind<RatioFn> (library.handle, "MTS_RetuningAsRatio");
-    library.getScaleName = bind<NameFn> (library.handle, "MTS_GetScaleName");
-    library.getMapStartKey = bind<IntFn> (library.handle, "MTS_GetMapStartKey");
-    library.getRefKey = bind<IntFn> (library.handle, "MTS_GetRefKey");
+    auto& queries = library.queries;
+    queries.hasMaster = bind<BoolFn> (library.handle, "MTS_HasMaster");
+    queries.retuningAsRatio = bind<RatioFn> (library.handle, "MTS_RetuningAsRatio");
+    queries.getScaleName = bind<NameFn> (library.handle, "MTS_GetScaleName");
+    queries.getMapStartKey = bind<IntFn> (library.handle, "MTS_GetMapStartKey");
+    queries.getRefKey = bind<IntFn> (library.handle, "MTS_GetRefKey");
 }
 
 void closeLibrary()
@@ -62,14 +69,9 @@ void closeLibrary()
 }
 } // namespace
 
-/** What a client keeps: a snapshot of the entry points, so a voice never touches the shared record. */
-struct MTSClient
+/** What a client keeps: a snapshot of the queries, so a voice never touches the shared record. */
+struct MTSClient : TuningQueries
 {
-    BoolFn hasMaster = nullptr;
-    RatioFn retuningAsRatio = nullptr;
-    NameFn getScaleName = nullptr;
-    IntFn getMapStartKey = nullptr;
-    IntFn getRefKey = nullptr;
 };
 
 void MTS_SetLibraryPath (const juce::String& path)
@@ -93,12 +95,7 @@ MTSClient* MTS_RegisterClient()
     const std::lock_guard<std::mutex> guard (libraryLock);
     openLibrary();
 
-    auto* client = new MTSClient();
-    client->hasMaster = library.hasMaster;
-    client->retuningAsRatio = library.retuningAsRatio;
-    client->getScaleName = library.getScaleName;
-    client->getMapStartKey = library.getMapStartKey;
-    client->getRefKey = library.getRefKey;
+    auto* client = new MTSClient { library.queries };
 
     ++library.clients;
     if (library.registerClient != nullptr)

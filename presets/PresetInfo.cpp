@@ -3,11 +3,11 @@
 namespace tarvelo
 {
 const juce::String unnamedPresetName { "[init]" };
+const juce::Identifier PresetInfo::programType { "PROGRAM" };
+const juce::Identifier PresetInfo::notesType { "NOTES" };
 
 namespace
 {
-const juce::Identifier programType { "PROGRAM" };
-const juce::Identifier notesType { "NOTES" };
 const juce::Identifier nameAttribute { "NAME" };
 const juce::Identifier typeAttribute { "TYPE" };
 const juce::Identifier authorAttribute { "AUTHOR" };

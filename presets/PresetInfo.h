@@ -23,6 +23,9 @@ struct PresetInfo
     /** Writes the info into tree (whose data the caller shares): PROGRAM moved to the front,
         NAME, TYPE, AUTHOR set, NOTES TEXT set; both created when missing. Returns tree. */
     juce::ValueTree writeTo (juce::ValueTree tree) const;
+
+    /** The types of the two elements that hold it: "PROGRAM" and "NOTES". */
+    static const juce::Identifier programType, notesType;
 };
 
 /** "[init]": the name of a state that no preset has named. */

@@ -13,8 +13,6 @@ namespace tarvelo
 namespace
 {
 const juce::Identifier paramType { "PARAM" };
-const juce::Identifier programType { "PROGRAM" };
-const juce::Identifier notesType { "NOTES" };
 const juce::Identifier idProperty { "id" };
 const juce::Identifier valueProperty { "value" };
 const juce::Identifier nameProperty { "name" };
@@ -249,7 +247,7 @@ juce::ValueTree PresetManager::createPresetTree (const juce::ValueTree& state) c
                           nullptr);
     }
     for (const auto& child : state)
-        if (child.hasType (programType) || child.hasType (notesType))
+        if (child.hasType (PresetInfo::programType) || child.hasType (PresetInfo::notesType))
             tree.appendChild (child.createCopy(), nullptr);
     return tree;
 }

@@ -39,6 +39,20 @@ namespace
         void paintContent (juce::Graphics&, int, int) override {}
     };
 
+    /** While it lives, drawing goes to a width x height area at origin, cleared to the look-and-feel's background. */
+    struct Band
+    {
+        Band (juce::Graphics& g, juce::Point<int> origin, int width, int height, juce::LookAndFeel& lf) : state (g)
+        {
+            g.setOrigin (origin);
+            g.reduceClipRegion (0, 0, width, height);
+            g.setColour (lf.findColour (juce::ResizableWindow::backgroundColourId));
+            g.fillRect (0, 0, width, height);
+        }
+
+        juce::Graphics::ScopedSaveState state;
+    };
+
     void paintAt (juce::Graphics& g, juce::Component& c, juce::Rectangle<int> bounds)
     {
         c.setBounds (bounds);
@@ -115,11 +129,7 @@ namespace
         lf.setThemeScheme (dark ? MolvexLookAndFeel_V1::makeDarkScheme() : MolvexLookAndFeel_V1::makeLightScheme());
         test::ScopedDefaultLookAndFeel scoped (lf);
 
-        juce::Graphics::ScopedSaveState state (g);
-        g.setOrigin (origin);
-        g.reduceClipRegion (0, 0, columnWidth, learnBandHeight);
-        g.setColour (lf.findColour (juce::ResizableWindow::backgroundColourId));
-        g.fillRect (0, 0, columnWidth, learnBandHeight);
+        const Band band (g, origin, columnWidth, learnBandHeight, lf);
 
         auto& manager = processor.midiCCLearnManager;
         manager.forgetAll();
@@ -216,11 +226,7 @@ namespace
         setThemeColours (dark);
         test::ScopedDefaultLookAndFeel scoped (lf);
 
-        juce::Graphics::ScopedSaveState state (g);
-        g.setOrigin (origin);
-        g.reduceClipRegion (0, 0, columnWidth, halfHeight);
-        g.setColour (lf.findColour (juce::ResizableWindow::backgroundColourId));
-        g.fillRect (0, 0, columnWidth, halfHeight);
+        const Band band (g, origin, columnWidth, halfHeight, lf);
 
         for (int i = 1; i < numThemeColours; ++i)   // the panels' own shades
         {

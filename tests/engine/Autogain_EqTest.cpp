@@ -1,5 +1,5 @@
 #include "engine/Autogain_Eq.h"
-#include "support/Signals.h"
+#include "support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "support/AllocationCounter.h"
 #include "support/ProcessorRig.h"
+#include "support/SignalMeasures.h"
 
 using namespace ParameterRow;
 
@@ -41,9 +42,9 @@ TEST (ProcessBlock, AChordThroughTheWholeChainIsAudibleFiniteAndClipped)
         std::vector<float> right;
         const auto left = rig.render (1.5, &right);
         EXPECT_TRUE (test::allFinite (left) && test::allFinite (right));
-        EXPECT_GT (test::peak (left, 0, (size_t) (0.8 * fs)), 0.05f);
-        EXPECT_LE (test::peak (left), 0.99f);
-        EXPECT_LE (test::peak (right), 0.99f);
+        EXPECT_GT (test::peakOrInfinity (left, 0, (size_t) (0.8 * fs)), 0.05f);
+        EXPECT_LE (test::peakOrInfinity (left), 0.99f);
+        EXPECT_LE (test::peakOrInfinity (right), 0.99f);
         EXPECT_TRUE (rig.lastMidiWasEmpty);
     }
 }
@@ -81,7 +82,7 @@ TEST (ProcessBlock, BypassSilencesAndStopsEveryVoice)
     rig.render (0.2);
     EXPECT_GT (rig.processor.synth.countActiveVoices(), 0);
     const auto out = rig.render (0.2, nullptr, true);
-    EXPECT_EQ (test::peak (out), 0.0f);
+    EXPECT_EQ (test::peakOrInfinity (out), 0.0f);
     EXPECT_EQ (rig.processor.synth.countActiveVoices(), 0);
 }
 
@@ -176,8 +177,8 @@ TEST (ProcessBlock, ReprepareAtAnotherRateStaysFinite)
     chord (rig, 0.0, 0.3);
     const auto out = rig.render (0.5);
     EXPECT_TRUE (test::allFinite (out));
-    EXPECT_GT (test::peak (out), 0.01f);
-    EXPECT_LE (test::peak (out), 0.99f);
+    EXPECT_GT (test::peakOrInfinity (out), 0.01f);
+    EXPECT_LE (test::peakOrInfinity (out), 0.99f);
 }
 
 TEST (ProcessBlock, BlocksAllocateNothing)

@@ -1,5 +1,5 @@
 #include "BinaryData.h"
-#include "support/Signals.h"
+#include "support/SignalMeasures.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_dsp/juce_dsp.h>

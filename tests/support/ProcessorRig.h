@@ -21,10 +21,11 @@ struct FakePlayHead : juce::AudioPlayHead
     }
 };
 
-/** The whole processor driven as a host drives it: processBlock in blocks, MIDI at sample positions. */
-struct ProcessorRig
+/** What the rigs share: a prepared processor, MIDI events queued at times in seconds, and rendering
+    in blocks of at most blockSize with each block's events at their sample offsets. */
+struct RigBase
 {
-    explicit ProcessorRig (double fs = 48000.0, int block = 512) : sampleRate (fs), blockSize (block)
+    RigBase (double fs, int block) : sampleRate (fs), blockSize (block)
     {
         processor.prepareToPlay (fs, block);
     }
@@ -32,11 +33,26 @@ struct ProcessorRig
     void set (int row, float plainValue) { setPlain (processor, row, plainValue); }
 
     void event (double seconds, const juce::MidiMessage& m) { events.push_back ({ samplesAt (seconds), m }); }
-    void noteOn (double seconds, int note, float velocity = 0.8f) { event (seconds, juce::MidiMessage::noteOn (1, note, velocity)); }
-    void noteOff (double seconds, int note) { event (seconds, juce::MidiMessage::noteOff (1, note)); }
 
-    /** Renders the next `seconds`; returns both channels interleaved as two vectors. */
-    std::vector<float> render (double seconds, std::vector<float>* right = nullptr, bool bypassed = false)
+    juce::int64 samplesAt (double seconds) const { return (juce::int64) std::llround (seconds * sampleRate); }
+
+    /** One block of n samples: midi gets the queued events that fall in it, buffer is sized to n, then
+        process (buffer, midi, n) renders it. */
+    template <typename Process>
+    void renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int n, Process&& process)
+    {
+        midi.clear();
+        for (const auto& e : events)
+            if (e.position >= position && e.position < position + n)
+                midi.addEvent (e.message, (int) (e.position - position));
+        buffer.setSize (2, n, false, false, true);
+        process (buffer, midi, n);
+        position += n;
+    }
+
+    /** Renders the next `seconds` block by block; returns channel 0, and appends channel 1 to right when given. */
+    template <typename Process>
+    std::vector<float> renderInBlocks (double seconds, std::vector<float>* right, Process&& process)
     {
         const auto total = samplesAt (seconds);
         std::vector<float> left;
@@ -46,7 +62,7 @@ struct ProcessorRig
         for (juce::int64 done = 0; done < total;)
         {
             const int n = (int) std::min<juce::int64> (blockSize, total - done);
-            renderOneBlock (buffer, midi, n, bypassed);
+            renderBlock (buffer, midi, n, process);
             left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + n);
             if (right != nullptr)
                 right->insert (right->end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + n);
@@ -54,23 +70,6 @@ struct ProcessorRig
         }
         return left;
     }
-
-    void renderOneBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int n, bool bypassed = false)
-    {
-        midi.clear();
-        for (const auto& e : events)
-            if (e.position >= position && e.position < position + n)
-                midi.addEvent (e.message, (int) (e.position - position));
-        buffer.setSize (2, n, false, false, true);
-        if (bypassed)
-            processor.processBlockBypassed (buffer, midi);
-        else
-            processor.processBlock (buffer, midi);
-        lastMidiWasEmpty = midi.isEmpty();
-        position += n;
-    }
-
-    juce::int64 samplesAt (double seconds) const { return (juce::int64) std::llround (seconds * sampleRate); }
 
     struct Event
     {
@@ -83,22 +82,39 @@ struct ProcessorRig
     int blockSize;
     juce::int64 position = 0;
     std::vector<Event> events;
-    bool lastMidiWasEmpty = true;
 };
 
-inline float peak (const std::vector<float>& s, size_t from = 0, size_t to = SIZE_MAX)
+/** The whole processor driven as a host drives it: processBlock in blocks, MIDI at sample positions. */
+struct ProcessorRig : RigBase
 {
-    float m = 0.0f;
-    for (size_t i = from; i < std::min (to, s.size()); ++i)
-        m = std::max (m, std::isfinite (s[i]) ? std::abs (s[i]) : INFINITY);
-    return m;
-}
+    explicit ProcessorRig (double fs = 48000.0, int block = 512) : RigBase (fs, block) {}
 
-inline bool allFinite (const std::vector<float>& s)
-{
-    for (float v : s)
-        if (! std::isfinite (v))
-            return false;
-    return true;
-}
+    void noteOn (double seconds, int note, float velocity = 0.8f) { event (seconds, juce::MidiMessage::noteOn (1, note, velocity)); }
+    void noteOff (double seconds, int note) { event (seconds, juce::MidiMessage::noteOff (1, note)); }
+
+    /** Renders the next `seconds`; returns the left channel, and appends the right one to right when given. */
+    std::vector<float> render (double seconds, std::vector<float>* right = nullptr, bool bypassed = false)
+    {
+        return renderInBlocks (seconds, right, [this, bypassed] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int)
+                               { processBlock (buffer, midi, bypassed); });
+    }
+
+    void renderOneBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int n, bool bypassed = false)
+    {
+        renderBlock (buffer, midi, n, [this, bypassed] (juce::AudioBuffer<float>& b, juce::MidiBuffer& m, int)
+                     { processBlock (b, m, bypassed); });
+    }
+
+    bool lastMidiWasEmpty = true;
+
+private:
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool bypassed)
+    {
+        if (bypassed)
+            processor.processBlockBypassed (buffer, midi);
+        else
+            processor.processBlock (buffer, midi);
+        lastMidiWasEmpty = midi.isEmpty();
+    }
+};
 }
