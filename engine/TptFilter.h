@@ -2,8 +2,6 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-#include <vector>
-
 /** State-variable filter in topology-preserving form, with low-pass, band-pass, high-pass and all-pass
     outputs. The cutoff follows its target through a one-pole smoother (about 4 ms) and may change every
     sample; the integrator states are clamped so that high resonance stays bounded.
@@ -23,7 +21,7 @@ public:
     /** Coefficients for 1000 Hz, Q 0.70710677 at 44100 Hz, one channel of state. */
     TptFilter();
 
-    /** Sizes and clears the states (the only call that allocates) and recomputes the coefficients. */
+    /** Clears the states and recomputes the coefficients for the spec's rate. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 
     /** Moves the smoothed cutoff one step towards frequencyHz (held to 20 Hz .. rate/2 - 10) and sets Q
@@ -52,7 +50,7 @@ private:
     void updateCoefficients() noexcept;
 
     float g, h, R2;
-    std::vector<float> ic1, ic2;
+    float ic1 = 0.0f, ic2 = 0.0f; // the integrator states
     float sampleRate = 44100.0f;
     float cutoff = 1000.0f;
     float Q = 0.70710677f;
@@ -61,3 +59,43 @@ private:
     float smoothedCutoff = 0.0f;
     float cutoffSmoothing = 0.0f;
 };
+
+// Both run once per sample for each of the voice's two filters: defined here so that the voice inlines them.
+inline void TptFilter::setCutoff (float frequencyHz, float newQ) noexcept
+{
+    // 1/Q must stay finite: at Q = 0 the damping term turns every output into NaN.
+    constexpr float smallestQ = 1.0e-3f;
+
+    if (std::isfinite (frequencyHz))
+        smoothedCutoff += (frequencyHz - smoothedCutoff) * cutoffSmoothing;
+
+    const float newCutoff = smoothedCutoff < 20.0f ? 20.0f : juce::jmin (limit, smoothedCutoff);
+    const float heldQ = newQ >= smallestQ ? newQ : smallestQ; // also catches NaN
+
+    // Called every sample; once the smoother has settled, the tan would give the same coefficients.
+    if (newCutoff == cutoff && heldQ == Q)
+        return;
+    cutoff = newCutoff;
+    Q = heldQ;
+    updateCoefficients();
+}
+
+inline float TptFilter::processSample (float x) noexcept
+{
+    const float s1 = ic1 = juce::jlimit (-stateClamp, stateClamp, ic1);
+    const float s2 = ic2 = juce::jlimit (-stateClamp, stateClamp, ic2);
+
+    const float hp = (x - (g + R2) * s1 - s2) * h;
+    const float bp = hp * g + s1;
+    ic1 = bp + hp * g;
+    const float lp = bp * g + s2;
+    ic2 = lp + bp * g;
+
+    switch (type)
+    {
+        case bandPass: return bp;
+        case highPass: return hp;
+        case allPass:  return x - 2.0f * R2 * bp;
+        default:       return lp;
+    }
+}
