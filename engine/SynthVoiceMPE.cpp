@@ -687,6 +687,17 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
     // Without a tuning master every ratio is 1: ask the library only while one is connected.
     const bool retuning = microtuningOn && MTS_HasMaster (mtsClient);
     const int mtsChannel = getCurrentlyPlayingNote().midiChannel - 1;
+    const float newVibratoIncrement = juce::jlimit (0.1f, 500.0f, vibratoRateSetting) * vibratoIncrementPerHz;
+
+    // The samples gather in a buffer of the voice's own and reach the output a chunk at a time: a store
+    // into the output could alias any of the voice's members and would force them all to be reloaded.
+    int chunkStart = startSample, chunkFill = 0;
+    const auto addChunk = [&] {
+        for (int ch = numChannels; --ch >= 0;)
+            juce::FloatVectorOperations::add (channels[ch] + chunkStart, rendered.data(), chunkFill);
+        chunkStart += chunkFill;
+        chunkFill = 0;
+    };
 
     for (int i = startSample; i < end; ++i)
     {
@@ -698,10 +709,7 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
         if (vibratoPhase >= 2048.0f)
             vibratoPhase -= 2048.0f;
         if (((end - i - 1) & 1) == 0)
-        {
-            vibratoRate = juce::jlimit (0.1f, 500.0f, vibratoRateSetting);
-            vibratoIncrement = vibratoRate * vibratoIncrementPerHz;
-        }
+            vibratoIncrement = newVibratoIncrement;
 
         // 2. retuning
         const double mtsRatio = retuning ? MTS_RetuningAsRatio (mtsClient, mtsNote & 127, mtsChannel) : 1.0;
@@ -709,6 +717,7 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
         // 3. the note has ended
         if (envelope.isIdle())
         {
+            addChunk();
             gliding = false;
             clearCurrentNote();
             stolen = false;
@@ -720,7 +729,7 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
         if (gliding)
             frequency = noteToHz (glideNote.getNextValue());
 
-        const float f0 = (float) (masterRatio * frequency * mtsRatio);
+        const float f0 = retuning ? (float) (masterRatio * frequency * mtsRatio) : masterRatio * frequency;
         if (! vibratoDepth.isRamping())
             vibratoDepth.setCurrentAndTarget (vibratoDepthSetting);
         float vib = 0.0f;
@@ -882,13 +891,15 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
         }
 
         // 26.-28. sub-oscillator, dry copy, output
-        const float sub = nextSubSample (oscFreq, sustainRatio);
+        // A sub switched off and faded to 0 stays there (the smoother's fixed point): not run at all.
+        const float sub = subGain == 0.0f && subGainSmoothed == 0.0f ? 0.0f : nextSubSample (oscFreq, sustainRatio);
         x += (sub * subGainSmoothed + dry) * amp;
 
-        const float out = 0.5f * x;
-        for (int ch = numChannels; --ch >= 0;)
-            channels[ch][i] += out;
+        rendered[(size_t) chunkFill] = 0.5f * x;
+        if (++chunkFill == (int) rendered.size())
+            addChunk();
     }
+    addChunk();
 
     filterA.snapToZero();
     filterB.snapToZero();
