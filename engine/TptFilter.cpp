@@ -22,14 +22,6 @@ void TptFilter::prepare (const juce::dsp::ProcessSpec& spec)
     cutoffSmoothing = 1.0f - std::exp (-251.32742f / sampleRate);
 }
 
-void TptFilter::updateCoefficients() noexcept
-{
-    g = std::tan (cutoff * piOverRate);
-    const double r2 = 1.0 / (double) Q;
-    R2 = (float) r2;
-    h = (float) (1.0 / (1.0 + r2 * (double) g + (double) g * (double) g));
-}
-
 void TptFilter::snapToZero() noexcept
 {
     for (auto* s : { &ic1, &ic2 })

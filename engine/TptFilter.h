@@ -2,6 +2,9 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <cmath>
+#include <limits>
+
 /** State-variable filter in topology-preserving form, with low-pass, band-pass, high-pass and all-pass
     outputs. The cutoff follows its target through a one-pole smoother (about 4 ms) and may change every
     sample; the integrator states are clamped so that high resonance stays bounded.
@@ -49,7 +52,14 @@ public:
 private:
     void updateCoefficients() noexcept;
 
+    /** tan (x) for 0 < x < pi/2, as std::tan to float precision at a fraction of its cost (the filter
+        pays it every sample while the cutoff moves): the [7/6] Pade approximant of tan on 0..pi/4 and
+        cot (pi/2 - x) above, in double (relative error below 2e-13 before the rounding to float). */
+    static float tanBelowPole (float x) noexcept;
+
     float g, h, R2;
+    double r2 = 0.0;
+    float r2Q = std::numeric_limits<float>::quiet_NaN(); // the Q that r2 was computed from: none yet
     float ic1 = 0.0f, ic2 = 0.0f; // the integrator states
     float sampleRate = 44100.0f;
     float cutoff = 1000.0f;
@@ -60,7 +70,34 @@ private:
     float cutoffSmoothing = 0.0f;
 };
 
-// Both run once per sample for each of the voice's two filters: defined here so that the voice inlines them.
+// These run once per sample for each of the voice's two filters: defined here so that the voice inlines them.
+inline float TptFilter::tanBelowPole (float x) noexcept
+{
+    constexpr double quarterPi = juce::MathConstants<double>::pi / 4.0;
+    constexpr double halfPi = juce::MathConstants<double>::halfPi;
+    const double t = x;
+    if (! (t > 0.0 && t < halfPi))
+        return std::tan (x);
+    const bool reflected = t > quarterPi;
+    const double y = reflected ? halfPi - t : t;
+    const double u = y * y;
+    const double p = y * (135135.0 + u * (-17325.0 + u * (378.0 - u)));
+    const double q = 135135.0 + u * (-62370.0 + u * (3150.0 - 28.0 * u));
+    return (float) (reflected ? q / p : p / q);
+}
+
+inline void TptFilter::updateCoefficients() noexcept
+{
+    g = tanBelowPole (cutoff * piOverRate);
+    if (Q != r2Q) // Q mostly stays while the cutoff moves
+    {
+        r2Q = Q;
+        r2 = 1.0 / (double) Q;
+        R2 = (float) r2;
+    }
+    h = (float) (1.0 / (1.0 + r2 * (double) g + (double) g * (double) g));
+}
+
 inline void TptFilter::setCutoff (float frequencyHz, float newQ) noexcept
 {
     // 1/Q must stay finite: at Q = 0 the damping term turns every output into NaN.
