@@ -126,16 +126,10 @@ void CzOscillator::updateWeights() noexcept
     updatePitchWeights();
 }
 
-// Equal-power pairs, fixed between setShape calls: computed on change rather than at the internal rate.
+// Equal-power pairs, fixed between setShape calls: computed on change rather than at the internal rate
+// (the pitch pair in the header: a pulse moved by the LFO changes it every sample).
 void CzOscillator::updateWindowWeights() noexcept
 {
     windowSineWeight = rationalSine ((1.0f - sineBlend) * halfPi);
     windowPulseWeight = rationalSine (sineBlend * halfPi);
-}
-
-void CzOscillator::updatePitchWeights() noexcept
-{
-    const float p = juce::jlimit (0.0f, 1.0f, pulseMix);
-    pitchWeight = rationalSine ((1.0f - p) * halfPi);
-    windowWeight = rationalSine (p * halfPi);
 }

@@ -176,6 +176,13 @@ inline float warpFold (float r, float amount) noexcept
     return w2 > 0.0f ? folded + w2 * (2.0f * rationalSine (pi * r * r) - 1.0f) : folded;
 }
 
+inline void CzOscillator::updatePitchWeights() noexcept
+{
+    const float p = juce::jlimit (0.0f, 1.0f, pulseMix);
+    pitchWeight = rationalSine ((1.0f - p) * juce::MathConstants<float>::halfPi);
+    windowWeight = rationalSine (p * juce::MathConstants<float>::halfPi);
+}
+
 inline void CzOscillator::updateWarpRatio() noexcept
 {
     // The voice calls this twice a sample; the ratio (a pow in mode 0) changes only with its inputs.

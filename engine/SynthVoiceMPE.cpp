@@ -656,7 +656,8 @@ float SynthVoiceMPE::mixPath (float x, float e, float lfoValue, float f, float o
     return (1.0f - md) * allPassed - sign * md * l;
 }
 
-float SynthVoiceMPE::nextSubSample (float oscFreq, float sustainRatio) noexcept
+// Inlined into the render loop: the sub sits on every sample's path while it sounds.
+forcedinline float SynthVoiceMPE::nextSubSample (float oscFreq, float sustainRatio) noexcept
 {
     subGainSmoothed += (subGain - subGainSmoothed) * subGainSmoothing;
     if (subGain == 0.0f && subGainSmoothed < 1.0e-7f)
