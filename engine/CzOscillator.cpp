@@ -48,6 +48,7 @@ void CzOscillator::init() noexcept
     lp2Gain = 1.0f, lp2Coef = 0.0f, lp2State = 0.0f;
     shapeGain = 1.0f, shapeCoef = 0.0f, shapeSmoothed = 0.0f;
     cachedRatioMode = -1; // no ratio computed yet
+    unsettle();
     cachedRatioControl = 0.0f;
     updateWeights();
     buildPitchRatioTable (pitchTable.data());
@@ -55,6 +56,7 @@ void CzOscillator::init() noexcept
 
 void CzOscillator::resetPhases() noexcept
 {
+    unsettle();
     warpRotator.reset();
     pitchRotator.reset();
     held = 0.0f;
@@ -67,6 +69,7 @@ void CzOscillator::resetPhases() noexcept
 
 void CzOscillator::setSampleRate (float sampleRate) noexcept
 {
+    unsettle();
     rate = juce::jmax (16000.0f, sampleRate);
     const float factor = oversampling ? 4.0f : 1.0f;
     const double internalRate = juce::jmax (16000.0, (double) rate * factor);
@@ -93,6 +96,7 @@ void CzOscillator::setOversampling (bool on) noexcept
 
 void CzOscillator::setSweepRange (float start, float sustain) noexcept
 {
+    unsettle();
     sweepStart = (2.0f * start - 1.0f) * 36.0f;
     sweepSustain = (2.0f * juce::jlimit (0.0f, 1.0f, sustain) - 1.0f) * 36.0f;
     sweepSustainRatio = lookupPitchRatio (pitchTable.data(), sweepSustain);

@@ -70,18 +70,23 @@ public:
 
     // Settings the voice changes per block or per sample. Mode and ratio control take effect at the
     // next updateWarpRatio (which setShape and setSampleRate call).
-    void setMode (int newMode) noexcept { mode = newMode < 0 ? 0 : (newMode > 2 ? 2 : newMode); }
+    void setMode (int newMode) noexcept { mode = newMode < 0 ? 0 : (newMode > 2 ? 2 : newMode); unsettle(); }
     void setRatioControl (float x) noexcept { ratioControl = x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
     /** Mode 0 only: the window frequency follows the key. */
-    void setSyncSum (bool on) noexcept { syncSum = on; }
+    void setSyncSum (bool on) noexcept { syncSum = on; unsettle(); }
     /** Offset added to the window frequency, Hz. */
-    void setBeatingHz (float hz) noexcept { beatingHz = hz; }
+    void setBeatingHz (float hz) noexcept { beatingHz = hz; unsettle(); }
     /** Fold amount 0..2. */
     void setWarpAmount (float amount) noexcept { warpAmount = amount; }
     /** Sweep position increment per output sample. */
-    void setSweepRate (float perSample) noexcept { sweepRate = perSample; }
+    void setSweepRate (float perSample) noexcept { sweepRate = perSample; unsettle(); }
     /** 4x oversampling; a change re-runs setSampleRate with the present rate. */
     void setOversampling (bool on) noexcept;
+
+    /** True when setShape and setBaseFrequency, called again with the arguments of their last calls (and
+        setRatioControl with its last value), would change nothing: the shape smoother has come to rest,
+        the pitch sweep has ended and no other setting has changed since. The voice then skips them. */
+    bool isSettled() const noexcept { return shapeSettled && frequencySettled; }
 
     float getFrequency() const noexcept { return frequency; }
     float getSweepSustainRatio() const noexcept { return sweepSustainRatio; }
@@ -97,6 +102,7 @@ public:
     const SineRotator& getPitchRotator() const noexcept { return pitchRotator; }
 
 private:
+    void unsettle() noexcept { shapeSettled = frequencySettled = false; }
     void updateRatio() noexcept;
     void updateWeights() noexcept;
     void updateWindowWeights() noexcept;
@@ -136,6 +142,7 @@ private:
     float blendShape; // the shape sineBlend was computed from
     float windowSineWeight, windowPulseWeight; // S((1 - sineBlend) pi/2), S(sineBlend pi/2)
     float pitchWeight, windowWeight;           // S((1 - p) pi/2), S(p pi/2), p = pulseMix held to 0..1
+    bool shapeSettled = false, frequencySettled = false;
     int cachedRatioMode;
     float cachedRatioControl;
     std::array<float, pitchRatioTableSize> pitchTable;
@@ -202,8 +209,14 @@ inline void CzOscillator::setShape (float width, float newPulseMix, bool smooth)
     shape = juce::jlimit (0.0f, 1.0f, width * width);
     if (smooth)
     {
+        const float previous = shapeSmoothed;
         shapeSmoothed = shapeCoef * shapeSmoothed + shapeGain * shape;
+        shapeSettled = shapeSmoothed == previous; // a fixed point: the same width keeps it there
         shape = shapeSmoothed;
+    }
+    else
+    {
+        shapeSettled = false;
     }
     shape = juce::jmax (1.0e-11f, shape);
     // Each pair of weights follows one input; a settled shape or pulse costs neither a sqrt nor a sine.
@@ -232,10 +245,12 @@ inline void CzOscillator::setBaseFrequency (float hz) noexcept
     {
         sweepPosition += sweepRate; // the last step may overshoot 1 a little
         ratio = lookupPitchRatio (pitchTable.data(), (1.0f - sweepPosition) * sweepStart + sweepPosition * sweepSustain);
+        frequencySettled = false;
     }
     else
     {
         ratio = sweepSustainRatio;
+        frequencySettled = true;
     }
     frequency = ratio * hz;
 

@@ -693,6 +693,8 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
     // The samples gather in a buffer of the voice's own and reach the output a chunk at a time: a store
     // into the output could alias any of the voice's members and would force them all to be reloaded.
     int chunkStart = startSample, chunkFill = 0;
+    bool oscillatorArgumentsKnown = false; // the settings may have changed since the last call
+    std::array<float, 4> lastOscillatorArguments {};
     const auto addChunk = [&] {
         for (int ch = numChannels; --ch >= 0;)
             juce::FloatVectorOperations::add (channels[ch] + chunkStart, rendered.data(), chunkFill);
@@ -774,28 +776,30 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
 
         // 13.-16. oscillator controls
         const float pulse = juce::jlimit (0.0f, 1.0f, (pulseMix + velocityShiftOf (pulseRoute)) * fMix);
-        if (depth2ToPitch)
-        {
-            oscillator.setRatioControl (pitchControl * fDepth2);
-            oscillator.setShape (shapedWidth, pulse, true);
-        }
-        else
-        {
-            oscillator.setRatioControl (pitchControl);
-            oscillator.setShape (fDepth2 * shapedWidth, pulse, true);
-        }
-
+        const float ratioArgument = depth2ToPitch ? pitchControl * fDepth2 : pitchControl;
+        const float widthArgument = depth2ToPitch ? shapedWidth : fDepth2 * shapedWidth;
         const float m2 = velocityShiftOf (sweepRoute);
         const float sweepStartArgument = sweepStartValue + m2;
         const float sweepSustainArgument = sweepSustainValue * lfoFactor (lfoPitchDepth, lfoValue) + m2;
-        if (sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain)
+        const bool sweepMoved = sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain;
+
+        // Settled controls: the same arguments into a settled oscillator would change nothing.
+        if (f != lastOscillatorArguments[0] || pulse != lastOscillatorArguments[3] || sweepMoved || ! oscillatorArgumentsKnown
+            || ! oscillator.isSettled() || ratioArgument != lastOscillatorArguments[1] || widthArgument != lastOscillatorArguments[2])
         {
-            lastSweepStart = sweepStartArgument;
-            lastSweepSustain = sweepSustainArgument;
-            oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
+            oscillator.setRatioControl (ratioArgument);
+            oscillator.setShape (widthArgument, pulse, true);
+            if (sweepMoved)
+            {
+                lastSweepStart = sweepStartArgument;
+                lastSweepSustain = sweepSustainArgument;
+                oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
+            }
+            oscillator.setBaseFrequency (f);
+            lastOscillatorArguments = { f, ratioArgument, widthArgument, pulse };
+            oscillatorArgumentsKnown = true;
         }
         const float sustainRatio = oscillator.getSweepSustainRatio();
-        oscillator.setBaseFrequency (f);
         const float oscFreq = oscillator.getFrequency();
 
         // 17. oscillator output
