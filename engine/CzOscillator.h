@@ -275,14 +275,14 @@ inline void CzOscillator::setBaseFrequency (float hz) noexcept
     pulsePeriod = rateTimesFactor / juce::jmax (lowestPulseHz, std::abs (pulseHz));
 }
 
-inline float CzOscillator::renderSample() noexcept
+forcedinline float CzOscillator::renderSample() noexcept
 {
-    float a = pitchRotator.next (0.0f);
+    float a = pitchRotator.nextUnsynced();
     float b;
 
     if (mode == justInterval)
     {
-        const float w = warpRotator.next (0.0f);
+        const float w = warpRotator.nextUnsynced();
         if (w >= threshold)
         {
             b = 1.0f;
@@ -299,7 +299,7 @@ inline float CzOscillator::renderSample() noexcept
             pulsePhase -= pulsePeriod;
         const float o = pulsePhase < pulsePeriod * threshold * 0.5f ? 1.0f : -1.0f;
         pulsePhase += 1.0f;
-        const float m = warpRotator.next (0.0f);
+        const float m = warpRotator.nextUnsynced();
         b = m * windowSineWeight + o * windowPulseWeight;
         if (! (b > 0.0f))
             a = holdDecay * held;

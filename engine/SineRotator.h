@@ -18,6 +18,9 @@ public:
     /** The next sine value; a sync value above the previous one restarts the sine and returns 0. */
     float next (float sync) noexcept;
 
+    /** next (0.0f): the oscillator's own sines run without a sync input. */
+    float nextUnsynced() noexcept;
+
     /** Phase 0 (x 1, y 0), sync and renormalisation counter cleared. */
     void reset() noexcept;
 
@@ -75,5 +78,17 @@ inline float SineRotator::next (float sync) noexcept
     if (counter >= renormPeriod)
         renormalise();
     lastSync = sync;
+    return y;
+}
+
+inline float SineRotator::nextUnsynced() noexcept
+{
+    if (lastSync != 0.0f) // a restart (below 0) or the first step after a sync pulse
+        return next (0.0f);
+    ++counter;
+    x -= k * y;
+    y += k * x;
+    if (counter >= renormPeriod)
+        renormalise();
     return y;
 }

@@ -690,6 +690,14 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
     const int mtsChannel = getCurrentlyPlayingNote().midiChannel - 1;
     const float newVibratoIncrement = juce::jlimit (0.1f, 500.0f, vibratoRateSetting) * vibratoIncrementPerHz;
 
+    // Settings and ramps that no sample of this call can change, read once: a ramp not running now
+    // doesn't start before the next setter call.
+    const bool envelopeShapesWidth = envToWidth < -0.001f || envToWidth > 0.001f;
+    const auto noiseEnvelope = noiseEnvelopeMode;
+    const bool velocityRamping = velocityShift.isSmoothing();
+    const bool oscGainRamping = oscGain.isSmoothing(), keyGainRamping = keyGain.isSmoothing();
+    const float steadyOscGain = oscGain.getTargetValue(), steadyKeyGain = keyGain.getTargetValue();
+
     // The samples gather in a buffer of the voice's own and reach the output a chunk at a time: a store
     // into the output could alias any of the voice's members and would force them all to be reloaded.
     int chunkStart = startSample, chunkFill = 0;
@@ -728,7 +736,8 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
         }
 
         // 4.-6. pitch
-        velocityShift.getNextValue();
+        if (velocityRamping)
+            velocityShift.getNextValue();
         if (gliding)
             frequency = noteToHz (glideNote.getNextValue());
 
@@ -754,12 +763,12 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
 
         // 8. noise envelope
         float noiseGain = noiseLevel;
-        if (noiseEnvelopeMode == NoiseEnvelope::attack)
+        if (noiseEnvelope == NoiseEnvelope::attack)
         {
             noiseEnvelopeLevel = std::min (1.0f, noiseEnvelopeLevel + noiseAttackStep);
             noiseGain = 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
         }
-        else if (noiseEnvelopeMode == NoiseEnvelope::decay)
+        else if (noiseEnvelope == NoiseEnvelope::decay)
         {
             noiseEnvelopeLevel = std::max (0.0f, noiseEnvelopeLevel - noiseDecayStep);
             noiseGain = 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
@@ -768,7 +777,7 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
         // 9.-12. envelope and LFO
         const float e = juce::jlimit (0.0f, 1.0f, envelope.getNextSample());
         float shapedWidth = width;
-        if (envToWidth < -0.001f || envToWidth > 0.001f)
+        if (envelopeShapesWidth)
             shapedWidth += e * envToWidth;
         const float lfoValue = lfoOn ? lfo.getNextSlewedSample() : 0.0f;
         const float fDepth2 = lfoFactor (lfoDepth2, lfoValue);
@@ -834,12 +843,12 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
 
         // 18.-21. dry copy, gain, DC blocker, noise before the filters
         const float dry = o * dryGain;
-        float x = o * oscGain.getNextValue();
+        float x = o * (oscGainRamping ? oscGain.getNextValue() : steadyOscGain);
         dcInY = dcCoefficient * dcInY + x - dcInX1;
         dcInX1 = x;
         x = dcInY;
 
-        const float amp = lfoFactor (lfoGainDepth, lfoValue) * e * keyGain.getNextValue();
+        const float amp = lfoFactor (lfoGainDepth, lfoValue) * e * (keyGainRamping ? keyGain.getNextValue() : steadyKeyGain);
         if (noiseOn && ! noiseAfterFilters)
             x += nextNoiseSample (oscFreq) * amp * noiseGain;
 
