@@ -102,6 +102,8 @@ public:
     const SineRotator& getPitchRotator() const noexcept { return pitchRotator; }
 
 private:
+    /** renderSample on the next values of the pitch sine (a) and the window sine (w). */
+    float renderFrom (float a, float w) noexcept;
     void unsettle() noexcept { shapeSettled = frequencySettled = false; }
     void updateRatio() noexcept;
     void updateWeights() noexcept;
@@ -277,12 +279,16 @@ inline void CzOscillator::setBaseFrequency (float hz) noexcept
 
 forcedinline float CzOscillator::renderSample() noexcept
 {
-    float a = pitchRotator.nextUnsynced();
+    const float a = pitchRotator.nextUnsynced();
+    return renderFrom (a, warpRotator.nextUnsynced());
+}
+
+forcedinline float CzOscillator::renderFrom (float a, float w) noexcept
+{
     float b;
 
     if (mode == justInterval)
     {
-        const float w = warpRotator.nextUnsynced();
         if (w >= threshold)
         {
             b = 1.0f;
@@ -299,8 +305,7 @@ forcedinline float CzOscillator::renderSample() noexcept
             pulsePhase -= pulsePeriod;
         const float o = pulsePhase < pulsePeriod * threshold * 0.5f ? 1.0f : -1.0f;
         pulsePhase += 1.0f;
-        const float m = warpRotator.nextUnsynced();
-        b = m * windowSineWeight + o * windowPulseWeight;
+        b = w * windowSineWeight + o * windowPulseWeight;
         if (! (b > 0.0f))
             a = holdDecay * held;
     }
@@ -326,11 +331,15 @@ inline float CzOscillator::getNextSample() noexcept
         // The low-pass runs at the internal rate on the running mean of the group: after the fourth
         // sample it sees their average. (Scaling every partial sum by 1/4 instead would cost 3 to 5 dB
         // whenever oversampling is switched on.)
+        // The two sines depend on nothing else: their four steps run first, each in registers.
         static constexpr float meanOf[] = { 1.0f, 1.0f / 2.0f, 1.0f / 3.0f, 1.0f / 4.0f };
+        float pitchSteps[4], warpSteps[4];
+        pitchRotator.nextUnsynced (pitchSteps);
+        warpRotator.nextUnsynced (warpSteps);
         float sum = 0.0f;
         for (int i = 0; i < 4; ++i)
         {
-            sum += renderSample();
+            sum += renderFrom (pitchSteps[i], warpSteps[i]);
             lp1State = lp1Gain * (meanOf[i] * sum) + lp1Coef * lp1State;
             lp2State = lp2Gain * lp1State + lp2Coef * lp2State;
         }

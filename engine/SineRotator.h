@@ -21,6 +21,10 @@ public:
     /** next (0.0f): the oscillator's own sines run without a sync input. */
     float nextUnsynced() noexcept;
 
+    /** Four nextUnsynced steps (one oversampled output sample), in registers where no sync or
+        renormalisation falls among them. */
+    void nextUnsynced (float (&out)[4]) noexcept;
+
     /** Phase 0 (x 1, y 0), sync and renormalisation counter cleared. */
     void reset() noexcept;
 
@@ -91,4 +95,24 @@ inline float SineRotator::nextUnsynced() noexcept
     if (counter >= renormPeriod)
         renormalise();
     return y;
+}
+
+inline void SineRotator::nextUnsynced (float (&out)[4]) noexcept
+{
+    if (lastSync != 0.0f || counter + 4 >= renormPeriod)
+    {
+        for (auto& v : out)
+            v = nextUnsynced();
+        return;
+    }
+    float cx = x, cy = y;
+    for (auto& v : out)
+    {
+        cx -= k * cy;
+        cy += k * cx;
+        v = cy;
+    }
+    x = cx;
+    y = cy;
+    counter += 4;
 }
