@@ -697,6 +697,10 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
     const bool velocityRamping = velocityShift.isSmoothing();
     const bool oscGainRamping = oscGain.isSmoothing(), keyGainRamping = keyGain.isSmoothing();
     const float steadyOscGain = oscGain.getTargetValue(), steadyKeyGain = keyGain.getTargetValue();
+    // No LFO, envelope on the width, glide, retuning, vibrato or velocity ramp: the pitch and the
+    // oscillator's controls stay as they are through this call.
+    const bool controlsFixed = ! lfoOn && ! envelopeShapesWidth && ! gliding && ! retuning && ! velocityRamping
+                            && ! (vibratoDepthSetting > 0.0001f);
 
     // The samples gather in a buffer of the voice's own and reach the output a chunk at a time: a store
     // into the output could alias any of the voice's members and would force them all to be reloaded.
@@ -783,30 +787,34 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
         const float fDepth2 = lfoFactor (lfoDepth2, lfoValue);
         const float fMix = lfoFactor (lfoMixDepth, lfoValue);
 
-        // 13.-16. oscillator controls
-        const float pulse = juce::jlimit (0.0f, 1.0f, (pulseMix + velocityShiftOf (pulseRoute)) * fMix);
-        const float ratioArgument = depth2ToPitch ? pitchControl * fDepth2 : pitchControl;
-        const float widthArgument = depth2ToPitch ? shapedWidth : fDepth2 * shapedWidth;
-        const float m2 = velocityShiftOf (sweepRoute);
-        const float sweepStartArgument = sweepStartValue + m2;
-        const float sweepSustainArgument = sweepSustainValue * lfoFactor (lfoPitchDepth, lfoValue) + m2;
-        const bool sweepMoved = sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain;
-
-        // Settled controls: the same arguments into a settled oscillator would change nothing.
-        if (f != lastOscillatorArguments[0] || pulse != lastOscillatorArguments[3] || sweepMoved || ! oscillatorArgumentsKnown
-            || ! oscillator.isSettled() || ratioArgument != lastOscillatorArguments[1] || widthArgument != lastOscillatorArguments[2])
+        // 13.-16. oscillator controls. With fixed controls every sample of this call passes the same
+        // arguments, and once the oscillator has settled on them there is nothing to set or compare.
+        if (! (controlsFixed && oscillatorArgumentsKnown && oscillator.isSettled()))
         {
-            oscillator.setRatioControl (ratioArgument);
-            oscillator.setShape (widthArgument, pulse, true);
-            if (sweepMoved)
+            const float pulse = juce::jlimit (0.0f, 1.0f, (pulseMix + velocityShiftOf (pulseRoute)) * fMix);
+            const float ratioArgument = depth2ToPitch ? pitchControl * fDepth2 : pitchControl;
+            const float widthArgument = depth2ToPitch ? shapedWidth : fDepth2 * shapedWidth;
+            const float m2 = velocityShiftOf (sweepRoute);
+            const float sweepStartArgument = sweepStartValue + m2;
+            const float sweepSustainArgument = sweepSustainValue * lfoFactor (lfoPitchDepth, lfoValue) + m2;
+            const bool sweepMoved = sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain;
+
+            // Settled controls: the same arguments into a settled oscillator would change nothing.
+            if (f != lastOscillatorArguments[0] || pulse != lastOscillatorArguments[3] || sweepMoved || ! oscillatorArgumentsKnown
+                || ! oscillator.isSettled() || ratioArgument != lastOscillatorArguments[1] || widthArgument != lastOscillatorArguments[2])
             {
-                lastSweepStart = sweepStartArgument;
-                lastSweepSustain = sweepSustainArgument;
-                oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
+                oscillator.setRatioControl (ratioArgument);
+                oscillator.setShape (widthArgument, pulse, true);
+                if (sweepMoved)
+                {
+                    lastSweepStart = sweepStartArgument;
+                    lastSweepSustain = sweepSustainArgument;
+                    oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
+                }
+                oscillator.setBaseFrequency (f);
+                lastOscillatorArguments = { f, ratioArgument, widthArgument, pulse };
+                oscillatorArgumentsKnown = true;
             }
-            oscillator.setBaseFrequency (f);
-            lastOscillatorArguments = { f, ratioArgument, widthArgument, pulse };
-            oscillatorArgumentsKnown = true;
         }
         const float sustainRatio = oscillator.getSweepSustainRatio();
         const float oscFreq = oscillator.getFrequency();
