@@ -701,6 +701,10 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
     // oscillator's controls stay as they are through this call.
     const bool controlsFixed = ! lfoOn && ! envelopeShapesWidth && ! gliding && ! retuning && ! velocityRamping
                             && ! (vibratoDepthSetting > 0.0001f);
+    const bool warpFixed = ! velocityRamping && ! warpMix.isRamping();
+    const float fixedWarp = std::min (1.0f, warpMix.target + velocityShiftOf (warpRoute));
+    // A sub switched off and faded to 0 stays there (the smoother's fixed point): not run at all.
+    const bool subSilent = subGain == 0.0f && subGainSmoothed == 0.0f;
 
     // The samples gather in a buffer of the voice's own and reach the output a chunk at a time: a store
     // into the output could alias any of the voice's members and would force them all to be reloaded.
@@ -761,8 +765,8 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
         }
         const float f = (f0 + vib) * pitchBendRatio;
 
-        // 7. warp
-        const float w = std::min (1.0f, warpMix.getNextValue() + velocityShiftOf (warpRoute));
+        // 7. warp (a settled ramp and a steady velocity shift give the amount set at the first sample)
+        const float w = warpFixed ? fixedWarp : std::min (1.0f, warpMix.getNextValue() + velocityShiftOf (warpRoute));
         oscillator.setWarpAmount (2.0f * w);
 
         // 8. noise envelope
@@ -913,8 +917,7 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
         }
 
         // 26.-28. sub-oscillator, dry copy, output
-        // A sub switched off and faded to 0 stays there (the smoother's fixed point): not run at all.
-        const float sub = subGain == 0.0f && subGainSmoothed == 0.0f ? 0.0f : nextSubSample (oscFreq, sustainRatio);
+        const float sub = subSilent ? 0.0f : nextSubSample (oscFreq, sustainRatio);
         x += (sub * subGainSmoothed + dry) * amp;
 
         rendered[(size_t) chunkFill] = 0.5f * x;
