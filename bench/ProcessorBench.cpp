@@ -42,11 +42,13 @@ void wholeProcessor (benchmark::State& state)
     setPlain (p, regen, 0.5f);
     setPlain (p, lim, 1.0f);
     p.prepareToPlay (sampleRate, blockSize);
-    // The voice limit follows the parameter one block later; 40 voices need the synthesiser's full pool.
-    p.synth.maxVoices = voices;
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
+    // "numvoices" reaches the synthesiser in the first block and stops at 20; 40 voices need the
+    // synthesiser's full pool, set after that block so that the notes find it.
+    p.processBlock (buffer, midi);
+    p.synth.maxVoices = voices;
     for (int i = 0; i < voices; ++i)
         midi.addEvent (juce::MidiMessage::noteOn (1 + i % 16, 36 + i, 0.8f), 0);
     p.processBlock (buffer, midi);
@@ -70,6 +72,8 @@ void wholeProcessor (benchmark::State& state)
         ++blocks;
         benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
     }
+    if (p.synth.countActiveVoices() != voices)
+        state.SkipWithError ("not every note was sounding");
     const double audioSeconds = (double) blocks * blockSize / sampleRate;
     state.counters["realtime_factor"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
     state.counters["worst_block_ms"] = worst * 1000.0;

@@ -2,17 +2,6 @@
 
 #include <cmath>
 
-namespace
-{
-/** Moves current towards target by at most step, landing on it when closer. */
-inline float slewTowards (float current, float target, float step) noexcept
-{
-    if (current < target)
-        return juce::jmin (target, current + step);
-    return juce::jmax (target, current - step);
-}
-}
-
 AdsrEnvelope::AdsrEnvelope() noexcept
 {
     recalculate();
@@ -82,66 +71,6 @@ void AdsrEnvelope::reset() noexcept
     state = Stage::idle;
     value = 0.0f;
     gate = false;
-}
-
-float AdsrEnvelope::getNextSample() noexcept
-{
-    if (smoothedSustain != sustain)
-        smoothedSustain = slewTowards (smoothedSustain, sustain, sustainStep);
-
-    float result = 0.0f;
-    switch (state)
-    {
-        case Stage::attack:
-            value += attackStep;
-            if (value >= 1.0f)
-            {
-                value = 1.0f;
-                state = Stage::decay;
-            }
-            result = value;
-            break;
-
-        case Stage::decay:
-            value = decayCoef * value + decayOffset;
-            if (smoothedSustain >= value)
-            {
-                value = smoothedSustain;
-                state = smoothedSustain > floor ? Stage::sustain : Stage::idle;
-                result = smoothedSustain;
-            }
-            else
-            {
-                result = value;
-            }
-            break;
-
-        case Stage::sustain:
-            value = smoothedSustain;
-            result = value;
-            break;
-
-        case Stage::release:
-            value = releaseCoef * value + releaseOffset;
-            if (floor >= value)
-            {
-                state = Stage::idle;
-                value = 0.0f;
-                result = 0.0f;
-            }
-            else
-            {
-                result = value;
-            }
-            break;
-
-        case Stage::idle:
-            return 0.0f;
-    }
-
-    if (gain != gainTarget)
-        gain = slewTowards (gain, gainTarget, gainStep);
-    return gain * result;
 }
 
 void AdsrEnvelope::advance (int n) noexcept

@@ -70,6 +70,14 @@ public:
 private:
     void startAttack() noexcept;
 
+    /** Moves current towards target by at most step, landing on it when closer. */
+    static float slewTowards (float current, float target, float step) noexcept
+    {
+        if (current < target)
+            return juce::jmin (target, current + step);
+        return juce::jmax (target, current - step);
+    }
+
     float floor = 1.0e-4f;
     float attack = 0.001f, decay = 0.1f, sustain = 1.0f, release = 0.5f;
     float sampleRate = 44100.0f;
@@ -87,3 +95,64 @@ private:
     float lastOutput = 0.0f;
     int heldCount = 0;
 };
+
+// Once per sample for every voice: defined here so that the voice inlines it.
+inline float AdsrEnvelope::getNextSample() noexcept
+{
+    if (smoothedSustain != sustain)
+        smoothedSustain = slewTowards (smoothedSustain, sustain, sustainStep);
+
+    float result = 0.0f;
+    switch (state)
+    {
+        case Stage::attack:
+            value += attackStep;
+            if (value >= 1.0f)
+            {
+                value = 1.0f;
+                state = Stage::decay;
+            }
+            result = value;
+            break;
+
+        case Stage::decay:
+            value = decayCoef * value + decayOffset;
+            if (smoothedSustain >= value)
+            {
+                value = smoothedSustain;
+                state = smoothedSustain > floor ? Stage::sustain : Stage::idle;
+                result = smoothedSustain;
+            }
+            else
+            {
+                result = value;
+            }
+            break;
+
+        case Stage::sustain:
+            value = smoothedSustain;
+            result = value;
+            break;
+
+        case Stage::release:
+            value = releaseCoef * value + releaseOffset;
+            if (floor >= value)
+            {
+                state = Stage::idle;
+                value = 0.0f;
+                result = 0.0f;
+            }
+            else
+            {
+                result = value;
+            }
+            break;
+
+        case Stage::idle:
+            return 0.0f;
+    }
+
+    if (gain != gainTarget)
+        gain = slewTowards (gain, gainTarget, gainStep);
+    return gain * result;
+}

@@ -125,14 +125,6 @@ void LFO::setFrequency (float hz) noexcept
     frequency = hz;
 }
 
-float LFO::readTable() noexcept
-{
-    const auto i = phase >> 24;
-    const float f = (float) (phase & 0xFFFFFFu) * (1.0f / 16777216.0f);
-    phase += phaseIncrement;
-    return (1.0f - f) * table[i] + f * table[i + 1];
-}
-
 float LFO::getNextSample() noexcept
 {
     switch (waveState)
@@ -143,7 +135,7 @@ float LFO::getNextSample() noexcept
     }
 }
 
-float LFO::getNextSlewedSample() noexcept
+float LFO::getNextSlewedSlowPath() noexcept
 {
     const float raw = getNextSample();
     return isSlewed (waveState) ? slewLimiter.process (raw) : raw;

@@ -72,6 +72,7 @@ public:
 
 private:
     float readTable() noexcept;
+    float getNextSlewedSlowPath() noexcept;
 
     float sampleRate;
     uint32_t phase = 0;
@@ -82,3 +83,20 @@ private:
     RandomWalk randomWalk;
     LogisticMap logisticMap;
 };
+
+// Once per sample for every voice: defined here so that the voice inlines the common table shapes.
+inline float LFO::readTable() noexcept
+{
+    const auto i = phase >> 24;
+    const float f = (float) (phase & 0xFFFFFFu) * (1.0f / 16777216.0f);
+    phase += phaseIncrement;
+    return (1.0f - f) * table[i] + f * table[i + 1];
+}
+
+inline float LFO::getNextSlewedSample() noexcept
+{
+    // triangle and sine: read from the table, never slewed
+    if (waveState < squareWave)
+        return readTable();
+    return getNextSlewedSlowPath();
+}

@@ -12,16 +12,6 @@ float* buildPitchRatioTable (float* table) noexcept
     return table;
 }
 
-float lookupPitchRatio (const float* table, float semitones) noexcept
-{
-    if (std::isnan (semitones))
-        return 1.0f;
-    const float x = (juce::jlimit (-48.0f, 48.0f, semitones) + 48.0f) * 100.0f;
-    const int i = juce::jlimit (0, pitchRatioTableSize - 1, (int) x);
-    const int next = juce::jmin (i + 1, pitchRatioTableSize - 1);
-    return table[i] + (table[next] - table[i]) * (x - (float) i);
-}
-
 float justRatio (int semitones) noexcept
 {
     // -12 .. -1 semitones. A minor third down (-3) is 5/6: without it the "ST" mode would play a

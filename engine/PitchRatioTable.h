@@ -4,13 +4,26 @@
     span -48..+48 semitones (1/16 .. 16) in cent steps; lookups interpolate linearly between entries.
     Each user keeps a table of its own, so nothing is shared between threads. */
 
+#include <cmath>
+
 constexpr int pitchRatioTableSize = 9601;
 
 /** Fills table (pitchRatioTableSize floats) and returns it. */
 float* buildPitchRatioTable (float* table) noexcept;
 
-/** The ratio of semitones (held to -48..48) from a table made by buildPitchRatioTable. */
-float lookupPitchRatio (const float* table, float semitones) noexcept;
+/** The ratio of semitones (held to -48..48) from a table made by buildPitchRatioTable. Inline: the
+    voice looks up several ratios per sample. */
+inline float lookupPitchRatio (const float* table, float semitones) noexcept
+{
+    if (std::isnan (semitones))
+        return 1.0f;
+    const float held = semitones < -48.0f ? -48.0f : (48.0f < semitones ? 48.0f : semitones);
+    const float x = (held + 48.0f) * 100.0f;
+    const int index = (int) x;
+    const int i = index < 0 ? 0 : (pitchRatioTableSize - 1 < index ? pitchRatioTableSize - 1 : index);
+    const int next = i + 1 < pitchRatioTableSize - 1 ? i + 1 : pitchRatioTableSize - 1;
+    return table[i] + (table[next] - table[i]) * (x - (float) i);
+}
 
 /** Just-intonation ratio of an interval of -12..-1 semitones (a fifth down is 2/3); 1 for 0 and for
     anything outside that range. */

@@ -656,7 +656,8 @@ float SynthVoiceMPE::mixPath (float x, float e, float lfoValue, float f, float o
     return (1.0f - md) * allPassed - sign * md * l;
 }
 
-float SynthVoiceMPE::nextSubSample (float oscFreq, float sustainRatio) noexcept
+// Inlined into the render loop: the sub sits on every sample's path while it sounds.
+forcedinline float SynthVoiceMPE::nextSubSample (float oscFreq, float sustainRatio) noexcept
 {
     subGainSmoothed += (subGain - subGainSmoothed) * subGainSmoothing;
     if (subGain == 0.0f && subGainSmoothed < 1.0e-7f)
@@ -687,6 +688,35 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
     // Without a tuning master every ratio is 1: ask the library only while one is connected.
     const bool retuning = microtuningOn && MTS_HasMaster (mtsClient);
     const int mtsChannel = getCurrentlyPlayingNote().midiChannel - 1;
+    const float newVibratoIncrement = juce::jlimit (0.1f, 500.0f, vibratoRateSetting) * vibratoIncrementPerHz;
+
+    // Settings and ramps that no sample of this call can change, read once: a ramp not running now
+    // doesn't start before the next setter call.
+    const bool envelopeShapesWidth = envToWidth < -0.001f || envToWidth > 0.001f;
+    const auto noiseEnvelope = noiseEnvelopeMode;
+    const bool velocityRamping = velocityShift.isSmoothing();
+    const bool oscGainRamping = oscGain.isSmoothing(), keyGainRamping = keyGain.isSmoothing();
+    const float steadyOscGain = oscGain.getTargetValue(), steadyKeyGain = keyGain.getTargetValue();
+    // No LFO, envelope on the width, glide, retuning, vibrato or velocity ramp: the pitch and the
+    // oscillator's controls stay as they are through this call.
+    const bool controlsFixed = ! lfoOn && ! envelopeShapesWidth && ! gliding && ! retuning && ! velocityRamping
+                            && ! (vibratoDepthSetting > 0.0001f);
+    const bool warpFixed = ! velocityRamping && ! warpMix.isRamping();
+    const float fixedWarp = std::min (1.0f, warpMix.target + velocityShiftOf (warpRoute));
+    // A sub switched off and faded to 0 stays there (the smoother's fixed point): not run at all.
+    const bool subSilent = subGain == 0.0f && subGainSmoothed == 0.0f;
+
+    // The samples gather in a buffer of the voice's own and reach the output a chunk at a time: a store
+    // into the output could alias any of the voice's members and would force them all to be reloaded.
+    int chunkStart = startSample, chunkFill = 0;
+    bool oscillatorArgumentsKnown = false; // the settings may have changed since the last call
+    std::array<float, 4> lastOscillatorArguments {};
+    const auto addChunk = [&] {
+        for (int ch = numChannels; --ch >= 0;)
+            juce::FloatVectorOperations::add (channels[ch] + chunkStart, rendered.data(), chunkFill);
+        chunkStart += chunkFill;
+        chunkFill = 0;
+    };
 
     for (int i = startSample; i < end; ++i)
     {
@@ -698,10 +728,7 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
         if (vibratoPhase >= 2048.0f)
             vibratoPhase -= 2048.0f;
         if (((end - i - 1) & 1) == 0)
-        {
-            vibratoRate = juce::jlimit (0.1f, 500.0f, vibratoRateSetting);
-            vibratoIncrement = vibratoRate * vibratoIncrementPerHz;
-        }
+            vibratoIncrement = newVibratoIncrement;
 
         // 2. retuning
         const double mtsRatio = retuning ? MTS_RetuningAsRatio (mtsClient, mtsNote & 127, mtsChannel) : 1.0;
@@ -709,6 +736,7 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
         // 3. the note has ended
         if (envelope.isIdle())
         {
+            addChunk();
             gliding = false;
             clearCurrentNote();
             stolen = false;
@@ -716,11 +744,12 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
         }
 
         // 4.-6. pitch
-        velocityShift.getNextValue();
+        if (velocityRamping)
+            velocityShift.getNextValue();
         if (gliding)
             frequency = noteToHz (glideNote.getNextValue());
 
-        const float f0 = (float) (masterRatio * frequency * mtsRatio);
+        const float f0 = retuning ? (float) (masterRatio * frequency * mtsRatio) : masterRatio * frequency;
         if (! vibratoDepth.isRamping())
             vibratoDepth.setCurrentAndTarget (vibratoDepthSetting);
         float vib = 0.0f;
@@ -736,18 +765,18 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
         }
         const float f = (f0 + vib) * pitchBendRatio;
 
-        // 7. warp
-        const float w = std::min (1.0f, warpMix.getNextValue() + velocityShiftOf (warpRoute));
+        // 7. warp (a settled ramp and a steady velocity shift give the amount set at the first sample)
+        const float w = warpFixed ? fixedWarp : std::min (1.0f, warpMix.getNextValue() + velocityShiftOf (warpRoute));
         oscillator.setWarpAmount (2.0f * w);
 
         // 8. noise envelope
         float noiseGain = noiseLevel;
-        if (noiseEnvelopeMode == NoiseEnvelope::attack)
+        if (noiseEnvelope == NoiseEnvelope::attack)
         {
             noiseEnvelopeLevel = std::min (1.0f, noiseEnvelopeLevel + noiseAttackStep);
             noiseGain = 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
         }
-        else if (noiseEnvelopeMode == NoiseEnvelope::decay)
+        else if (noiseEnvelope == NoiseEnvelope::decay)
         {
             noiseEnvelopeLevel = std::max (0.0f, noiseEnvelopeLevel - noiseDecayStep);
             noiseGain = 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
@@ -756,36 +785,42 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
         // 9.-12. envelope and LFO
         const float e = juce::jlimit (0.0f, 1.0f, envelope.getNextSample());
         float shapedWidth = width;
-        if (envToWidth < -0.001f || envToWidth > 0.001f)
+        if (envelopeShapesWidth)
             shapedWidth += e * envToWidth;
         const float lfoValue = lfoOn ? lfo.getNextSlewedSample() : 0.0f;
         const float fDepth2 = lfoFactor (lfoDepth2, lfoValue);
         const float fMix = lfoFactor (lfoMixDepth, lfoValue);
 
-        // 13.-16. oscillator controls
-        const float pulse = juce::jlimit (0.0f, 1.0f, (pulseMix + velocityShiftOf (pulseRoute)) * fMix);
-        if (depth2ToPitch)
+        // 13.-16. oscillator controls. With fixed controls every sample of this call passes the same
+        // arguments, and once the oscillator has settled on them there is nothing to set or compare.
+        if (! (controlsFixed && oscillatorArgumentsKnown && oscillator.isSettled()))
         {
-            oscillator.setRatioControl (pitchControl * fDepth2);
-            oscillator.setShape (shapedWidth, pulse, true);
-        }
-        else
-        {
-            oscillator.setRatioControl (pitchControl);
-            oscillator.setShape (fDepth2 * shapedWidth, pulse, true);
-        }
+            const float pulse = juce::jlimit (0.0f, 1.0f, (pulseMix + velocityShiftOf (pulseRoute)) * fMix);
+            const float ratioArgument = depth2ToPitch ? pitchControl * fDepth2 : pitchControl;
+            const float widthArgument = depth2ToPitch ? shapedWidth : fDepth2 * shapedWidth;
+            const float m2 = velocityShiftOf (sweepRoute);
+            const float sweepStartArgument = sweepStartValue + m2;
+            const float sweepSustainArgument = sweepSustainValue * lfoFactor (lfoPitchDepth, lfoValue) + m2;
+            const bool sweepMoved = sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain;
 
-        const float m2 = velocityShiftOf (sweepRoute);
-        const float sweepStartArgument = sweepStartValue + m2;
-        const float sweepSustainArgument = sweepSustainValue * lfoFactor (lfoPitchDepth, lfoValue) + m2;
-        if (sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain)
-        {
-            lastSweepStart = sweepStartArgument;
-            lastSweepSustain = sweepSustainArgument;
-            oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
+            // Settled controls: the same arguments into a settled oscillator would change nothing.
+            if (f != lastOscillatorArguments[0] || pulse != lastOscillatorArguments[3] || sweepMoved || ! oscillatorArgumentsKnown
+                || ! oscillator.isSettled() || ratioArgument != lastOscillatorArguments[1] || widthArgument != lastOscillatorArguments[2])
+            {
+                oscillator.setRatioControl (ratioArgument);
+                oscillator.setShape (widthArgument, pulse, true);
+                if (sweepMoved)
+                {
+                    lastSweepStart = sweepStartArgument;
+                    lastSweepSustain = sweepSustainArgument;
+                    oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
+                }
+                oscillator.setBaseFrequency (f);
+                lastOscillatorArguments = { f, ratioArgument, widthArgument, pulse };
+                oscillatorArgumentsKnown = true;
+            }
         }
         const float sustainRatio = oscillator.getSweepSustainRatio();
-        oscillator.setBaseFrequency (f);
         const float oscFreq = oscillator.getFrequency();
 
         // 17. oscillator output
@@ -820,12 +855,12 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
 
         // 18.-21. dry copy, gain, DC blocker, noise before the filters
         const float dry = o * dryGain;
-        float x = o * oscGain.getNextValue();
+        float x = o * (oscGainRamping ? oscGain.getNextValue() : steadyOscGain);
         dcInY = dcCoefficient * dcInY + x - dcInX1;
         dcInX1 = x;
         x = dcInY;
 
-        const float amp = lfoFactor (lfoGainDepth, lfoValue) * e * keyGain.getNextValue();
+        const float amp = lfoFactor (lfoGainDepth, lfoValue) * e * (keyGainRamping ? keyGain.getNextValue() : steadyKeyGain);
         if (noiseOn && ! noiseAfterFilters)
             x += nextNoiseSample (oscFreq) * amp * noiseGain;
 
@@ -882,13 +917,14 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
         }
 
         // 26.-28. sub-oscillator, dry copy, output
-        const float sub = nextSubSample (oscFreq, sustainRatio);
+        const float sub = subSilent ? 0.0f : nextSubSample (oscFreq, sustainRatio);
         x += (sub * subGainSmoothed + dry) * amp;
 
-        const float out = 0.5f * x;
-        for (int ch = numChannels; --ch >= 0;)
-            channels[ch][i] += out;
+        rendered[(size_t) chunkFill] = 0.5f * x;
+        if (++chunkFill == (int) rendered.size())
+            addChunk();
     }
+    addChunk();
 
     filterA.snapToZero();
     filterB.snapToZero();

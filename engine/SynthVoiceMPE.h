@@ -114,7 +114,7 @@ private:
     LFO lfo { 44100.0f };
     bool lfoOn = false;
     const float* vibratoTable; // 2049 points: one cycle and a closing point
-    float vibratoPhase = 0.0f, vibratoIncrement = 0.0f, vibratoRate = 20.0f;
+    float vibratoPhase = 0.0f, vibratoIncrement = 0.0f;
     double subPhase = 0.0, subLast = 0.0, subFeedbackSmoothed = 0.0;
     double subInverseRate = 1.0 / 48000.0, subFeedbackCoefficient = 0.0;
     float subGainSmoothing = 0.0f, mixSineInverseRate = 1.0f / 48000.0f;
@@ -173,6 +173,8 @@ private:
     bool dwpmSelected = false;
     bool microtuningOn = false;
     juce::uint8 scaleRootByte = 0;
+
+    std::array<float, 64> rendered {}; // the block's samples on their way to the output
 
     // per-note states of the mix path and the saturator
     BlipState blipState = BlipState::rising;

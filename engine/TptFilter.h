@@ -2,7 +2,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-#include <vector>
+#include <cmath>
+#include <limits>
 
 /** State-variable filter in topology-preserving form, with low-pass, band-pass, high-pass and all-pass
     outputs. The cutoff follows its target through a one-pole smoother (about 4 ms) and may change every
@@ -23,7 +24,7 @@ public:
     /** Coefficients for 1000 Hz, Q 0.70710677 at 44100 Hz, one channel of state. */
     TptFilter();
 
-    /** Sizes and clears the states (the only call that allocates) and recomputes the coefficients. */
+    /** Clears the states and recomputes the coefficients for the spec's rate. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 
     /** Moves the smoothed cutoff one step towards frequencyHz (held to 20 Hz .. rate/2 - 10) and sets Q
@@ -51,8 +52,15 @@ public:
 private:
     void updateCoefficients() noexcept;
 
+    /** tan (x) for 0 < x < pi/2, as std::tan to float precision at a fraction of its cost (the filter
+        pays it every sample while the cutoff moves): the [7/6] Pade approximant of tan on 0..pi/4 and
+        cot (pi/2 - x) above, in double (relative error below 2e-13 before the rounding to float). */
+    static float tanBelowPole (float x) noexcept;
+
     float g, h, R2;
-    std::vector<float> ic1, ic2;
+    double r2 = 0.0;
+    float r2Q = std::numeric_limits<float>::quiet_NaN(); // the Q that r2 was computed from: none yet
+    float ic1 = 0.0f, ic2 = 0.0f; // the integrator states
     float sampleRate = 44100.0f;
     float cutoff = 1000.0f;
     float Q = 0.70710677f;
@@ -61,3 +69,70 @@ private:
     float smoothedCutoff = 0.0f;
     float cutoffSmoothing = 0.0f;
 };
+
+// These run once per sample for each of the voice's two filters: defined here so that the voice inlines them.
+inline float TptFilter::tanBelowPole (float x) noexcept
+{
+    constexpr double quarterPi = juce::MathConstants<double>::pi / 4.0;
+    constexpr double halfPi = juce::MathConstants<double>::halfPi;
+    const double t = x;
+    if (! (t > 0.0 && t < halfPi))
+        return std::tan (x);
+    const bool reflected = t > quarterPi;
+    const double y = reflected ? halfPi - t : t;
+    const double u = y * y;
+    const double p = y * (135135.0 + u * (-17325.0 + u * (378.0 - u)));
+    const double q = 135135.0 + u * (-62370.0 + u * (3150.0 - 28.0 * u));
+    return (float) (reflected ? q / p : p / q);
+}
+
+inline void TptFilter::updateCoefficients() noexcept
+{
+    g = tanBelowPole (cutoff * piOverRate);
+    if (Q != r2Q) // Q mostly stays while the cutoff moves
+    {
+        r2Q = Q;
+        r2 = 1.0 / (double) Q;
+        R2 = (float) r2;
+    }
+    h = (float) (1.0 / (1.0 + r2 * (double) g + (double) g * (double) g));
+}
+
+inline void TptFilter::setCutoff (float frequencyHz, float newQ) noexcept
+{
+    // 1/Q must stay finite: at Q = 0 the damping term turns every output into NaN.
+    constexpr float smallestQ = 1.0e-3f;
+
+    if (std::isfinite (frequencyHz))
+        smoothedCutoff += (frequencyHz - smoothedCutoff) * cutoffSmoothing;
+
+    const float newCutoff = smoothedCutoff < 20.0f ? 20.0f : juce::jmin (limit, smoothedCutoff);
+    const float heldQ = newQ >= smallestQ ? newQ : smallestQ; // also catches NaN
+
+    // Called every sample; once the smoother has settled, the tan would give the same coefficients.
+    if (newCutoff == cutoff && heldQ == Q)
+        return;
+    cutoff = newCutoff;
+    Q = heldQ;
+    updateCoefficients();
+}
+
+inline float TptFilter::processSample (float x) noexcept
+{
+    const float s1 = ic1 = juce::jlimit (-stateClamp, stateClamp, ic1);
+    const float s2 = ic2 = juce::jlimit (-stateClamp, stateClamp, ic2);
+
+    const float hp = (x - (g + R2) * s1 - s2) * h;
+    const float bp = hp * g + s1;
+    ic1 = bp + hp * g;
+    const float lp = bp * g + s2;
+    ic2 = lp + bp * g;
+
+    switch (type)
+    {
+        case bandPass: return bp;
+        case highPass: return hp;
+        case allPass:  return x - 2.0f * R2 * bp;
+        default:       return lp;
+    }
+}
