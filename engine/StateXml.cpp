@@ -170,9 +170,14 @@ std::unique_ptr<juce::XmlElement> StateXml::fromBinary (const void* data, int si
     if (stringLength <= 0)
         return {};
 
-    const auto text = toValidUtf8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, stringLength));
+    return parseUntrusted (toValidUtf8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, stringLength)),
+                           maxNestingDepth);
+}
+
+std::unique_ptr<juce::XmlElement> StateXml::parseUntrusted (const juce::String& text, int maxDepth)
+{
     const int depth = nestingDepth (text);
-    if (depth < 0 || depth > maxNestingDepth)
+    if (depth < 0 || depth > maxDepth)
         return {};
     return juce::parseXML (text);
 }
