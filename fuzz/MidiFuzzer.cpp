@@ -25,6 +25,7 @@ struct FuzzTarget
                                 "eqon", "pbrange", "monoretrig1", "gliderate", "masterpitch", "oscchoice" })
             processor.midiCCLearnManager.bind (processor.apvts.getParameter (id), cc++);
         processor.getStateInformation (initialState);
+        processor.prepareToPlay (48000.0, maxBlockSize);
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
@@ -61,9 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0;
     auto& p = target->processor;
 
-    // Every input starts from the same state, so it plays the same whatever ran before it.
+    // Every input starts from the same parameters with no note held, as after a host's reset.
+    // (Not through prepareToPlay: that reloads the amp's impulse response, which is slow and
+    // arrives from a background thread at no fixed block.) Effect tails carry over, as in a host.
     p.setStateInformation (target->initialState.getData(), (int) target->initialState.getSize());
-    p.prepareToPlay (48000.0, maxBlockSize);
+    p.synth.turnOffAllVoices (false);
+    p.keyboardState.reset();
 
     const int blockSize = blockSizes[data[0] % std::size (blockSizes)];
     juce::AudioBuffer<float> buffer (2, blockSize);
