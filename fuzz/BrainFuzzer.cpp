@@ -16,8 +16,6 @@ struct FuzzTarget
     const juce::File dataFile = folder.getChildFile ("brain_data.qrx");
 };
 
-FuzzTarget* target = nullptr;
-
 void checkUnit (float v, const juce::String& what)
 {
     if (! (v >= 0.0f && v <= 1.0f))
@@ -47,26 +45,16 @@ void checkGenerated (const juce::ValueTree& state, juce::AudioProcessorValueTree
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    target = new FuzzTarget();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    if (target == nullptr)
-        LLVMFuzzerInitialize (nullptr, nullptr);
-    auto& p = target->processor;
+    auto& target = fuzz::theTarget<FuzzTarget>();
+    auto& p = target.processor;
 
-    for (const auto& f : target->folder.findChildFiles (juce::File::findFiles, false))
-        f.deleteFile();
-    fuzz::writeInput (target->dataFile, data, size);
-    const auto before = fuzz::snapshot (target->folder);
+    const auto before = fuzz::writeInput (target.dataFile, data, size);
 
-    tarvelo::Brain brain (p.apvts, p.presetManager, target->dataFile, 12345u);
+    tarvelo::Brain brain (p.apvts, p.presetManager, target.dataFile, 12345u);
     brain.initialise (excludedIds);
-    fuzz::checkUnchanged (before, fuzz::snapshot (target->folder), "by loading");
+    fuzz::checkUnchanged (before, fuzz::snapshot (target.folder), "by loading");
     checkModel (brain);
 
     const auto rating = brain.evaluateCurrent();
@@ -81,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         request.tagWeights.push_back ({ tag, 1.0f });
     if (auto generated = brain.generate (request); generated.isValid())
         checkGenerated (generated, p.apvts);
-    fuzz::checkUnchanged (before, fuzz::snapshot (target->folder), "by evaluating and generating");
+    fuzz::checkUnchanged (before, fuzz::snapshot (target.folder), "by evaluating and generating");
 
     // A file that couldn't be read goes aside whole before anything is written in its place.
     const bool readable = size == 0 || brain.loadFromFile();

@@ -18,6 +18,17 @@ namespace fuzz
     std::abort();
 }
 
+constexpr int blockSize = 256;
+
+/** The processor inside the JUCE runtime it needs, prepared as a host prepares it. */
+struct PreparedProcessor
+{
+    PreparedProcessor() { processor.prepareToPlay (48000.0, blockSize); }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    DrelinAudioProcessor processor;
+};
+
 /** Every parameter finite and inside its row's range. */
 inline void checkParameters (const DrelinAudioProcessor& p)
 {
@@ -43,9 +54,9 @@ inline void checkOutput (const juce::AudioBuffer<float>& buffer, int numSamples)
         }
 }
 
-/** Renders blocks of blockSize samples, a chord struck at the start of the first, and checks every
-    block's output and the parameters after it. The processor must be prepared for blockSize. */
-inline void renderChord (DrelinAudioProcessor& p, int numBlocks, int blockSize = 256)
+/** Renders blocks, a chord struck at the start of the first, and checks every block's output and
+    the parameters after it. The processor must be prepared for blockSize. */
+inline void renderChord (DrelinAudioProcessor& p, int numBlocks)
 {
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
@@ -102,10 +113,24 @@ inline juce::File freshFolder (const juce::String& name)
     return folder;
 }
 
-inline void writeInput (const juce::File& file, const uint8_t* data, size_t size)
+/** Empties file's folder and writes the input there as file (none for an empty input); returns
+    what the folder then holds. */
+inline FolderSnapshot writeInput (const juce::File& file, const uint8_t* data, size_t size)
 {
-    file.deleteFile();
+    const auto folder = file.getParentDirectory();
+    for (const auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no))
+        f.deleteRecursively (false);
     if (! file.replaceWithData (data, size) && size > 0)
         fail ("can't write " + file.getFullPathName());
+    return snapshot (folder);
+}
+
+/** A target's one long-lived object (a processor, as a host keeps one instance and feeds it many
+    inputs), made at the first input. Never destroyed: libFuzzer exits without tearing targets down. */
+template <typename Target>
+Target& theTarget()
+{
+    static Target* target = new Target();
+    return *target;
 }
 } // namespace fuzz

@@ -19,8 +19,6 @@ struct FuzzTarget
     const juce::File mapFile = folder.getChildFile ("midiCCMap.svd");
 };
 
-FuzzTarget* target = nullptr;
-
 /** The table as text, slot by slot, for comparing two managers. */
 juce::String describe (const Manager& m)
 {
@@ -69,29 +67,19 @@ void sweepControllers (Manager& m, DrelinAudioProcessor& p)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    target = new FuzzTarget();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    if (target == nullptr)
-        LLVMFuzzerInitialize (nullptr, nullptr);
-    auto& p = target->processor;
+    auto& target = fuzz::theTarget<FuzzTarget>();
+    auto& p = target.processor;
 
-    for (const auto& f : target->folder.findChildFiles (juce::File::findFiles, false))
-        f.deleteFile();
-    fuzz::writeInput (target->mapFile, data, size);
-    const auto before = fuzz::snapshot (target->folder);
+    const auto before = fuzz::writeInput (target.mapFile, data, size);
 
     juce::String table;
     bool takenWhole = false;
     {
         Manager manager;
-        manager.initialise (target->mapFile, p.apvts);
-        fuzz::checkUnchanged (before, fuzz::snapshot (target->folder), "by loading");
+        manager.initialise (target.mapFile, p.apvts);
+        fuzz::checkUnchanged (before, fuzz::snapshot (target.folder), "by loading");
         checkTable (manager, p);
         takenWhole = manager.isDirty(); // loading marks the table for saving only when it took the whole file
         table = describe (manager);
@@ -100,12 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     if (size > 0 && ! takenWhole)
     {
-        fuzz::checkUnchanged (before, fuzz::snapshot (target->folder), "by the manager it couldn't be read whole by");
+        fuzz::checkUnchanged (before, fuzz::snapshot (target.folder), "by the manager it couldn't be read whole by");
     }
     else if (takenWhole)
     {
         Manager again;
-        again.initialise (target->mapFile, p.apvts);
+        again.initialise (target.mapFile, p.apvts);
         if (! again.isDirty() || describe (again) != table)
             fuzz::fail ("the rewritten map doesn't give back the bindings it was written from");
     }

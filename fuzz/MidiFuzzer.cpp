@@ -33,8 +33,6 @@ struct FuzzTarget
     juce::MemoryBlock initialState;
 };
 
-FuzzTarget* target = nullptr;
-
 int messageLength (const uint8_t* data, size_t available)
 {
     if (data[0] == 0xf0)
@@ -48,24 +46,17 @@ int messageLength (const uint8_t* data, size_t available)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    target = new FuzzTarget();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    if (target == nullptr)
-        LLVMFuzzerInitialize (nullptr, nullptr);
+    auto& target = fuzz::theTarget<FuzzTarget>();
     if (size == 0)
         return 0;
-    auto& p = target->processor;
+    auto& p = target.processor;
 
     // Every input starts from the same parameters with no note held, as after a host's reset.
     // (Not through prepareToPlay: that reloads the amp's impulse response, which is slow and
     // arrives from a background thread at no fixed block.) Effect tails carry over, as in a host.
-    p.setStateInformation (target->initialState.getData(), (int) target->initialState.getSize());
+    p.setStateInformation (target.initialState.getData(), (int) target.initialState.getSize());
     p.synth.turnOffAllVoices (false);
     p.keyboardState.reset();
 

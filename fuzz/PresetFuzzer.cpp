@@ -4,22 +4,12 @@
 // played afterwards gives finite output inside ±0.99.
 #include "fuzz/FuzzSupport.h"
 
-#include <limits>
-
 namespace
 {
-constexpr int blockSize = 256;
-
-struct FuzzTarget
+struct FuzzTarget : fuzz::PreparedProcessor
 {
-    FuzzTarget() { processor.prepareToPlay (48000.0, blockSize); }
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    DrelinAudioProcessor processor;
     const juce::File folder = fuzz::freshFolder ("presets");
 };
-
-FuzzTarget* target = nullptr;
 
 void checkDocument (const tarvelo::Preset& preset, juce::AudioProcessorValueTreeState& apvts)
 {
@@ -39,28 +29,17 @@ void checkDocument (const tarvelo::Preset& preset, juce::AudioProcessorValueTree
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    target = new FuzzTarget();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    if (target == nullptr)
-        LLVMFuzzerInitialize (nullptr, nullptr);
-    auto& p = target->processor;
+    auto& target = fuzz::theTarget<FuzzTarget>();
+    auto& p = target.processor;
 
-    for (const auto& f : target->folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*",
-                                                        juce::File::FollowSymlinks::no))
-        f.deleteRecursively (false);
-    fuzz::writeInput (target->folder.getChildFile ("Fuzzed.xml"), data, size);
-    const auto before = fuzz::snapshot (target->folder);
+    const auto before = fuzz::writeInput (target.folder.getChildFile ("Fuzzed.xml"), data, size);
 
     {
-        tarvelo::PresetManager manager (p.apvts, target->folder);
+        tarvelo::PresetManager manager (p.apvts, target.folder);
         manager.loadAllPresets();
-        fuzz::checkUnchanged (before, fuzz::snapshot (target->folder), "by the scan");
+        fuzz::checkUnchanged (before, fuzz::snapshot (target.folder), "by the scan");
 
         for (auto* preset : manager.getVisiblePresets())
         {
@@ -68,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             manager.loadPreset (preset);
             fuzz::checkParameters (p);
         }
-        fuzz::renderChord (p, 2, blockSize);
+        fuzz::renderChord (p, 2);
     }
-    fuzz::checkUnchanged (before, fuzz::snapshot (target->folder), "by loading");
+    fuzz::checkUnchanged (before, fuzz::snapshot (target.folder), "by loading");
     return 0;
 }

@@ -9,17 +9,7 @@
 
 namespace
 {
-constexpr int blockSize = 256;
-
-struct FuzzTarget
-{
-    FuzzTarget() { processor.prepareToPlay (48000.0, blockSize); }
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    DrelinAudioProcessor processor;
-};
-
-FuzzTarget* target = nullptr;
+using FuzzTarget = fuzz::PreparedProcessor;
 
 int depthOf (const juce::XmlElement& e)
 {
@@ -43,26 +33,18 @@ void checkNestingScan (const uint8_t* data, size_t size)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    // One processor for the whole run, as a host keeps one instance and loads many states into it.
-    target = new FuzzTarget();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    if (target == nullptr)
-        LLVMFuzzerInitialize (nullptr, nullptr);
+    auto& target = fuzz::theTarget<FuzzTarget>();
     if (size > (size_t) std::numeric_limits<int>::max())
         return 0;
 
     checkNestingScan (data, size);
 
-    auto& p = target->processor;
+    auto& p = target.processor;
     p.setStateInformation (data, (int) size);
     fuzz::checkParameters (p);
-    fuzz::renderChord (p, 2, blockSize);
+    fuzz::renderChord (p, 2);
 
     juce::MemoryBlock saved;
     p.getStateInformation (saved);
