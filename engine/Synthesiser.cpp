@@ -233,6 +233,21 @@ void Synthesiser::turnOffAllVoices (bool allowTailOff)
     instrument.releaseAllNotes();
 }
 
+void Synthesiser::setCurrentPlaybackSampleRate (double newRate)
+{
+    // JUCE turns the voices off while it holds the voice lock, and turning them off takes the note
+    // handler's lock; a note-on takes the two the other way round. Never both at once, here.
+    const double oldRate = getSampleRate();
+    juce::MPESynthesiserBase::setCurrentPlaybackSampleRate (newRate);
+    if (oldRate == newRate)
+        return;
+
+    turnOffAllVoices (false);
+    const juce::ScopedLock sl (voicesLock);
+    for (auto* voice : voices)
+        voice->setCurrentSampleRate (newRate);
+}
+
 void Synthesiser::renderNextBlock (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numSamples)
 {
     blockMidi.clear();

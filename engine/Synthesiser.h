@@ -33,6 +33,8 @@ public:
 
     void handleMidiEvent (const juce::MidiMessage& message) override;
     void turnOffAllVoices (bool allowTailOff) override;
+    /** As juce::MPESynthesiser's, but the voices are turned off outside the voice lock. */
+    void setCurrentPlaybackSampleRate (double newRate) override;
 
     /** Voices that are sounding and not stolen: what the polyphony limit counts. */
     int countActiveVoices() const noexcept;
