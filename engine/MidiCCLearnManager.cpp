@@ -32,7 +32,7 @@ constexpr int maxElementDepth = 16;
 /** A range end read from the map, or fallback when it isn't a number. */
 double readRangeEnd (const juce::XmlElement& element, const juce::Identifier& name, double fallback)
 {
-    const double v = element.getDoubleAttribute (name, fallback);
+    const double v = element.hasAttribute (name) ? StateXml::readDouble (element.getStringAttribute (name)) : fallback;
     return std::isnan (v) ? fallback : v;
 }
 

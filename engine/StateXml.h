@@ -31,6 +31,10 @@ namespace StateXml
         a processing instruction inside an element (on one followed by text the parser never ends). */
     int nestingDepth (const juce::String& text);
 
+    /** As juce::String::getDoubleValue, but a number whose exponent is beyond any double reads as
+        infinity or zero: JUCE adds up the exponent's digits in an int, which more than nine overflow. */
+    double readDouble (const juce::String& text);
+
     /** The parsed document of text (valid UTF-8, as toValidUtf8 makes it); null when nestingDepth
         refuses the text, when it nests deeper than maxDepth, or when it doesn't parse. */
     std::unique_ptr<juce::XmlElement> parseUntrusted (const juce::String& text, int maxDepth);
