@@ -1,5 +1,7 @@
 #include "Brain/Brain.h"
 
+#include "engine/StateXml.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -28,49 +30,6 @@ juce::ValueTree findChildWithId (const juce::ValueTree& root, const juce::String
             pending.push_back (tree.getChild (i));
     }
     return {};
-}
-
-/** True when the text opens elements more than maxDepth deep. The XML reader recurses once per
-    level, so a hostile file must never reach it with deep nesting. Errs on the side of "too deep". */
-bool nestsDeeperThan (const juce::String& text, int maxDepth)
-{
-    int depth = 0;
-    bool inTag = false, openingTag = false;
-    juce::juce_wchar quote = 0, previous = 0;
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-        if (! inTag)
-        {
-            if (c == '<')
-            {
-                const auto next = *p;
-                inTag = true;
-                openingTag = next != '/' && next != '!' && next != '?';
-                if (next == '/')
-                    --depth;
-                else if (openingTag && ++depth > maxDepth)
-                    return true;
-            }
-        }
-        else if (quote != 0)
-        {
-            if (c == quote)
-                quote = 0;
-        }
-        else if (c == '"' || c == '\'')
-        {
-            quote = c;
-        }
-        else if (c == '>')
-        {
-            if (openingTag && previous == '/')
-                --depth;
-            inTag = false;
-        }
-        previous = c;
-    }
-    return false;
 }
 
 constexpr int maxElementDepth = 16; // the file itself nests four deep
@@ -132,11 +91,13 @@ bool Brain::readDataFile()
     if (dataFile.getSize() > maxDataFileBytes)
         return false;
 
-    const auto text = dataFile.loadFileAsString();
-    if (text.containsIgnoreCase ("<!DOCTYPE") || nestsDeeperThan (text, maxElementDepth))
-        return false; // entity definitions could expand without end; deep nesting could overflow the stack
-
-    auto root = juce::parseXML (text);
+    // Only through the scan that refuses what the parser can't survive: deep nesting, a document
+    // type (entities could expand without end), an instruction inside an element (it never returns).
+    juce::MemoryBlock bytes;
+    if (! dataFile.loadFileAsData (bytes))
+        return false;
+    auto root = StateXml::parseUntrusted (StateXml::toValidUtf8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()),
+                                          maxElementDepth);
     if (root == nullptr || ! trainingSet.loadFromXml (*root))
         return false;
 

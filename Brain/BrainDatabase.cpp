@@ -1,5 +1,7 @@
 #include "Brain/BrainDatabase.h"
 
+#include "engine/StateXml.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -40,7 +42,7 @@ float readNormalisedValue (const juce::XmlElement& p)
 {
     if (! p.hasAttribute ("v"))
         return 0.5f;
-    const double v = p.getStringAttribute ("v").getDoubleValue();
+    const double v = StateXml::readDouble (p.getStringAttribute ("v"));
     return std::isfinite (v) ? (float) juce::jlimit (0.0, 1.0, v) : 0.5f;
 }
 

@@ -1,7 +1,8 @@
 #include "engine/MidiCCLearnManager.h"
 
+#include "engine/StateXml.h"
+
 #include <cmath>
-#include <string_view>
 
 namespace tarvelo
 {
@@ -25,85 +26,13 @@ constexpr int saveIntervalMs = 2000;
 // A full table is well under 100 kB; anything far bigger is not a map this program wrote.
 constexpr juce::int64 maxMapFileBytes = 1 << 20;
 
-// A map nests two levels deep. The XML reader recurses once per level, so a hostile file
-// nesting thousands of elements would overflow the stack: such files are refused unread.
+// A map nests two levels deep; anything much deeper is not a map (and could overflow the parser's stack).
 constexpr int maxElementDepth = 16;
-
-/** True when the text has no document type declaration (the map never has one; its entities can
-    expand without bound or name other files) and no element nests deeper than maxElementDepth.
-    Anything unterminated counts as unsafe: a map this program wrote is always well formed. */
-bool isSafeToParse (std::string_view text)
-{
-    int depth = 0;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] != '<')
-            continue;
-
-        const auto rest = text.substr (i);
-        auto skipPast = [&] (std::string_view terminator)
-        {
-            const auto end = text.find (terminator, i + 1);
-            if (end == std::string_view::npos)
-                return false;
-            i = end + terminator.size() - 1;
-            return true;
-        };
-
-        if (rest.substr (0, 4) == "<!--")
-        {
-            if (! skipPast ("-->"))
-                return false;
-        }
-        else if (rest.substr (0, 9) == "<![CDATA[")
-        {
-            if (! skipPast ("]]>"))
-                return false;
-        }
-        else if (rest.substr (0, 2) == "<!")
-        {
-            return false;
-        }
-        else if (rest.substr (0, 2) == "<?")
-        {
-            if (! skipPast ("?>"))
-                return false;
-        }
-        else if (rest.substr (0, 2) == "</")
-        {
-            depth = juce::jmax (0, depth - 1);
-            if (! skipPast (">"))
-                return false;
-        }
-        else
-        {
-            // a start tag: its end is the first '>' outside a quoted attribute value
-            char quote = 0;
-            size_t end = i + 1;
-            for (; end < text.size(); ++end)
-            {
-                const char c = text[end];
-                if (quote != 0)
-                    quote = (c == quote) ? 0 : quote;
-                else if (c == '"' || c == '\'')
-                    quote = c;
-                else if (c == '>')
-                    break;
-            }
-            if (end >= text.size())
-                return false;
-            if (text[end - 1] != '/' && ++depth > maxElementDepth)
-                return false;
-            i = end;
-        }
-    }
-    return true;
-}
 
 /** A range end read from the map, or fallback when it isn't a number. */
 double readRangeEnd (const juce::XmlElement& element, const juce::Identifier& name, double fallback)
 {
-    const double v = element.getDoubleAttribute (name, fallback);
+    const double v = element.hasAttribute (name) ? StateXml::readDouble (element.getStringAttribute (name)) : fallback;
     return std::isnan (v) ? fallback : v;
 }
 
@@ -139,9 +68,12 @@ void MidiCCLearnManager::initialise (const juce::File& newMapFile, juce::AudioPr
     std::unique_ptr<juce::XmlElement> root;
     if (size <= maxMapFileBytes)
     {
-        const auto text = mapFile.loadFileAsString();
-        if (isSafeToParse (text.toRawUTF8()))
-            root = juce::XmlDocument (text).getDocumentElement();
+        // Read only through the scan that refuses what the parser can't survive (deep nesting, a
+        // declaration, an instruction inside an element, on which it never returns).
+        juce::MemoryBlock bytes;
+        if (mapFile.loadFileAsData (bytes))
+            root = StateXml::parseUntrusted (StateXml::toValidUtf8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()),
+                                             maxElementDepth);
     }
 
     const auto result = restoreFromXml (root.get(), tree);

@@ -21,7 +21,7 @@ double finiteNumberOr (const juce::var& stored, double fallback)
         const auto text = stored.toString().trim();
         if (text.isEmpty() || ! text.containsOnly ("0123456789+-.eE"))
             return fallback;
-        v = text.getDoubleValue();
+        v = StateXml::readDouble (text);
     }
     else if (stored.isInt() || stored.isInt64() || stored.isDouble() || stored.isBool())
         v = (double) stored;

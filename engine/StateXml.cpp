@@ -1,6 +1,8 @@
 #include "engine/StateXml.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace
@@ -170,9 +172,42 @@ std::unique_ptr<juce::XmlElement> StateXml::fromBinary (const void* data, int si
     if (stringLength <= 0)
         return {};
 
-    const auto text = toValidUtf8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, stringLength));
+    return parseUntrusted (toValidUtf8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, stringLength)),
+                           maxNestingDepth);
+}
+
+double StateXml::readDouble (const juce::String& text)
+{
+    // Where getDoubleValue reads an exponent: after the leading number's sign, digits and point.
+    const auto t = text.trimStart();
+    int i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    while (juce::CharacterFunctions::isDigit (t[i]) || t[i] == '.')
+        ++i;
+    if (t[i] != 'e' && t[i] != 'E')
+        return text.getDoubleValue();
+
+    int e = i + 1;
+    const bool negativeExponent = t[e] == '-';
+    if (t[e] == '-' || t[e] == '+')
+        ++e;
+    while (t[e] == '0')
+        ++e;
+    int digits = 0;
+    while (juce::CharacterFunctions::isDigit (t[e + digits]))
+        ++digits;
+    if (digits <= 6)
+        return text.getDoubleValue();
+
+    const double mantissa = t.substring (0, i).getDoubleValue();
+    if (mantissa == 0.0 || negativeExponent)
+        return std::copysign (0.0, mantissa);
+    return std::copysign (std::numeric_limits<double>::infinity(), mantissa);
+}
+
+std::unique_ptr<juce::XmlElement> StateXml::parseUntrusted (const juce::String& text, int maxDepth)
+{
     const int depth = nestingDepth (text);
-    if (depth < 0 || depth > maxNestingDepth)
+    if (depth < 0 || depth > maxDepth)
         return {};
     return juce::parseXML (text);
 }

@@ -4,7 +4,8 @@
 
 #include <memory>
 
-/*  Reading the XML of a plug-in state that a host hands us, which may be any bytes.
+/*  Reading XML that comes from outside, which may be any bytes: the plug-in state a host hands us,
+    and the preset files, learn map and generator data in the data folder.
 
     JUCE's XML parser, and the XmlElement and ValueTree made from what it parses, recurse once per
     level of element nesting: a state of a few hundred kilobytes of nested tags overflows the
@@ -29,6 +30,14 @@ namespace StateXml
         a '<' inside a tag, an entity other than the five predefined ones and character codes, or
         a processing instruction inside an element (on one followed by text the parser never ends). */
     int nestingDepth (const juce::String& text);
+
+    /** As juce::String::getDoubleValue, but a number whose exponent is beyond any double reads as
+        infinity or zero: JUCE adds up the exponent's digits in an int, which more than nine overflow. */
+    double readDouble (const juce::String& text);
+
+    /** The parsed document of text (valid UTF-8, as toValidUtf8 makes it); null when nestingDepth
+        refuses the text, when it nests deeper than maxDepth, or when it doesn't parse. */
+    std::unique_ptr<juce::XmlElement> parseUntrusted (const juce::String& text, int maxDepth);
 
     /** As juce::AudioProcessor::getXmlFromBinary (the "VC2!" header, a length, then UTF-8 text),
         but with the text made valid UTF-8 first, and null for text that nestingDepth refuses or

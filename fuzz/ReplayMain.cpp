@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <iostream>
 
-extern "C" int LLVMFuzzerInitialize (int*, char***);
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
 
 int main (int argc, char** argv)
@@ -31,7 +30,6 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    LLVMFuzzerInitialize (&argc, &argv);
     for (const auto& f : inputs)
     {
         juce::MemoryBlock bytes;

@@ -1,36 +1,15 @@
-// Fuzz target: any bytes a host may hand the plug-in as its state. None may crash it, and
-// afterwards every parameter is finite and inside its range and the state saves and reloads.
-#include "engine/PluginProcessor.h"
+// Fuzz target: any bytes a host may hand the plug-in as its state. None may crash it; afterwards
+// every parameter is finite and inside its range, the next blocks play a chord with finite output
+// inside ±0.99, and the state saves and reloads.
 #include "engine/StateXml.h"
+#include "fuzz/FuzzSupport.h"
 
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
 namespace
 {
-struct FuzzTarget
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    DrelinAudioProcessor processor;
-};
-
-FuzzTarget* target = nullptr;
-
-void checkParameters (const DrelinAudioProcessor& p)
-{
-    for (int row = 0; row < numParameters; ++row)
-    {
-        const auto& r = parameterTable[row];
-        const float v = p.getParameterValue (row);
-        if (! std::isfinite (v) || v < juce::jmin (r.min, r.max) || v > r.max)
-        {
-            std::fprintf (stderr, "parameter %s is %g, outside [%g, %g]\n", r.id, (double) v, (double) r.min, (double) r.max);
-            std::abort();
-        }
-    }
-}
+using FuzzTarget = fuzz::PreparedProcessor;
 
 int depthOf (const juce::XmlElement& e)
 {
@@ -54,29 +33,22 @@ void checkNestingScan (const uint8_t* data, size_t size)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    // One processor for the whole run, as a host keeps one instance and loads many states into it.
-    target = new FuzzTarget();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    if (target == nullptr)
-        LLVMFuzzerInitialize (nullptr, nullptr);
+    auto& target = fuzz::theTarget<FuzzTarget>();
     if (size > (size_t) std::numeric_limits<int>::max())
         return 0;
 
     checkNestingScan (data, size);
 
-    auto& p = target->processor;
+    auto& p = target.processor;
     p.setStateInformation (data, (int) size);
-    checkParameters (p);
+    fuzz::checkParameters (p);
+    fuzz::renderChord (p, 2);
 
     juce::MemoryBlock saved;
     p.getStateInformation (saved);
     p.setStateInformation (saved.getData(), (int) saved.getSize());
-    checkParameters (p);
+    fuzz::checkParameters (p);
     return 0;
 }

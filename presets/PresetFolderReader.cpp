@@ -1,9 +1,9 @@
 #include "presets/PresetFolderReader.h"
 
+#include "engine/StateXml.h"
+
 #include <algorithm>
-#include <cstring>
 #include <set>
-#include <string>
 
 #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
  #include <cstdlib>
@@ -48,45 +48,6 @@ void collectPresetFiles (const juce::File& folder, int depth, std::set<juce::Str
         else if (hasPresetExtension (entry.getFile()))
             found.add (entry.getFile());
     }
-}
-
-/** Whether elements nest deeper than limit. Comments, CDATA and quoted attribute values are
-    skipped, so nothing in them can hide the depth of the real elements. */
-
-bool nestsDeeperThan (const std::string& text, int limit)
-{
-    int depth = 0;
-    const auto skipPast = [&] (size_t from, const char* terminator)
-    {
-        const auto at = text.find (terminator, from);
-        return at == std::string::npos ? text.size() : at + std::strlen (terminator);
-    };
-
-    for (size_t i = 0; i < text.size();)
-    {
-        if (text[i] != '<')
-        {
-            ++i;
-            continue;
-        }
-        if (text.compare (i, 4, "<!--") == 0)      { i = skipPast (i + 4, "-->"); continue; }
-        if (text.compare (i, 9, "<![CDATA[") == 0) { i = skipPast (i + 9, "]]>"); continue; }
-        if (text.compare (i, 2, "<?") == 0)        { i = skipPast (i + 2, "?>"); continue; }
-        if (text.compare (i, 2, "<!") == 0)        { i = skipPast (i + 2, ">"); continue; }
-        if (text.compare (i, 2, "</") == 0)        { --depth; i = skipPast (i + 2, ">"); continue; }
-
-        if (++depth > limit)
-            return true;
-        char quote = 0;
-        for (++i; i < text.size(); ++i)
-        {
-            const char c = text[i];
-            if (quote != 0)        { if (c == quote) quote = 0; }
-            else if (c == '"' || c == '\'') quote = c;
-            else if (c == '>')     { if (text[i - 1] == '/') --depth; ++i; break; }
-        }
-    }
-    return false;
 }
 
 juce::String decodeText (const juce::MemoryBlock& data)
@@ -174,14 +135,22 @@ std::unique_ptr<juce::XmlElement> readPresetDocument (const juce::File& file, ju
         return {};
     }
 
-    const auto text = decodeText (data);
-    const auto utf8 = text.toStdString();
+    const auto decoded = decodeText (data);
+    const auto text = StateXml::toValidUtf8 (decoded.toRawUTF8(), (int) decoded.getNumBytesAsUTF8());
     if (text.containsIgnoreCase ("<!DOCTYPE")) // entity definitions could expand without end
     {
         problem = "has a document type declaration, which presets never have";
         return {};
     }
-    if (nestsDeeperThan (utf8, maxElementDepth))
+    // The parser is trusted only with what the scan follows: it recurses once per level, and an
+    // instruction inside an element sends it round for ever.
+    const int depth = StateXml::nestingDepth (text);
+    if (depth < 0)
+    {
+        problem = "holds markup that presets never have (a declaration, an unknown entity or an instruction inside an element)";
+        return {};
+    }
+    if (depth > maxElementDepth)
     {
         problem = "nests its elements too deeply to be a preset";
         return {};

@@ -2,6 +2,7 @@
 
 #include "engine/Platform.h"
 #include "engine/SharedConstants.h"
+#include "engine/StateXml.h"
 #include "presets/PresetFolderReader.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ std::optional<double> parseFiniteNumber (const juce::String& text)
     const auto t = text.trim();
     if (t.isEmpty() || ! t.containsOnly ("0123456789+-.eE"))
         return {};
-    const double v = t.getDoubleValue();
+    const double v = StateXml::readDouble (t);
     if (! std::isfinite (v))
         return {};
     return v;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the Release suite (windows inside a virtual X display),
-# then the same unit tests under AddressSanitizer + UndefinedBehaviorSanitizer, and the threaded
-# tests under ThreadSanitizer.
+# then the same unit tests under AddressSanitizer + UndefinedBehaviorSanitizer, the threaded
+# tests under ThreadSanitizer, and every fuzz target for BRIVANE_FUZZ_SECONDS (default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -20,4 +20,8 @@ if [ "${BRIVANE_SKIP_SANITIZERS:-0}" != "1" ]; then
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
         "${xvfb[@]}" env HOME="$PWD/build-tsan/tests/home" build-tsan/tests/brivane_tests --gtest_brief=1 \
         --gtest_filter="${BRIVANE_TSAN_FILTER:-*Concurren*:*Thread*:*Learn*:*ProcessBlock*}"
+fi
+
+if [ "${BRIVANE_SKIP_FUZZ:-0}" != "1" ]; then
+    scripts/fuzz.sh "${BRIVANE_FUZZ_SECONDS:-30}"
 fi

@@ -378,6 +378,9 @@ INSTANTIATE_TEST_SUITE_P (Files, UnreadableDataFile, ::testing::Values (
         const juce::String text ("<?xml version=\"1.0\"?><!DOCTYPE BRAIN_DATA [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
                               "<BRAIN_DATA><ENTRY name=\"&b;\"/></BRAIN_DATA>");
         return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()); } },
+    UnreadableCase { "an instruction inside an element", [] { // the parser never returned
+        const juce::String text ("<BRAIN_DATA><ENTRY name=\"x\"/><?pi?>text</BRAIN_DATA>");
+        return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()); } },
     UnreadableCase { "nested a million deep", [] {
         juce::MemoryOutputStream out;
         out << "<BRAIN_DATA>";

@@ -364,6 +364,7 @@ INSTANTIATE_TEST_SUITE_P (Files, LearnHostileMapFiles, ::testing::Values (
     HostileFile { "SameParameterTwice", [] (const juce::File& f) { f.replaceWithText ("<MIDICCMap>" + goodBinding + "<Binding cc=\"40\" paramID=\"wr1\"/></MIDICCMap>"); }, { "wr1" } },
     HostileFile { "DeepNesting", [] (const juce::File& f) { f.replaceWithText ("<MIDICCMap>" + repeated ("<a>", 200000)); }, {} },
     HostileFile { "EntityBomb", [] (const juce::File& f) { f.replaceWithText ("<!DOCTYPE m [<!ENTITY a \"&a;&a;\">]><MIDICCMap><Binding cc=\"1\" paramID=\"&a;\"/></MIDICCMap>"); }, {} },
+    HostileFile { "InstructionInsideAnElement", [] (const juce::File& f) { f.replaceWithText ("<MIDICCMap>" + goodBinding + "<?pi?>text</MIDICCMap>"); }, {} }, // the parser never returned
     HostileFile { "Huge", [] (const juce::File& f) { f.replaceWithText ("<MIDICCMap>" + repeated (goodBinding, 40000) + "</MIDICCMap>"); }, {} },
     HostileFile { "BinaryZeros", [] (const juce::File& f) { juce::MemoryBlock zeros (4096, true); f.replaceWithData (zeros.getData(), zeros.getSize()); }, {} },
     HostileFile { "FolderInItsPlace", [] (const juce::File& f) { f.createDirectory(); }, {} }),

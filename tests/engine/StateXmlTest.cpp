@@ -155,3 +155,15 @@ TEST (StateXml, TextThatDefeatsTheParserLeavesTheProcessorAsItWas)
         EXPECT_EQ (p.internalBpm.load(), 97.0f);
     }
 }
+
+TEST (StateXmlNumbers, ReadsAsJuceDoesButExponentsBeyondAnyDoubleGiveInfinityOrZero)
+{
+    // JUCE adds an exponent's digits up in an int: more than nine of them overflowed it.
+    const struct { const char* text; double expected; } cases[] = {
+        { "0.5", 0.5 }, { " -1.5e3", -1500.0 }, { "2e-3", 0.002 }, { "", 0.0 }, { "abc1e99999999999", 0.0 },
+        { "1e99999999999", HUGE_VAL }, { "-3.0E+0000099999999999", -HUGE_VAL }, { "1e-99999999999", 0.0 },
+        { "0e99999999999", 0.0 }, { "1e000000000000000000001", 10.0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (StateXml::readDouble (c.text), c.expected) << c.text;
+}

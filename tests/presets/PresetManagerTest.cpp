@@ -691,6 +691,7 @@ INSTANTIATE_TEST_SUITE_P (Files, HostileFiles, ::testing::Values (
                       + juce::String::repeatedString ("</a>", 100).toStdString() + "</r>", true },
     HostileFile { "recursive entity", "<!DOCTYPE x [<!ENTITY a \"&a;\">]><Brivane_Synth><PROGRAM NAME=\"&a;\"/></Brivane_Synth>", true },
     HostileFile { "binary", std::string ("\x00\xff\xfe\x01<\x80", 6), true },
+    HostileFile { "instruction inside an element", "<Brivane_Synth><PROGRAM NAME=\"x\"/><?pi?>text</Brivane_Synth>", true }, // the parser never returned
     HostileFile { "non-finite and out-of-range values",
                   "<Brivane_Synth><PROGRAM NAME=\"Bad\"/><PARAM id=\"ps1\" value=\"nan\"/><PARAM id=\"qt1\" value=\"inf\"/>"
                   "<PARAM id=\"pe1\" value=\"banana\"/><PARAM id=\"hr1\" value=\"7\"/><PARAM id=\"oscfix\" value=\"-1e9\"/>"
