@@ -33,8 +33,6 @@ public:
 
     void handleMidiEvent (const juce::MidiMessage& message) override;
     void turnOffAllVoices (bool allowTailOff) override;
-    /** As juce::MPESynthesiser's, but the voices are turned off outside the voice lock. */
-    void setCurrentPlaybackSampleRate (double newRate) override;
 
     /** As JUCE's, but the voices are stopped before the voice lock is taken: the note handler's lock
         must never be taken while the voice lock is held, since a note-on takes them the other way round. */
