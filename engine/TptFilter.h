@@ -24,7 +24,7 @@ public:
     /** Coefficients for 1000 Hz, Q 0.70710677 at 44100 Hz, one channel of state. */
     TptFilter();
 
-    /** Clears the states and recomputes the coefficients for the spec's rate. */
+    /** Clears the states and recomputes the coefficients for the new rate. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 
     /** Moves the smoothed cutoff one step towards frequencyHz (held to 20 Hz .. rate/2 - 10) and sets Q
