@@ -25,6 +25,7 @@
 #include "controls/ValuePopup.h"
 #include "engine/PluginProcessor.h"
 #include "engine/SharedConstants.h"
+#include "tests/controls/ControlsTestSupport.h"
 #include "tests/controls/LookAndFeelTestSupport.h"
 
 using namespace tarvelo;
@@ -391,4 +392,46 @@ TEST (WidgetGallery, PaintsBothThemesIntoOnePicture)
     // The two themes' window backgrounds, opaque everywhere.
     EXPECT_EQ (gallery.getPixelAt (columnWidth - 2, 2).getARGB(), 0xff1a1a1eu);
     EXPECT_EQ (gallery.getPixelAt (2 * columnWidth - 2, 2).getARGB(), MolvexLookAndFeel_V1::makeLightScheme().getColour (0).getARGB());
+}
+
+// An alert window needs the desktop (JUCE measures the monitor it opens on), so this part of the
+// gallery is painted only where there is a display: the test run under xvfb-run.
+TEST (WidgetGallery, AlertBoxesPaintOpaqueInBothThemes)
+{
+    SKIP_WITHOUT_WINDOWS();
+    constexpr int width = 360, height = 150;
+    juce::Image alerts (juce::Image::ARGB, 2 * width, height, true);
+
+    for (int column = 0; column < 2; ++column)
+    {
+        const bool dark = column == 0;
+        MolvexLookAndFeel_V2 lf;
+        lf.darkTheme = dark;
+        lf.setThemeScheme (dark ? MolvexLookAndFeel_V1::makeDarkScheme() : MolvexLookAndFeel_V1::makeLightScheme());
+        setThemeColours (dark);
+
+        juce::AlertWindow alert ("Saving Settings", "Failed!", juce::MessageBoxIconType::NoIcon);
+        alert.setLookAndFeel (&lf);
+        alert.addButton ("OK", 1);
+        alert.setSize (width, height);
+
+        juce::Graphics g (alerts);
+        g.setOrigin (column * width, 0);
+        alert.paintEntireComponent (g, true);
+        alert.setLookAndFeel (nullptr);
+
+        // Opaque across the box: nothing of what lies behind an alert shows through it.
+        for (auto [x, y] : { std::pair { 4, 4 }, { width / 2, height / 2 }, { width - 5, height - 5 } })
+            EXPECT_EQ (alerts.getPixelAt (column * width + x, y).getAlpha(), 255) << (dark ? "dark " : "light ") << x << "," << y;
+    }
+    setThemeColours (true);
+
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile ("widget-gallery-alerts.png");
+    juce::FileOutputStream out (file);
+    if (out.openedOk())
+    {
+        out.setPosition (0);
+        out.truncate();
+        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (alerts, out));
+    }
 }
