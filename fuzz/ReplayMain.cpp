@@ -4,11 +4,19 @@
 
 #include <cstdint>
 #include <iostream>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
 
 int main (int argc, char** argv)
 {
+    // A home of its own: the processor writes its learn map into the data folder when it goes, and
+    // other test processes running at the same time must not read it.
+    std::string home = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile ("brivane-replay-XXXXXX").getFullPathName().toStdString();
+    if (mkdtemp (home.data()) != nullptr)
+        setenv ("HOME", home.c_str(), 1);
+
     juce::Array<juce::File> inputs;
     for (int i = 1; i < argc; ++i)
     {
@@ -41,5 +49,6 @@ int main (int argc, char** argv)
         LLVMFuzzerTestOneInput (static_cast<const uint8_t*> (bytes.getData()), bytes.getSize());
     }
     std::cout << "replayed " << inputs.size() << " inputs\n";
+    juce::File (juce::String (home)).deleteRecursively (false);
     return 0;
 }

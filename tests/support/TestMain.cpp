@@ -2,9 +2,35 @@
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+/** Every test process gets a home folder of its own: a processor saves its learn map into the data
+    folder when it is destroyed, and parallel test processes sharing one home would read each
+    other's bindings, or a map half written. */
+struct PrivateHome
+{
+    PrivateHome()
+    {
+        std::string pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                  .getChildFile ("brivane-home-XXXXXX").getFullPathName().toStdString();
+        if (mkdtemp (pattern.data()) != nullptr)
+        {
+            folder = juce::File (juce::String (pattern));
+            setenv ("HOME", pattern.c_str(), 1);
+        }
+    }
+    ~PrivateHome() { folder.deleteRecursively (false); }
+    juce::File folder;
+};
+}
+
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+    PrivateHome home;
     // One JUCE initialiser for the whole run: the message manager, and GUI classes painting into images.
     juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();
