@@ -1,6 +1,6 @@
 #include "Brain/Brain.h"
 
-#include "engine/StateXml.h"
+#include "platform/StateXml.h"
 
 #include <algorithm>
 #include <cmath>

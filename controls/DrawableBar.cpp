@@ -1,6 +1,6 @@
 #include "controls/DrawableBar.h"
 
-#include "engine/Platform.h"
+#include "platform/Platform.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/MsgBoxChildComponent.h"
-#include "engine/MidiCCLearnManager.h"
+#include "engine/midi/MidiCCLearnManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

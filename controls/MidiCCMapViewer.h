@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/MidiCCLearnManager.h"
+#include "engine/midi/MidiCCLearnManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

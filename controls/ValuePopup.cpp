@@ -1,6 +1,6 @@
 #include "controls/ValuePopup.h"
 
-#include "engine/SharedConstants.h"
+#include "engine/params/SharedConstants.h"
 
 namespace tarvelo
 {

@@ -1,6 +1,6 @@
 #include "presets/PresetFolderReader.h"
 
-#include "engine/StateXml.h"
+#include "platform/StateXml.h"
 
 #include <algorithm>
 #include <set>

@@ -1,5 +1,5 @@
 #include "Brain/Brain.h"
-#include "engine/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 #include "presets/PresetManager.h"
 #include "support/TempFolder.h"
 

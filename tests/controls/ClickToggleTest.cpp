@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/ClickToggle.h"
-#include "engine/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 #include "tests/controls/ControlsTestSupport.h"
 
 using tarvelo::ClickToggle;

@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "engine/Platform.h"
+#include "platform/Platform.h"
 
 #include <dlfcn.h>
 #include <functional>

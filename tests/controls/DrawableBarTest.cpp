@@ -2,7 +2,7 @@
 
 #include "controls/DrawableBar.h"
 #include "controls/EmbeddedTypefaces.h"
-#include "engine/SharedConstants.h"
+#include "engine/params/SharedConstants.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/controls/LookAndFeelTestSupport.h"
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "BinaryData.h"
 #include "controls/EmbeddedTypefaces.h"
 #include "controls/FontSet.h"
 #include "controls/LookAndFeel_SimplyCenteredTextButtons.h"
 #include "controls/MolvexLookAndFeel_V2.h"
-#include "engine/SharedConstants.h"
-#include "BinaryData.h"
+#include "engine/params/SharedConstants.h"
 #include "tests/controls/LookAndFeelTestSupport.h"
 
 using namespace tarvelo;

@@ -7,7 +7,7 @@
 #include "controls/MidiCCLearnAttachment.h"
 #include "controls/MidiCCMapViewer.h"
 #include "controls/SliderKnob.h"
-#include "engine/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 #include "tests/controls/ControlsTestSupport.h"
 
 using namespace tarvelo;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/MidiCCMapViewer.h"
-#include "engine/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 #include "tests/controls/LookAndFeelTestSupport.h"
 
 using namespace tarvelo;

@@ -2,7 +2,7 @@
 
 #include "controls/NameDisplay.h"
 #include "controls/SliderKnob.h"
-#include "engine/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 #include "tests/controls/ControlsTestSupport.h"
 
 using namespace tarvelo;

@@ -10,7 +10,7 @@
 #include "controls/SliderBlend2.h"
 #include "controls/SliderKnob.h"
 #include "controls/SliderPanel.h"
-#include "engine/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 #include "tests/controls/ControlsTestSupport.h"
 
 using namespace tarvelo;

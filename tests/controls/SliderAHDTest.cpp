@@ -2,7 +2,7 @@
 
 #include "controls/MolvexLookAndFeel_V2.h"
 #include "controls/SliderAHD.h"
-#include "engine/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/controls/LookAndFeelTestSupport.h"
 

@@ -3,7 +3,7 @@
 #include "controls/CustomHorizontalSlider.h"
 #include "controls/MolvexLookAndFeel_V2.h"
 #include "controls/SliderBlend2.h"
-#include "engine/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 #include "tests/controls/LookAndFeelTestSupport.h"
 
 using namespace tarvelo;

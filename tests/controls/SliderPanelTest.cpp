@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/SliderPanel.h"
-#include "engine/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/controls/LookAndFeelTestSupport.h"
 

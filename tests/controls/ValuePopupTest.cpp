@@ -6,8 +6,8 @@
 #include "controls/MolvexLookAndFeel_V2.h"
 #include "controls/SliderKnob.h"
 #include "controls/ValuePopup.h"
-#include "engine/PluginProcessor.h"
-#include "engine/SharedConstants.h"
+#include "engine/params/SharedConstants.h"
+#include "plugin/PluginProcessor.h"
 #include "tests/controls/ControlsTestSupport.h"
 
 using namespace tarvelo;

@@ -23,8 +23,8 @@
 #include "controls/SliderPanel.h"
 #include "controls/ThemeColours.h"
 #include "controls/ValuePopup.h"
-#include "engine/PluginProcessor.h"
-#include "engine/SharedConstants.h"
+#include "engine/params/SharedConstants.h"
+#include "plugin/PluginProcessor.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/controls/LookAndFeelTestSupport.h"
 

@@ -1,6 +1,6 @@
 // The built VST3 bundle, loaded through JUCE's VST3 hosting as a host loads it: what a host sees of
 // its name, buses, parameters and MIDI, and what it gets back from the state it stores.
-#include "engine/ParameterTable.h"
+#include "engine/params/ParameterTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 #include "support/ProcessorFixture.h"
 
 #include <cmath>

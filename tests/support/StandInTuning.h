@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/MtsEsp.h"
+#include "platform/MtsEsp.h"
 
 #include <dlfcn.h>
 

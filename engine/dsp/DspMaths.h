@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cmath>
+
+/** Round to the nearest integer, ties to even (the default floating-point rounding mode). */
+inline int roundEven (double v) noexcept { return (int) std::nearbyint (v); }
+
+/** A cheap sine good to about 0.1 % for x >= -pi (the remainder keeps the sign of x + pi). */
+inline float fastSine (float x) noexcept
+{
+    constexpr float pi = juce::MathConstants<float>::pi;
+    constexpr float twoPi = juce::MathConstants<float>::twoPi;
+    const float r = std::fmod (x + pi, twoPi) - pi;
+    const float y = 1.2732395f * r - 0.4052847f * r * std::abs (r);
+    return 0.225f * (y * std::abs (y) - y) + y;
+}
+
+/** Per-sample coefficient of the pulse-time ramp. */
+inline float pulseTimeCoefficient (float time, float rateFactor) noexcept
+{
+    return 1.0f / (time * time * time * rateFactor * 6.3f + 128.0f);
+}
+
+inline double interpolateExponential (double a, double b, float t) noexcept
+{
+    return a * std::pow (b / a, (double) t);
+}

@@ -1,0 +1,113 @@
+#include "engine/modulation/AdsrEnvelope.h"
+
+#include <cmath>
+
+AdsrEnvelope::AdsrEnvelope() noexcept
+{
+    recalculate();
+}
+
+void AdsrEnvelope::recalculate() noexcept
+{
+    const float a = curve;
+    const float fs = sampleRate;
+    attackStep = 1.0f / juce::jmax (1.0f, fs * attack);
+    const float overshoot = std::log ((a + 1.0f) / a);
+    decayCoef = std::exp (-overshoot / juce::jmax (1.0f, fs * decay));
+    decayOffset = (sustain - a) * (1.0f - decayCoef);
+    releaseCoef = std::exp (-overshoot / juce::jmax (1.0f, fs * release));
+    releaseOffset = -(1.0f - releaseCoef) * a;
+    sustainStep = 1.0f / (0.02f * fs);
+}
+
+void AdsrEnvelope::setCurve (float x) noexcept
+{
+    curve = juce::jmax (1.0e-6f, 0.1f - 0.0999f * x * x);
+    recalculate();
+}
+
+void AdsrEnvelope::setParameters (float attackSeconds, float decaySeconds, float sustainLevel,
+                                  float releaseSeconds) noexcept
+{
+    attack = attackSeconds;
+    decay = decaySeconds;
+    sustain = sustainLevel < 0.001f ? 0.0f : sustainLevel;
+    release = releaseSeconds;
+    recalculate();
+}
+
+void AdsrEnvelope::setSampleRate (float newSampleRate) noexcept
+{
+    sampleRate = newSampleRate > 0.0f ? newSampleRate : 44100.0f;
+    recalculate();
+}
+
+void AdsrEnvelope::startAttack() noexcept
+{
+    gate = true;
+    // From silence the gain jumps to its target; while sounding it slews, so a retrigger never clicks.
+    if (floor >= value)
+        gain = gainTarget;
+    state = Stage::attack;
+    recalculate();
+}
+
+void AdsrEnvelope::noteOn (int velocityIndex) noexcept
+{
+    const float c = juce::jlimit (0.0f, 1.0f, (float) velocityIndex / 127.0f);
+    gainTarget = c * c * velocitySensitivity + 1.0f - velocitySensitivity;
+    startAttack();
+}
+
+void AdsrEnvelope::noteOff() noexcept
+{
+    gate = false;
+    if (state != Stage::idle)
+        state = Stage::release;
+}
+
+void AdsrEnvelope::reset() noexcept
+{
+    state = Stage::idle;
+    value = 0.0f;
+    gate = false;
+}
+
+void AdsrEnvelope::advance (int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        lastOutput = getNextSample();
+}
+
+float AdsrEnvelope::processBlock (int numSamples, const juce::MidiBuffer& midi) noexcept
+{
+    int position = 0;
+    for (const auto metadata : midi)
+    {
+        const int eventPosition = juce::jlimit (position, juce::jmax (position, numSamples), metadata.samplePosition);
+        advance (eventPosition - position);
+        position = eventPosition;
+
+        const auto message = metadata.getMessage();
+        if (message.isNoteOn())
+        {
+            gainTarget = 1.0f;
+            startAttack();
+            ++heldCount;
+        }
+        else if (message.isNoteOff())
+        {
+            // One count per note: the envelope releases when the last held note ends.
+            heldCount = juce::jmax (0, heldCount - 1);
+            if (heldCount == 0)
+                noteOff();
+        }
+        else if (message.isControllerOfType (123) || message.isControllerOfType (120))
+        {
+            heldCount = 0;
+            noteOff();
+        }
+    }
+    advance (numSamples - position);
+    return lastOutput;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/voice/SynthesiserVoice.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+namespace ginNot
+{
+/** The instrument's voice allocator: JUCE's MPE synthesiser in legacy mode (all 16 channels, one note
+    record per key) with our own rules.
+
+    - Poly: a free voice takes the note; once the sounding, unstolen voices reach maxVoices, one of them
+      is stolen (5 ms fade) by findVoiceToSteal's order of preference. A note that finds no free voice is
+      dropped.
+    - Retrigger: a repeated key moves the voice already playing it instead of taking a second voice.
+    - Mono: only the first voice sounds; held keys form a stack, and releasing the newest key returns the
+      voice to the newest key still held.
+    - Controllers 120 and 123 release every voice.
+
+    Per-note expression is ignored; pitch bend reaches the voices through the processor. Everything runs
+    on the audio thread inside renderNextBlock, under the base's voice lock. */
+class Synthesiser : public juce::MPESynthesiser
+{
+public:
+    Synthesiser();
+    ~Synthesiser() override;
+
+    /** Adds a voice (the synthesiser owns it). Only our voices may be added. Message thread. */
+    void addVoice (SynthesiserVoice* newVoice);
+
+    /** The voice at index, or null. Takes the voice lock briefly. */
+    SynthesiserVoice* getSynthVoice (int index) const { return static_cast<SynthesiserVoice*> (getVoice (index)); }
+
+    void handleMidiEvent (const juce::MidiMessage& message) override;
+    void turnOffAllVoices (bool allowTailOff) override;
+
+    /** As JUCE's, but the voices are stopped before the voice lock is taken: the note handler's lock
+        must never be taken while the voice lock is held, since a note-on takes them the other way round. */
+    void setCurrentPlaybackSampleRate (double newRate) override;
+
+    /** Voices that are sounding and not stolen: what the polyphony limit counts. */
+    int countActiveVoices() const noexcept;
+
+    /** Renders the events of midi at positions 0 .. numSamples - 1 and every sounding voice into buffer. */
+    void renderNextBlock (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numSamples);
+
+    /** Written by the processor: "monoretrig1" every block, mono and maxVoices with a new voice count. */
+    bool mono = false;
+    bool retrigger = false;
+    int maxVoices = 32;
+
+protected:
+    void noteAdded (juce::MPENote newNote) override;
+    void noteReleased (juce::MPENote finishedNote) override;
+    juce::MPESynthesiserVoice* findVoiceToSteal (juce::MPENote noteToStealVoiceFor) const override;
+
+private:
+    SynthesiserVoice* voiceAt (int index) const noexcept { return static_cast<SynthesiserVoice*> (voices.getUnchecked (index)); }
+    void moveVoice (SynthesiserVoice* voice, juce::MPENote note);
+    void releaseMonoNote (juce::MPENote finishedNote);
+
+    static constexpr int heldNoteCapacity = 128;
+
+    juce::MidiBuffer blockMidi;
+    // mono held-note stack, oldest first; its storage never shrinks below the capacity, so removing
+    // a key never reallocates on the audio thread
+    juce::Array<juce::MPENote, juce::DummyCriticalSection, heldNoteCapacity> heldNotes;
+    mutable juce::Array<juce::MPESynthesiserVoice*> stealCandidates; // scratch of findVoiceToSteal
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Synthesiser)
+};
+} // namespace ginNot

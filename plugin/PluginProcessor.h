@@ -1,0 +1,194 @@
+#pragma once
+
+#include "Brain/Brain.h"
+#include "engine/fx/AmpliFx.h"
+#include "engine/fx/Autogain_Eq.h"
+#include "engine/fx/BypassCrossfader.h"
+#include "engine/fx/OutputStage.h"
+#include "engine/fx/ShineChorusFx.h"
+#include "engine/midi/MidiCCLearnManager.h"
+#include "engine/midi/Module_arp_retrig.h"
+#include "engine/modulation/AdsrEnvelope.h"
+#include "engine/modulation/LFO.h"
+#include "engine/params/MusicalValues.h"
+#include "engine/params/ParameterTable.h"
+#include "engine/voice/SynthVoiceMPE.h"
+#include "engine/voice/Synthesiser.h"
+#include "platform/MtsEsp.h"
+#include "presets/PresetManager.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+
+/*  The instrument's processor: one per plug-in instance or standalone run.
+
+    It owns everything the instrument is made of: the parameter tree built from the 98-row
+    parameter table, the cached pointers through which the audio thread reads every parameter,
+    the synthesiser and its 40 voices, the master chain, the arpeggiator, the learn manager, the
+    program, the plug-in state, the data folder and the MTS-ESP client.
+
+    One block, in order:
+      learn manager reads the controllers -> tempo (host's while it plays, else internal) ->
+      parameter push into every voice -> on-screen keyboard merged, block-level MIDI (pitch wheel,
+      pedal, reset) -> host transport -> arpeggiator (replaces the MIDI while on) -> global
+      envelope -> voice LFO rates, pending polyphony -> synthesiser render -> DC removal ->
+      EQ, amp, delay/chorus/reverb (asleep after 2.3 s of silence) -> master level, look-ahead
+      limiter, meter, clip -> global LFO (displays only).
+
+    Threads: construction, destruction, the program calls and the state calls run on the
+    message thread (or the host's state thread); prepareToPlay, processBlock and friends on the
+    audio thread, never concurrently with each other. Values the editor shows leave the audio
+    thread only through atomics.
+*/
+class DrelinAudioProcessor : public juce::AudioProcessor
+{
+public:
+    DrelinAudioProcessor();
+    ~DrelinAudioProcessor() override;
+
+    const juce::String getName() const override { return "Brivane Synth"; }
+
+    void prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    bool supportsMPE() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    juce::AudioProcessorParameter* getBypassParameter() const override { return nullptr; }
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return programIndex; }
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int) override { return programName; }
+    void changeProgramName (int, const juce::String& newName) override { programName = newName; }
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    const juce::String getInputChannelName (int index) const override { return juce::String (index + 1); }
+    const juce::String getOutputChannelName (int index) const override { return juce::String (index + 1); }
+
+    /** The parameter-table row whose ID equals id exactly, or -1. */
+    static int findParameterIndex (const juce::String& id);
+
+    static constexpr int numSynthVoices = 40;
+
+    /** Copies the block's parameter values into every voice. Audio thread, before the render. */
+    void pushVoiceParameters (double secondsPerBeat) noexcept;
+    /** Sets every voice LFO's rate from "lforate", "lfosync" and "lforatediv". Audio thread. */
+    void setVoiceLfoRates (double secondsPerBeat) noexcept;
+    /** Applies a voice count to the synthesiser and the voices' mono flags (1 = mono). Audio thread. */
+    void applyVoiceCount (int count) noexcept;
+
+    /** Current plain value of a parameter-table row. Any thread. */
+    float getParameterValue (int row) const noexcept { return parameterValues[(size_t) row]->load (std::memory_order_relaxed); }
+
+    //==============================================================================
+    // Members, in construction order. The editor reads and writes only those it is documented to.
+    juce::String dataFolder;
+    juce::File dataFolderFile;
+    tarvelo::MidiCCLearnManager midiCCLearnManager;
+    tarvelo::Brain brain; // built before the tree and the preset manager: it only keeps references to them
+    juce::AudioProcessorValueTreeState apvts;
+    tarvelo::PresetManager presetManager;
+    juce::UndoManager undoManager;
+
+    std::array<std::atomic<float>*, numParameters> parameterValues {};
+
+    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> bypassDelay { 18000 };
+    juce::String programName;
+    juce::MidiKeyboardState keyboardState;
+    MTSClient* mtsClient = nullptr;
+    std::atomic<int> scaleRoot { 0 };
+
+    const juce::Identifier microtunerId { "Microtuner" };
+    const juce::Identifier scaleRootId { "ScaleRoot" };
+    const juce::Identifier bpmInternalId { "BPMinternal" };
+    const juce::Identifier valueId { "value" };
+
+    juce::ValueTree filterTreeState { "FilterTreeState" };
+    int programIndex = 0;
+    std::atomic<double> sampleRate { 44100.0 };
+
+    ginNot::Synthesiser synth;
+
+    ShineChorusFx shineChorusFx;  // "FX3"
+    tarvelo::Autogain_Eq autogainEq; // "FX1"
+    OutputStage outputStage;      // DC blocker, master gain, limiter, meter
+    AmpliFx ampliFx;              // "FX2"
+    BypassCrossfader ampCrossfader, fxCrossfader;
+
+    // Effects sleep after a stretch of silence with no voice sounding.
+    float silenceThreshold = 0.0001f;
+    int sleepAfterSamples = 1;
+    int silentSamples = 0;
+    bool effectsAsleep = false;
+    bool voicesActive = false;
+
+    std::atomic<float> modEnvelopeValue { 0.0f };
+    AdsrEnvelope globalEnvelope; // displays only
+    LFO globalLfo { 44100.0f };  // displays only
+    std::atomic<float> lfoValue { 0.0f };
+    int lfoWaveIndex = -1;
+    std::atomic<float> meterLevel { 0.0f };
+
+    bool hostPlaying = false;
+    double hostBpm = 120.0;
+    juce::int64 hostTimeInSamples = 0;
+    std::atomic<float> displayBpm { 0.0f };
+    std::atomic<bool> hostSynced { false };
+    std::atomic<float> internalBpm { 120.0f };
+
+    Module_arp_retrig arp;
+
+    bool bypassSilenced = false;
+    bool arpWasOn = false;
+    int lastNumVoices = 2;
+    std::atomic<int> pendingNumVoices { 0 };
+
+private:
+    juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    void initDataFolder (const juce::String& folderName);
+
+    /** Block-level reactions to the block's MIDI: the pitch wheel bends every voice, the sustain
+        pedal holds and releases them, reset-all-controllers releases them and centres the bend. */
+    void handleBlockMidi (const juce::MidiBuffer& midi) noexcept;
+    void readHostTransport() noexcept;
+    void runArpeggiator (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
+    void runMasterEffects (juce::AudioBuffer<float>& buffer, double secondsPerBeat) noexcept;
+    void updateEffectsSleep (const juce::AudioBuffer<float>& buffer) noexcept;
+    void advanceGlobalLfo (int numSamples, double secondsPerBeat) noexcept;
+    /** Seconds of the voice/global LFO's synced period: twice the note value "lforate" selects. */
+    double lfoSyncSeconds (double secondsPerBeat) const noexcept;
+
+    juce::RangedAudioParameter* highPassParameter = nullptr;
+    juce::RangedAudioParameter* shelfParameter = nullptr;
+
+    /** Calls fn for every voice, each fetched under the synthesiser's voice lock. */
+    template <typename Fn>
+    void forEachVoice (Fn&& fn)
+    {
+        for (int i = 0; i < numSynthVoices; ++i)
+            if (auto* voice = dynamic_cast<SynthVoiceMPE*> (synth.getVoice (i)))
+                fn (*voice);
+    }
+
+    /** Puts every parameter value of a restored tree inside its parameter's range; junk gives the default. */
+    static void sanitiseParameterValues (juce::ValueTree& tree);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DrelinAudioProcessor)
+};
