@@ -27,6 +27,7 @@
 #include "plugin/PluginProcessor.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/controls/LookAndFeelTestSupport.h"
+#include "tests/support/TestPictures.h"
 
 using namespace tarvelo;
 
@@ -380,14 +381,8 @@ TEST (WidgetGallery, PaintsBothThemesIntoOnePicture)
     }
     setThemeColours (true);
 
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile ("widget-gallery.png");
-    file.deleteFile();
-    {
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (gallery, out));
-    }
-    EXPECT_GT (file.getSize(), 10000);
+    ASSERT_TRUE (test::writePicture (gallery, "widget-gallery.png"));
+    EXPECT_GT (test::pictureFile ("widget-gallery.png").getSize(), 10000);
 
     // The two themes' window backgrounds, opaque everywhere.
     EXPECT_EQ (gallery.getPixelAt (columnWidth - 2, 2).getARGB(), 0xff1a1a1eu);
@@ -426,12 +421,5 @@ TEST (WidgetGallery, AlertBoxesPaintOpaqueInBothThemes)
     }
     setThemeColours (true);
 
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile ("widget-gallery-alerts.png");
-    juce::FileOutputStream out (file);
-    if (out.openedOk())
-    {
-        out.setPosition (0);
-        out.truncate();
-        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (alerts, out));
-    }
+    EXPECT_TRUE (test::writePicture (alerts, "widget-gallery-alerts.png"));
 }
