@@ -1,8 +1,8 @@
 #include "presets/PresetManager.h"
 
-#include "engine/Platform.h"
-#include "engine/SharedConstants.h"
-#include "engine/StateXml.h"
+#include "engine/params/SharedConstants.h"
+#include "platform/Platform.h"
+#include "platform/StateXml.h"
 #include "presets/PresetFolderReader.h"
 
 #include <algorithm>
@@ -98,7 +98,20 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& parameterTree,
 
 PresetManager::~PresetManager()
 {
+    jassert (loadedHooks.empty()); // every hook's owner (an editor panel) is gone before the processor
     apvts.state.removeListener (this);
+}
+
+PresetLoadedHook::PresetLoadedHook (PresetManager& m, std::function<void (const Preset*)> h)
+    : manager (m), handler (std::move (h))
+{
+    manager.loadedHooks.push_back (this);
+}
+
+PresetLoadedHook::~PresetLoadedHook()
+{
+    auto& hooks = manager.loadedHooks;
+    hooks.erase (std::remove (hooks.begin(), hooks.end(), this), hooks.end());
 }
 
 //==============================================================================
@@ -136,8 +149,17 @@ void PresetManager::loadPreset (Preset* preset)
     apvts.replaceState (tree);
     loadCounter.fetch_add (1);
 
-    if (onPresetLoaded && currentPreset != nullptr)
-        onPresetLoaded (currentPreset);
+    if (currentPreset != nullptr)
+    {
+        const auto* loaded = currentPreset;
+        if (onPresetLoaded)
+            onPresetLoaded (loaded);
+        // A handler may destroy a hook (closing the editor, say): walk a copy, skipping the ones gone.
+        const auto hooks = loadedHooks;
+        for (auto* hook : hooks)
+            if (std::find (loadedHooks.begin(), loadedHooks.end(), hook) != loadedHooks.end() && hook->handler)
+                hook->handler (loaded);
+    }
     changeSeen = false;
 }
 

@@ -40,6 +40,26 @@ struct FilterSelection
     std::set<juce::String> authors;
 };
 
+class PresetManager;
+
+/** A handler that every preset load calls (after `onPresetLoaded`, with the same preset) for as long
+    as this object lives. The preset toolbar and the generator panel each hold one: hooks may be
+    created and destroyed in any order, and a destroyed one is never called, whichever of its
+    neighbours goes first. Message thread only; the manager must outlive its hooks. */
+class PresetLoadedHook
+{
+public:
+    PresetLoadedHook (PresetManager& manager, std::function<void (const Preset*)> handler);
+    ~PresetLoadedHook();
+
+private:
+    friend class PresetManager;
+    PresetManager& manager;
+    std::function<void (const Preset*)> handler;
+
+    JUCE_DECLARE_NON_COPYABLE (PresetLoadedHook)
+};
+
 /*  The preset model: the preset files found under the product data folder, indexes of their
     types and authors, an optional type/author filter giving the visible list, the selection
     (published in `selectionTree` for the browser) and a snapshot of the last load that tells
@@ -170,6 +190,9 @@ public:
     std::function<void (juce::ValueTree&)> onBeforeLoad; // optional; may change the tree about to be loaded
 
 private:
+    friend class PresetLoadedHook;
+    std::vector<PresetLoadedHook*> loadedHooks; // in the order they were made, which is the order they are called
+
     juce::AudioProcessorValueTreeState& apvts;
     const juce::File productFolder;
     std::vector<std::unique_ptr<Preset>> presets; // sorted by name

@@ -1,6 +1,6 @@
 #include "presets/PresetManager.h"
 
-#include "engine/Platform.h"
+#include "platform/Platform.h"
 #include "support/ProcessorFixture.h"
 #include "support/TempFolder.h"
 
@@ -792,4 +792,52 @@ TEST_F (PresetFolder, ALoadItselfIsNoChangeOfTheSound)
 
     changeSound (0.9f);
     EXPECT_TRUE (manager.loadedPreset->modified);
+}
+
+TEST_F (PresetFolder, LoadHooksAreCalledInTheOrderMadeAndLeaveInAnyOrder)
+{
+    writePreset ("a.xml", "A");
+    manager.loadAllPresets();
+    juce::StringArray calls;
+    manager.onPresetLoaded = [&] (const tarvelo::Preset*) { calls.add ("slot"); };
+
+    for (const bool firstGoesFirst : { true, false })
+    {
+        SCOPED_TRACE (firstGoesFirst ? "first made, first destroyed" : "last made, first destroyed");
+        auto first = std::make_unique<tarvelo::PresetLoadedHook> (manager, [&] (const tarvelo::Preset* p) {
+            calls.add ("first " + p->info.name);
+        });
+        auto second = std::make_unique<tarvelo::PresetLoadedHook> (manager, [&] (const tarvelo::Preset* p) {
+            calls.add ("second " + p->info.name);
+        });
+
+        calls.clear();
+        manager.selectPreset (0);
+        EXPECT_EQ (calls.joinIntoString (","), "slot,first A,second A");
+
+        (firstGoesFirst ? first : second).reset();
+        calls.clear();
+        manager.selectPreset (0);
+        EXPECT_EQ (calls.joinIntoString (","), firstGoesFirst ? "slot,second A" : "slot,first A");
+
+        first.reset();
+        second.reset();
+        calls.clear();
+        manager.selectPreset (0);
+        EXPECT_EQ (calls.joinIntoString (","), "slot");
+    }
+}
+
+TEST_F (PresetFolder, AHookDestroyedByAnEarlierHandlerIsNotCalled)
+{
+    writePreset ("a.xml", "A");
+    manager.loadAllPresets();
+    std::unique_ptr<tarvelo::PresetLoadedHook> second;
+    int secondCalls = 0;
+    tarvelo::PresetLoadedHook first (manager, [&] (const tarvelo::Preset*) { second.reset(); });
+    second = std::make_unique<tarvelo::PresetLoadedHook> (manager, [&] (const tarvelo::Preset*) { ++secondCalls; });
+
+    manager.selectPreset (0);
+    EXPECT_EQ (secondCalls, 0);
+    EXPECT_EQ (second, nullptr);
 }
