@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brain/Brain.h"
+#include "editor/ProcessorServices.h"
 #include "engine/fx/AmpliFx.h"
 #include "engine/fx/Autogain_Eq.h"
 #include "engine/fx/BypassCrossfader.h"
@@ -159,6 +160,11 @@ public:
     bool arpWasOn = false;
     int lastNumVoices = 2;
     std::atomic<int> pendingNumVoices { 0 };
+
+    /** The members above as the editor sees them. */
+    ProcessorServices services { *this, apvts, undoManager, presetManager, brain, filterTreeState, dataFolder,
+                                 keyboardState, midiCCLearnManager, internalBpm, displayBpm, hostSynced, lfoValue,
+                                 modEnvelopeValue, meterLevel, mtsClient, scaleRoot };
 
 private:
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();

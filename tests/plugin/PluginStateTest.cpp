@@ -165,3 +165,20 @@ TEST (PluginState, ValueInAChildOfAnotherTypeIsMadeSafeToo)
     EXPECT_FLOAT_EQ (p.getParameterValue (hr1), 0.304f);
     EXPECT_FLOAT_EQ (p.getParameterValue (numvoices), 20.0f);
 }
+
+TEST (PluginState, TheEditorsViewOfTheProcessorFollowsARestore)
+{
+    DrelinAudioProcessor a, b;
+    a.filterTreeState.setProperty ("types", "Pad", nullptr);
+    const auto keptByAnOpenBrowser = b.services.filterTreeState; // a handle onto the tree before the restore
+
+    const auto block = test::saveState (a);
+    b.setStateInformation (block.getData(), (int) block.getSize());
+
+    // The next editor reads the restored tree; one built before keeps the tree it was given.
+    EXPECT_EQ (b.services.filterTreeState.getProperty ("types").toString(), "Pad");
+    EXPECT_FALSE (keptByAnOpenBrowser.hasProperty ("types"));
+    EXPECT_EQ (&b.services.meterLevel, &b.meterLevel);
+    EXPECT_EQ (&b.services.apvts, &b.apvts);
+    EXPECT_EQ (&b.services.audioProcessor, &b);
+}
