@@ -28,31 +28,6 @@ constexpr float velocityRouteAmount (int destination)
 
 constexpr int sweepRoute = 2, pulseRoute = 7, warpRoute = 9, resonanceRoute = 24, saturationRoute = 26;
 
-/** Polynomial for sin (2 pi t), |t| <= 0.5. Evaluated in pairs (Estrin) rather than nested: it sits
-    in the sub-oscillator's feedback loop, whose latency bounds the voice's speed. */
-inline double sineOfTurns (double t) noexcept
-{
-    const double u = t * t;
-    const double u2 = u * u;
-    const double low = 6.283185307179586 - 41.3417024638529 * u;
-    const double mid = 81.60524927607574 - 76.7058865226681 * u;
-    return t * (low + u2 * (mid + u2 * 42.05869088802769));
-}
-
-/** Keeps a phase in -0.5 .. 0.5 turns: t - int (t + 0.5 - (t < 0 ? 1 : 0)). Within one turn of the
-    range (all the sub-oscillator's feedback loop ever sees) without the slow round trip through an
-    integer. */
-inline double wrapTurns (double t) noexcept
-{
-    if (t >= 0.5 && t < 1.5)
-        return t - 1.0;
-    if (t <= -0.5 && t > -1.5)
-        return t + 1.0;
-    if (t > -0.5 && t < 0.5)
-        return t;
-    return t - (double) (int) (t + 0.5 - (t < 0.0 ? 1.0 : 0.0)); // a step of more than a turn
-}
-
 /** tan (t) for the noise band-pass, a rational approximation good below the Nyquist limit. */
 inline double tanApproximation (double t) noexcept
 {
@@ -66,13 +41,12 @@ inline float noteToHz (float note) noexcept { return 440.0f * std::exp2 ((note -
 inline float snapped (float v) noexcept { return std::abs (v) < 1.0e-8f ? 0.0f : v; }
 
 /** The voices' read-only tables: the same for every voice, so made once and shared (40 private
-    copies would only crowd the cache). Built on first use, which is a voice's construction. */
+    copies would only crowd the cache). Built on first use, which is a voice's construction. The pitch
+    ratios are the engine's one shared table. */
 struct VoiceTables
 {
     VoiceTables()
     {
-        buildPitchRatioTable (pitchRatios.data());
-
         // A square wave smoothed by a slow one-pole: a rounded trapezoid for the vibrato.
         double y = 0.0;
         double peak = 0.0;
@@ -100,7 +74,6 @@ struct VoiceTables
             mixSine[(size_t) i] = std::sin (twoPi * (float) i / 2048.0f);
     }
 
-    std::array<float, pitchRatioTableSize> pitchRatios {};
     std::array<float, 2049> vibrato {};
     std::array<float, 2048> mixSine {};
 };
@@ -114,7 +87,7 @@ const VoiceTables& voiceTables()
 
 //==============================================================================
 SynthVoiceMPE::SynthVoiceMPE()
-    : pitchTableA (voiceTables().pitchRatios.data()), pitchTableBend (pitchTableA),
+    : pitchTableA (sharedPitchRatioTable()), pitchTableBend (pitchTableA),
       mixSine (voiceTables().mixSine.data()), vibratoTable (voiceTables().vibrato.data())
 {
     for (int i = 0; i < 128; ++i)
@@ -656,275 +629,304 @@ float SynthVoiceMPE::mixPath (float x, float e, float lfoValue, float f, float o
     return (1.0f - md) * allPassed - sign * md * l;
 }
 
-// Inlined into the render loop: the sub sits on every sample's path while it sounds.
-forcedinline float SynthVoiceMPE::nextSubSample (float oscFreq, float sustainRatio) noexcept
+//==============================================================================
+// The lane render. Step numbers refer to the per-sample order in the class note.
+namespace
 {
-    subGainSmoothed += (subGain - subGainSmoothed) * subGainSmoothing;
-    if (subGain == 0.0f && subGainSmoothed < 1.0e-7f)
-    {
-        // Switched off and faded below -140 dB: the sub can't be heard, so it isn't run.
-        subGainSmoothed = 0.0f;
-        return 0.0f;
-    }
-    const double fsub = (double) oscFreq / (double) sustainRatio * (subOneOctave ? 0.5 : 0.25);
-    subPhase = wrapTurns (subPhase + fsub * subInverseRate);
-    const double a = std::max (0.0, 1.0 - fsub * (1.0 / 1800.0));
-    subFeedbackSmoothed += ((double) subFeedback * a * subLast - subFeedbackSmoothed) * (1.0 - subFeedbackCoefficient);
-    // a multiplication, not a division: this sits in the feedback loop
-    const double theta = wrapTurns (subFeedbackSmoothed * (1.0 / juce::MathConstants<double>::twoPi) + subPhase);
-    subLast = juce::jlimit (0.1, 1.0, a) * sineOfTurns (theta);
-    return (float) subLast;
+/** The per-sample modulation at one sample of a chunk, as the controls derived there need it. */
+struct ChunkPoint
+{
+    float vibrato = 0.0f, velocityShift = 0.0f, glideNote = 0.0f, vibratoDepth = 0.0f, warp = 0.0f;
+    float lfo = 0.0f, envelope = 0.0f, sweepPosition = 0.0f;
+    bool sweepStepped = false;
+};
+
+/** A control's values at a chunk's first and last samples as a lane ramp. */
+inline void setRamp (voiceLanes::Ramp& r, int lane, float first, float last, float inverseSpan) noexcept
+{
+    r.start[lane] = first;
+    r.step[lane] = last == first ? 0.0f : (last - first) * inverseSpan;
+}
+
+inline float flag (bool b) noexcept { return b ? 1.0f : 0.0f; }
+} // namespace
+
+bool SynthVoiceMPE::sharesLanesWith (const SynthVoiceMPE& other) const noexcept
+{
+    return oscillator.getMode() == other.oscillator.getMode() && oversampling == other.oversampling
+        && filterMode == other.filterMode && dwpmSelected == other.dwpmSelected && noiseOn == other.noiseOn
+        && noiseAfterFilters == other.noiseAfterFilters;
 }
 
 void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
 {
+    // Alone, outside the synthesiser: a group of one with lanes of its own.
+    SynthVoiceMPE* self[] = { this };
+    voiceLanes::Group lanes {};
+    renderInLanes (self, 1, outputBuffer, startSample, numSamples, lanes);
+}
+
+void SynthVoiceMPE::renderInLanes (SynthVoiceMPE* const* voices, int count, juce::AudioBuffer<float>& outputBuffer,
+                                   int startSample, int numSamples, voiceLanes::Group& scratch) noexcept
+{
+    for (int first = 0; first < count;)
+    {
+        int lanes = 1;
+        while (first + lanes < count && lanes < voiceLanes::maxLanes && voices[first]->sharesLanesWith (*voices[first + lanes]))
+            ++lanes;
+        renderGroup (voices + first, lanes, outputBuffer, startSample, numSamples, scratch);
+        first += lanes;
+    }
+}
+
+void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::AudioBuffer<float>& outputBuffer,
+                                 int startSample, int numSamples, voiceLanes::Group& g) noexcept
+{
+    using namespace voiceLanes;
+    const auto& lead = *voices[0];
+    Layout layout;
+    layout.lanes = lanes;
+    layout.oscillatorMode = lead.oscillator.getMode();
+    layout.oversampled = lead.oscillator.isOversampling();
+    layout.filterMode = lead.filterMode;
+    layout.filterTypeA = lead.filterA.type;
+    layout.filterTypeB = lead.filterB.type;
+    layout.noiseBeforeFilters = lead.noiseOn && ! lead.noiseAfterFilters;
+    layout.noiseAfterFilters = lead.noiseOn && lead.noiseAfterFilters;
+
     const int end = startSample + numSamples;
     const int numChannels = outputBuffer.getNumChannels();
     auto* const* channels = outputBuffer.getArrayOfWritePointers();
+
+    bool sounding[maxLanes] {};
+    int liveSamples[maxLanes] {};
+    for (int l = 0; l < lanes; ++l)
+    {
+        voices[l]->beginLaneCall (g, l, end);
+        sounding[l] = true;
+    }
+
+    const auto runStages = [&] (int from, int to) {
+        if (lead.dwpmSelected)
+        {
+            for (int l = 0; l < lanes; ++l)
+                if (sounding[l])
+                    voices[l]->dwpmLane (g, l, from, to);
+        }
+        else
+        {
+            renderOscillator (g, layout, from, to);
+        }
+        if (lead.noiseOn)
+            for (int l = 0; l < lanes; ++l)
+                if (sounding[l])
+                    voices[l]->noiseLane (g, l, from, to);
+        renderBeforeFilters (g, layout, from, to);
+        if (layout.filterMode == 6)
+            for (int l = 0; l < lanes; ++l)
+                if (sounding[l])
+                    voices[l]->mixPathLane (g, l, from, to);
+        if (layout.filterMode != 0)
+            renderFilters (g, layout, from, to);
+        if (layout.subRuns)
+            renderSub (g, layout, from, to);
+        else
+            for (int s = from; s < to; ++s)
+                std::fill (g.sub[s], g.sub[s] + maxLanes, 0.0f);
+        renderAfterFilters (g, layout, from, to);
+        for (int l = 0; l < lanes; ++l)
+            if (sounding[l])
+                voices[l]->callRendered += to - from;
+    };
+
+    for (int chunkStart = startSample; chunkStart < end; chunkStart += chunkSamples)
+    {
+        const int m = std::min (chunkSamples, end - chunkStart);
+        layout.warps = layout.subRuns = false;
+        for (int l = 0; l < lanes; ++l)
+        {
+            if (! sounding[l])
+            {
+                liveSamples[l] = 0;
+                continue;
+            }
+            auto& v = *voices[l];
+            liveSamples[l] = v.controlChunk (g, l, chunkStart, m, end);
+            const float warpLast = g.warpAmount.start[l] + g.warpAmount.step[l] * (float) std::max (0, liveSamples[l] - 1);
+            layout.warps = layout.warps || g.warpAmount.start[l] > 0.0005f || warpLast > 0.0005f;
+            layout.subRuns = layout.subRuns || ! v.callSubSilent;
+        }
+
+        // A voice whose note ends inside the chunk leaves the group there: the stages run up to each
+        // end in turn, and the ended voice takes its states back as they stood at its last sample.
+        for (int from = 0;;)
+        {
+            int to = m;
+            for (int l = 0; l < lanes; ++l)
+                if (sounding[l])
+                    to = std::min (to, liveSamples[l]);
+            if (to > from)
+                runStages (from, to);
+            if (to >= m)
+                break;
+            for (int l = 0; l < lanes; ++l)
+            {
+                if (sounding[l] && liveSamples[l] == to)
+                {
+                    voices[l]->endLaneCall (g, l, false);
+                    voices[l]->finishNote();
+                    sounding[l] = false;
+                }
+            }
+            from = to;
+        }
+
+        // into the output in voice order, as one voice after another would have added its samples
+        for (int l = 0; l < lanes; ++l)
+            for (int ch = numChannels; --ch >= 0;)
+            {
+                float* out = channels[ch] + chunkStart;
+                for (int s = 0; s < liveSamples[l]; ++s)
+                    out[s] += g.signal[s][l];
+            }
+    }
+
+    for (int l = 0; l < lanes; ++l)
+        if (sounding[l])
+            voices[l]->endLaneCall (g, l, true);
+}
+
+void SynthVoiceMPE::finishNote() noexcept
+{
+    gliding = false;
+    clearCurrentNote();
+    stolen = false;
+}
+
+void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane, int callEnd) noexcept
+{
     const double noiseHighPass = 1.0 / (1.0 + OscillatorStage::twoPi * juce::jlimit (20.0f, 20000.0f, noiseHighPassHz) / oscillatorStage.stageRate);
     oscillatorStage.highPassCoef = noiseHighPass;
     oscillatorStage.highPassGain = 1.0 - noiseHighPass;
 
     // Without a tuning master every ratio is 1: ask the library only while one is connected.
-    const bool retuning = microtuningOn && MTS_HasMaster (mtsClient);
-    const int mtsChannel = getCurrentlyPlayingNote().midiChannel - 1;
-    const float newVibratoIncrement = juce::jlimit (0.1f, 500.0f, vibratoRateSetting) * vibratoIncrementPerHz;
+    callRetuning = microtuningOn && MTS_HasMaster (mtsClient);
+    callMtsChannel = getCurrentlyPlayingNote().midiChannel - 1;
+    callVibratoIncrement = juce::jlimit (0.1f, 500.0f, vibratoRateSetting) * vibratoIncrementPerHz;
+    juce::ignoreUnused (callEnd);
 
     // Settings and ramps that no sample of this call can change, read once: a ramp not running now
     // doesn't start before the next setter call.
-    const bool envelopeShapesWidth = envToWidth < -0.001f || envToWidth > 0.001f;
-    const auto noiseEnvelope = noiseEnvelopeMode;
-    const bool velocityRamping = velocityShift.isSmoothing();
-    const bool oscGainRamping = oscGain.isSmoothing(), keyGainRamping = keyGain.isSmoothing();
-    const float steadyOscGain = oscGain.getTargetValue(), steadyKeyGain = keyGain.getTargetValue();
-    // No LFO, envelope on the width, glide, retuning, vibrato or velocity ramp: the pitch and the
-    // oscillator's controls stay as they are through this call.
-    const bool controlsFixed = ! lfoOn && ! envelopeShapesWidth && ! gliding && ! retuning && ! velocityRamping
-                            && ! (vibratoDepthSetting > 0.0001f);
-    const bool warpFixed = ! velocityRamping && ! warpMix.isRamping();
-    const float fixedWarp = std::min (1.0f, warpMix.target + velocityShiftOf (warpRoute));
-    // A sub switched off and faded to 0 stays there (the smoother's fixed point): not run at all.
-    const bool subSilent = subGain == 0.0f && subGainSmoothed == 0.0f;
+    callEnvelopeShapesWidth = envToWidth < -0.001f || envToWidth > 0.001f;
+    callVelocityRamping = velocityShift.isSmoothing();
+    callOscGainRamping = oscGain.isSmoothing();
+    callKeyGainRamping = keyGain.isSmoothing();
+    callSteadyOscGain = oscGain.getTargetValue();
+    callSteadyKeyGain = keyGain.getTargetValue();
+    callWarpFixed = ! callVelocityRamping && ! warpMix.isRamping();
+    callFixedWarp = std::min (1.0f, warpMix.target + velocityShiftOf (warpRoute));
+    // A sub switched off and faded to 0 stays there (the smoother's fixed point).
+    callSubSilent = subGain == 0.0f && subGainSmoothed == 0.0f;
+    callRendered = 0;
 
-    // The samples gather in a buffer of the voice's own and reach the output a chunk at a time: a store
-    // into the output could alias any of the voice's members and would force them all to be reloaded.
-    int chunkStart = startSample, chunkFill = 0;
-    bool oscillatorArgumentsKnown = false; // the settings may have changed since the last call
-    std::array<float, 4> lastOscillatorArguments {};
-    const auto addChunk = [&] {
-        for (int ch = numChannels; --ch >= 0;)
-            juce::FloatVectorOperations::add (channels[ch] + chunkStart, rendered.data(), chunkFill);
-        chunkStart += chunkFill;
-        chunkFill = 0;
-    };
+    auto& pitch = oscillator.pitchRotator;
+    auto& warp = oscillator.warpRotator;
+    g.pitchX[lane] = pitch.x;
+    g.pitchY[lane] = pitch.y;
+    g.pitchCount[lane] = (float) pitch.counter;
+    g.warpX[lane] = warp.x;
+    g.warpY[lane] = warp.y;
+    g.warpCount[lane] = (float) warp.counter;
+    g.pulsePhase[lane] = oscillator.pulsePhase;
+    g.held[lane] = oscillator.held;
+    g.lp1State[lane] = oscillator.lp1State;
+    g.lp2State[lane] = oscillator.lp2State;
+    g.lp1Gain[lane] = oscillator.lp1Gain;
+    g.lp1Coef[lane] = oscillator.lp1Coef;
+    g.lp2Gain[lane] = oscillator.lp2Gain;
+    g.lp2Coef[lane] = oscillator.lp2Coef;
 
-    for (int i = startSample; i < end; ++i)
+    g.dryGain[lane] = dryGain;
+    g.dcCoefficient[lane] = dcCoefficient;
+    g.dcInY[lane] = dcInY;
+    g.dcInX1[lane] = dcInX1;
+    g.dcOutY[lane] = dcOutY;
+    g.dcOutX1[lane] = dcOutX1;
+
+    g.ic1A[lane] = filterA.ic1;
+    g.ic2A[lane] = filterA.ic2;
+    g.ic1B[lane] = filterB.ic1;
+    g.ic2B[lane] = filterB.ic2;
+    g.clampA[lane] = filterA.stateClamp;
+    g.clampB[lane] = filterB.stateClamp;
+
+    g.saturationOn[lane] = flag (saturationOn);
+    g.saturatorActive[lane] = flag (saturatorActive);
+    g.previousPositive[lane] = flag (previousPositive);
+    g.saturatorY1[lane] = saturatorY1;
+    g.saturatorY2[lane] = saturatorY2;
+    g.driveCurrent[lane] = saturationDrive.current;
+    g.driveTarget[lane] = saturationDrive.target;
+    g.driveStep[lane] = saturationDrive.step;
+    g.driveCountdown[lane] = (float) saturationDrive.countdown;
+
+    g.subPhase[lane] = subPhase;
+    g.subLast[lane] = subLast;
+    g.subFeedbackSmoothed[lane] = subFeedbackSmoothed;
+    g.subInverseRate[lane] = subInverseRate;
+    g.subFeedbackShare[lane] = 1.0 - subFeedbackCoefficient;
+    g.subFeedback[lane] = (double) subFeedback;
+    g.subGain[lane] = subGain;
+    g.subGainSmoothed[lane] = subGainSmoothed;
+    g.subGainSmoothing[lane] = subGainSmoothing;
+}
+
+void SynthVoiceMPE::endLaneCall (voiceLanes::Group& g, int lane, bool callFinished) noexcept
+{
+    if (! dwpmSelected && callRendered > 0)
     {
-        // 1. vibrato oscillator
-        const int vibratoIndex = (int) vibratoPhase;
-        const float vibratoValue = vibratoTable[(size_t) vibratoIndex]
-                                 + (vibratoTable[(size_t) vibratoIndex + 1] - vibratoTable[(size_t) vibratoIndex]) * (vibratoPhase - (float) vibratoIndex);
-        vibratoPhase += vibratoIncrement;
-        if (vibratoPhase >= 2048.0f)
-            vibratoPhase -= 2048.0f;
-        if (((end - i - 1) & 1) == 0)
-            vibratoIncrement = newVibratoIncrement;
-
-        // 2. retuning
-        const double mtsRatio = retuning ? MTS_RetuningAsRatio (mtsClient, mtsNote & 127, mtsChannel) : 1.0;
-
-        // 3. the note has ended
-        if (envelope.isIdle())
-        {
-            addChunk();
-            gliding = false;
-            clearCurrentNote();
-            stolen = false;
-            return;
-        }
-
-        // 4.-6. pitch
-        if (velocityRamping)
-            velocityShift.getNextValue();
-        if (gliding)
-            frequency = noteToHz (glideNote.getNextValue());
-
-        const float f0 = retuning ? (float) (masterRatio * frequency * mtsRatio) : masterRatio * frequency;
-        if (! vibratoDepth.isRamping())
-            vibratoDepth.setCurrentAndTarget (vibratoDepthSetting);
-        float vib = 0.0f;
-        if (vibratoDepthSetting > 0.0001f)
-        {
-            float d = vibratoDepth.target;
-            if (vibratoDepth.isRamping())
-            {
-                const float r = vibratoDepth.getNextValue();
-                d = r * r;
-            }
-            vib = vibratoValue * f0 * 0.1f * d;
-        }
-        const float f = (f0 + vib) * pitchBendRatio;
-
-        // 7. warp (a settled ramp and a steady velocity shift give the amount set at the first sample)
-        const float w = warpFixed ? fixedWarp : std::min (1.0f, warpMix.getNextValue() + velocityShiftOf (warpRoute));
-        oscillator.setWarpAmount (2.0f * w);
-
-        // 8. noise envelope
-        float noiseGain = noiseLevel;
-        if (noiseEnvelope == NoiseEnvelope::attack)
-        {
-            noiseEnvelopeLevel = std::min (1.0f, noiseEnvelopeLevel + noiseAttackStep);
-            noiseGain = 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
-        }
-        else if (noiseEnvelope == NoiseEnvelope::decay)
-        {
-            noiseEnvelopeLevel = std::max (0.0f, noiseEnvelopeLevel - noiseDecayStep);
-            noiseGain = 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
-        }
-
-        // 9.-12. envelope and LFO
-        const float e = juce::jlimit (0.0f, 1.0f, envelope.getNextSample());
-        float shapedWidth = width;
-        if (envelopeShapesWidth)
-            shapedWidth += e * envToWidth;
-        const float lfoValue = lfoOn ? lfo.getNextSlewedSample() : 0.0f;
-        const float fDepth2 = lfoFactor (lfoDepth2, lfoValue);
-        const float fMix = lfoFactor (lfoMixDepth, lfoValue);
-
-        // 13.-16. oscillator controls. With fixed controls every sample of this call passes the same
-        // arguments, and once the oscillator has settled on them there is nothing to set or compare.
-        if (! (controlsFixed && oscillatorArgumentsKnown && oscillator.isSettled()))
-        {
-            const float pulse = juce::jlimit (0.0f, 1.0f, (pulseMix + velocityShiftOf (pulseRoute)) * fMix);
-            const float ratioArgument = depth2ToPitch ? pitchControl * fDepth2 : pitchControl;
-            const float widthArgument = depth2ToPitch ? shapedWidth : fDepth2 * shapedWidth;
-            const float m2 = velocityShiftOf (sweepRoute);
-            const float sweepStartArgument = sweepStartValue + m2;
-            const float sweepSustainArgument = sweepSustainValue * lfoFactor (lfoPitchDepth, lfoValue) + m2;
-            const bool sweepMoved = sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain;
-
-            // Settled controls: the same arguments into a settled oscillator would change nothing.
-            if (f != lastOscillatorArguments[0] || pulse != lastOscillatorArguments[3] || sweepMoved || ! oscillatorArgumentsKnown
-                || ! oscillator.isSettled() || ratioArgument != lastOscillatorArguments[1] || widthArgument != lastOscillatorArguments[2])
-            {
-                oscillator.setRatioControl (ratioArgument);
-                oscillator.setShape (widthArgument, pulse, true);
-                if (sweepMoved)
-                {
-                    lastSweepStart = sweepStartArgument;
-                    lastSweepSustain = sweepSustainArgument;
-                    oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
-                }
-                oscillator.setBaseFrequency (f);
-                lastOscillatorArguments = { f, ratioArgument, widthArgument, pulse };
-                oscillatorArgumentsKnown = true;
-            }
-        }
-        const float sustainRatio = oscillator.getSweepSustainRatio();
-        const float oscFreq = oscillator.getFrequency();
-
-        // 17. oscillator output
-        float o;
-        if (dwpmSelected)
-        {
-            const float h = depth2ToPitch ? fDepth2 : 1.0f;
-            const float wd = depth2ToPitch ? 1.0f : fDepth2;
-            float y;
-            if (dwpmEnvDepth > 0.001f)
-                y = e * dwpmEnvDepth * fMix;
-            else if (dwpmEnvDepth < -0.001f)
-                y = (e * dwpmEnvDepth + 1.0f) * fMix;
-            else
-                y = 1.0f - fMix;
-            const float mixAmount = juce::jlimit (0.0f, 1.0f, (1.0f - dwpmMix) * y + dwpmMix);
-            o = dwpm.next (mixAmount, roundEven (h * dwpmHarmonics), wd * dwpmWidth, oscFreq * 0.5f);
-            if (w > 0.001f)
-                o = warpFold (o, 2.0f * w);
-        }
-        else
-        {
-            o = oscillator.getNextSample();
-        }
-
-        if (oscFreq != lastKeyTrackFrequency)
-        {
-            lastKeyTrackFrequency = oscFreq;
-            lastKeyTrackLevel = keyTrackLevel (oscFreq, keyTrackCorner, keyTrackGain, keyTrackSlope);
-        }
-        o *= lastKeyTrackLevel;
-
-        // 18.-21. dry copy, gain, DC blocker, noise before the filters
-        const float dry = o * dryGain;
-        float x = o * (oscGainRamping ? oscGain.getNextValue() : steadyOscGain);
-        dcInY = dcCoefficient * dcInY + x - dcInX1;
-        dcInX1 = x;
-        x = dcInY;
-
-        const float amp = lfoFactor (lfoGainDepth, lfoValue) * e * (keyGainRamping ? keyGain.getNextValue() : steadyKeyGain);
-        if (noiseOn && ! noiseAfterFilters)
-            x += nextNoiseSample (oscFreq) * amp * noiseGain;
-
-        // 22. filter section
-        if (filterMode != 0)
-        {
-            if (filterMode == 6)
-            {
-                x = mixPath (x, e, lfoValue, f, oscFreq);
-            }
-            else
-            {
-                float c, a, b;
-                switch (filterMode)
-                {
-                    case 1: c = (e * envToFilter + 1.0f) * oscFreq; a = 0.74915355f * c; b = 2.0f * c; break;
-                    case 2: c = (2.0f * e * envToFilter + 1.0f) * oscFreq; a = 0.6674199f * c; b = 1.3348398f * c; break;
-                    case 3: c = (4.0f * e * e * envToFilter + 1.0f) * oscFreq; a = 0.74915355f * c; b = 1.4983071f * c; break;
-                    case 4: c = (2.0f * e * envToFilter + 1.0f) * oscFreq; a = 0.5f * c; b = 2.0f * c; break;
-                    default: c = (2.0f * e * envToFilter + 1.0f) * oscFreq; a = c; b = 2.0f * c; break;
-                }
-                setFilterCutoffs (lfoValue, a, b, 1.0f);
-                x = (filterA.processSample (x) + filterB.processSample (x)) * 1.14f;
-            }
-            dcOutY = dcCoefficient * dcOutY + x - dcOutX1;
-            dcOutX1 = x;
-            x = dcOutY;
-        }
-
-        // 23.-24. level, noise after the filters
-        x *= amp;
-        if (noiseOn && noiseAfterFilters)
-            x += nextNoiseSample (oscFreq) * amp * noiseGain;
-
-        // 25. saturation, switched only where the signal falls through zero
-        if (x <= 0.0f && previousPositive)
-            saturatorActive = saturationOn;
-        previousPositive = x > 0.0f;
-        if (saturatorActive)
-        {
-            float y = (saturationDrive.getNextValue() + velocityShiftOf (saturationRoute)) * x;
-            if (y < -1.0f)
-                y = -0.855f;
-            else if (y > 1.0f)
-                y = 0.855f;
-            else
-            {
-                const float y2 = y * y;
-                y = y - 0.145f * y2 * y2 * y2 * y;
-            }
-            x = y - 0.5f * saturatorY2;
-            saturatorY2 = saturatorY1;
-            saturatorY1 = y;
-        }
-
-        // 26.-28. sub-oscillator, dry copy, output
-        const float sub = subSilent ? 0.0f : nextSubSample (oscFreq, sustainRatio);
-        x += (sub * subGainSmoothed + dry) * amp;
-
-        rendered[(size_t) chunkFill] = 0.5f * x;
-        if (++chunkFill == (int) rendered.size())
-            addChunk();
+        auto& pitch = oscillator.pitchRotator;
+        auto& warp = oscillator.warpRotator;
+        pitch.x = g.pitchX[lane];
+        pitch.y = g.pitchY[lane];
+        pitch.counter = (int) g.pitchCount[lane];
+        pitch.lastSync = 0.0f; // a step has run since any restart
+        warp.x = g.warpX[lane];
+        warp.y = g.warpY[lane];
+        warp.counter = (int) g.warpCount[lane];
+        warp.lastSync = 0.0f;
+        oscillator.pulsePhase = g.pulsePhase[lane];
+        oscillator.held = g.held[lane];
+        oscillator.lp1State = g.lp1State[lane];
+        oscillator.lp2State = g.lp2State[lane];
     }
-    addChunk();
+
+    dcInY = g.dcInY[lane];
+    dcInX1 = g.dcInX1[lane];
+    dcOutY = g.dcOutY[lane];
+    dcOutX1 = g.dcOutX1[lane];
+    if (filterMode >= 1 && filterMode <= 5) // mode 6 runs the voice's own filters
+    {
+        filterA.ic1 = g.ic1A[lane];
+        filterA.ic2 = g.ic2A[lane];
+        filterB.ic1 = g.ic1B[lane];
+        filterB.ic2 = g.ic2B[lane];
+    }
+
+    saturatorActive = g.saturatorActive[lane] > 0.0f;
+    previousPositive = g.previousPositive[lane] > 0.0f;
+    saturatorY1 = g.saturatorY1[lane];
+    saturatorY2 = g.saturatorY2[lane];
+    saturationDrive.current = g.driveCurrent[lane];
+    saturationDrive.countdown = (int) g.driveCountdown[lane];
+
+    subPhase = g.subPhase[lane];
+    subLast = g.subLast[lane];
+    subFeedbackSmoothed = g.subFeedbackSmoothed[lane];
+    subGainSmoothed = g.subGainSmoothed[lane];
+
+    if (! callFinished)
+        return; // the note ended: nothing after its last sample
 
     filterA.snapToZero();
     filterB.snapToZero();
@@ -935,4 +937,303 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
     dcOutY = snapped (dcOutY);
     saturatorY1 = snapped (saturatorY1);
     saturatorY2 = snapped (saturatorY2);
+}
+
+int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart, int numSamples, int callEnd) noexcept
+{
+    // Per sample: the vibrato oscillator, the envelope, the LFO, the ramps, the gains and the sweep's
+    // position (steps 1 to 12), as the one-voice loop runs them.
+    ChunkPoint first, last;
+    int live = numSamples;
+    for (int s = 0; s < numSamples; ++s)
+    {
+        const int i = chunkStart + s;
+        // 1. vibrato oscillator
+        const int vibratoIndex = (int) vibratoPhase;
+        const float vibratoValue = vibratoTable[(size_t) vibratoIndex]
+                                 + (vibratoTable[(size_t) vibratoIndex + 1] - vibratoTable[(size_t) vibratoIndex]) * (vibratoPhase - (float) vibratoIndex);
+        vibratoPhase += vibratoIncrement;
+        if (vibratoPhase >= 2048.0f)
+            vibratoPhase -= 2048.0f;
+        if (((callEnd - i - 1) & 1) == 0)
+            vibratoIncrement = callVibratoIncrement;
+
+        // 3. the note has ended: no more samples
+        if (envelope.isIdle())
+        {
+            live = s;
+            break;
+        }
+
+        // 4.-6. velocity shift, glide, vibrato depth
+        if (callVelocityRamping)
+            velocityShift.getNextValue();
+        const float glideValue = gliding ? glideNote.getNextValue() : 0.0f;
+        if (! vibratoDepth.isRamping())
+            vibratoDepth.setCurrentAndTarget (vibratoDepthSetting);
+        float depth = 0.0f;
+        if (vibratoDepthSetting > 0.0001f)
+        {
+            depth = vibratoDepth.target;
+            if (vibratoDepth.isRamping())
+            {
+                const float r = vibratoDepth.getNextValue();
+                depth = r * r;
+            }
+        }
+
+        // 7. warp
+        const float w = callWarpFixed ? callFixedWarp : std::min (1.0f, warpMix.getNextValue() + velocityShiftOf (warpRoute));
+
+        // 8. noise envelope
+        float noiseGain = noiseLevel;
+        if (noiseEnvelopeMode == NoiseEnvelope::attack)
+        {
+            noiseEnvelopeLevel = std::min (1.0f, noiseEnvelopeLevel + noiseAttackStep);
+            noiseGain = 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
+        }
+        else if (noiseEnvelopeMode == NoiseEnvelope::decay)
+        {
+            noiseEnvelopeLevel = std::max (0.0f, noiseEnvelopeLevel - noiseDecayStep);
+            noiseGain = 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
+        }
+        g.noiseGain[s][lane] = noiseGain;
+
+        // 9.-11. envelope and LFO
+        const float e = juce::jlimit (0.0f, 1.0f, envelope.getNextSample());
+        const float lfoValue = lfoOn ? lfo.getNextSlewedSample() : 0.0f;
+        chunkEnvelope[(size_t) s] = e;
+        chunkLfo[(size_t) s] = lfoValue;
+
+        // 16. the sweep's position moves on every sample
+        bool stepped = false;
+        if (! (oscillator.sweepPosition > 1.0f))
+        {
+            oscillator.sweepPosition += oscillator.sweepRate;
+            stepped = true;
+        }
+
+        // 19. and 20. the gains
+        g.gain[s][lane] = callOscGainRamping ? oscGain.getNextValue() : callSteadyOscGain;
+        const float keyLevel = callKeyGainRamping ? keyGain.getNextValue() : callSteadyKeyGain;
+        g.amp[s][lane] = lfoFactor (lfoGainDepth, lfoValue) * e * keyLevel;
+
+        const ChunkPoint point { vibratoValue, velocityShift.getCurrentValue(), glideValue, depth, w, lfoValue, e,
+                                 oscillator.sweepPosition, stepped };
+        if (s == 0)
+            first = point;
+        last = point;
+    }
+    if (live == 0)
+        return 0;
+
+    // The slow controls at the chunk's first and last samples (steps 6 and 12 to 16).
+    struct Controls
+    {
+        float f, pulse, ratioArgument, sweepRatio, sustainRatio, oscFreq;
+    };
+    const auto controlsAt = [this] (const ChunkPoint& p) {
+        if (gliding)
+            frequency = noteToHz (p.glideNote);
+        const double mtsRatio = callRetuning ? MTS_RetuningAsRatio (mtsClient, mtsNote & 127, callMtsChannel) : 1.0;
+        const float f0 = callRetuning ? (float) (masterRatio * frequency * mtsRatio) : masterRatio * frequency;
+        const float vib = vibratoDepthSetting > 0.0001f ? p.vibrato * f0 * 0.1f * p.vibratoDepth : 0.0f;
+        Controls c;
+        c.f = (f0 + vib) * pitchBendRatio;
+        const float fDepth2 = lfoFactor (lfoDepth2, p.lfo);
+        const float fMix = lfoFactor (lfoMixDepth, p.lfo);
+        const float vs = p.velocityShift;
+        c.pulse = juce::jlimit (0.0f, 1.0f, (pulseMix + velocityRouteAmount (pulseRoute) * vs) * fMix);
+        c.ratioArgument = depth2ToPitch ? pitchControl * fDepth2 : pitchControl;
+        const float m2 = velocityRouteAmount (sweepRoute) * vs;
+        const float sweepStartArgument = sweepStartValue + m2;
+        const float sweepSustainArgument = sweepSustainValue * lfoFactor (lfoPitchDepth, p.lfo) + m2;
+        if (sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain)
+        {
+            lastSweepStart = sweepStartArgument;
+            lastSweepSustain = sweepSustainArgument;
+            oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
+        }
+        c.sustainRatio = oscillator.getSweepSustainRatio();
+        c.sweepRatio = p.sweepStepped ? oscillator.sweepRatioAt (p.sweepPosition) : c.sustainRatio;
+        c.oscFreq = c.sweepRatio * c.f;
+        return c;
+    };
+    const int lastIndex = live - 1;
+    const Controls c0 = controlsAt (first);
+    const Controls c1 = lastIndex > 0 ? controlsAt (last) : c0;
+    const float inverseSpan = lastIndex > 0 ? 1.0f / (float) lastIndex : 0.0f;
+    const auto interpolate = [inverseSpan] (float a, float b, int s) { return b == a ? a : a + (b - a) * inverseSpan * (float) s; };
+
+    // Per sample again: the shape and cutoff smoothers, with the envelope's and the LFO's values of
+    // that sample; at the two ends, what follows from them.
+    const bool filterPair = filterMode >= 1 && filterMode <= 5;
+    struct Derived
+    {
+        float pitchK, warpK, pulsePeriod, threshold, windowSine, windowPulse, pitchWeight, windowWeight;
+        float gA, hA, r2A, gB, hB, r2B;
+    };
+    Derived d0 {}, d1 {};
+    for (int s = 0; s < live; ++s)
+    {
+        const float e = chunkEnvelope[(size_t) s];
+        const float lfoValue = chunkLfo[(size_t) s];
+        float shapedWidth = width;
+        if (callEnvelopeShapesWidth)
+            shapedWidth += e * envToWidth;
+        const float fDepth2 = lfoFactor (lfoDepth2, lfoValue);
+        oscillator.stepShapeSmoother (depth2ToPitch ? shapedWidth : fDepth2 * shapedWidth);
+
+        const bool atFirst = s == 0, atLast = s == lastIndex;
+        if (atFirst || atLast)
+        {
+            const Controls& c = atFirst ? c0 : c1;
+            oscillator.setRatioControl (c.ratioArgument);
+            oscillator.applyShape (c.pulse);
+            oscillator.applyBaseFrequency (c.f, c.sweepRatio);
+        }
+
+        if (filterPair)
+        {
+            const float oscFreq = interpolate (c0.oscFreq, c1.oscFreq, s);
+            float c, a, b;
+            switch (filterMode)
+            {
+                case 1: c = (e * envToFilter + 1.0f) * oscFreq; a = 0.74915355f * c; b = 2.0f * c; break;
+                case 2: c = (2.0f * e * envToFilter + 1.0f) * oscFreq; a = 0.6674199f * c; b = 1.3348398f * c; break;
+                case 3: c = (4.0f * e * e * envToFilter + 1.0f) * oscFreq; a = 0.74915355f * c; b = 1.4983071f * c; break;
+                case 4: c = (2.0f * e * envToFilter + 1.0f) * oscFreq; a = 0.5f * c; b = 2.0f * c; break;
+                default: c = (2.0f * e * envToFilter + 1.0f) * oscFreq; a = c; b = 2.0f * c; break;
+            }
+            const float shift = (filterShiftSemis > 0.0f ? -1.0f : 1.0f) * lfoValue * lfoShiftDepth;
+            const float shiftRatio = shift == 0.0f ? 1.0f : lookupPitchRatio (pitchTableA, shift);
+            const float m = filterShift.getNextValue() * shiftRatio * 1.0f;
+            filterA.stepCutoffSmoother (a * m);
+            filterB.stepCutoffSmoother (b * m);
+            if (atFirst || atLast)
+            {
+                const float vs = atFirst ? first.velocityShift : last.velocityShift;
+                const float q = 2.0f * resonance + velocityRouteAmount (resonanceRoute) * vs;
+                filterA.applyCutoff (q);
+                filterB.applyCutoff (q);
+            }
+        }
+
+        const auto record = [&] (Derived& dv) {
+            dv.pitchK = oscillator.pitchRotator.getCoefficient();
+            dv.warpK = oscillator.warpRotator.getCoefficient();
+            dv.pulsePeriod = oscillator.getPulsePeriod();
+            dv.threshold = oscillator.getThreshold();
+            dv.windowSine = oscillator.windowSineWeight;
+            dv.windowPulse = oscillator.windowPulseWeight;
+            dv.pitchWeight = oscillator.pitchWeight;
+            dv.windowWeight = oscillator.windowWeight;
+            dv.gA = filterA.getG(); dv.hA = filterA.getH(); dv.r2A = filterA.getR2();
+            dv.gB = filterB.getG(); dv.hB = filterB.getH(); dv.r2B = filterB.getR2();
+        };
+        if (atFirst)
+        {
+            record (d0);
+            g.pitchPeriod[lane] = (float) oscillator.pitchRotator.getRenormPeriod();
+            g.warpPeriod[lane] = (float) oscillator.warpRotator.getRenormPeriod();
+        }
+        if (atLast)
+            record (d1);
+    }
+
+    setRamp (g.pitchK, lane, d0.pitchK, d1.pitchK, inverseSpan);
+    setRamp (g.warpK, lane, d0.warpK, d1.warpK, inverseSpan);
+    setRamp (g.pulsePeriod, lane, d0.pulsePeriod, d1.pulsePeriod, inverseSpan);
+    setRamp (g.threshold, lane, d0.threshold, d1.threshold, inverseSpan);
+    setRamp (g.windowSineWeight, lane, d0.windowSine, d1.windowSine, inverseSpan);
+    setRamp (g.windowPulseWeight, lane, d0.windowPulse, d1.windowPulse, inverseSpan);
+    setRamp (g.pitchWeight, lane, d0.pitchWeight, d1.pitchWeight, inverseSpan);
+    setRamp (g.windowWeight, lane, d0.windowWeight, d1.windowWeight, inverseSpan);
+    setRamp (g.warpAmount, lane, 2.0f * first.warp, 2.0f * last.warp, inverseSpan);
+    oscillator.setWarpAmount (2.0f * last.warp);
+    if (filterPair)
+    {
+        setRamp (g.gA, lane, d0.gA, d1.gA, inverseSpan);
+        setRamp (g.hA, lane, d0.hA, d1.hA, inverseSpan);
+        setRamp (g.r2A, lane, d0.r2A, d1.r2A, inverseSpan);
+        setRamp (g.gB, lane, d0.gB, d1.gB, inverseSpan);
+        setRamp (g.hB, lane, d0.hB, d1.hB, inverseSpan);
+        setRamp (g.r2B, lane, d0.r2B, d1.r2B, inverseSpan);
+    }
+
+    // 17. key level
+    const auto keyLevelAt = [this] (float oscFreq) {
+        if (oscFreq != lastKeyTrackFrequency)
+        {
+            lastKeyTrackFrequency = oscFreq;
+            lastKeyTrackLevel = keyTrackLevel (oscFreq, keyTrackCorner, keyTrackGain, keyTrackSlope);
+        }
+        return lastKeyTrackLevel;
+    };
+    const float key0 = keyLevelAt (c0.oscFreq);
+    setRamp (g.keyTrack, lane, key0, keyLevelAt (c1.oscFreq), inverseSpan);
+
+    // 25. and 26. the drive's velocity share and the sub's frequency
+    setRamp (g.driveShift, lane, velocityRouteAmount (saturationRoute) * first.velocityShift,
+             velocityRouteAmount (saturationRoute) * last.velocityShift, inverseSpan);
+    const double octave = subOneOctave ? 0.5 : 0.25;
+    const double sub0 = (double) c0.oscFreq / (double) c0.sustainRatio * octave;
+    const double sub1 = (double) c1.oscFreq / (double) c1.sustainRatio * octave;
+    g.subFrequency.start[lane] = sub0;
+    g.subFrequency.step[lane] = sub1 == sub0 ? 0.0 : (sub1 - sub0) / (double) lastIndex;
+
+    // for the voice's own stages
+    chunkF = c0.f;
+    chunkFStep = c1.f == c0.f ? 0.0f : (c1.f - c0.f) * inverseSpan;
+    chunkOscFreq = c0.oscFreq;
+    chunkOscFreqStep = c1.oscFreq == c0.oscFreq ? 0.0f : (c1.oscFreq - c0.oscFreq) * inverseSpan;
+    chunkWarp = first.warp;
+    chunkWarpStep = last.warp == first.warp ? 0.0f : (last.warp - first.warp) * inverseSpan;
+    chunkVelocityShift = last.velocityShift;
+    return live;
+}
+
+void SynthVoiceMPE::dwpmLane (voiceLanes::Group& g, int lane, int from, int to) noexcept
+{
+    for (int s = from; s < to; ++s)
+    {
+        const float e = chunkEnvelope[(size_t) s];
+        const float lfoValue = chunkLfo[(size_t) s];
+        const float fDepth2 = lfoFactor (lfoDepth2, lfoValue);
+        const float fMix = lfoFactor (lfoMixDepth, lfoValue);
+        const float h = depth2ToPitch ? fDepth2 : 1.0f;
+        const float wd = depth2ToPitch ? 1.0f : fDepth2;
+        float y;
+        if (dwpmEnvDepth > 0.001f)
+            y = e * dwpmEnvDepth * fMix;
+        else if (dwpmEnvDepth < -0.001f)
+            y = (e * dwpmEnvDepth + 1.0f) * fMix;
+        else
+            y = 1.0f - fMix;
+        const float mixAmount = juce::jlimit (0.0f, 1.0f, (1.0f - dwpmMix) * y + dwpmMix);
+        const float oscFreq = chunkOscFreq + chunkOscFreqStep * (float) s;
+        float o = dwpm.next (mixAmount, roundEven (h * dwpmHarmonics), wd * dwpmWidth, oscFreq * 0.5f);
+        const float w = chunkWarp + chunkWarpStep * (float) s;
+        if (w > 0.001f)
+            o = warpFold (o, 2.0f * w);
+        g.oscillator[s][lane] = o;
+    }
+}
+
+void SynthVoiceMPE::noiseLane (voiceLanes::Group& g, int lane, int from, int to) noexcept
+{
+    for (int s = from; s < to; ++s)
+        g.noise[s][lane] = nextNoiseSample (chunkOscFreq + chunkOscFreqStep * (float) s);
+}
+
+void SynthVoiceMPE::mixPathLane (voiceLanes::Group& g, int lane, int from, int to) noexcept
+{
+    // The mix path's cutoff follows the filter's own output every sample: it runs here, per sample,
+    // on the voice's own filters.
+    for (int s = from; s < to; ++s)
+    {
+        const float f = chunkF + chunkFStep * (float) s;
+        const float oscFreq = chunkOscFreq + chunkOscFreqStep * (float) s;
+        g.signal[s][lane] = mixPath (g.signal[s][lane], chunkEnvelope[(size_t) s], chunkLfo[(size_t) s], f, oscFreq);
+    }
 }

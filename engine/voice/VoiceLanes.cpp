@@ -1,0 +1,425 @@
+// The lane stages, compiled once per instruction set and chosen at run time (Highway's dynamic
+// dispatch). Built with -ffp-contract=off: a fused multiply-add would round differently from the
+// one-voice code that each lane must reproduce.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/voice/VoiceLanes.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+
+#include <hwy/highway.h>
+
+#include "engine/voice/VoiceLanes.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace voiceLanes
+{
+namespace HWY_NAMESPACE
+{
+namespace hn = hwy::HWY_NAMESPACE;
+
+using DF = hn::ScalableTag<float>;
+using VF = hn::Vec<DF>;
+using MF = hn::Mask<DF>;
+
+constexpr float pi = 3.14159265358979323846f;
+constexpr float twoPi = 6.28318530717958647692f;
+
+HWY_INLINE VF ramp (const DF d, const Ramp& r, size_t base, VF s)
+{
+    // step 0 leaves the start exactly as it is: a settled control keeps its value
+    return hn::Add (hn::Load (d, r.start + base), hn::Mul (hn::Load (d, r.step + base), s));
+}
+
+HWY_INLINE VF row (const DF d, const Rows& rows, int s, size_t base) { return hn::Load (d, rows[s] + base); }
+
+/** The oscillator's rational sine, its argument first brought into -pi..pi (rationalSine). */
+HWY_INLINE VF rationalSine (const DF d, VF x)
+{
+    const MF outside = hn::Or (hn::Gt (x, hn::Set (d, pi)), hn::Lt (x, hn::Set (d, -pi)));
+    if (! hn::AllFalse (d, outside))
+    {
+        const VF turns = hn::Floor (hn::Mul (hn::Add (x, hn::Set (d, pi)), hn::Set (d, 1.0f / twoPi)));
+        x = hn::IfThenElse (outside, hn::Sub (x, hn::Mul (hn::Set (d, twoPi), turns)), x);
+    }
+    const VF x2 = hn::Mul (x, x);
+    const VF numerator = hn::Mul (hn::Neg (x),
+        hn::Add (hn::Set (d, -11511339840.0f),
+                 hn::Mul (x2, hn::Add (hn::Set (d, 1640635920.0f),
+                                       hn::Mul (x2, hn::Add (hn::Set (d, -52785432.0f), hn::Mul (x2, hn::Set (d, 479249.0f))))))));
+    const VF denominator = hn::Add (hn::Set (d, 11511339840.0f),
+        hn::Mul (x2, hn::Add (hn::Set (d, 277920720.0f),
+                              hn::Mul (x2, hn::Add (hn::Set (d, 3177720.0f), hn::Mul (x2, hn::Set (d, 18361.0f)))))));
+    return hn::Div (numerator, denominator);
+}
+
+/** warpFold: amount 0..1 blends r into sin(pi r), 1..2 on into 2 sin(pi r^2) - 1. */
+HWY_INLINE VF warpFold (const DF d, VF r, VF amount)
+{
+    const VF one = hn::Set (d, 1.0f), zero = hn::Zero (d);
+    const MF low = hn::Le (amount, one);
+    const VF wr = hn::IfThenElse (low, hn::Sub (one, amount), zero);
+    const VF w1 = hn::IfThenElse (low, amount, hn::Sub (hn::Set (d, 2.0f), amount));
+    const VF w2 = hn::IfThenElse (low, zero, hn::Sub (amount, one));
+    const VF piR = hn::Mul (hn::Set (d, pi), r);
+    const VF folded = hn::Add (hn::Mul (wr, r), hn::Mul (w1, rationalSine (d, piR)));
+    const MF second = hn::Gt (w2, zero);
+    if (hn::AllFalse (d, second))
+        return folded;
+    const VF s2 = hn::Sub (hn::Mul (hn::Set (d, 2.0f), rationalSine (d, hn::Mul (piR, r))), one);
+    return hn::IfThenElse (second, hn::Add (folded, hn::Mul (w2, s2)), folded);
+}
+
+/** One step of a SineRotator (nextUnsynced), renormalising the lanes whose count has come round. */
+HWY_INLINE void rotate (const DF d, VF& x, VF& y, VF& count, VF period, VF k)
+{
+    count = hn::Add (count, hn::Set (d, 1.0f));
+    x = hn::Sub (x, hn::Mul (k, y));
+    y = hn::Add (y, hn::Mul (k, x));
+    const MF due = hn::Ge (count, period);
+    if (HWY_LIKELY (hn::AllFalse (d, due)))
+        return;
+    // the ellipse's invariant, scaled back to a peak of 1 (SineRotator::renormalise)
+    const VF invariant = hn::Sub (hn::Add (hn::Mul (x, x), hn::Mul (y, y)), hn::Mul (hn::Mul (k, x), y));
+    const VF r = hn::Sqrt (hn::Div (invariant, hn::Sub (hn::Set (d, 1.0f), hn::Mul (hn::Mul (hn::Set (d, 0.25f), k), k))));
+    const MF scalable = hn::Gt (r, hn::Set (d, 0.0001f));
+    const VF nx = hn::IfThenElse (scalable, hn::Div (x, r), hn::Set (d, 1.0f));
+    const VF ny = hn::IfThenElse (scalable, hn::Div (y, r), hn::Zero (d));
+    x = hn::IfThenElse (due, nx, x);
+    y = hn::IfThenElse (due, ny, y);
+    count = hn::IfThenElse (due, hn::Zero (d), count);
+}
+
+template <int mode, bool oversampled, bool warps>
+void oscillatorLanes (Group& g, const Layout& layout, int from, int to)
+{
+    const DF d;
+    const size_t n = hn::Lanes (d);
+    const VF holdDecay = hn::Set (d, 0.9995f), one = hn::Set (d, 1.0f), minusOne = hn::Set (d, -1.0f);
+    const VF smallest = hn::Set (d, 1.0e-8f), zero = hn::Zero (d), foldFrom = hn::Set (d, 0.0005f);
+    for (size_t base = 0; base < (size_t) layout.lanes; base += n)
+    {
+        VF px = hn::Load (d, g.pitchX + base), py = hn::Load (d, g.pitchY + base);
+        VF pc = hn::Load (d, g.pitchCount + base);
+        const VF pp = hn::Load (d, g.pitchPeriod + base);
+        VF wx = hn::Load (d, g.warpX + base), wy = hn::Load (d, g.warpY + base);
+        VF wc = hn::Load (d, g.warpCount + base);
+        const VF wp = hn::Load (d, g.warpPeriod + base);
+        VF phase = hn::Load (d, g.pulsePhase + base), held = hn::Load (d, g.held + base);
+        VF lp1 = hn::Load (d, g.lp1State + base), lp2 = hn::Load (d, g.lp2State + base);
+        const VF lp1Gain = hn::Load (d, g.lp1Gain + base), lp1Coef = hn::Load (d, g.lp1Coef + base);
+        const VF lp2Gain = hn::Load (d, g.lp2Gain + base), lp2Coef = hn::Load (d, g.lp2Coef + base);
+
+        for (int s = from; s < to; ++s)
+        {
+            const VF sv = hn::Set (d, (float) s);
+            const VF pk = ramp (d, g.pitchK, base, sv), wk = ramp (d, g.warpK, base, sv);
+            const VF period = ramp (d, g.pulsePeriod, base, sv), threshold = ramp (d, g.threshold, base, sv);
+            const VF sineWeight = ramp (d, g.windowSineWeight, base, sv), pulseWeight = ramp (d, g.windowPulseWeight, base, sv);
+            const VF pitchWeight = ramp (d, g.pitchWeight, base, sv), windowWeight = ramp (d, g.windowWeight, base, sv);
+            const VF foldAmount = warps ? ramp (d, g.warpAmount, base, sv) : zero;
+
+            auto renderFrom = [&] (VF a, VF w) {
+                VF b;
+                if constexpr (mode == 1) // the window is the sign of the warp sine against the threshold
+                {
+                    const MF open = hn::Ge (w, threshold);
+                    b = hn::IfThenElse (open, one, minusOne);
+                    a = hn::IfThenElse (open, a, hn::Mul (holdDecay, held));
+                }
+                else // a blend of the warp sine and a pulse of duty threshold / 2
+                {
+                    phase = hn::IfThenElse (hn::Ge (phase, period), hn::Sub (phase, period), phase);
+                    const VF o = hn::IfThenElse (hn::Lt (phase, hn::Mul (hn::Mul (period, threshold), hn::Set (d, 0.5f))), one, minusOne);
+                    phase = hn::Add (phase, one);
+                    b = hn::Add (hn::Mul (w, sineWeight), hn::Mul (o, pulseWeight));
+                    a = hn::IfThenElse (hn::Gt (b, zero), a, hn::Mul (holdDecay, held));
+                }
+                held = hn::IfThenElse (hn::Gt (hn::Abs (a), smallest), a, zero);
+                VF r = hn::Add (hn::Mul (pitchWeight, a), hn::Mul (windowWeight, b));
+                if constexpr (warps)
+                    r = hn::IfThenElse (hn::Gt (foldAmount, foldFrom), warpFold (d, r, foldAmount), r);
+                return r;
+            };
+
+            if constexpr (oversampled)
+            {
+                // four steps at the internal rate; the low-pass sees the running mean of the group
+                static constexpr float meanOf[] = { 1.0f, 1.0f / 2.0f, 1.0f / 3.0f, 1.0f / 4.0f };
+                VF sum = zero;
+                for (int i = 0; i < 4; ++i)
+                {
+                    rotate (d, px, py, pc, pp, pk);
+                    rotate (d, wx, wy, wc, wp, wk);
+                    sum = hn::Add (sum, renderFrom (py, wy));
+                    lp1 = hn::Add (hn::Mul (lp1Gain, hn::Mul (hn::Set (d, meanOf[i]), sum)), hn::Mul (lp1Coef, lp1));
+                    lp2 = hn::Add (hn::Mul (lp2Gain, lp1), hn::Mul (lp2Coef, lp2));
+                }
+            }
+            else
+            {
+                rotate (d, px, py, pc, pp, pk);
+                rotate (d, wx, wy, wc, wp, wk);
+                const VF r = renderFrom (py, wy);
+                lp1 = hn::Add (hn::Mul (lp1Coef, lp1), hn::Mul (lp1Gain, r));
+                lp2 = hn::Add (hn::Mul (lp2Coef, lp2), hn::Mul (lp2Gain, lp1));
+            }
+            const VF out = mode == 0 ? hn::Min (hn::Max (lp2, minusOne), one) : lp2;
+            hn::Store (out, d, g.oscillator[s] + base);
+        }
+
+        hn::Store (px, d, g.pitchX + base);
+        hn::Store (py, d, g.pitchY + base);
+        hn::Store (pc, d, g.pitchCount + base);
+        hn::Store (wx, d, g.warpX + base);
+        hn::Store (wy, d, g.warpY + base);
+        hn::Store (wc, d, g.warpCount + base);
+        hn::Store (phase, d, g.pulsePhase + base);
+        hn::Store (held, d, g.held + base);
+        hn::Store (lp1, d, g.lp1State + base);
+        hn::Store (lp2, d, g.lp2State + base);
+    }
+}
+
+template <int mode, bool oversampled>
+void oscillatorLanesFolding (Group& g, const Layout& layout, int from, int to)
+{
+    if (layout.warps)
+        oscillatorLanes<mode, oversampled, true> (g, layout, from, to);
+    else
+        oscillatorLanes<mode, oversampled, false> (g, layout, from, to);
+}
+
+void RenderOscillator (Group& g, const Layout& layout, int from, int to)
+{
+    switch (layout.oscillatorMode * 2 + (layout.oversampled ? 1 : 0))
+    {
+        case 0: oscillatorLanesFolding<0, false> (g, layout, from, to); break;
+        case 1: oscillatorLanesFolding<0, true> (g, layout, from, to); break;
+        case 2: oscillatorLanesFolding<1, false> (g, layout, from, to); break;
+        case 3: oscillatorLanesFolding<1, true> (g, layout, from, to); break;
+        case 4: oscillatorLanesFolding<2, false> (g, layout, from, to); break;
+        default: oscillatorLanesFolding<2, true> (g, layout, from, to); break;
+    }
+}
+
+void RenderBeforeFilters (Group& g, const Layout& layout, int from, int to)
+{
+    const DF d;
+    const size_t n = hn::Lanes (d);
+    for (size_t base = 0; base < (size_t) layout.lanes; base += n)
+    {
+        const VF dryGain = hn::Load (d, g.dryGain + base), c = hn::Load (d, g.dcCoefficient + base);
+        VF y = hn::Load (d, g.dcInY + base), x1 = hn::Load (d, g.dcInX1 + base);
+        for (int s = from; s < to; ++s)
+        {
+            const VF o = hn::Mul (row (d, g.oscillator, s, base), ramp (d, g.keyTrack, base, hn::Set (d, (float) s)));
+            hn::Store (hn::Mul (o, dryGain), d, g.dry[s] + base);
+            const VF x = hn::Mul (o, row (d, g.gain, s, base));
+            y = hn::Sub (hn::Add (hn::Mul (c, y), x), x1);
+            x1 = x;
+            VF out = y;
+            if (layout.noiseBeforeFilters)
+                out = hn::Add (out, hn::Mul (hn::Mul (row (d, g.noise, s, base), row (d, g.amp, s, base)), row (d, g.noiseGain, s, base)));
+            hn::Store (out, d, g.signal[s] + base);
+        }
+        hn::Store (y, d, g.dcInY + base);
+        hn::Store (x1, d, g.dcInX1 + base);
+    }
+}
+
+/** TptFilter::processSample: band-pass (type 1) or low-pass output. */
+HWY_INLINE VF tptStep (const DF d, VF x, VF& ic1, VF& ic2, VF limit, VF gc, VF hc, VF r2, bool bandPass)
+{
+    const VF s1 = ic1 = hn::Min (hn::Max (ic1, hn::Neg (limit)), limit);
+    const VF s2 = ic2 = hn::Min (hn::Max (ic2, hn::Neg (limit)), limit);
+    const VF hp = hn::Mul (hn::Sub (hn::Sub (x, hn::Mul (hn::Add (gc, r2), s1)), s2), hc);
+    const VF bp = hn::Add (hn::Mul (hp, gc), s1);
+    ic1 = hn::Add (bp, hn::Mul (hp, gc));
+    const VF lp = hn::Add (hn::Mul (bp, gc), s2);
+    ic2 = hn::Add (lp, hn::Mul (bp, gc));
+    return bandPass ? bp : lp;
+}
+
+void RenderFilters (Group& g, const Layout& layout, int from, int to)
+{
+    const DF d;
+    const size_t n = hn::Lanes (d);
+    const bool pair = layout.filterMode != 6;
+    const bool bandA = layout.filterTypeA == 1, bandB = layout.filterTypeB == 1;
+    for (size_t base = 0; base < (size_t) layout.lanes; base += n)
+    {
+        VF ic1A = hn::Load (d, g.ic1A + base), ic2A = hn::Load (d, g.ic2A + base);
+        VF ic1B = hn::Load (d, g.ic1B + base), ic2B = hn::Load (d, g.ic2B + base);
+        const VF limitA = hn::Load (d, g.clampA + base), limitB = hn::Load (d, g.clampB + base);
+        const VF c = hn::Load (d, g.dcCoefficient + base);
+        VF y = hn::Load (d, g.dcOutY + base), x1 = hn::Load (d, g.dcOutX1 + base);
+        for (int s = from; s < to; ++s)
+        {
+            VF x = row (d, g.signal, s, base);
+            if (pair)
+            {
+                const VF sv = hn::Set (d, (float) s);
+                const VF a = tptStep (d, x, ic1A, ic2A, limitA, ramp (d, g.gA, base, sv), ramp (d, g.hA, base, sv), ramp (d, g.r2A, base, sv), bandA);
+                const VF b = tptStep (d, x, ic1B, ic2B, limitB, ramp (d, g.gB, base, sv), ramp (d, g.hB, base, sv), ramp (d, g.r2B, base, sv), bandB);
+                x = hn::Mul (hn::Add (a, b), hn::Set (d, 1.14f));
+            }
+            y = hn::Sub (hn::Add (hn::Mul (c, y), x), x1);
+            x1 = x;
+            hn::Store (y, d, g.signal[s] + base);
+        }
+        hn::Store (ic1A, d, g.ic1A + base);
+        hn::Store (ic2A, d, g.ic2A + base);
+        hn::Store (ic1B, d, g.ic1B + base);
+        hn::Store (ic2B, d, g.ic2B + base);
+        hn::Store (y, d, g.dcOutY + base);
+        hn::Store (x1, d, g.dcOutX1 + base);
+    }
+}
+
+using DD = hn::ScalableTag<double>;
+using VD = hn::Vec<DD>;
+using DH = hn::Rebind<float, DD>; // as many floats as doubles
+
+/** wrapTurns: keeps a phase in -0.5 .. 0.5 turns. */
+HWY_INLINE VD wrapTurns (const DD d, VD t)
+{
+    const VD half = hn::Set (d, 0.5), one = hn::Set (d, 1.0), oneAndHalf = hn::Set (d, 1.5);
+    const VD below = hn::IfThenElse (hn::Lt (t, hn::Zero (d)), one, hn::Zero (d));
+    VD r = hn::Sub (t, hn::Trunc (hn::Sub (hn::Add (t, half), below)));
+    r = hn::IfThenElse (hn::And (hn::Gt (t, hn::Neg (half)), hn::Lt (t, half)), t, r);
+    r = hn::IfThenElse (hn::And (hn::Le (t, hn::Neg (half)), hn::Gt (t, hn::Neg (oneAndHalf))), hn::Add (t, one), r);
+    r = hn::IfThenElse (hn::And (hn::Ge (t, half), hn::Lt (t, oneAndHalf)), hn::Sub (t, one), r);
+    return r;
+}
+
+/** sineOfTurns: a polynomial for sin (2 pi t), |t| <= 0.5. */
+HWY_INLINE VD sineOfTurns (const DD d, VD t)
+{
+    const VD u = hn::Mul (t, t);
+    const VD u2 = hn::Mul (u, u);
+    const VD low = hn::Sub (hn::Set (d, 6.283185307179586), hn::Mul (hn::Set (d, 41.3417024638529), u));
+    const VD mid = hn::Sub (hn::Set (d, 81.60524927607574), hn::Mul (hn::Set (d, 76.7058865226681), u));
+    return hn::Mul (t, hn::Add (low, hn::Mul (u2, hn::Add (mid, hn::Mul (u2, hn::Set (d, 42.05869088802769))))));
+}
+
+void RenderSub (Group& g, const Layout& layout, int from, int to)
+{
+    const DD d;
+    const DH h;
+    const size_t n = hn::Lanes (d);
+    for (size_t base = 0; base < (size_t) layout.lanes; base += n)
+    {
+        VD phase = hn::Load (d, g.subPhase + base), last = hn::Load (d, g.subLast + base);
+        VD feedback = hn::Load (d, g.subFeedbackSmoothed + base);
+        const VD inverseRate = hn::Load (d, g.subInverseRate + base), share = hn::Load (d, g.subFeedbackShare + base);
+        const VD strain = hn::Load (d, g.subFeedback + base);
+        const VD start = hn::Load (d, g.subFrequency.start + base), step = hn::Load (d, g.subFrequency.step + base);
+        auto smoothed = hn::Load (h, g.subGainSmoothed + base);
+        const auto target = hn::Load (h, g.subGain + base), smoothing = hn::Load (h, g.subGainSmoothing + base);
+        const auto targetOff = hn::Eq (target, hn::Zero (h));
+        for (int s = from; s < to; ++s)
+        {
+            smoothed = hn::Add (smoothed, hn::Mul (hn::Sub (target, smoothed), smoothing));
+            // switched off and faded below -140 dB: the sub can't be heard, so it isn't run
+            const auto off = hn::And (targetOff, hn::Lt (smoothed, hn::Set (h, 1.0e-7f)));
+            // the same test on the same values, for the double lanes
+            const auto offWide = hn::And (hn::Eq (hn::PromoteTo (d, target), hn::Zero (d)),
+                                          hn::Lt (hn::PromoteTo (d, smoothed), hn::Set (d, (double) 1.0e-7f)));
+
+            smoothed = hn::IfThenElse (off, hn::Zero (h), smoothed);
+
+            const VD frequency = hn::Add (start, hn::Mul (step, hn::Set (d, (double) s)));
+            const VD newPhase = wrapTurns (d, hn::Add (phase, hn::Mul (frequency, inverseRate)));
+            const VD a = hn::Max (hn::Zero (d), hn::Sub (hn::Set (d, 1.0), hn::Mul (frequency, hn::Set (d, 1.0 / 1800.0))));
+            const VD newFeedback = hn::Add (feedback, hn::Mul (hn::Sub (hn::Mul (hn::Mul (strain, a), last), feedback), share));
+            const VD theta = wrapTurns (d, hn::Add (hn::Mul (newFeedback, hn::Set (d, 1.0 / 6.283185307179586)), newPhase));
+            const VD newLast = hn::Mul (hn::Min (hn::Max (a, hn::Set (d, 0.1)), hn::Set (d, 1.0)), sineOfTurns (d, theta));
+            phase = hn::IfThenElse (offWide, phase, newPhase);
+            feedback = hn::IfThenElse (offWide, feedback, newFeedback);
+            last = hn::IfThenElse (offWide, last, newLast);
+            const auto out = hn::IfThenElse (off, hn::Zero (h), hn::DemoteTo (h, newLast));
+            hn::Store (hn::Mul (out, smoothed), h, g.sub[s] + base);
+        }
+        hn::Store (phase, d, g.subPhase + base);
+        hn::Store (last, d, g.subLast + base);
+        hn::Store (feedback, d, g.subFeedbackSmoothed + base);
+        hn::Store (smoothed, h, g.subGainSmoothed + base);
+    }
+}
+
+void RenderAfterFilters (Group& g, const Layout& layout, int from, int to)
+{
+    const DF d;
+    const size_t n = hn::Lanes (d);
+    const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
+    for (size_t base = 0; base < (size_t) layout.lanes; base += n)
+    {
+        const VF saturationOn = hn::Load (d, g.saturationOn + base);
+        VF active = hn::Load (d, g.saturatorActive + base), previousPositive = hn::Load (d, g.previousPositive + base);
+        VF y1 = hn::Load (d, g.saturatorY1 + base), y2 = hn::Load (d, g.saturatorY2 + base);
+        VF drive = hn::Load (d, g.driveCurrent + base), countdown = hn::Load (d, g.driveCountdown + base);
+        const VF driveTarget = hn::Load (d, g.driveTarget + base), driveStep = hn::Load (d, g.driveStep + base);
+        for (int s = from; s < to; ++s)
+        {
+            const VF amp = row (d, g.amp, s, base);
+            VF x = hn::Mul (row (d, g.signal, s, base), amp);
+            if (layout.noiseAfterFilters)
+                x = hn::Add (x, hn::Mul (hn::Mul (row (d, g.noise, s, base), amp), row (d, g.noiseGain, s, base)));
+
+            // the saturator switches only where the signal falls through zero
+            const MF falls = hn::And (hn::Le (x, zero), hn::Gt (previousPositive, zero));
+            active = hn::IfThenElse (falls, saturationOn, active);
+            previousPositive = hn::IfThenElse (hn::Gt (x, zero), one, zero);
+            const MF saturating = hn::Gt (active, zero);
+            if (! hn::AllFalse (d, saturating))
+            {
+                // the drive ramp steps on saturated samples only (LinearSmoother::getNextValue)
+                const MF ramping = hn::And (saturating, hn::Gt (countdown, zero));
+                countdown = hn::IfThenElse (ramping, hn::Sub (countdown, one), countdown);
+                const VF stepped = hn::IfThenElse (hn::Gt (countdown, zero), hn::Add (drive, driveStep), driveTarget);
+                drive = hn::IfThenElse (ramping, stepped, drive);
+                const VF driveNow = hn::IfThenElse (ramping, drive, hn::IfThenElse (hn::Gt (countdown, zero), drive, driveTarget));
+                VF y = hn::Mul (hn::Add (driveNow, ramp (d, g.driveShift, base, hn::Set (d, (float) s))), x);
+                const VF y2s = hn::Mul (y, y);
+                const VF curved = hn::Sub (y, hn::Mul (hn::Mul (hn::Mul (hn::Mul (hn::Set (d, 0.145f), y2s), y2s), y2s), y));
+                y = hn::IfThenElse (hn::Lt (y, hn::Set (d, -1.0f)), hn::Set (d, -0.855f),
+                                    hn::IfThenElse (hn::Gt (y, one), hn::Set (d, 0.855f), curved));
+                x = hn::IfThenElse (saturating, hn::Sub (y, hn::Mul (hn::Set (d, 0.5f), y2)), x);
+                y2 = hn::IfThenElse (saturating, y1, y2);
+                y1 = hn::IfThenElse (saturating, y, y1);
+            }
+
+            x = hn::Add (x, hn::Mul (hn::Add (row (d, g.sub, s, base), row (d, g.dry, s, base)), amp));
+            hn::Store (hn::Mul (hn::Set (d, 0.5f), x), d, g.signal[s] + base);
+        }
+        hn::Store (active, d, g.saturatorActive + base);
+        hn::Store (previousPositive, d, g.previousPositive + base);
+        hn::Store (y1, d, g.saturatorY1 + base);
+        hn::Store (y2, d, g.saturatorY2 + base);
+        hn::Store (drive, d, g.driveCurrent + base);
+        hn::Store (countdown, d, g.driveCountdown + base);
+    }
+}
+
+const char* TargetName() { return hwy::TargetName (HWY_TARGET); }
+} // namespace HWY_NAMESPACE
+} // namespace voiceLanes
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace voiceLanes
+{
+HWY_EXPORT (RenderOscillator);
+HWY_EXPORT (RenderBeforeFilters);
+HWY_EXPORT (RenderFilters);
+HWY_EXPORT (RenderSub);
+HWY_EXPORT (RenderAfterFilters);
+HWY_EXPORT (TargetName);
+
+void renderOscillator (Group& g, const Layout& l, int from, int to) noexcept { HWY_DYNAMIC_DISPATCH (RenderOscillator) (g, l, from, to); }
+void renderBeforeFilters (Group& g, const Layout& l, int from, int to) noexcept { HWY_DYNAMIC_DISPATCH (RenderBeforeFilters) (g, l, from, to); }
+void renderFilters (Group& g, const Layout& l, int from, int to) noexcept { HWY_DYNAMIC_DISPATCH (RenderFilters) (g, l, from, to); }
+void renderSub (Group& g, const Layout& l, int from, int to) noexcept { HWY_DYNAMIC_DISPATCH (RenderSub) (g, l, from, to); }
+void renderAfterFilters (Group& g, const Layout& l, int from, int to) noexcept { HWY_DYNAMIC_DISPATCH (RenderAfterFilters) (g, l, from, to); }
+const char* targetName() noexcept { return HWY_DYNAMIC_DISPATCH (TargetName)(); }
+} // namespace voiceLanes
+#endif
