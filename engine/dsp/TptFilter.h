@@ -37,6 +37,11 @@ public:
     void stepCutoffSmoother (float frequencyHz) noexcept;
     /** Cutoff (held to its range), Q and the coefficients from the smoothed cutoff. */
     void applyCutoff (float newQ) noexcept;
+    /** The smoothed cutoff held to the filter's range: what applyCutoff would set. */
+    float getHeldSmoothedCutoffHz() const noexcept { return smoothedCutoff < 20.0f ? 20.0f : juce::jmin (limit, smoothedCutoff); }
+    /** 1/Q as applyCutoff would compute it for newQ. */
+    static float reciprocalQ (float newQ) noexcept { return (float) (1.0 / (double) (newQ >= smallestQ ? newQ : smallestQ)); }
+    float getPiOverRate() const noexcept { return piOverRate; }
     float getG() const noexcept { return g; }
     float getH() const noexcept { return h; }
     float getR2() const noexcept { return R2; }
@@ -60,6 +65,9 @@ public:
     float getUpperLimitHz() const noexcept { return limit; }
 
 private:
+    // 1/Q must stay finite: at Q = 0 the damping term turns every output into NaN.
+    static constexpr float smallestQ = 1.0e-3f;
+
     void updateCoefficients() noexcept;
 
     /** tan (x) for 0 < x < pi/2, as std::tan to float precision at a fraction of its cost (the filter
@@ -124,9 +132,6 @@ inline void TptFilter::stepCutoffSmoother (float frequencyHz) noexcept
 
 inline void TptFilter::applyCutoff (float newQ) noexcept
 {
-    // 1/Q must stay finite: at Q = 0 the damping term turns every output into NaN.
-    constexpr float smallestQ = 1.0e-3f;
-
     const float newCutoff = smoothedCutoff < 20.0f ? 20.0f : juce::jmin (limit, smoothedCutoff);
     const float heldQ = newQ >= smallestQ ? newQ : smallestQ; // also catches NaN
 

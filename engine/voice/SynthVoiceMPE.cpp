@@ -633,14 +633,6 @@ float SynthVoiceMPE::mixPath (float x, float e, float lfoValue, float f, float o
 // The lane render. Step numbers refer to the per-sample order in the class note.
 namespace
 {
-/** The per-sample modulation at one sample of a chunk, as the controls derived there need it. */
-struct ChunkPoint
-{
-    float vibrato = 0.0f, velocityShift = 0.0f, glideNote = 0.0f, vibratoDepth = 0.0f, warp = 0.0f;
-    float lfo = 0.0f, envelope = 0.0f, sweepPosition = 0.0f;
-    bool sweepStepped = false;
-};
-
 /** A control's values at a chunk's first and last samples as a lane ramp. */
 inline void setRamp (voiceLanes::Ramp& r, int lane, float first, float last, float inverseSpan) noexcept
 {
@@ -941,10 +933,21 @@ void SynthVoiceMPE::endLaneCall (voiceLanes::Group& g, int lane, bool callFinish
 
 int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart, int numSamples, int callEnd) noexcept
 {
-    // Per sample: the vibrato oscillator, the envelope, the LFO, the ramps, the gains and the sweep's
-    // position (steps 1 to 12), as the one-voice loop runs them.
-    ChunkPoint first, last;
+    // Per sample, as the one-voice loop runs them: the vibrato oscillator, the envelope, the LFO, the
+    // ramps and gains, the pitch and the oscillator's sine coefficients, pulse period and threshold,
+    // the shape and cutoff smoothers, the sub's frequency. At the chunk's first and last samples: the
+    // window and pulse weights, the filter coefficients, the key level.
+    struct Point
+    {
+        float pulse = 0.0f, velocityShift = 0.0f, warp = 0.0f;
+    };
+    Point first, last;
+    const bool filterPair = filterMode >= 1 && filterMode <= 5;
+    const double octave = subOneOctave ? 0.5 : 0.25;
+    float keyFirst = 0.0f;
+    float gFirstA = 0.0f, gFirstB = 0.0f;
     int live = numSamples;
+
     for (int s = 0; s < numSamples; ++s)
     {
         const int i = chunkStart + s;
@@ -958,6 +961,9 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
         if (((callEnd - i - 1) & 1) == 0)
             vibratoIncrement = callVibratoIncrement;
 
+        // 2. retuning
+        const double mtsRatio = callRetuning ? MTS_RetuningAsRatio (mtsClient, mtsNote & 127, callMtsChannel) : 1.0;
+
         // 3. the note has ended: no more samples
         if (envelope.isIdle())
         {
@@ -965,25 +971,31 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
             break;
         }
 
-        // 4.-6. velocity shift, glide, vibrato depth
+        // 4.-6. pitch
         if (callVelocityRamping)
             velocityShift.getNextValue();
-        const float glideValue = gliding ? glideNote.getNextValue() : 0.0f;
+        const float vs = velocityShift.getCurrentValue();
+        if (gliding)
+            frequency = noteToHz (glideNote.getNextValue());
+        const float f0 = callRetuning ? (float) (masterRatio * frequency * mtsRatio) : masterRatio * frequency;
         if (! vibratoDepth.isRamping())
             vibratoDepth.setCurrentAndTarget (vibratoDepthSetting);
-        float depth = 0.0f;
+        float vib = 0.0f;
         if (vibratoDepthSetting > 0.0001f)
         {
-            depth = vibratoDepth.target;
+            float depth = vibratoDepth.target;
             if (vibratoDepth.isRamping())
             {
                 const float r = vibratoDepth.getNextValue();
                 depth = r * r;
             }
+            vib = vibratoValue * f0 * 0.1f * depth;
         }
+        const float f = (f0 + vib) * pitchBendRatio;
 
         // 7. warp
-        const float w = callWarpFixed ? callFixedWarp : std::min (1.0f, warpMix.getNextValue() + velocityShiftOf (warpRoute));
+        const float w = callWarpFixed ? callFixedWarp : std::min (1.0f, warpMix.getNextValue() + velocityRouteAmount (warpRoute) * vs);
+        chunkWarp[(size_t) s] = w;
 
         // 8. noise envelope
         float noiseGain = noiseLevel;
@@ -999,103 +1011,66 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
         }
         g.noiseGain[s][lane] = noiseGain;
 
-        // 9.-11. envelope and LFO
+        // 9.-12. envelope and LFO
         const float e = juce::jlimit (0.0f, 1.0f, envelope.getNextSample());
+        float shapedWidth = width;
+        if (callEnvelopeShapesWidth)
+            shapedWidth += e * envToWidth;
         const float lfoValue = lfoOn ? lfo.getNextSlewedSample() : 0.0f;
+        const float fDepth2 = lfoFactor (lfoDepth2, lfoValue);
+        const float fMix = lfoFactor (lfoMixDepth, lfoValue);
         chunkEnvelope[(size_t) s] = e;
         chunkLfo[(size_t) s] = lfoValue;
 
-        // 16. the sweep's position moves on every sample
-        bool stepped = false;
-        if (! (oscillator.sweepPosition > 1.0f))
+        // 13.-16. the oscillator's controls: the shape smoother, ratio, sweep and frequencies every
+        // sample; with the same arguments into a settled oscillator nothing would change.
+        const float pulse = juce::jlimit (0.0f, 1.0f, (pulseMix + velocityRouteAmount (pulseRoute) * vs) * fMix);
+        const float ratioArgument = depth2ToPitch ? pitchControl * fDepth2 : pitchControl;
+        const float widthArgument = depth2ToPitch ? shapedWidth : fDepth2 * shapedWidth;
+        const float m2 = velocityRouteAmount (sweepRoute) * vs;
+        const float sweepStartArgument = sweepStartValue + m2;
+        const float sweepSustainArgument = sweepSustainValue * lfoFactor (lfoPitchDepth, lfoValue) + m2;
+        const bool sweepMoved = sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain;
+        if (sweepMoved || ! oscillatorControlsKnown || ! oscillator.isSettled() || f != lastControlPitch
+            || ratioArgument != lastControlRatio || widthArgument != lastControlWidth)
         {
-            oscillator.sweepPosition += oscillator.sweepRate;
-            stepped = true;
+            oscillator.setRatioControl (ratioArgument);
+            oscillator.stepShapeSmoother (widthArgument);
+            oscillator.shape = juce::jmax (1.0e-11f, oscillator.shape);
+            oscillator.updateWarpRatio();
+            if (sweepMoved)
+            {
+                lastSweepStart = sweepStartArgument;
+                lastSweepSustain = sweepSustainArgument;
+                oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
+            }
+            lastControlSweepRatio = oscillator.stepSweep();
+            oscillator.applyBaseFrequency (f, lastControlSweepRatio);
+            lastControlPitch = f;
+            lastControlRatio = ratioArgument;
+            lastControlWidth = widthArgument;
+            lastPitchK = oscillator.pitchRotator.getCoefficient();
+            lastWarpK = oscillator.warpRotator.getCoefficient();
+            lastPulsePeriod = oscillator.getPulsePeriod();
+            lastThreshold = oscillator.getThreshold();
+            oscillatorControlsKnown = true;
         }
+        g.pitchK[s][lane] = lastPitchK;
+        g.warpK[s][lane] = lastWarpK;
+        g.pulsePeriod[s][lane] = lastPulsePeriod;
+        g.threshold[s][lane] = lastThreshold;
+        const float oscFreq = oscillator.getFrequency();
+        chunkPitch[(size_t) s] = f;
+        chunkOscFreq[(size_t) s] = oscFreq;
 
         // 19. and 20. the gains
         g.gain[s][lane] = callOscGainRamping ? oscGain.getNextValue() : callSteadyOscGain;
         const float keyLevel = callKeyGainRamping ? keyGain.getNextValue() : callSteadyKeyGain;
         g.amp[s][lane] = lfoFactor (lfoGainDepth, lfoValue) * e * keyLevel;
 
-        const ChunkPoint point { vibratoValue, velocityShift.getCurrentValue(), glideValue, depth, w, lfoValue, e,
-                                 oscillator.sweepPosition, stepped };
-        if (s == 0)
-            first = point;
-        last = point;
-    }
-    if (live == 0)
-        return 0;
-
-    // The slow controls at the chunk's first and last samples (steps 6 and 12 to 16).
-    struct Controls
-    {
-        float f, pulse, ratioArgument, sweepRatio, sustainRatio, oscFreq;
-    };
-    const auto controlsAt = [this] (const ChunkPoint& p) {
-        if (gliding)
-            frequency = noteToHz (p.glideNote);
-        const double mtsRatio = callRetuning ? MTS_RetuningAsRatio (mtsClient, mtsNote & 127, callMtsChannel) : 1.0;
-        const float f0 = callRetuning ? (float) (masterRatio * frequency * mtsRatio) : masterRatio * frequency;
-        const float vib = vibratoDepthSetting > 0.0001f ? p.vibrato * f0 * 0.1f * p.vibratoDepth : 0.0f;
-        Controls c;
-        c.f = (f0 + vib) * pitchBendRatio;
-        const float fDepth2 = lfoFactor (lfoDepth2, p.lfo);
-        const float fMix = lfoFactor (lfoMixDepth, p.lfo);
-        const float vs = p.velocityShift;
-        c.pulse = juce::jlimit (0.0f, 1.0f, (pulseMix + velocityRouteAmount (pulseRoute) * vs) * fMix);
-        c.ratioArgument = depth2ToPitch ? pitchControl * fDepth2 : pitchControl;
-        const float m2 = velocityRouteAmount (sweepRoute) * vs;
-        const float sweepStartArgument = sweepStartValue + m2;
-        const float sweepSustainArgument = sweepSustainValue * lfoFactor (lfoPitchDepth, p.lfo) + m2;
-        if (sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain)
-        {
-            lastSweepStart = sweepStartArgument;
-            lastSweepSustain = sweepSustainArgument;
-            oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
-        }
-        c.sustainRatio = oscillator.getSweepSustainRatio();
-        c.sweepRatio = p.sweepStepped ? oscillator.sweepRatioAt (p.sweepPosition) : c.sustainRatio;
-        c.oscFreq = c.sweepRatio * c.f;
-        return c;
-    };
-    const int lastIndex = live - 1;
-    const Controls c0 = controlsAt (first);
-    const Controls c1 = lastIndex > 0 ? controlsAt (last) : c0;
-    const float inverseSpan = lastIndex > 0 ? 1.0f / (float) lastIndex : 0.0f;
-    const auto interpolate = [inverseSpan] (float a, float b, int s) { return b == a ? a : a + (b - a) * inverseSpan * (float) s; };
-
-    // Per sample again: the shape and cutoff smoothers, with the envelope's and the LFO's values of
-    // that sample; at the two ends, what follows from them.
-    const bool filterPair = filterMode >= 1 && filterMode <= 5;
-    struct Derived
-    {
-        float pitchK, warpK, pulsePeriod, threshold, windowSine, windowPulse, pitchWeight, windowWeight;
-        float gA, hA, r2A, gB, hB, r2B;
-    };
-    Derived d0 {}, d1 {};
-    for (int s = 0; s < live; ++s)
-    {
-        const float e = chunkEnvelope[(size_t) s];
-        const float lfoValue = chunkLfo[(size_t) s];
-        float shapedWidth = width;
-        if (callEnvelopeShapesWidth)
-            shapedWidth += e * envToWidth;
-        const float fDepth2 = lfoFactor (lfoDepth2, lfoValue);
-        oscillator.stepShapeSmoother (depth2ToPitch ? shapedWidth : fDepth2 * shapedWidth);
-
-        const bool atFirst = s == 0, atLast = s == lastIndex;
-        if (atFirst || atLast)
-        {
-            const Controls& c = atFirst ? c0 : c1;
-            oscillator.setRatioControl (c.ratioArgument);
-            oscillator.applyShape (c.pulse);
-            oscillator.applyBaseFrequency (c.f, c.sweepRatio);
-        }
-
+        // 22. the cutoff smoothers
         if (filterPair)
         {
-            const float oscFreq = interpolate (c0.oscFreq, c1.oscFreq, s);
             float c, a, b;
             switch (filterMode)
             {
@@ -1110,86 +1085,109 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
             const float m = filterShift.getNextValue() * shiftRatio * 1.0f;
             filterA.stepCutoffSmoother (a * m);
             filterB.stepCutoffSmoother (b * m);
-            if (atFirst || atLast)
+            chunkCutoffA[(size_t) s] = filterA.getHeldSmoothedCutoffHz();
+            chunkCutoffB[(size_t) s] = filterB.getHeldSmoothedCutoffHz();
+            const float q = 2.0f * resonance + velocityRouteAmount (resonanceRoute) * vs;
+            if (q != lastFilterQ)
             {
-                const float vs = atFirst ? first.velocityShift : last.velocityShift;
+                lastFilterQ = q;
+                lastReciprocalQ = TptFilter::reciprocalQ (q);
+            }
+            g.r2A[s][lane] = g.r2B[s][lane] = lastReciprocalQ;
+        }
+
+        // 26. the sub's frequency
+        const float sustainRatio = oscillator.getSweepSustainRatio();
+        if (oscFreq != lastSubOscFreq || sustainRatio != lastSubSustainRatio || octave != lastSubOctave)
+        {
+            lastSubOscFreq = oscFreq;
+            lastSubSustainRatio = sustainRatio;
+            lastSubOctave = octave;
+            lastSubFrequency = (double) oscFreq / (double) sustainRatio * octave;
+        }
+        g.subFrequency[s][lane] = lastSubFrequency;
+
+        last = { pulse, vs, w };
+        if (s == 0)
+        {
+            first = last;
+            // what follows from the smoothers, at the chunk's first sample
+            oscillator.applyShape (pulse);
+            g.windowSineWeight.start[lane] = oscillator.windowSineWeight;
+            g.windowPulseWeight.start[lane] = oscillator.windowPulseWeight;
+            g.pitchWeight.start[lane] = oscillator.pitchWeight;
+            g.windowWeight.start[lane] = oscillator.windowWeight;
+            g.pitchPeriod[lane] = (float) oscillator.pitchRotator.getRenormPeriod();
+            g.warpPeriod[lane] = (float) oscillator.warpRotator.getRenormPeriod();
+            if (filterPair)
+            {
                 const float q = 2.0f * resonance + velocityRouteAmount (resonanceRoute) * vs;
                 filterA.applyCutoff (q);
                 filterB.applyCutoff (q);
+                gFirstA = filterA.getG();
+                gFirstB = filterB.getG();
+                g.hA[lane] = filterA.getH();
+                g.hB[lane] = filterB.getH();
             }
+            const float oscFreqFirst = oscFreq;
+            if (oscFreqFirst != lastKeyTrackFrequency)
+            {
+                lastKeyTrackFrequency = oscFreqFirst;
+                lastKeyTrackLevel = keyTrackLevel (oscFreqFirst, keyTrackCorner, keyTrackGain, keyTrackSlope);
+            }
+            keyFirst = lastKeyTrackLevel;
         }
-
-        const auto record = [&] (Derived& dv) {
-            dv.pitchK = oscillator.pitchRotator.getCoefficient();
-            dv.warpK = oscillator.warpRotator.getCoefficient();
-            dv.pulsePeriod = oscillator.getPulsePeriod();
-            dv.threshold = oscillator.getThreshold();
-            dv.windowSine = oscillator.windowSineWeight;
-            dv.windowPulse = oscillator.windowPulseWeight;
-            dv.pitchWeight = oscillator.pitchWeight;
-            dv.windowWeight = oscillator.windowWeight;
-            dv.gA = filterA.getG(); dv.hA = filterA.getH(); dv.r2A = filterA.getR2();
-            dv.gB = filterB.getG(); dv.hB = filterB.getH(); dv.r2B = filterB.getR2();
-        };
-        if (atFirst)
-        {
-            record (d0);
-            g.pitchPeriod[lane] = (float) oscillator.pitchRotator.getRenormPeriod();
-            g.warpPeriod[lane] = (float) oscillator.warpRotator.getRenormPeriod();
-        }
-        if (atLast)
-            record (d1);
     }
+    if (live == 0)
+        return 0;
 
-    setRamp (g.pitchK, lane, d0.pitchK, d1.pitchK, inverseSpan);
-    setRamp (g.warpK, lane, d0.warpK, d1.warpK, inverseSpan);
-    setRamp (g.pulsePeriod, lane, d0.pulsePeriod, d1.pulsePeriod, inverseSpan);
-    setRamp (g.threshold, lane, d0.threshold, d1.threshold, inverseSpan);
-    setRamp (g.windowSineWeight, lane, d0.windowSine, d1.windowSine, inverseSpan);
-    setRamp (g.windowPulseWeight, lane, d0.windowPulse, d1.windowPulse, inverseSpan);
-    setRamp (g.pitchWeight, lane, d0.pitchWeight, d1.pitchWeight, inverseSpan);
-    setRamp (g.windowWeight, lane, d0.windowWeight, d1.windowWeight, inverseSpan);
+    // ... and at its last sample (the smoothers stand where that sample left them)
+    const int lastIndex = live - 1;
+    const float inverseSpan = lastIndex > 0 ? 1.0f / (float) lastIndex : 0.0f;
+    const auto finishRamp = [&] (voiceLanes::Ramp& r, float lastValue) {
+        const float firstValue = r.start[lane];
+        r.step[lane] = lastValue == firstValue ? 0.0f : (lastValue - firstValue) * inverseSpan;
+    };
+    oscillator.applyShape (last.pulse);
+    finishRamp (g.windowSineWeight, oscillator.windowSineWeight);
+    finishRamp (g.windowPulseWeight, oscillator.windowPulseWeight);
+    finishRamp (g.pitchWeight, oscillator.pitchWeight);
+    finishRamp (g.windowWeight, oscillator.windowWeight);
     setRamp (g.warpAmount, lane, 2.0f * first.warp, 2.0f * last.warp, inverseSpan);
     oscillator.setWarpAmount (2.0f * last.warp);
     if (filterPair)
     {
-        setRamp (g.gA, lane, d0.gA, d1.gA, inverseSpan);
-        setRamp (g.hA, lane, d0.hA, d1.hA, inverseSpan);
-        setRamp (g.r2A, lane, d0.r2A, d1.r2A, inverseSpan);
-        setRamp (g.gB, lane, d0.gB, d1.gB, inverseSpan);
-        setRamp (g.hB, lane, d0.hB, d1.hB, inverseSpan);
-        setRamp (g.r2B, lane, d0.r2B, d1.r2B, inverseSpan);
+        const float q = 2.0f * resonance + velocityRouteAmount (resonanceRoute) * last.velocityShift;
+        filterA.applyCutoff (q);
+        filterB.applyCutoff (q);
+        // g along the chord of tan through the chunk's two ends, at each sample's smoothed cutoff
+        bool moves = false;
+        const auto fillG = [&] (voiceLanes::Rows& rows, const TptFilter& filter, const std::array<float, voiceLanes::chunkSamples>& cutoffs, float g0) {
+            const float g1 = filter.getG();
+            const float c0 = cutoffs[0], c1 = cutoffs[(size_t) lastIndex];
+            const float slope = c1 != c0 ? (g1 - g0) / (c1 - c0) : filter.getPiOverRate() * (1.0f + g0 * g0);
+            for (int s = 0; s < live; ++s)
+            {
+                const float c = cutoffs[(size_t) s];
+                rows[s][lane] = c == c0 ? g0 : (s == lastIndex ? g1 : g0 + (c - c0) * slope);
+                moves = moves || c != c0;
+            }
+        };
+        fillG (g.gA, filterA, chunkCutoffA, gFirstA);
+        fillG (g.gB, filterB, chunkCutoffB, gFirstB);
+        for (int s = 1; s < live && ! moves; ++s)
+            moves = g.r2A[s][lane] != g.r2A[0][lane];
+        g.filtersMove[lane] = flag (moves);
     }
-
-    // 17. key level
-    const auto keyLevelAt = [this] (float oscFreq) {
-        if (oscFreq != lastKeyTrackFrequency)
-        {
-            lastKeyTrackFrequency = oscFreq;
-            lastKeyTrackLevel = keyTrackLevel (oscFreq, keyTrackCorner, keyTrackGain, keyTrackSlope);
-        }
-        return lastKeyTrackLevel;
-    };
-    const float key0 = keyLevelAt (c0.oscFreq);
-    setRamp (g.keyTrack, lane, key0, keyLevelAt (c1.oscFreq), inverseSpan);
-
-    // 25. and 26. the drive's velocity share and the sub's frequency
+    const float oscFreqLast = chunkOscFreq[(size_t) lastIndex];
+    if (oscFreqLast != lastKeyTrackFrequency)
+    {
+        lastKeyTrackFrequency = oscFreqLast;
+        lastKeyTrackLevel = keyTrackLevel (oscFreqLast, keyTrackCorner, keyTrackGain, keyTrackSlope);
+    }
+    setRamp (g.keyTrack, lane, keyFirst, lastKeyTrackLevel, inverseSpan);
     setRamp (g.driveShift, lane, velocityRouteAmount (saturationRoute) * first.velocityShift,
              velocityRouteAmount (saturationRoute) * last.velocityShift, inverseSpan);
-    const double octave = subOneOctave ? 0.5 : 0.25;
-    const double sub0 = (double) c0.oscFreq / (double) c0.sustainRatio * octave;
-    const double sub1 = (double) c1.oscFreq / (double) c1.sustainRatio * octave;
-    g.subFrequency.start[lane] = sub0;
-    g.subFrequency.step[lane] = sub1 == sub0 ? 0.0 : (sub1 - sub0) / (double) lastIndex;
-
-    // for the voice's own stages
-    chunkF = c0.f;
-    chunkFStep = c1.f == c0.f ? 0.0f : (c1.f - c0.f) * inverseSpan;
-    chunkOscFreq = c0.oscFreq;
-    chunkOscFreqStep = c1.oscFreq == c0.oscFreq ? 0.0f : (c1.oscFreq - c0.oscFreq) * inverseSpan;
-    chunkWarp = first.warp;
-    chunkWarpStep = last.warp == first.warp ? 0.0f : (last.warp - first.warp) * inverseSpan;
-    chunkVelocityShift = last.velocityShift;
     return live;
 }
 
@@ -1211,9 +1209,9 @@ void SynthVoiceMPE::dwpmLane (voiceLanes::Group& g, int lane, int from, int to) 
         else
             y = 1.0f - fMix;
         const float mixAmount = juce::jlimit (0.0f, 1.0f, (1.0f - dwpmMix) * y + dwpmMix);
-        const float oscFreq = chunkOscFreq + chunkOscFreqStep * (float) s;
+        const float oscFreq = chunkOscFreq[(size_t) s];
         float o = dwpm.next (mixAmount, roundEven (h * dwpmHarmonics), wd * dwpmWidth, oscFreq * 0.5f);
-        const float w = chunkWarp + chunkWarpStep * (float) s;
+        const float w = chunkWarp[(size_t) s];
         if (w > 0.001f)
             o = warpFold (o, 2.0f * w);
         g.oscillator[s][lane] = o;
@@ -1223,7 +1221,7 @@ void SynthVoiceMPE::dwpmLane (voiceLanes::Group& g, int lane, int from, int to) 
 void SynthVoiceMPE::noiseLane (voiceLanes::Group& g, int lane, int from, int to) noexcept
 {
     for (int s = from; s < to; ++s)
-        g.noise[s][lane] = nextNoiseSample (chunkOscFreq + chunkOscFreqStep * (float) s);
+        g.noise[s][lane] = nextNoiseSample (chunkOscFreq[(size_t) s]);
 }
 
 void SynthVoiceMPE::mixPathLane (voiceLanes::Group& g, int lane, int from, int to) noexcept
@@ -1232,8 +1230,7 @@ void SynthVoiceMPE::mixPathLane (voiceLanes::Group& g, int lane, int from, int t
     // on the voice's own filters.
     for (int s = from; s < to; ++s)
     {
-        const float f = chunkF + chunkFStep * (float) s;
-        const float oscFreq = chunkOscFreq + chunkOscFreqStep * (float) s;
-        g.signal[s][lane] = mixPath (g.signal[s][lane], chunkEnvelope[(size_t) s], chunkLfo[(size_t) s], f, oscFreq);
+        g.signal[s][lane] = mixPath (g.signal[s][lane], chunkEnvelope[(size_t) s], chunkLfo[(size_t) s],
+                                     chunkPitch[(size_t) s], chunkOscFreq[(size_t) s]);
     }
 }

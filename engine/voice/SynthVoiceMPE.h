@@ -204,9 +204,16 @@ private:
     bool callOscGainRamping = false, callKeyGainRamping = false, callWarpFixed = false, callSubSilent = true;
     int callMtsChannel = 0, callRendered = 0;
     float callVibratoIncrement = 0.0f, callSteadyOscGain = 0.0f, callSteadyKeyGain = 0.0f, callFixedWarp = 0.0f;
-    std::array<float, voiceLanes::chunkSamples> chunkEnvelope {}, chunkLfo {};
-    float chunkF = 0.0f, chunkFStep = 0.0f, chunkOscFreq = 0.0f, chunkOscFreqStep = 0.0f;
-    float chunkWarp = 0.0f, chunkWarpStep = 0.0f, chunkVelocityShift = 0.0f;
+    // the chunk's per-sample values that the voice's own stages (DWPM, noise, mix path) read
+    std::array<float, voiceLanes::chunkSamples> chunkEnvelope {}, chunkLfo {}, chunkPitch {}, chunkOscFreq {}, chunkWarp {};
+    std::array<float, voiceLanes::chunkSamples> chunkCutoffA {}, chunkCutoffB {}; // smoothed, held to range
+    float lastFilterQ = -1.0f, lastReciprocalQ = 1.0f;
+    // the oscillator's per-sample controls of the last sample that computed them (see controlChunk)
+    bool oscillatorControlsKnown = false;
+    float lastControlPitch = 0.0f, lastControlRatio = 0.0f, lastControlWidth = 0.0f, lastControlSweepRatio = 0.0f;
+    float lastPitchK = 0.0f, lastWarpK = 0.0f, lastPulsePeriod = 0.0f, lastThreshold = 0.0f;
+    double lastSubFrequency = 0.0, lastSubOctave = 0.0;
+    float lastSubOscFreq = -1.0f, lastSubSustainRatio = -1.0f;
 
     // per-note states of the mix path and the saturator
     BlipState blipState = BlipState::rising;

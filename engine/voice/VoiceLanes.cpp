@@ -31,6 +31,13 @@ HWY_INLINE VF ramp (const DF d, const Ramp& r, size_t base, VF s)
 
 HWY_INLINE VF row (const DF d, const Rows& rows, int s, size_t base) { return hn::Load (d, rows[s] + base); }
 
+/** h = 1 / (1 + r2 g + g^2) of a filter whose g or r2 moves (the settled one keeps its exact h). */
+HWY_INLINE VF damping (const DF d, VF gc, VF r2)
+{
+    const VF one = hn::Set (d, 1.0f);
+    return hn::Div (one, hn::Add (hn::Add (one, hn::Mul (r2, gc)), hn::Mul (gc, gc)));
+}
+
 /** The oscillator's rational sine, its argument first brought into -pi..pi (rationalSine). */
 HWY_INLINE VF rationalSine (const DF d, VF x)
 {
@@ -111,8 +118,8 @@ void oscillatorLanes (Group& g, const Layout& layout, int from, int to)
         for (int s = from; s < to; ++s)
         {
             const VF sv = hn::Set (d, (float) s);
-            const VF pk = ramp (d, g.pitchK, base, sv), wk = ramp (d, g.warpK, base, sv);
-            const VF period = ramp (d, g.pulsePeriod, base, sv), threshold = ramp (d, g.threshold, base, sv);
+            const VF pk = row (d, g.pitchK, s, base), wk = row (d, g.warpK, s, base);
+            const VF period = row (d, g.pulsePeriod, s, base), threshold = row (d, g.threshold, s, base);
             const VF sineWeight = ramp (d, g.windowSineWeight, base, sv), pulseWeight = ramp (d, g.windowPulseWeight, base, sv);
             const VF pitchWeight = ramp (d, g.pitchWeight, base, sv), windowWeight = ramp (d, g.windowWeight, base, sv);
             const VF foldAmount = warps ? ramp (d, g.warpAmount, base, sv) : zero;
@@ -252,14 +259,24 @@ void RenderFilters (Group& g, const Layout& layout, int from, int to)
         const VF limitA = hn::Load (d, g.clampA + base), limitB = hn::Load (d, g.clampB + base);
         const VF c = hn::Load (d, g.dcCoefficient + base);
         VF y = hn::Load (d, g.dcOutY + base), x1 = hn::Load (d, g.dcOutX1 + base);
+        const VF hStartA = hn::Load (d, g.hA + base), hStartB = hn::Load (d, g.hB + base);
+        const MF moving = hn::Gt (hn::Load (d, g.filtersMove + base), hn::Zero (d));
+        const bool anyMoving = ! hn::AllFalse (d, moving);
         for (int s = from; s < to; ++s)
         {
             VF x = row (d, g.signal, s, base);
             if (pair)
             {
-                const VF sv = hn::Set (d, (float) s);
-                const VF a = tptStep (d, x, ic1A, ic2A, limitA, ramp (d, g.gA, base, sv), ramp (d, g.hA, base, sv), ramp (d, g.r2A, base, sv), bandA);
-                const VF b = tptStep (d, x, ic1B, ic2B, limitB, ramp (d, g.gB, base, sv), ramp (d, g.hB, base, sv), ramp (d, g.r2B, base, sv), bandB);
+                const VF gA = row (d, g.gA, s, base), r2A = row (d, g.r2A, s, base);
+                const VF gB = row (d, g.gB, s, base), r2B = row (d, g.r2B, s, base);
+                VF hA = hStartA, hB = hStartB;
+                if (anyMoving)
+                {
+                    hA = hn::IfThenElse (moving, damping (d, gA, r2A), hStartA);
+                    hB = hn::IfThenElse (moving, damping (d, gB, r2B), hStartB);
+                }
+                const VF a = tptStep (d, x, ic1A, ic2A, limitA, gA, hA, r2A, bandA);
+                const VF b = tptStep (d, x, ic1B, ic2B, limitB, gB, hB, r2B, bandB);
                 x = hn::Mul (hn::Add (a, b), hn::Set (d, 1.14f));
             }
             y = hn::Sub (hn::Add (hn::Mul (c, y), x), x1);
@@ -312,7 +329,6 @@ void RenderSub (Group& g, const Layout& layout, int from, int to)
         VD feedback = hn::Load (d, g.subFeedbackSmoothed + base);
         const VD inverseRate = hn::Load (d, g.subInverseRate + base), share = hn::Load (d, g.subFeedbackShare + base);
         const VD strain = hn::Load (d, g.subFeedback + base);
-        const VD start = hn::Load (d, g.subFrequency.start + base), step = hn::Load (d, g.subFrequency.step + base);
         auto smoothed = hn::Load (h, g.subGainSmoothed + base);
         const auto target = hn::Load (h, g.subGain + base), smoothing = hn::Load (h, g.subGainSmoothing + base);
         const auto targetOff = hn::Eq (target, hn::Zero (h));
@@ -327,7 +343,7 @@ void RenderSub (Group& g, const Layout& layout, int from, int to)
 
             smoothed = hn::IfThenElse (off, hn::Zero (h), smoothed);
 
-            const VD frequency = hn::Add (start, hn::Mul (step, hn::Set (d, (double) s)));
+            const VD frequency = hn::Load (d, g.subFrequency[s] + base);
             const VD newPhase = wrapTurns (d, hn::Add (phase, hn::Mul (frequency, inverseRate)));
             const VD a = hn::Max (hn::Zero (d), hn::Sub (hn::Set (d, 1.0), hn::Mul (frequency, hn::Set (d, 1.0 / 1800.0))));
             const VD newFeedback = hn::Add (feedback, hn::Mul (hn::Sub (hn::Mul (hn::Mul (strain, a), last), feedback), share));

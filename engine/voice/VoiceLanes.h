@@ -4,13 +4,15 @@
     CPU has (chosen at run time: AVX-512, AVX2, SSE4, or plain code on an SSE2 machine).
 
     A group of up to maxLanes voices renders in chunks of at most chunkSamples. Each voice's own code
-    fills in, per chunk, what moves slowly (sine coefficients, window and pulse weights, filter
-    coefficients, key-tracking level, sub frequency): its values at the chunk's first and last samples,
-    as a start and a per-sample step, so a settled control has step 0 and its exact value. The envelope,
-    the gains and the LFO's level share stay per sample (the gain, amp and noise gain rows). The stages
-    below then run every lane's oscillator, filters, saturator and sub-oscillator per sample, with the
-    operations of the one-voice code in the same order, so a lane gives that code's samples exactly
-    wherever its controls are settled.
+    fills in, per chunk, what moves slowly (window and pulse weights, filter coefficients, key-tracking
+    level, fold amount): its values at the chunk's first and last samples, as a start and a per-sample
+    step, so a settled control has step 0 and its exact value. The filters' tan runs there too, and
+    their coefficients follow the per-sample smoothed cutoff along the line through the two ends. What
+    sets a phase (the sines' and the sub's frequencies, the pulse period) and the envelope, gains and LFO
+    shares stay per sample, in rows, since an error there would add up for as long as the note sounds. The stages below then run every
+    lane's oscillator, filters, saturator and sub-oscillator per sample, with the operations of the
+    one-voice code in the same order, so a lane gives that code's samples exactly wherever its controls
+    are settled.
 
     States live here only while a group renders; between calls they are the voices' own. Audio thread. */
 namespace voiceLanes
@@ -25,14 +27,9 @@ struct alignas (64) Ramp
     float step[maxLanes];
 };
 
-struct alignas (64) DoubleRamp
-{
-    double start[maxLanes];
-    double step[maxLanes];
-};
-
 /** One sample row per chunk sample, a lane per voice. */
 using Rows = float[chunkSamples][maxLanes];
+using DoubleRows = double[chunkSamples][maxLanes];
 
 struct alignas (64) Group
 {
@@ -41,7 +38,8 @@ struct alignas (64) Group
     float warpX[maxLanes], warpY[maxLanes], warpCount[maxLanes], warpPeriod[maxLanes];
     float pulsePhase[maxLanes], held[maxLanes], lp1State[maxLanes], lp2State[maxLanes];
     float lp1Gain[maxLanes], lp1Coef[maxLanes], lp2Gain[maxLanes], lp2Coef[maxLanes];
-    Ramp pitchK, warpK, pulsePeriod, threshold, windowSineWeight, windowPulseWeight, pitchWeight, windowWeight, warpAmount;
+    Rows pitchK, warpK, pulsePeriod, threshold;
+    Ramp windowSineWeight, windowPulseWeight, pitchWeight, windowWeight, warpAmount;
 
     // key level, dry copy and the DC blockers
     Ramp keyTrack;
@@ -49,7 +47,9 @@ struct alignas (64) Group
     float dcInY[maxLanes], dcInX1[maxLanes], dcOutY[maxLanes], dcOutX1[maxLanes];
 
     // the filter pair
-    Ramp gA, hA, r2A, gB, hB, r2B;
+    Rows gA, r2A, gB, r2B;
+    float hA[maxLanes], hB[maxLanes];       // at the chunk's start; per sample from g and r2 where they move
+    float filtersMove[maxLanes];            // 1 where g or r2 moves within the chunk
     float ic1A[maxLanes], ic2A[maxLanes], ic1B[maxLanes], ic2B[maxLanes], clampA[maxLanes], clampB[maxLanes];
 
     // the saturator, with its drive ramp (which steps only on the samples it saturates)
@@ -59,7 +59,7 @@ struct alignas (64) Group
     Ramp driveShift; // the velocity shift's share
 
     // the sub-oscillator
-    DoubleRamp subFrequency;
+    DoubleRows subFrequency;
     double subPhase[maxLanes], subLast[maxLanes], subFeedbackSmoothed[maxLanes];
     double subInverseRate[maxLanes], subFeedbackShare[maxLanes], subFeedback[maxLanes];
     float subGain[maxLanes], subGainSmoothed[maxLanes], subGainSmoothing[maxLanes], subRuns[maxLanes];

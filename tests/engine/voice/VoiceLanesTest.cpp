@@ -1,3 +1,4 @@
+#include "engine/dsp/Rand15.h"
 #include "support/ReferenceVoice.h"
 #include "support/SignalMeasures.h"
 #include "support/SynthRig.h"
@@ -30,19 +31,27 @@ struct LaneRig : test::SynthRig
             v->prepare (sampleRate, blockSize, 2);
     }
 
-    /** Renders both; returns the lanes' channel 0 and leaves the reference's in referenceOut. */
+    /** Renders the lanes, then the same events from the start again through the reference voices;
+        returns the lanes' channel 0 and leaves the reference's in referenceOut. Each pass starts from
+        the same seed of the process-wide random generator, which the random LFO draws from. */
     std::vector<float> renderBoth (double seconds)
     {
-        juce::AudioBuffer<float> other (2, blockSize);
-        return renderInBlocks (seconds, nullptr, [this, &other] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int n)
+        Rand15::processWide().reseed (1);
+        auto lanes = renderInBlocks (seconds, nullptr, [this] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int n)
         {
-            const juce::MidiBuffer events (midi);
             buffer.clear();
             processor.pushVoiceParameters (0.5);
             processor.setVoiceLfoRates (0.5);
             processor.synth.retrigger = processor.getParameterValue (monoretrig1) > 0.0f;
             processor.synth.renderNextBlock (buffer, midi, n);
+        });
 
+        Rand15::processWide().reseed (1);
+        position = 0;
+        referenceOut = renderInBlocks (seconds, nullptr, [this] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int n)
+        {
+            buffer.clear();
+            processor.setVoiceLfoRates (0.5);
             const float lfoHz = static_cast<SynthVoiceMPE*> (processor.synth.getVoice (0))->getLfoFrequency();
             for (auto* v : referenceVoices)
             {
@@ -51,13 +60,11 @@ struct LaneRig : test::SynthRig
                 v->mono = processor.synth.mono;
             }
             reference.mono = processor.synth.mono;
-            reference.retrigger = processor.synth.retrigger;
+            reference.retrigger = processor.getParameterValue (monoretrig1) > 0.0f;
             reference.maxVoices = processor.synth.maxVoices;
-            other.setSize (2, n, false, false, true);
-            other.clear();
-            reference.renderNextBlock (other, events, n);
-            referenceOut.insert (referenceOut.end(), other.getReadPointer (0), other.getReadPointer (0) + n);
+            reference.renderNextBlock (buffer, midi, n);
         });
+        return lanes;
     }
 
     ginNot::Synthesiser reference;
@@ -70,11 +77,20 @@ struct LaneCase
     const char* name;
     std::function<void (LaneRig&)> setUp;
     bool exact; // settled controls from the first sample: the reference's samples to the bit
+    // One note only: the random LFO draws from the process's one generator, which hands its numbers to
+    // the voices in the order they ask; lanes ask chunk by chunk, the reference voice by voice.
+    bool oneNote = false;
 };
 
-/** Three notes (one in mono cases, which glide), held, then released inside the render. */
-void playNotes (LaneRig& rig)
+/** Three notes (two in mono cases, which glide), held, then released inside the render. */
+void playNotes (LaneRig& rig, bool oneNote)
 {
+    if (oneNote)
+    {
+        rig.noteOn (0.0, 50, 0.8f);
+        rig.noteOff (0.5, 50);
+        return;
+    }
     const bool mono = rig.processor.synth.mono;
     rig.noteOn (0.0, 45, 0.9f);
     rig.noteOn (mono ? 0.25 : 0.01, 57, 0.6f);
@@ -124,7 +140,8 @@ const LaneCase laneCases[] = {
                                               r.set (pe1, 0.7f); r.set (ps1, 0.2f); r.set (pt1, 0.3f); }, false },
     { "LFO square, slewed", [] (LaneRig& r) { r.set (lfowave, 0.75f); r.set (lforate, 0.5f); r.set (lfoquantize, 0.5f);
                                               r.set (lfoslewrate, 0.3f); }, false },
-    { "LFO random", [] (LaneRig& r) { r.set (lfowave, 1.0f); r.set (lforate, 0.6f); r.set (lfomix, 0.5f); r.set (pl1, 0.5f); }, false },
+    { "LFO random", [] (LaneRig& r) { r.set (lfowave, 1.0f); r.set (lforate, 0.6f); r.set (lfomix, 0.5f); r.set (pl1, 0.5f); }, false, true },
+    { "LFO random gain", [] (LaneRig& r) { r.set (lfowave, 1.0f); r.set (lforate, 0.6f); r.set (lfovolume, 0.5f); }, false, true },
     { "envelope to width", [] (LaneRig& r) { r.set (env2harmonics, 0.6f); r.set (decay1, 0.2f); r.set (sustain1, 0.3f); }, false },
     { "vibrato", [] (LaneRig& r) { r.set (vibdepth, 0.5f); r.set (vibrate, 6.0f); r.set (vibatck, 150.0f); }, false },
     { "pitch sweep", [] (LaneRig& r) { r.set (ps1, 0.1f); r.set (pe1, 0.6f); r.set (pt1, 0.4f); }, false },
@@ -188,7 +205,7 @@ TEST_P (LaneRenderMatchesReference, WithinSixtyDecibelsAndExactWhereSettled)
     rig.set (sustain1, 0.7f);
     rig.set (oversmpld, param.oversampled ? 1.0f : 0.0f);
     param.c->setUp (rig);
-    playNotes (rig);
+    playNotes (rig, param.c->oneNote);
     const auto lanes = rig.renderBoth (0.8);
     const auto& reference = rig.referenceOut;
     ASSERT_EQ (lanes.size(), reference.size());
