@@ -3,6 +3,7 @@
 #include "engine/dsp/DspMaths.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -742,9 +743,19 @@ void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::
                 liveSamples[l] = 0;
                 continue;
             }
+            liveSamples[l] = voices[l]->controlChunk (g, l, chunkStart, m, end);
+        }
+        for (int l = 0; l < lanes; ++l)
+            if (! sounding[l])
+                g.liveSamples[l] = 0.0f;
+        renderControls (g, layout, m);
+        for (int l = 0; l < lanes; ++l)
+        {
+            if (! sounding[l] || liveSamples[l] == 0)
+                continue;
             auto& v = *voices[l];
-            liveSamples[l] = v.controlChunk (g, l, chunkStart, m, end);
-            const float warpLast = g.warpAmount.start[l] + g.warpAmount.step[l] * (float) std::max (0, liveSamples[l] - 1);
+            v.controlPoints (g, l, liveSamples[l]);
+            const float warpLast = g.warpAmount.start[l] + g.warpAmount.step[l] * (float) (liveSamples[l] - 1);
             layout.warps = layout.warps || g.warpAmount.start[l] > 0.0005f || warpLast > 0.0005f;
             layout.subRuns = layout.subRuns || ! v.callSubSilent;
         }
@@ -821,6 +832,29 @@ void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane, int callEnd) 
     callSubSilent = subGain == 0.0f && subGainSmoothed == 0.0f;
     callRendered = 0;
 
+    g.pitchBend[lane] = pitchBendRatio;
+    g.lfoOn[lane] = flag (lfoOn);
+    g.lfoDepth2[lane] = lfoDepth2;
+    g.lfoGainDepth[lane] = lfoGainDepth;
+    g.width[lane] = width;
+    g.envToWidth[lane] = callEnvelopeShapesWidth ? envToWidth : 0.0f;
+    g.depth2ToPitch[lane] = flag (depth2ToPitch);
+    g.shapeCoef[lane] = oscillator.shapeCoef;
+    g.shapeGain[lane] = oscillator.shapeGain;
+    g.shapeSmoothed[lane] = oscillator.shapeSmoothed;
+    g.syncSum[lane] = flag (oscillator.syncSum);
+    g.beatingHz[lane] = oscillator.beatingHz;
+    g.rateTimesFactor[lane] = oscillator.rateTimesFactor;
+    g.quarterRate[lane] = (float) (0.25 * oscillator.pitchRotator.rate);
+    g.radiansPerHz[lane] = oscillator.pitchRotator.radiansPerHz;
+    g.subOctave[lane] = subOneOctave ? 0.5 : 0.25;
+    g.envToFilter[lane] = envToFilter;
+    g.cutoffSmoothing[lane] = filterA.cutoffSmoothing;
+    g.cutoffLimit[lane] = filterA.limit;
+    g.smoothedCutoffA[lane] = filterA.smoothedCutoff;
+    g.smoothedCutoffB[lane] = filterB.smoothedCutoff;
+    lastControlRatio = std::numeric_limits<float>::quiet_NaN(); // the ratio control is set again
+
     auto& pitch = oscillator.pitchRotator;
     auto& warp = oscillator.warpRotator;
     g.pitchX[lane] = pitch.x;
@@ -893,6 +927,18 @@ void SynthVoiceMPE::endLaneCall (voiceLanes::Group& g, int lane, bool callFinish
         oscillator.lp2State = g.lp2State[lane];
     }
 
+    if (callRendered > 0)
+    {
+        // the oscillator's controls as its last sample left them
+        oscillator.shapeSmoothed = g.shapeSmoothed[lane];
+        oscillator.applyBaseFrequency (lastControlPitch, lastControlSweepRatio);
+        if (filterMode >= 1 && filterMode <= 5) // mode 6 steps the voice's own filters
+        {
+            filterA.smoothedCutoff = g.smoothedCutoffA[lane];
+            filterB.smoothedCutoff = g.smoothedCutoffB[lane];
+        }
+    }
+
     dcInY = g.dcInY[lane];
     dcInX1 = g.dcInX1[lane];
     dcOutY = g.dcOutY[lane];
@@ -934,20 +980,9 @@ void SynthVoiceMPE::endLaneCall (voiceLanes::Group& g, int lane, bool callFinish
 int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart, int numSamples, int callEnd) noexcept
 {
     // Per sample, as the one-voice loop runs them: the vibrato oscillator, the envelope, the LFO, the
-    // ramps and gains, the pitch and the oscillator's sine coefficients, pulse period and threshold,
-    // the shape and cutoff smoothers, the sub's frequency. At the chunk's first and last samples: the
-    // window and pulse weights, the filter coefficients, the key level.
-    struct Point
-    {
-        float pulse = 0.0f, velocityShift = 0.0f, warp = 0.0f;
-    };
-    Point first, last;
+    // ramps, the sweep and the gains, into the group's rows; the lanes' control stage does the rest.
     const bool filterPair = filterMode >= 1 && filterMode <= 5;
-    const double octave = subOneOctave ? 0.5 : 0.25;
-    float keyFirst = 0.0f;
-    float gFirstA = 0.0f, gFirstB = 0.0f;
     int live = numSamples;
-
     for (int s = 0; s < numSamples; ++s)
     {
         const int i = chunkStart + s;
@@ -971,224 +1006,174 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
             break;
         }
 
-        // 4.-6. pitch
+        // 4.-6. pitch before vibrato, and the vibrato's depth (0 while it is off)
         if (callVelocityRamping)
             velocityShift.getNextValue();
         const float vs = velocityShift.getCurrentValue();
         if (gliding)
             frequency = noteToHz (glideNote.getNextValue());
-        const float f0 = callRetuning ? (float) (masterRatio * frequency * mtsRatio) : masterRatio * frequency;
+        g.basePitch[s][lane] = callRetuning ? (float) (masterRatio * frequency * mtsRatio) : masterRatio * frequency;
         if (! vibratoDepth.isRamping())
             vibratoDepth.setCurrentAndTarget (vibratoDepthSetting);
-        float vib = 0.0f;
+        float depth = 0.0f;
         if (vibratoDepthSetting > 0.0001f)
         {
-            float depth = vibratoDepth.target;
+            depth = vibratoDepth.target;
             if (vibratoDepth.isRamping())
             {
                 const float r = vibratoDepth.getNextValue();
                 depth = r * r;
             }
-            vib = vibratoValue * f0 * 0.1f * depth;
         }
-        const float f = (f0 + vib) * pitchBendRatio;
+        g.vibrato[s][lane] = vibratoValue;
+        g.vibratoDepth[s][lane] = depth;
+        const float f0 = g.basePitch[s][lane];
+        lastControlPitch = (f0 + vibratoValue * f0 * 0.1f * depth) * pitchBendRatio;
+        chunkPitch[(size_t) s] = lastControlPitch;
 
         // 7. warp
-        const float w = callWarpFixed ? callFixedWarp : std::min (1.0f, warpMix.getNextValue() + velocityRouteAmount (warpRoute) * vs);
-        chunkWarp[(size_t) s] = w;
+        chunkWarp[(size_t) s] = callWarpFixed ? callFixedWarp : std::min (1.0f, warpMix.getNextValue() + velocityRouteAmount (warpRoute) * vs);
 
         // 8. noise envelope
-        float noiseGain = noiseLevel;
-        if (noiseEnvelopeMode == NoiseEnvelope::attack)
+        if (noiseOn)
+        {
+            float noiseGain = noiseLevel;
+            if (noiseEnvelopeMode == NoiseEnvelope::attack)
+            {
+                noiseEnvelopeLevel = std::min (1.0f, noiseEnvelopeLevel + noiseAttackStep);
+                noiseGain = 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
+            }
+            else if (noiseEnvelopeMode == NoiseEnvelope::decay)
+            {
+                noiseEnvelopeLevel = std::max (0.0f, noiseEnvelopeLevel - noiseDecayStep);
+                noiseGain = 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
+            }
+            g.noiseGain[s][lane] = noiseGain;
+        }
+        else if (noiseEnvelopeMode == NoiseEnvelope::attack)
         {
             noiseEnvelopeLevel = std::min (1.0f, noiseEnvelopeLevel + noiseAttackStep);
-            noiseGain = 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
         }
         else if (noiseEnvelopeMode == NoiseEnvelope::decay)
         {
             noiseEnvelopeLevel = std::max (0.0f, noiseEnvelopeLevel - noiseDecayStep);
-            noiseGain = 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
         }
-        g.noiseGain[s][lane] = noiseGain;
 
-        // 9.-12. envelope and LFO
+        // 9.-11. envelope and LFO
         const float e = juce::jlimit (0.0f, 1.0f, envelope.getNextSample());
-        float shapedWidth = width;
-        if (callEnvelopeShapesWidth)
-            shapedWidth += e * envToWidth;
         const float lfoValue = lfoOn ? lfo.getNextSlewedSample() : 0.0f;
-        const float fDepth2 = lfoFactor (lfoDepth2, lfoValue);
-        const float fMix = lfoFactor (lfoMixDepth, lfoValue);
-        chunkEnvelope[(size_t) s] = e;
-        chunkLfo[(size_t) s] = lfoValue;
+        g.envelope[s][lane] = chunkEnvelope[(size_t) s] = e;
+        g.lfo[s][lane] = chunkLfo[(size_t) s] = lfoValue;
 
-        // 13.-16. the oscillator's controls: the shape smoother, ratio, sweep and frequencies every
-        // sample; with the same arguments into a settled oscillator nothing would change.
-        const float pulse = juce::jlimit (0.0f, 1.0f, (pulseMix + velocityRouteAmount (pulseRoute) * vs) * fMix);
-        const float ratioArgument = depth2ToPitch ? pitchControl * fDepth2 : pitchControl;
-        const float widthArgument = depth2ToPitch ? shapedWidth : fDepth2 * shapedWidth;
+        // 13.-16. what the window ratio and the sweep take (the sweep's position moves every sample)
+        const float ratioArgument = depth2ToPitch ? pitchControl * lfoFactor (lfoDepth2, lfoValue) : pitchControl;
+        if (ratioArgument != lastControlRatio)
+        {
+            lastControlRatio = ratioArgument;
+            oscillator.setRatioControl (ratioArgument);
+            oscillator.updateWarpRatio();
+        }
+        g.warpRatio[s][lane] = oscillator.getWarpRatio();
         const float m2 = velocityRouteAmount (sweepRoute) * vs;
         const float sweepStartArgument = sweepStartValue + m2;
         const float sweepSustainArgument = sweepSustainValue * lfoFactor (lfoPitchDepth, lfoValue) + m2;
-        const bool sweepMoved = sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain;
-        if (sweepMoved || ! oscillatorControlsKnown || ! oscillator.isSettled() || f != lastControlPitch
-            || ratioArgument != lastControlRatio || widthArgument != lastControlWidth)
+        if (sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain)
         {
-            oscillator.setRatioControl (ratioArgument);
-            oscillator.stepShapeSmoother (widthArgument);
-            oscillator.shape = juce::jmax (1.0e-11f, oscillator.shape);
-            oscillator.updateWarpRatio();
-            if (sweepMoved)
-            {
-                lastSweepStart = sweepStartArgument;
-                lastSweepSustain = sweepSustainArgument;
-                oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
-            }
-            lastControlSweepRatio = oscillator.stepSweep();
-            oscillator.applyBaseFrequency (f, lastControlSweepRatio);
-            lastControlPitch = f;
-            lastControlRatio = ratioArgument;
-            lastControlWidth = widthArgument;
-            lastPitchK = oscillator.pitchRotator.getCoefficient();
-            lastWarpK = oscillator.warpRotator.getCoefficient();
-            lastPulsePeriod = oscillator.getPulsePeriod();
-            lastThreshold = oscillator.getThreshold();
-            oscillatorControlsKnown = true;
+            lastSweepStart = sweepStartArgument;
+            lastSweepSustain = sweepSustainArgument;
+            oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
         }
-        g.pitchK[s][lane] = lastPitchK;
-        g.warpK[s][lane] = lastWarpK;
-        g.pulsePeriod[s][lane] = lastPulsePeriod;
-        g.threshold[s][lane] = lastThreshold;
-        const float oscFreq = oscillator.getFrequency();
-        chunkPitch[(size_t) s] = f;
-        chunkOscFreq[(size_t) s] = oscFreq;
+        g.sweepRatio[s][lane] = lastControlSweepRatio = oscillator.stepSweep();
+        g.sustainRatio[s][lane] = oscillator.getSweepSustainRatio();
 
-        // 19. and 20. the gains
+        // 19.-22. the gains, the filter shift and Q
         g.gain[s][lane] = callOscGainRamping ? oscGain.getNextValue() : callSteadyOscGain;
-        const float keyLevel = callKeyGainRamping ? keyGain.getNextValue() : callSteadyKeyGain;
-        g.amp[s][lane] = lfoFactor (lfoGainDepth, lfoValue) * e * keyLevel;
-
-        // 22. the cutoff smoothers
+        g.keyGain[s][lane] = callKeyGainRamping ? keyGain.getNextValue() : callSteadyKeyGain;
         if (filterPair)
         {
-            float c, a, b;
-            switch (filterMode)
-            {
-                case 1: c = (e * envToFilter + 1.0f) * oscFreq; a = 0.74915355f * c; b = 2.0f * c; break;
-                case 2: c = (2.0f * e * envToFilter + 1.0f) * oscFreq; a = 0.6674199f * c; b = 1.3348398f * c; break;
-                case 3: c = (4.0f * e * e * envToFilter + 1.0f) * oscFreq; a = 0.74915355f * c; b = 1.4983071f * c; break;
-                case 4: c = (2.0f * e * envToFilter + 1.0f) * oscFreq; a = 0.5f * c; b = 2.0f * c; break;
-                default: c = (2.0f * e * envToFilter + 1.0f) * oscFreq; a = c; b = 2.0f * c; break;
-            }
             const float shift = (filterShiftSemis > 0.0f ? -1.0f : 1.0f) * lfoValue * lfoShiftDepth;
             const float shiftRatio = shift == 0.0f ? 1.0f : lookupPitchRatio (pitchTableA, shift);
-            const float m = filterShift.getNextValue() * shiftRatio * 1.0f;
-            filterA.stepCutoffSmoother (a * m);
-            filterB.stepCutoffSmoother (b * m);
-            chunkCutoffA[(size_t) s] = filterA.getHeldSmoothedCutoffHz();
-            chunkCutoffB[(size_t) s] = filterB.getHeldSmoothedCutoffHz();
+            g.filterScale[s][lane] = filterShift.getNextValue() * shiftRatio * 1.0f;
             const float q = 2.0f * resonance + velocityRouteAmount (resonanceRoute) * vs;
             if (q != lastFilterQ)
             {
                 lastFilterQ = q;
                 lastReciprocalQ = TptFilter::reciprocalQ (q);
             }
+            chunkQ[(size_t) s] = q;
             g.r2A[s][lane] = g.r2B[s][lane] = lastReciprocalQ;
         }
 
-        // 26. the sub's frequency
-        const float sustainRatio = oscillator.getSweepSustainRatio();
-        if (oscFreq != lastSubOscFreq || sustainRatio != lastSubSustainRatio || octave != lastSubOctave)
-        {
-            lastSubOscFreq = oscFreq;
-            lastSubSustainRatio = sustainRatio;
-            lastSubOctave = octave;
-            lastSubFrequency = (double) oscFreq / (double) sustainRatio * octave;
-        }
-        g.subFrequency[s][lane] = lastSubFrequency;
-
-        last = { pulse, vs, w };
+        const float fMix = lfoFactor (lfoMixDepth, lfoValue);
+        const ChunkEnd point { juce::jlimit (0.0f, 1.0f, (pulseMix + velocityRouteAmount (pulseRoute) * vs) * fMix), vs };
         if (s == 0)
-        {
-            first = last;
-            // what follows from the smoothers, at the chunk's first sample
-            oscillator.applyShape (pulse);
-            g.windowSineWeight.start[lane] = oscillator.windowSineWeight;
-            g.windowPulseWeight.start[lane] = oscillator.windowPulseWeight;
-            g.pitchWeight.start[lane] = oscillator.pitchWeight;
-            g.windowWeight.start[lane] = oscillator.windowWeight;
-            g.pitchPeriod[lane] = (float) oscillator.pitchRotator.getRenormPeriod();
-            g.warpPeriod[lane] = (float) oscillator.warpRotator.getRenormPeriod();
-            if (filterPair)
-            {
-                const float q = 2.0f * resonance + velocityRouteAmount (resonanceRoute) * vs;
-                filterA.applyCutoff (q);
-                filterB.applyCutoff (q);
-                gFirstA = filterA.getG();
-                gFirstB = filterB.getG();
-                g.hA[lane] = filterA.getH();
-                g.hB[lane] = filterB.getH();
-            }
-            const float oscFreqFirst = oscFreq;
-            if (oscFreqFirst != lastKeyTrackFrequency)
-            {
-                lastKeyTrackFrequency = oscFreqFirst;
-                lastKeyTrackLevel = keyTrackLevel (oscFreqFirst, keyTrackCorner, keyTrackGain, keyTrackSlope);
-            }
-            keyFirst = lastKeyTrackLevel;
-        }
+            chunkFirst = point;
+        chunkLast = point;
     }
-    if (live == 0)
-        return 0;
+    g.liveSamples[lane] = (float) live;
+    return live;
+}
 
-    // ... and at its last sample (the smoothers stand where that sample left them)
+void SynthVoiceMPE::controlPoints (voiceLanes::Group& g, int lane, int live) noexcept
+{
+    // What the control stage's per-sample values give at the chunk's first and last samples: the
+    // window and pulse weights, the filter coefficients (tan), the key level.
     const int lastIndex = live - 1;
     const float inverseSpan = lastIndex > 0 ? 1.0f / (float) lastIndex : 0.0f;
-    const auto finishRamp = [&] (voiceLanes::Ramp& r, float lastValue) {
-        const float firstValue = r.start[lane];
-        r.step[lane] = lastValue == firstValue ? 0.0f : (lastValue - firstValue) * inverseSpan;
-    };
-    oscillator.applyShape (last.pulse);
-    finishRamp (g.windowSineWeight, oscillator.windowSineWeight);
-    finishRamp (g.windowPulseWeight, oscillator.windowPulseWeight);
-    finishRamp (g.pitchWeight, oscillator.pitchWeight);
-    finishRamp (g.windowWeight, oscillator.windowWeight);
-    setRamp (g.warpAmount, lane, 2.0f * first.warp, 2.0f * last.warp, inverseSpan);
-    oscillator.setWarpAmount (2.0f * last.warp);
-    if (filterPair)
+    const auto finishRamp = [&] (voiceLanes::Ramp& r, float firstValue, float lastValue) { setRamp (r, lane, firstValue, lastValue, inverseSpan); };
+
+    oscillator.shape = g.shape[0][lane];
+    oscillator.applyShape (chunkFirst.pulse);
+    const float sine0 = oscillator.windowSineWeight, pulse0 = oscillator.windowPulseWeight;
+    const float pitch0 = oscillator.pitchWeight, window0 = oscillator.windowWeight;
+    oscillator.shape = g.shape[lastIndex][lane];
+    oscillator.applyShape (chunkLast.pulse);
+    finishRamp (g.windowSineWeight, sine0, oscillator.windowSineWeight);
+    finishRamp (g.windowPulseWeight, pulse0, oscillator.windowPulseWeight);
+    finishRamp (g.pitchWeight, pitch0, oscillator.pitchWeight);
+    finishRamp (g.windowWeight, window0, oscillator.windowWeight);
+    finishRamp (g.warpAmount, 2.0f * chunkWarp[0], 2.0f * chunkWarp[(size_t) lastIndex]);
+    oscillator.setWarpAmount (2.0f * chunkWarp[(size_t) lastIndex]);
+
+    if (filterMode >= 1 && filterMode <= 5)
     {
-        const float q = 2.0f * resonance + velocityRouteAmount (resonanceRoute) * last.velocityShift;
-        filterA.applyCutoff (q);
-        filterB.applyCutoff (q);
         // g along the chord of tan through the chunk's two ends, at each sample's smoothed cutoff
         bool moves = false;
-        const auto fillG = [&] (voiceLanes::Rows& rows, const TptFilter& filter, const std::array<float, voiceLanes::chunkSamples>& cutoffs, float g0) {
+        const auto fillG = [&] (voiceLanes::Rows& gRows, const voiceLanes::Rows& cutoffs, TptFilter& filter, voiceLanes::Rows& r2Rows, float* hStart) {
+            // the held cutoff holds to the same value again, so applyCutoff sees that sample's cutoff
+            filter.smoothedCutoff = cutoffs[0][lane];
+            filter.applyCutoff (chunkQ[0]);
+            const float g0 = filter.getG();
+            hStart[lane] = filter.getH();
+            filter.smoothedCutoff = cutoffs[lastIndex][lane];
+            filter.applyCutoff (chunkQ[(size_t) lastIndex]);
             const float g1 = filter.getG();
-            const float c0 = cutoffs[0], c1 = cutoffs[(size_t) lastIndex];
+            const float c0 = cutoffs[0][lane], c1 = cutoffs[lastIndex][lane];
             const float slope = c1 != c0 ? (g1 - g0) / (c1 - c0) : filter.getPiOverRate() * (1.0f + g0 * g0);
             for (int s = 0; s < live; ++s)
             {
-                const float c = cutoffs[(size_t) s];
-                rows[s][lane] = c == c0 ? g0 : (s == lastIndex ? g1 : g0 + (c - c0) * slope);
-                moves = moves || c != c0;
+                const float c = cutoffs[s][lane];
+                gRows[s][lane] = c == c0 ? g0 : (s == lastIndex ? g1 : g0 + (c - c0) * slope);
+                moves = moves || c != c0 || r2Rows[s][lane] != r2Rows[0][lane];
             }
         };
-        fillG (g.gA, filterA, chunkCutoffA, gFirstA);
-        fillG (g.gB, filterB, chunkCutoffB, gFirstB);
-        for (int s = 1; s < live && ! moves; ++s)
-            moves = g.r2A[s][lane] != g.r2A[0][lane];
+        fillG (g.gA, g.cutoffA, filterA, g.r2A, g.hA);
+        fillG (g.gB, g.cutoffB, filterB, g.r2B, g.hB);
         g.filtersMove[lane] = flag (moves);
     }
-    const float oscFreqLast = chunkOscFreq[(size_t) lastIndex];
-    if (oscFreqLast != lastKeyTrackFrequency)
-    {
-        lastKeyTrackFrequency = oscFreqLast;
-        lastKeyTrackLevel = keyTrackLevel (oscFreqLast, keyTrackCorner, keyTrackGain, keyTrackSlope);
-    }
-    setRamp (g.keyTrack, lane, keyFirst, lastKeyTrackLevel, inverseSpan);
-    setRamp (g.driveShift, lane, velocityRouteAmount (saturationRoute) * first.velocityShift,
-             velocityRouteAmount (saturationRoute) * last.velocityShift, inverseSpan);
-    return live;
+
+    const auto keyLevelAt = [this] (float oscFreq) {
+        if (oscFreq != lastKeyTrackFrequency)
+        {
+            lastKeyTrackFrequency = oscFreq;
+            lastKeyTrackLevel = keyTrackLevel (oscFreq, keyTrackCorner, keyTrackGain, keyTrackSlope);
+        }
+        return lastKeyTrackLevel;
+    };
+    const float key0 = keyLevelAt (g.oscFreq[0][lane]);
+    finishRamp (g.keyTrack, key0, keyLevelAt (g.oscFreq[lastIndex][lane]));
+    finishRamp (g.driveShift, velocityRouteAmount (saturationRoute) * chunkFirst.velocityShift,
+                velocityRouteAmount (saturationRoute) * chunkLast.velocityShift);
 }
 
 void SynthVoiceMPE::dwpmLane (voiceLanes::Group& g, int lane, int from, int to) noexcept
@@ -1209,7 +1194,7 @@ void SynthVoiceMPE::dwpmLane (voiceLanes::Group& g, int lane, int from, int to) 
         else
             y = 1.0f - fMix;
         const float mixAmount = juce::jlimit (0.0f, 1.0f, (1.0f - dwpmMix) * y + dwpmMix);
-        const float oscFreq = chunkOscFreq[(size_t) s];
+        const float oscFreq = g.oscFreq[s][lane];
         float o = dwpm.next (mixAmount, roundEven (h * dwpmHarmonics), wd * dwpmWidth, oscFreq * 0.5f);
         const float w = chunkWarp[(size_t) s];
         if (w > 0.001f)
@@ -1221,7 +1206,7 @@ void SynthVoiceMPE::dwpmLane (voiceLanes::Group& g, int lane, int from, int to) 
 void SynthVoiceMPE::noiseLane (voiceLanes::Group& g, int lane, int from, int to) noexcept
 {
     for (int s = from; s < to; ++s)
-        g.noise[s][lane] = nextNoiseSample (chunkOscFreq[(size_t) s]);
+        g.noise[s][lane] = nextNoiseSample (g.oscFreq[s][lane]);
 }
 
 void SynthVoiceMPE::mixPathLane (voiceLanes::Group& g, int lane, int from, int to) noexcept
@@ -1231,6 +1216,6 @@ void SynthVoiceMPE::mixPathLane (voiceLanes::Group& g, int lane, int from, int t
     for (int s = from; s < to; ++s)
     {
         g.signal[s][lane] = mixPath (g.signal[s][lane], chunkEnvelope[(size_t) s], chunkLfo[(size_t) s],
-                                     chunkPitch[(size_t) s], chunkOscFreq[(size_t) s]);
+                                     chunkPitch[(size_t) s], g.oscFreq[s][lane]);
     }
 }

@@ -118,6 +118,7 @@ private:
     bool sharesLanesWith (const SynthVoiceMPE& other) const noexcept;
     void beginLaneCall (voiceLanes::Group& g, int lane, int callEnd) noexcept;
     int controlChunk (voiceLanes::Group& g, int lane, int chunkStart, int numSamples, int callEnd) noexcept;
+    void controlPoints (voiceLanes::Group& g, int lane, int live) noexcept;
     void endLaneCall (voiceLanes::Group& g, int lane, bool callFinished) noexcept;
     void finishNote() noexcept;
     void dwpmLane (voiceLanes::Group& g, int lane, int from, int to) noexcept;
@@ -205,15 +206,15 @@ private:
     int callMtsChannel = 0, callRendered = 0;
     float callVibratoIncrement = 0.0f, callSteadyOscGain = 0.0f, callSteadyKeyGain = 0.0f, callFixedWarp = 0.0f;
     // the chunk's per-sample values that the voice's own stages (DWPM, noise, mix path) read
-    std::array<float, voiceLanes::chunkSamples> chunkEnvelope {}, chunkLfo {}, chunkPitch {}, chunkOscFreq {}, chunkWarp {};
-    std::array<float, voiceLanes::chunkSamples> chunkCutoffA {}, chunkCutoffB {}; // smoothed, held to range
+    std::array<float, voiceLanes::chunkSamples> chunkEnvelope {}, chunkLfo {}, chunkPitch {}, chunkWarp {}, chunkQ {};
+    struct ChunkEnd
+    {
+        float pulse = 0.0f, velocityShift = 0.0f;
+    };
+    ChunkEnd chunkFirst, chunkLast;
     float lastFilterQ = -1.0f, lastReciprocalQ = 1.0f;
-    // the oscillator's per-sample controls of the last sample that computed them (see controlChunk)
-    bool oscillatorControlsKnown = false;
-    float lastControlPitch = 0.0f, lastControlRatio = 0.0f, lastControlWidth = 0.0f, lastControlSweepRatio = 0.0f;
-    float lastPitchK = 0.0f, lastWarpK = 0.0f, lastPulsePeriod = 0.0f, lastThreshold = 0.0f;
-    double lastSubFrequency = 0.0, lastSubOctave = 0.0;
-    float lastSubOscFreq = -1.0f, lastSubSustainRatio = -1.0f;
+    // the pitch, ratio control and sweep ratio of the last sample rendered
+    float lastControlPitch = 0.0f, lastControlRatio = 0.0f, lastControlSweepRatio = 1.0f;
 
     // per-note states of the mix path and the saturator
     BlipState blipState = BlipState::rising;

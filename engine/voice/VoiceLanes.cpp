@@ -19,6 +19,9 @@ namespace hn = hwy::HWY_NAMESPACE;
 using DF = hn::ScalableTag<float>;
 using VF = hn::Vec<DF>;
 using MF = hn::Mask<DF>;
+using DD = hn::ScalableTag<double>;
+using VD = hn::Vec<DD>;
+using DH = hn::Rebind<float, DD>; // as many floats as doubles
 
 constexpr float pi = 3.14159265358979323846f;
 constexpr float twoPi = 6.28318530717958647692f;
@@ -106,10 +109,8 @@ void oscillatorLanes (Group& g, const Layout& layout, int from, int to)
     {
         VF px = hn::Load (d, g.pitchX + base), py = hn::Load (d, g.pitchY + base);
         VF pc = hn::Load (d, g.pitchCount + base);
-        const VF pp = hn::Load (d, g.pitchPeriod + base);
         VF wx = hn::Load (d, g.warpX + base), wy = hn::Load (d, g.warpY + base);
         VF wc = hn::Load (d, g.warpCount + base);
-        const VF wp = hn::Load (d, g.warpPeriod + base);
         VF phase = hn::Load (d, g.pulsePhase + base), held = hn::Load (d, g.held + base);
         VF lp1 = hn::Load (d, g.lp1State + base), lp2 = hn::Load (d, g.lp2State + base);
         const VF lp1Gain = hn::Load (d, g.lp1Gain + base), lp1Coef = hn::Load (d, g.lp1Coef + base);
@@ -119,6 +120,7 @@ void oscillatorLanes (Group& g, const Layout& layout, int from, int to)
         {
             const VF sv = hn::Set (d, (float) s);
             const VF pk = row (d, g.pitchK, s, base), wk = row (d, g.warpK, s, base);
+            const VF pp = row (d, g.pitchRenorm, s, base), wp = row (d, g.warpRenorm, s, base);
             const VF period = row (d, g.pulsePeriod, s, base), threshold = row (d, g.threshold, s, base);
             const VF sineWeight = ramp (d, g.windowSineWeight, base, sv), pulseWeight = ramp (d, g.windowPulseWeight, base, sv);
             const VF pitchWeight = ramp (d, g.pitchWeight, base, sv), windowWeight = ramp (d, g.windowWeight, base, sv);
@@ -292,9 +294,6 @@ void RenderFilters (Group& g, const Layout& layout, int from, int to)
     }
 }
 
-using DD = hn::ScalableTag<double>;
-using VD = hn::Vec<DD>;
-using DH = hn::Rebind<float, DD>; // as many floats as doubles
 
 /** wrapTurns: keeps a phase in -0.5 .. 0.5 turns. */
 HWY_INLINE VD wrapTurns (const DD d, VD t)
@@ -416,6 +415,173 @@ void RenderAfterFilters (Group& g, const Layout& layout, int from, int to)
     }
 }
 
+
+/** 0.5 x f x radiansPerHz in double, rounded to float, lane by lane (the doubles run half as many lanes
+    at a time, through memory). */
+HWY_INLINE VF halfTurnsPerSample (const DF d, VF f, const double* radiansPerHz)
+{
+    const DD dd;
+    const DH h;
+    HWY_ALIGN float lanes[maxLanes];
+    hn::Store (f, d, lanes);
+    for (size_t i = 0; i < hn::Lanes (d); i += hn::Lanes (dd))
+    {
+        const auto x = hn::PromoteTo (dd, hn::Load (h, lanes + i));
+        hn::Store (hn::DemoteTo (h, hn::Mul (hn::Mul (hn::Set (dd, 0.5), x), hn::Load (dd, radiansPerHz + i))), h, lanes + i);
+    }
+    return hn::Load (d, lanes);
+}
+
+/** SineRotator::setFrequency: the coefficient 2 sin (w / 2) (w / 2 formed in double, as there) and the
+    renormalisation period, for frequencies hz. */
+HWY_INLINE void rotatorCoefficients (const DF d, VF hz, VF quarterRate, const double* radiansPerHz, VF& k, VF& period)
+{
+    const VF f = hn::IfThenElse (hn::Eq (hz, hz), hn::Min (hn::Max (hz, hn::Neg (quarterRate)), quarterRate), hn::Zero (d));
+    const VF h = halfTurnsPerSample (d, f, radiansPerHz);
+    const VF h2 = hn::Mul (h, h);
+    VF poly = hn::Add (hn::Set (d, -1.0f / 5040.0f), hn::Mul (h2, hn::Set (d, 1.0f / 362880.0f)));
+    poly = hn::Add (hn::Set (d, 1.0f / 120.0f), hn::Mul (h2, poly));
+    poly = hn::Add (hn::Set (d, -1.0f / 6.0f), hn::Mul (h2, poly));
+    poly = hn::Add (hn::Set (d, 1.0f), hn::Mul (h2, poly));
+    k = hn::Mul (hn::Mul (hn::Set (d, 2.0f), h), poly);
+    const VF p = hn::Div (hn::Set (d, 8192.0f), hn::Add (hn::Div (hn::Abs (f), hn::Set (d, 1000.0f)), hn::Set (d, 1.0f)));
+    period = hn::IfThenElse (hn::Ge (p, hn::Set (d, 512.0f)), hn::IfThenElse (hn::Le (p, hn::Set (d, 16384.0f)), hn::Trunc (p), hn::Set (d, 16384.0f)),
+                             hn::Set (d, 512.0f));
+}
+
+HWY_INLINE VF lfoFactor (const DF d, MF lfoOn, VF depth, VF lfoValue)
+{
+    const VF one = hn::Set (d, 1.0f);
+    const VF f = hn::Sub (hn::Add (hn::Mul (hn::Add (hn::Mul (hn::Set (d, 0.5f), lfoValue), hn::Set (d, 0.5f)), depth), one), depth);
+    return hn::IfThenElse (lfoOn, f, one);
+}
+
+void RenderControls (Group& g, const Layout& layout, int numSamples)
+{
+    const DF d;
+    const DD dd;
+    const DH dh;
+    const size_t n = hn::Lanes (d), nd = hn::Lanes (dd);
+    const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
+    const int mode = layout.oscillatorMode, filterMode = layout.filterMode;
+    const bool pair = filterMode >= 1 && filterMode <= 5;
+    float cutoffFactorA = 1.0f, cutoffFactorB = 2.0f, envelopeFactor = 2.0f;
+    switch (filterMode)
+    {
+        case 1: cutoffFactorA = 0.74915355f; cutoffFactorB = 2.0f; envelopeFactor = 1.0f; break;
+        case 2: cutoffFactorA = 0.6674199f; cutoffFactorB = 1.3348398f; break;
+        case 3: cutoffFactorA = 0.74915355f; cutoffFactorB = 1.4983071f; envelopeFactor = 4.0f; break;
+        case 4: cutoffFactorA = 0.5f; cutoffFactorB = 2.0f; break;
+        default: break;
+    }
+    for (size_t base = 0; base < (size_t) layout.lanes; base += n)
+    {
+        const MF lfoOn = hn::Gt (hn::Load (d, g.lfoOn + base), zero);
+        const MF toPitch = hn::Gt (hn::Load (d, g.depth2ToPitch + base), zero);
+        const MF sync = hn::Gt (hn::Load (d, g.syncSum + base), zero);
+        const VF pitchBend = hn::Load (d, g.pitchBend + base), depth2 = hn::Load (d, g.lfoDepth2 + base);
+        const VF gainDepth = hn::Load (d, g.lfoGainDepth + base);
+        const VF width = hn::Load (d, g.width + base), envToWidth = hn::Load (d, g.envToWidth + base);
+        const VF shapeCoef = hn::Load (d, g.shapeCoef + base), shapeGain = hn::Load (d, g.shapeGain + base);
+        const VF beating = hn::Load (d, g.beatingHz + base), rateTimesFactor = hn::Load (d, g.rateTimesFactor + base);
+        const VF quarterRate = hn::Load (d, g.quarterRate + base);
+        const VF envToFilter = hn::Load (d, g.envToFilter + base), smoothing = hn::Load (d, g.cutoffSmoothing + base);
+        const VF limit = hn::Load (d, g.cutoffLimit + base), live = hn::Load (d, g.liveSamples + base);
+        VF shapeSmoothed = hn::Load (d, g.shapeSmoothed + base);
+        VF smoothedA = hn::Load (d, g.smoothedCutoffA + base), smoothedB = hn::Load (d, g.smoothedCutoffB + base);
+
+        for (int s = 0; s < numSamples; ++s)
+        {
+            const MF playing = hn::Lt (hn::Set (d, (float) s), live);
+            const VF e = row (d, g.envelope, s, base), lfoValue = row (d, g.lfo, s, base);
+
+            // 6. pitch with vibrato (a vibrato depth of 0 adds nothing)
+            const VF f0 = row (d, g.basePitch, s, base);
+            const VF vib = hn::Mul (hn::Mul (hn::Mul (row (d, g.vibrato, s, base), f0), hn::Set (d, 0.1f)), row (d, g.vibratoDepth, s, base));
+            const VF f = hn::Mul (hn::Add (f0, vib), pitchBend);
+
+            // 14. the shape smoother and the window threshold
+            const VF shapedWidth = hn::Add (width, hn::Mul (e, envToWidth));
+            const VF fDepth2 = lfoFactor (d, lfoOn, depth2, lfoValue);
+            const VF widthArgument = hn::IfThenElse (toPitch, shapedWidth, hn::Mul (fDepth2, shapedWidth));
+            const VF target = hn::Min (hn::Max (hn::Mul (widthArgument, widthArgument), zero), one);
+            shapeSmoothed = hn::IfThenElse (playing, hn::Add (hn::Mul (shapeCoef, shapeSmoothed), hn::Mul (shapeGain, target)), shapeSmoothed);
+            const VF shape = hn::Max (hn::Set (d, 1.0e-11f), shapeSmoothed);
+            VF threshold;
+            if (mode == 1)
+                threshold = hn::Sub (hn::Mul (shape, hn::Set (d, 1.5f)), one);
+            else if (mode == 2)
+                threshold = hn::Add (hn::Mul (hn::Sub (one, shape), hn::Set (d, 0.91f)), hn::Set (d, 0.09f));
+            else
+                threshold = hn::Sub (one, hn::Mul (shape, hn::Set (d, 0.95f)));
+
+            // 16. both sines' frequencies and the pulse period
+            const VF frequency = hn::Mul (row (d, g.sweepRatio, s, base), f);
+            const VF warpRatio = row (d, g.warpRatio, s, base);
+            VF warpHz, pulseHz;
+            if (mode == 1)
+            {
+                pulseHz = hn::Mul (warpRatio, frequency);
+                warpHz = hn::Add (pulseHz, beating);
+            }
+            else if (mode == 2)
+            {
+                warpHz = pulseHz = hn::Add (hn::Mul (warpRatio, frequency), beating);
+            }
+            else
+            {
+                pulseHz = hn::Add (beating, warpRatio);
+                warpHz = hn::IfThenElse (sync, hn::Mul (pulseHz, frequency), pulseHz);
+            }
+            VF pitchK, pitchPeriod, warpK, warpPeriod;
+            rotatorCoefficients (d, frequency, quarterRate, g.radiansPerHz + base, pitchK, pitchPeriod);
+            rotatorCoefficients (d, warpHz, quarterRate, g.radiansPerHz + base, warpK, warpPeriod);
+            const VF pulsePeriod = hn::Div (rateTimesFactor, hn::Max (hn::Set (d, 1.0e-3f), hn::Abs (pulseHz)));
+
+            hn::Store (pitchK, d, g.pitchK[s] + base);
+            hn::Store (warpK, d, g.warpK[s] + base);
+            hn::Store (pitchPeriod, d, g.pitchRenorm[s] + base);
+            hn::Store (warpPeriod, d, g.warpRenorm[s] + base);
+            hn::Store (pulsePeriod, d, g.pulsePeriod[s] + base);
+            hn::Store (threshold, d, g.threshold[s] + base);
+            hn::Store (shape, d, g.shape[s] + base);
+            hn::Store (frequency, d, g.oscFreq[s] + base);
+
+            // 22. the cutoff smoothers
+            if (pair)
+            {
+                const VF ef = hn::Mul (hn::Set (d, envelopeFactor), e);
+                const VF c = hn::Mul (hn::Add (hn::Mul (filterMode == 3 ? hn::Mul (ef, e) : (filterMode == 1 ? e : ef), envToFilter), one), frequency);
+                const VF m = row (d, g.filterScale, s, base);
+                const VF targetA = hn::Mul (filterMode == 5 ? c : hn::Mul (hn::Set (d, cutoffFactorA), c), m);
+                const VF targetB = hn::Mul (hn::Mul (hn::Set (d, cutoffFactorB), c), m);
+                const MF stepA = hn::And (playing, hn::Eq (hn::Sub (targetA, targetA), zero)); // finite targets only
+                const MF stepB = hn::And (playing, hn::Eq (hn::Sub (targetB, targetB), zero));
+                smoothedA = hn::IfThenElse (stepA, hn::Add (smoothedA, hn::Mul (hn::Sub (targetA, smoothedA), smoothing)), smoothedA);
+                smoothedB = hn::IfThenElse (stepB, hn::Add (smoothedB, hn::Mul (hn::Sub (targetB, smoothedB), smoothing)), smoothedB);
+                const VF low = hn::Set (d, 20.0f);
+                hn::Store (hn::IfThenElse (hn::Lt (smoothedA, low), low, hn::Min (limit, smoothedA)), d, g.cutoffA[s] + base);
+                hn::Store (hn::IfThenElse (hn::Lt (smoothedB, low), low, hn::Min (limit, smoothedB)), d, g.cutoffB[s] + base);
+            }
+
+            // 26. the sub's frequency, in double
+            for (size_t i = 0; i < n; i += nd)
+            {
+                const auto ratio = hn::PromoteTo (dd, hn::Load (dh, g.sustainRatio[s] + base + i));
+                const auto hz = hn::PromoteTo (dd, hn::Load (dh, g.oscFreq[s] + base + i));
+                hn::Store (hn::Mul (hn::Div (hz, ratio), hn::Load (dd, g.subOctave + base + i)), dd, g.subFrequency[s] + base + i);
+            }
+
+            // 20. the amp
+            const VF amp = hn::Mul (hn::Mul (lfoFactor (d, lfoOn, gainDepth, lfoValue), e), row (d, g.keyGain, s, base));
+            hn::Store (amp, d, g.amp[s] + base);
+        }
+        hn::Store (shapeSmoothed, d, g.shapeSmoothed + base);
+        hn::Store (smoothedA, d, g.smoothedCutoffA + base);
+        hn::Store (smoothedB, d, g.smoothedCutoffB + base);
+    }
+}
+
 const char* TargetName() { return hwy::TargetName (HWY_TARGET); }
 } // namespace HWY_NAMESPACE
 } // namespace voiceLanes
@@ -424,6 +590,7 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace voiceLanes
 {
+HWY_EXPORT (RenderControls);
 HWY_EXPORT (RenderOscillator);
 HWY_EXPORT (RenderBeforeFilters);
 HWY_EXPORT (RenderFilters);
@@ -431,6 +598,7 @@ HWY_EXPORT (RenderSub);
 HWY_EXPORT (RenderAfterFilters);
 HWY_EXPORT (TargetName);
 
+void renderControls (Group& g, const Layout& l, int numSamples) noexcept { HWY_DYNAMIC_DISPATCH (RenderControls) (g, l, numSamples); }
 void renderOscillator (Group& g, const Layout& l, int from, int to) noexcept { HWY_DYNAMIC_DISPATCH (RenderOscillator) (g, l, from, to); }
 void renderBeforeFilters (Group& g, const Layout& l, int from, int to) noexcept { HWY_DYNAMIC_DISPATCH (RenderBeforeFilters) (g, l, from, to); }
 void renderFilters (Group& g, const Layout& l, int from, int to) noexcept { HWY_DYNAMIC_DISPATCH (RenderFilters) (g, l, from, to); }

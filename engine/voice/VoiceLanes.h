@@ -33,9 +33,24 @@ using DoubleRows = double[chunkSamples][maxLanes];
 
 struct alignas (64) Group
 {
+    // what each voice's own per-sample pass hands over: the envelope, the LFO, the vibrato, the pitch
+    // before vibrato, the sweep's ratios, the window ratio, the filter shift and the key gain
+    Rows envelope, lfo, vibrato, vibratoDepth, basePitch, sweepRatio, sustainRatio, warpRatio, filterScale, keyGain;
+    // settings per lane for the control stage
+    float pitchBend[maxLanes], lfoOn[maxLanes], lfoDepth2[maxLanes], lfoGainDepth[maxLanes];
+    float width[maxLanes], envToWidth[maxLanes], depth2ToPitch[maxLanes];
+    float shapeCoef[maxLanes], shapeGain[maxLanes], shapeSmoothed[maxLanes];
+    float syncSum[maxLanes], beatingHz[maxLanes], rateTimesFactor[maxLanes], quarterRate[maxLanes];
+    double radiansPerHz[maxLanes], subOctave[maxLanes];
+    float envToFilter[maxLanes], cutoffSmoothing[maxLanes], cutoffLimit[maxLanes];
+    float smoothedCutoffA[maxLanes], smoothedCutoffB[maxLanes];
+    float liveSamples[maxLanes]; // samples of the chunk each lane still plays
+    // ... and what the control stage works out from them, per sample
+    Rows pitchRenorm, warpRenorm, shape, oscFreq, cutoffA, cutoffB;
+
     // the phase-distortion oscillator: its two sines, pulse, held value and output low-pass
-    float pitchX[maxLanes], pitchY[maxLanes], pitchCount[maxLanes], pitchPeriod[maxLanes];
-    float warpX[maxLanes], warpY[maxLanes], warpCount[maxLanes], warpPeriod[maxLanes];
+    float pitchX[maxLanes], pitchY[maxLanes], pitchCount[maxLanes];
+    float warpX[maxLanes], warpY[maxLanes], warpCount[maxLanes];
     float pulsePhase[maxLanes], held[maxLanes], lp1State[maxLanes], lp2State[maxLanes];
     float lp1Gain[maxLanes], lp1Coef[maxLanes], lp2Gain[maxLanes], lp2Coef[maxLanes];
     Rows pitchK, warpK, pulsePeriod, threshold;
@@ -80,6 +95,11 @@ struct Layout
     bool noiseBeforeFilters = false, noiseAfterFilters = false;
     bool subRuns = false;     // some lane's sub is not silent
 };
+
+/** The control stage, samples 0 .. numSamples - 1 (each lane only up to its live samples): the pitch with
+    vibrato, the shape smoother and threshold, both sines' coefficients and renormalisation periods, the
+    pulse period, the cutoff smoothers (modes 1..5), the sub's frequency and the amp. */
+void renderControls (Group&, const Layout&, int numSamples) noexcept;
 
 // Samples from .. to - 1 of the chunk, every lane (the stages run in this order):
 /** The phase-distortion oscillator into the oscillator row. */
