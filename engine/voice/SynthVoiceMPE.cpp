@@ -745,9 +745,12 @@ void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::
             }
             liveSamples[l] = voices[l]->controlChunk (g, l, chunkStart, m, end);
         }
-        for (int l = 0; l < lanes; ++l)
-            if (! sounding[l])
+        for (int l = 0; l < maxLanes; ++l)
+            if (l >= lanes || ! sounding[l])
+            {
                 g.liveSamples[l] = 0.0f;
+                g.pitchSteady[l] = 1.0f;
+            }
         renderControls (g, layout, m);
         for (int l = 0; l < lanes; ++l)
         {
@@ -785,13 +788,26 @@ void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::
         }
 
         // into the output in voice order, as one voice after another would have added its samples
+        bool allLive = true;
         for (int l = 0; l < lanes; ++l)
-            for (int ch = numChannels; --ch >= 0;)
+            allLive = allLive && liveSamples[l] == m;
+        for (int ch = numChannels; --ch >= 0;)
+        {
+            float* out = channels[ch] + chunkStart;
+            for (int s = 0; s < m; ++s)
             {
-                float* out = channels[ch] + chunkStart;
-                for (int s = 0; s < liveSamples[l]; ++s)
-                    out[s] += g.signal[s][l];
+                float sum = out[s];
+                const float* row = g.signal[s];
+                if (allLive)
+                    for (int l = 0; l < lanes; ++l)
+                        sum += row[l];
+                else
+                    for (int l = 0; l < lanes; ++l)
+                        if (s < liveSamples[l])
+                            sum += row[l];
+                out[s] = sum;
             }
+        }
     }
 
     for (int l = 0; l < lanes; ++l)
@@ -982,22 +998,66 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
     // Per sample, as the one-voice loop runs them: the vibrato oscillator, the envelope, the LFO, the
     // ramps, the sweep and the gains, into the group's rows; the lanes' control stage does the rest.
     const bool filterPair = filterMode >= 1 && filterMode <= 5;
+    const bool vibratoOn = vibratoDepthSetting > 0.0001f;
+    // what can move per sample only under the LFO or the velocity ramp
+    const bool ratioMoves = depth2ToPitch && lfoOn;
+    const bool sweepArgumentsMove = callVelocityRamping || (lfoOn && lfoPitchDepth != 0.0f);
+    if (! ratioMoves)
+    {
+        const float ratioArgument = pitchControl;
+        if (ratioArgument != lastControlRatio)
+        {
+            lastControlRatio = ratioArgument;
+            oscillator.setRatioControl (ratioArgument);
+            oscillator.updateWarpRatio();
+        }
+    }
+    if (! sweepArgumentsMove)
+    {
+        const float m2 = velocityRouteAmount (sweepRoute) * velocityShift.getCurrentValue();
+        const float sweepStartArgument = sweepStartValue + m2;
+        const float sweepSustainArgument = sweepSustainValue * lfoFactor (lfoPitchDepth, 0.0f) + m2;
+        if (sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain)
+        {
+            lastSweepStart = sweepStartArgument;
+            lastSweepSustain = sweepSustainArgument;
+            oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
+        }
+    }
+    const float steadyWarpRatio = oscillator.getWarpRatio();
+    const float steadySustainRatio = oscillator.getSweepSustainRatio();
+    // No vibrato, glide, retuning, sweep or moving ratio: the pitch rows keep their first values.
+    const bool pitchSteady = ! vibratoOn && ! gliding && ! callRetuning && oscillator.sweepPosition > 1.0f
+                          && ! ratioMoves && ! sweepArgumentsMove;
+    g.pitchSteady[lane] = flag (pitchSteady);
+    if (pitchSteady)
+    {
+        if (! vibratoDepth.isRamping())
+            vibratoDepth.setCurrentAndTarget (vibratoDepthSetting);
+        g.basePitch[0][lane] = masterRatio * frequency;
+        g.vibrato[0][lane] = g.vibratoDepth[0][lane] = 0.0f;
+        g.warpRatio[0][lane] = steadyWarpRatio;
+        g.sustainRatio[0][lane] = steadySustainRatio;
+        g.sweepRatio[0][lane] = steadySustainRatio; // the sweep has ended
+    }
+
     int live = numSamples;
     for (int s = 0; s < numSamples; ++s)
     {
         const int i = chunkStart + s;
-        // 1. vibrato oscillator
-        const int vibratoIndex = (int) vibratoPhase;
-        const float vibratoValue = vibratoTable[(size_t) vibratoIndex]
-                                 + (vibratoTable[(size_t) vibratoIndex + 1] - vibratoTable[(size_t) vibratoIndex]) * (vibratoPhase - (float) vibratoIndex);
+        // 1. vibrato oscillator (read only while it reaches the pitch; its phase runs on regardless)
+        float vibratoValue = 0.0f;
+        if (vibratoOn)
+        {
+            const int vibratoIndex = (int) vibratoPhase;
+            vibratoValue = vibratoTable[(size_t) vibratoIndex]
+                         + (vibratoTable[(size_t) vibratoIndex + 1] - vibratoTable[(size_t) vibratoIndex]) * (vibratoPhase - (float) vibratoIndex);
+        }
         vibratoPhase += vibratoIncrement;
         if (vibratoPhase >= 2048.0f)
             vibratoPhase -= 2048.0f;
         if (((callEnd - i - 1) & 1) == 0)
             vibratoIncrement = callVibratoIncrement;
-
-        // 2. retuning
-        const double mtsRatio = callRetuning ? MTS_RetuningAsRatio (mtsClient, mtsNote & 127, callMtsChannel) : 1.0;
 
         // 3. the note has ended: no more samples
         if (envelope.isIdle())
@@ -1006,30 +1066,37 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
             break;
         }
 
-        // 4.-6. pitch before vibrato, and the vibrato's depth (0 while it is off)
-        if (callVelocityRamping)
-            velocityShift.getNextValue();
-        const float vs = velocityShift.getCurrentValue();
-        if (gliding)
-            frequency = noteToHz (glideNote.getNextValue());
-        g.basePitch[s][lane] = callRetuning ? (float) (masterRatio * frequency * mtsRatio) : masterRatio * frequency;
-        if (! vibratoDepth.isRamping())
-            vibratoDepth.setCurrentAndTarget (vibratoDepthSetting);
-        float depth = 0.0f;
-        if (vibratoDepthSetting > 0.0001f)
+        if (! pitchSteady)
         {
-            depth = vibratoDepth.target;
-            if (vibratoDepth.isRamping())
+            // 2. retuning (asked for here, after the test above, which changes nothing it depends on)
+            const double mtsRatio = callRetuning ? MTS_RetuningAsRatio (mtsClient, mtsNote & 127, callMtsChannel) : 1.0;
+
+            // 4.-6. pitch before vibrato, and the vibrato's depth (0 while it is off)
+            if (callVelocityRamping)
+                velocityShift.getNextValue();
+            if (gliding)
+                frequency = noteToHz (glideNote.getNextValue());
+            g.basePitch[s][lane] = callRetuning ? (float) (masterRatio * frequency * mtsRatio) : masterRatio * frequency;
+            if (! vibratoDepth.isRamping())
+                vibratoDepth.setCurrentAndTarget (vibratoDepthSetting);
+            float depth = 0.0f;
+            if (vibratoOn)
             {
-                const float r = vibratoDepth.getNextValue();
-                depth = r * r;
+                depth = vibratoDepth.target;
+                if (vibratoDepth.isRamping())
+                {
+                    const float r = vibratoDepth.getNextValue();
+                    depth = r * r;
+                }
             }
+            g.vibrato[s][lane] = vibratoValue;
+            g.vibratoDepth[s][lane] = depth;
         }
-        g.vibrato[s][lane] = vibratoValue;
-        g.vibratoDepth[s][lane] = depth;
-        const float f0 = g.basePitch[s][lane];
-        lastControlPitch = (f0 + vibratoValue * f0 * 0.1f * depth) * pitchBendRatio;
-        chunkPitch[(size_t) s] = lastControlPitch;
+        else if (callVelocityRamping)
+        {
+            velocityShift.getNextValue();
+        }
+        const float vs = velocityShift.getCurrentValue();
 
         // 7. warp
         chunkWarp[(size_t) s] = callWarpFixed ? callFixedWarp : std::min (1.0f, warpMix.getNextValue() + velocityRouteAmount (warpRoute) * vs);
@@ -1066,25 +1133,46 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
         g.lfo[s][lane] = chunkLfo[(size_t) s] = lfoValue;
 
         // 13.-16. what the window ratio and the sweep take (the sweep's position moves every sample)
-        const float ratioArgument = depth2ToPitch ? pitchControl * lfoFactor (lfoDepth2, lfoValue) : pitchControl;
-        if (ratioArgument != lastControlRatio)
+        if (pitchSteady)
         {
-            lastControlRatio = ratioArgument;
-            oscillator.setRatioControl (ratioArgument);
-            oscillator.updateWarpRatio();
         }
-        g.warpRatio[s][lane] = oscillator.getWarpRatio();
-        const float m2 = velocityRouteAmount (sweepRoute) * vs;
-        const float sweepStartArgument = sweepStartValue + m2;
-        const float sweepSustainArgument = sweepSustainValue * lfoFactor (lfoPitchDepth, lfoValue) + m2;
-        if (sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain)
+        else if (ratioMoves)
         {
-            lastSweepStart = sweepStartArgument;
-            lastSweepSustain = sweepSustainArgument;
-            oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
+            const float ratioArgument = pitchControl * lfoFactor (lfoDepth2, lfoValue);
+            if (ratioArgument != lastControlRatio)
+            {
+                lastControlRatio = ratioArgument;
+                oscillator.setRatioControl (ratioArgument);
+                oscillator.updateWarpRatio();
+            }
+            g.warpRatio[s][lane] = oscillator.getWarpRatio();
         }
-        g.sweepRatio[s][lane] = lastControlSweepRatio = oscillator.stepSweep();
-        g.sustainRatio[s][lane] = oscillator.getSweepSustainRatio();
+        else
+        {
+            g.warpRatio[s][lane] = steadyWarpRatio;
+        }
+        if (pitchSteady)
+        {
+        }
+        else if (sweepArgumentsMove)
+        {
+            const float m2 = velocityRouteAmount (sweepRoute) * vs;
+            const float sweepStartArgument = sweepStartValue + m2;
+            const float sweepSustainArgument = sweepSustainValue * lfoFactor (lfoPitchDepth, lfoValue) + m2;
+            if (sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain)
+            {
+                lastSweepStart = sweepStartArgument;
+                lastSweepSustain = sweepSustainArgument;
+                oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
+            }
+            g.sustainRatio[s][lane] = oscillator.getSweepSustainRatio();
+        }
+        else
+        {
+            g.sustainRatio[s][lane] = steadySustainRatio;
+        }
+        if (! pitchSteady)
+            g.sweepRatio[s][lane] = oscillator.stepSweep();
 
         // 19.-22. the gains, the filter shift and Q
         g.gain[s][lane] = callOscGainRamping ? oscGain.getNextValue() : callSteadyOscGain;
@@ -1104,13 +1192,28 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
             g.r2A[s][lane] = g.r2B[s][lane] = lastReciprocalQ;
         }
 
-        const float fMix = lfoFactor (lfoMixDepth, lfoValue);
-        const ChunkEnd point { juce::jlimit (0.0f, 1.0f, (pulseMix + velocityRouteAmount (pulseRoute) * vs) * fMix), vs };
         if (s == 0)
-            chunkFirst = point;
-        chunkLast = point;
+            chunkFirst = { juce::jlimit (0.0f, 1.0f, (pulseMix + velocityRouteAmount (pulseRoute) * vs) * lfoFactor (lfoMixDepth, lfoValue)), vs };
     }
     g.liveSamples[lane] = (float) live;
+    if (live > 0)
+    {
+        // the last sample's pulse, pitch and sweep ratio
+        const int last = live - 1;
+        const float vs = velocityShift.getCurrentValue();
+        chunkLast = { juce::jlimit (0.0f, 1.0f, (pulseMix + velocityRouteAmount (pulseRoute) * vs) * lfoFactor (lfoMixDepth, chunkLfo[(size_t) last])), vs };
+        const int pitchRow = pitchSteady ? 0 : last;
+        lastControlSweepRatio = g.sweepRatio[pitchRow][lane];
+        const float f0 = g.basePitch[pitchRow][lane];
+        lastControlPitch = (f0 + g.vibrato[pitchRow][lane] * f0 * 0.1f * g.vibratoDepth[pitchRow][lane]) * pitchBendRatio;
+        if (filterMode == 6)
+            for (int s = 0; s < live; ++s)
+            {
+                const int r = pitchSteady ? 0 : s;
+                const float b = g.basePitch[r][lane];
+                chunkPitch[(size_t) s] = (b + g.vibrato[r][lane] * b * 0.1f * g.vibratoDepth[r][lane]) * pitchBendRatio;
+            }
+    }
     return live;
 }
 

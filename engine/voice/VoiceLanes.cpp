@@ -489,16 +489,69 @@ void RenderControls (Group& g, const Layout& layout, int numSamples)
         const VF limit = hn::Load (d, g.cutoffLimit + base), live = hn::Load (d, g.liveSamples + base);
         VF shapeSmoothed = hn::Load (d, g.shapeSmoothed + base);
         VF smoothedA = hn::Load (d, g.smoothedCutoffA + base), smoothedB = hn::Load (d, g.smoothedCutoffB + base);
+        // Every lane's pitch steady all chunk: what follows from it is worked out once.
+        const MF steadyLanes = hn::Gt (hn::Load (d, g.pitchSteady + base), zero);
+        const bool pitchSteady = hn::AllTrue (d, steadyLanes);
+        const bool someSteady = ! hn::AllFalse (d, steadyLanes);
+        // a steady lane's pitch rows hold only their first sample
+        const auto pitchRow = [&] (const Rows& rows, int s) {
+            const VF v = row (d, rows, s, base);
+            return someSteady && s > 0 ? hn::IfThenElse (steadyLanes, row (d, rows, 0, base), v) : v;
+        };
+
+        // 6. and 16. pitch with vibrato (a vibrato depth of 0 adds nothing), both sines' frequencies
+        // and coefficients, the pulse period, the sub's frequency
+        VF frequency, pitchK, pitchPeriod, warpK, warpPeriod, pulsePeriod;
+        const auto pitchAt = [&] (int s) {
+            const VF f0 = pitchRow (g.basePitch, s);
+            const VF vib = hn::Mul (hn::Mul (hn::Mul (pitchRow (g.vibrato, s), f0), hn::Set (d, 0.1f)), pitchRow (g.vibratoDepth, s));
+            const VF f = hn::Mul (hn::Add (f0, vib), pitchBend);
+            frequency = hn::Mul (pitchRow (g.sweepRatio, s), f);
+            const VF warpRatio = pitchRow (g.warpRatio, s);
+            VF warpHz, pulseHz;
+            if (mode == 1)
+            {
+                pulseHz = hn::Mul (warpRatio, frequency);
+                warpHz = hn::Add (pulseHz, beating);
+            }
+            else if (mode == 2)
+            {
+                warpHz = pulseHz = hn::Add (hn::Mul (warpRatio, frequency), beating);
+            }
+            else
+            {
+                pulseHz = hn::Add (beating, warpRatio);
+                warpHz = hn::IfThenElse (sync, hn::Mul (pulseHz, frequency), pulseHz);
+            }
+            rotatorCoefficients (d, frequency, quarterRate, g.radiansPerHz + base, pitchK, pitchPeriod);
+            rotatorCoefficients (d, warpHz, quarterRate, g.radiansPerHz + base, warpK, warpPeriod);
+            pulsePeriod = hn::Div (rateTimesFactor, hn::Max (hn::Set (d, 1.0e-3f), hn::Abs (pulseHz)));
+            hn::Store (frequency, d, g.oscFreq[s] + base);
+            hn::Store (pitchRow (g.sustainRatio, s), d, g.sustainRatio[s] + base);
+            for (size_t i = 0; i < n; i += nd)
+            {
+                const auto ratio = hn::PromoteTo (dd, hn::Load (dh, g.sustainRatio[s] + base + i));
+                const auto hz = hn::PromoteTo (dd, hn::Load (dh, g.oscFreq[s] + base + i));
+                hn::Store (hn::Mul (hn::Div (hz, ratio), hn::Load (dd, g.subOctave + base + i)), dd, g.subFrequency[s] + base + i);
+            }
+        };
+        if (pitchSteady)
+            pitchAt (0);
 
         for (int s = 0; s < numSamples; ++s)
         {
             const MF playing = hn::Lt (hn::Set (d, (float) s), live);
             const VF e = row (d, g.envelope, s, base), lfoValue = row (d, g.lfo, s, base);
-
-            // 6. pitch with vibrato (a vibrato depth of 0 adds nothing)
-            const VF f0 = row (d, g.basePitch, s, base);
-            const VF vib = hn::Mul (hn::Mul (hn::Mul (row (d, g.vibrato, s, base), f0), hn::Set (d, 0.1f)), row (d, g.vibratoDepth, s, base));
-            const VF f = hn::Mul (hn::Add (f0, vib), pitchBend);
+            if (! pitchSteady)
+            {
+                pitchAt (s);
+            }
+            else if (s > 0)
+            {
+                hn::Store (frequency, d, g.oscFreq[s] + base);
+                for (size_t i = 0; i < n; i += nd)
+                    hn::Store (hn::Load (dd, g.subFrequency[0] + base + i), dd, g.subFrequency[s] + base + i);
+            }
 
             // 14. the shape smoother and the window threshold
             const VF shapedWidth = hn::Add (width, hn::Mul (e, envToWidth));
@@ -515,29 +568,6 @@ void RenderControls (Group& g, const Layout& layout, int numSamples)
             else
                 threshold = hn::Sub (one, hn::Mul (shape, hn::Set (d, 0.95f)));
 
-            // 16. both sines' frequencies and the pulse period
-            const VF frequency = hn::Mul (row (d, g.sweepRatio, s, base), f);
-            const VF warpRatio = row (d, g.warpRatio, s, base);
-            VF warpHz, pulseHz;
-            if (mode == 1)
-            {
-                pulseHz = hn::Mul (warpRatio, frequency);
-                warpHz = hn::Add (pulseHz, beating);
-            }
-            else if (mode == 2)
-            {
-                warpHz = pulseHz = hn::Add (hn::Mul (warpRatio, frequency), beating);
-            }
-            else
-            {
-                pulseHz = hn::Add (beating, warpRatio);
-                warpHz = hn::IfThenElse (sync, hn::Mul (pulseHz, frequency), pulseHz);
-            }
-            VF pitchK, pitchPeriod, warpK, warpPeriod;
-            rotatorCoefficients (d, frequency, quarterRate, g.radiansPerHz + base, pitchK, pitchPeriod);
-            rotatorCoefficients (d, warpHz, quarterRate, g.radiansPerHz + base, warpK, warpPeriod);
-            const VF pulsePeriod = hn::Div (rateTimesFactor, hn::Max (hn::Set (d, 1.0e-3f), hn::Abs (pulseHz)));
-
             hn::Store (pitchK, d, g.pitchK[s] + base);
             hn::Store (warpK, d, g.warpK[s] + base);
             hn::Store (pitchPeriod, d, g.pitchRenorm[s] + base);
@@ -545,7 +575,6 @@ void RenderControls (Group& g, const Layout& layout, int numSamples)
             hn::Store (pulsePeriod, d, g.pulsePeriod[s] + base);
             hn::Store (threshold, d, g.threshold[s] + base);
             hn::Store (shape, d, g.shape[s] + base);
-            hn::Store (frequency, d, g.oscFreq[s] + base);
 
             // 22. the cutoff smoothers
             if (pair)
@@ -562,14 +591,6 @@ void RenderControls (Group& g, const Layout& layout, int numSamples)
                 const VF low = hn::Set (d, 20.0f);
                 hn::Store (hn::IfThenElse (hn::Lt (smoothedA, low), low, hn::Min (limit, smoothedA)), d, g.cutoffA[s] + base);
                 hn::Store (hn::IfThenElse (hn::Lt (smoothedB, low), low, hn::Min (limit, smoothedB)), d, g.cutoffB[s] + base);
-            }
-
-            // 26. the sub's frequency, in double
-            for (size_t i = 0; i < n; i += nd)
-            {
-                const auto ratio = hn::PromoteTo (dd, hn::Load (dh, g.sustainRatio[s] + base + i));
-                const auto hz = hn::PromoteTo (dd, hn::Load (dh, g.oscFreq[s] + base + i));
-                hn::Store (hn::Mul (hn::Div (hz, ratio), hn::Load (dd, g.subOctave + base + i)), dd, g.subFrequency[s] + base + i);
             }
 
             // 20. the amp

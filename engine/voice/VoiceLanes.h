@@ -45,6 +45,7 @@ struct alignas (64) Group
     float envToFilter[maxLanes], cutoffSmoothing[maxLanes], cutoffLimit[maxLanes];
     float smoothedCutoffA[maxLanes], smoothedCutoffB[maxLanes];
     float liveSamples[maxLanes]; // samples of the chunk each lane still plays
+    float pitchSteady[maxLanes]; // 1: the pitch rows hold their first sample's values all chunk (only row 0 is written)
     // ... and what the control stage works out from them, per sample
     Rows pitchRenorm, warpRenorm, shape, oscFreq, cutoffA, cutoffB;
 

@@ -216,6 +216,9 @@ TEST_P (LaneRenderMatchesReference, WithinSixtyDecibelsAndExactWhereSettled)
     std::cout << "[ lanes    ] " << std::left << std::setw (34) << param.c->name << (param.oversampled ? " x4 " : " x1 ")
               << (std::isfinite (belowSignal) ? std::to_string (belowSignal) + " dB below the signal" : std::string ("exact")) << "\n";
 
+    if (std::getenv ("LANE_DEBUG") != nullptr)
+        for (size_t i = 0; i < lanes.size(); ++i)
+            if (lanes[i] != reference[i]) { std::cout << "first difference at " << i << " " << lanes[i] << " " << reference[i] << "\n"; break; }
     if (param.c->exact)
         EXPECT_EQ (largest, 0.0) << "largest difference " << largest;
     else
