@@ -736,6 +736,10 @@ void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::
     {
         const int m = std::min (chunkSamples, end - chunkStart);
         layout.warps = layout.subRuns = false;
+        for (int l = 0; l < maxLanes; ++l)
+            if (l >= lanes || ! sounding[l])
+                g.envStage[l] = 4.0f; // idle: nothing to run
+        renderEnvelopes (g, layout, m);
         for (int l = 0; l < lanes; ++l)
         {
             if (! sounding[l])
@@ -848,6 +852,21 @@ void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane, int callEnd) 
     callSubSilent = subGain == 0.0f && subGainSmoothed == 0.0f;
     callRendered = 0;
 
+    g.envStage[lane] = (float) (int) envelope.state;
+    g.envValue[lane] = envelope.value;
+    g.envGain[lane] = envelope.gain;
+    g.envGainTarget[lane] = envelope.gainTarget;
+    g.envGainStep[lane] = envelope.gainStep;
+    g.envSmoothedSustain[lane] = envelope.smoothedSustain;
+    g.envSustain[lane] = envelope.sustain;
+    g.envSustainStep[lane] = envelope.sustainStep;
+    g.envAttackStep[lane] = envelope.attackStep;
+    g.envDecayCoef[lane] = envelope.decayCoef;
+    g.envDecayOffset[lane] = envelope.decayOffset;
+    g.envReleaseCoef[lane] = envelope.releaseCoef;
+    g.envReleaseOffset[lane] = envelope.releaseOffset;
+    g.envFloor[lane] = envelope.floor;
+
     g.pitchBend[lane] = pitchBendRatio;
     g.lfoOn[lane] = flag (lfoOn);
     g.lfoDepth2[lane] = lfoDepth2;
@@ -942,6 +961,11 @@ void SynthVoiceMPE::endLaneCall (voiceLanes::Group& g, int lane, bool callFinish
         oscillator.lp1State = g.lp1State[lane];
         oscillator.lp2State = g.lp2State[lane];
     }
+
+    envelope.state = (AdsrEnvelope::Stage) (int) g.envStage[lane];
+    envelope.value = g.envValue[lane];
+    envelope.gain = g.envGain[lane];
+    envelope.smoothedSustain = g.envSmoothedSustain[lane];
 
     if (callRendered > 0)
     {
@@ -1041,6 +1065,7 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
         g.sweepRatio[0][lane] = steadySustainRatio; // the sweep has ended
     }
 
+    const int envelopeLive = (int) g.liveSamples[lane]; // from the lanes' envelope stage
     int live = numSamples;
     for (int s = 0; s < numSamples; ++s)
     {
@@ -1060,7 +1085,7 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
             vibratoIncrement = callVibratoIncrement;
 
         // 3. the note has ended: no more samples
-        if (envelope.isIdle())
+        if (s == envelopeLive)
         {
             live = s;
             break;
@@ -1127,9 +1152,7 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
         }
 
         // 9.-11. envelope and LFO
-        const float e = juce::jlimit (0.0f, 1.0f, envelope.getNextSample());
         const float lfoValue = lfoOn ? lfo.getNextSlewedSample() : 0.0f;
-        g.envelope[s][lane] = chunkEnvelope[(size_t) s] = e;
         g.lfo[s][lane] = chunkLfo[(size_t) s] = lfoValue;
 
         // 13.-16. what the window ratio and the sweep take (the sweep's position moves every sample)
@@ -1283,7 +1306,7 @@ void SynthVoiceMPE::dwpmLane (voiceLanes::Group& g, int lane, int from, int to) 
 {
     for (int s = from; s < to; ++s)
     {
-        const float e = chunkEnvelope[(size_t) s];
+        const float e = g.envelope[s][lane];
         const float lfoValue = chunkLfo[(size_t) s];
         const float fDepth2 = lfoFactor (lfoDepth2, lfoValue);
         const float fMix = lfoFactor (lfoMixDepth, lfoValue);
@@ -1318,7 +1341,7 @@ void SynthVoiceMPE::mixPathLane (voiceLanes::Group& g, int lane, int from, int t
     // on the voice's own filters.
     for (int s = from; s < to; ++s)
     {
-        g.signal[s][lane] = mixPath (g.signal[s][lane], chunkEnvelope[(size_t) s], chunkLfo[(size_t) s],
+        g.signal[s][lane] = mixPath (g.signal[s][lane], g.envelope[s][lane], chunkLfo[(size_t) s],
                                      chunkPitch[(size_t) s], g.oscFreq[s][lane]);
     }
 }

@@ -206,7 +206,7 @@ private:
     int callMtsChannel = 0, callRendered = 0;
     float callVibratoIncrement = 0.0f, callSteadyOscGain = 0.0f, callSteadyKeyGain = 0.0f, callFixedWarp = 0.0f;
     // the chunk's per-sample values that the voice's own stages (DWPM, noise, mix path) read
-    std::array<float, voiceLanes::chunkSamples> chunkEnvelope {}, chunkLfo {}, chunkPitch {}, chunkWarp {}, chunkQ {};
+    std::array<float, voiceLanes::chunkSamples> chunkLfo {}, chunkPitch {}, chunkWarp {}, chunkQ {};
     struct ChunkEnd
     {
         float pulse = 0.0f, velocityShift = 0.0f;

@@ -456,6 +456,87 @@ HWY_INLINE VF lfoFactor (const DF d, MF lfoOn, VF depth, VF lfoValue)
     return hn::IfThenElse (lfoOn, f, one);
 }
 
+
+/** AdsrEnvelope::slewTowards: towards target by at most step, landing on it when closer. */
+HWY_INLINE VF slewTowards (VF current, VF target, VF step)
+{
+    const VF up = hn::Add (current, step), down = hn::Sub (current, step);
+    const VF rising = hn::IfThenElse (hn::Lt (up, target), up, target);      // jmin (target, up)
+    const VF falling = hn::IfThenElse (hn::Lt (target, down), down, target); // jmax (target, down)
+    return hn::IfThenElse (hn::Lt (current, target), rising, falling);
+}
+
+void RenderEnvelopes (Group& g, const Layout& layout, int numSamples)
+{
+    const DF d;
+    const size_t n = hn::Lanes (d);
+    const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
+    const VF attackStage = zero, decayStage = one, sustainStage = hn::Set (d, 2.0f), releaseStage = hn::Set (d, 3.0f);
+    const VF idleStage = hn::Set (d, 4.0f);
+    for (size_t base = 0; base < (size_t) layout.lanes; base += n)
+    {
+        VF stage = hn::Load (d, g.envStage + base), value = hn::Load (d, g.envValue + base);
+        VF gain = hn::Load (d, g.envGain + base), smoothedSustain = hn::Load (d, g.envSmoothedSustain + base);
+        const VF gainTarget = hn::Load (d, g.envGainTarget + base), gainStep = hn::Load (d, g.envGainStep + base);
+        const VF sustain = hn::Load (d, g.envSustain + base), sustainStep = hn::Load (d, g.envSustainStep + base);
+        const VF attackStep = hn::Load (d, g.envAttackStep + base);
+        const VF decayCoef = hn::Load (d, g.envDecayCoef + base), decayOffset = hn::Load (d, g.envDecayOffset + base);
+        const VF releaseCoef = hn::Load (d, g.envReleaseCoef + base), releaseOffset = hn::Load (d, g.envReleaseOffset + base);
+        const VF floor = hn::Load (d, g.envFloor + base);
+        VF live = hn::Set (d, (float) numSamples);
+        MF running = hn::Eq (zero, zero); // an envelope idle at the first sample ends the lane there
+        for (int s = 0; s < numSamples; ++s)
+        {
+            // a lane whose envelope is idle at a sample's start plays no more samples
+            const MF endsHere = hn::AndNot (hn::Ne (stage, idleStage), running);
+            live = hn::IfThenElse (hn::And (endsHere, hn::Eq (live, hn::Set (d, (float) numSamples))), hn::Set (d, (float) s), live);
+            running = hn::And (running, hn::Ne (stage, idleStage));
+            if (hn::AllFalse (d, running))
+            {
+                for (int t = s; t < numSamples; ++t)
+                    hn::Store (zero, d, g.envelope[t] + base);
+                break;
+            }
+
+            smoothedSustain = hn::IfThenElse (hn::And (running, hn::Ne (smoothedSustain, sustain)),
+                                              slewTowards (smoothedSustain, sustain, sustainStep), smoothedSustain);
+
+            const MF inAttack = hn::Eq (stage, attackStage), inDecay = hn::Eq (stage, decayStage);
+            const MF inSustain = hn::Eq (stage, sustainStage), inRelease = hn::Eq (stage, releaseStage);
+
+            const VF attacked = hn::Add (value, attackStep);
+            const MF attackEnds = hn::Ge (attacked, one);
+            const VF decayed = hn::Add (hn::Mul (decayCoef, value), decayOffset);
+            const MF decayEnds = hn::Ge (smoothedSustain, decayed);
+            const VF released = hn::Add (hn::Mul (releaseCoef, value), releaseOffset);
+            const MF releaseEnds = hn::Ge (floor, released);
+
+            VF newValue = value, result = zero, newStage = stage;
+            newValue = hn::IfThenElse (inAttack, hn::IfThenElse (attackEnds, one, attacked), newValue);
+            newStage = hn::IfThenElse (hn::And (inAttack, attackEnds), decayStage, newStage);
+            newValue = hn::IfThenElse (inDecay, hn::IfThenElse (decayEnds, smoothedSustain, decayed), newValue);
+            newStage = hn::IfThenElse (hn::And (inDecay, decayEnds),
+                                       hn::IfThenElse (hn::Gt (smoothedSustain, floor), sustainStage, idleStage), newStage);
+            newValue = hn::IfThenElse (inSustain, smoothedSustain, newValue);
+            newValue = hn::IfThenElse (inRelease, hn::IfThenElse (releaseEnds, zero, released), newValue);
+            newStage = hn::IfThenElse (hn::And (inRelease, releaseEnds), idleStage, newStage);
+            result = newValue; // every stage's result is its new value (0 where the release ends)
+
+            value = hn::IfThenElse (running, newValue, value);
+            stage = hn::IfThenElse (running, newStage, stage);
+            gain = hn::IfThenElse (hn::And (running, hn::Ne (gain, gainTarget)), slewTowards (gain, gainTarget, gainStep), gain);
+            const VF out = hn::Mul (gain, result);
+            hn::Store (hn::IfThenElse (running, hn::Min (hn::Max (out, zero), one), zero), d, g.envelope[s] + base);
+        }
+        // a lane still running at the end plays the whole chunk; one found idle at the next chunk's start ends there
+        hn::Store (live, d, g.liveSamples + base);
+        hn::Store (stage, d, g.envStage + base);
+        hn::Store (value, d, g.envValue + base);
+        hn::Store (gain, d, g.envGain + base);
+        hn::Store (smoothedSustain, d, g.envSmoothedSustain + base);
+    }
+}
+
 void RenderControls (Group& g, const Layout& layout, int numSamples)
 {
     const DF d;
@@ -611,6 +692,7 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace voiceLanes
 {
+HWY_EXPORT (RenderEnvelopes);
 HWY_EXPORT (RenderControls);
 HWY_EXPORT (RenderOscillator);
 HWY_EXPORT (RenderBeforeFilters);
@@ -619,6 +701,7 @@ HWY_EXPORT (RenderSub);
 HWY_EXPORT (RenderAfterFilters);
 HWY_EXPORT (TargetName);
 
+void renderEnvelopes (Group& g, const Layout& l, int numSamples) noexcept { HWY_DYNAMIC_DISPATCH (RenderEnvelopes) (g, l, numSamples); }
 void renderControls (Group& g, const Layout& l, int numSamples) noexcept { HWY_DYNAMIC_DISPATCH (RenderControls) (g, l, numSamples); }
 void renderOscillator (Group& g, const Layout& l, int from, int to) noexcept { HWY_DYNAMIC_DISPATCH (RenderOscillator) (g, l, from, to); }
 void renderBeforeFilters (Group& g, const Layout& l, int from, int to) noexcept { HWY_DYNAMIC_DISPATCH (RenderBeforeFilters) (g, l, from, to); }

@@ -36,6 +36,10 @@ struct alignas (64) Group
     // what each voice's own per-sample pass hands over: the envelope, the LFO, the vibrato, the pitch
     // before vibrato, the sweep's ratios, the window ratio, the filter shift and the key gain
     Rows envelope, lfo, vibrato, vibratoDepth, basePitch, sweepRatio, sustainRatio, warpRatio, filterScale, keyGain;
+    // the amplitude envelope (AdsrEnvelope), its stage as 0 attack .. 4 idle
+    float envStage[maxLanes], envValue[maxLanes], envGain[maxLanes], envGainTarget[maxLanes], envGainStep[maxLanes];
+    float envSmoothedSustain[maxLanes], envSustain[maxLanes], envSustainStep[maxLanes], envAttackStep[maxLanes];
+    float envDecayCoef[maxLanes], envDecayOffset[maxLanes], envReleaseCoef[maxLanes], envReleaseOffset[maxLanes], envFloor[maxLanes];
     // settings per lane for the control stage
     float pitchBend[maxLanes], lfoOn[maxLanes], lfoDepth2[maxLanes], lfoGainDepth[maxLanes];
     float width[maxLanes], envToWidth[maxLanes], depth2ToPitch[maxLanes];
@@ -96,6 +100,10 @@ struct Layout
     bool noiseBeforeFilters = false, noiseAfterFilters = false;
     bool subRuns = false;     // some lane's sub is not silent
 };
+
+/** The envelopes, samples 0 .. numSamples - 1: the envelope row (held to 0..1) and, in liveSamples, the
+    first sample each lane finds its envelope idle at (numSamples when none does). */
+void renderEnvelopes (Group&, const Layout&, int numSamples) noexcept;
 
 /** The control stage, samples 0 .. numSamples - 1 (each lane only up to its live samples): the pitch with
     vibrato, the shape smoother and threshold, both sines' coefficients and renormalisation periods, the
