@@ -653,7 +653,8 @@ bool SynthVoiceMPE::sharesLanesWith (const SynthVoiceMPE& other) const noexcept
 
 void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
 {
-    // Alone, outside the synthesiser: a group of one with lanes of its own.
+    // Alone, outside the synthesiser (which renders its voices through renderInLanes with lanes it
+    // owns): a group of one, its lanes on the stack.
     SynthVoiceMPE* self[] = { this };
     voiceLanes::Group lanes {};
     renderInLanes (self, 1, outputBuffer, startSample, numSamples, lanes);
@@ -695,7 +696,7 @@ void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::
     int liveSamples[maxLanes] {};
     for (int l = 0; l < lanes; ++l)
     {
-        voices[l]->beginLaneCall (g, l, end);
+        voices[l]->beginLaneCall (g, l);
         sounding[l] = true;
     }
 
@@ -826,7 +827,7 @@ void SynthVoiceMPE::finishNote() noexcept
     stolen = false;
 }
 
-void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane, int callEnd) noexcept
+void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
 {
     const double noiseHighPass = 1.0 / (1.0 + OscillatorStage::twoPi * juce::jlimit (20.0f, 20000.0f, noiseHighPassHz) / oscillatorStage.stageRate);
     oscillatorStage.highPassCoef = noiseHighPass;
@@ -836,7 +837,6 @@ void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane, int callEnd) 
     callRetuning = microtuningOn && MTS_HasMaster (mtsClient);
     callMtsChannel = getCurrentlyPlayingNote().midiChannel - 1;
     callVibratoIncrement = juce::jlimit (0.1f, 500.0f, vibratoRateSetting) * vibratoIncrementPerHz;
-    juce::ignoreUnused (callEnd);
 
     // Settings and ramps that no sample of this call can change, read once: a ramp not running now
     // doesn't start before the next setter call.

@@ -30,10 +30,12 @@
     Audio thread only, except prepare (while no block runs).
 
     Rendering runs up to voiceLanes::maxLanes voices at once, one per SIMD lane (VoiceLanes.h), in chunks
-    of 32 samples: per chunk each voice runs its envelope, LFO, ramps and smoothers per sample and derives
-    what moves slowly (sine and filter coefficients, weights, key level) at the chunk's first and last
-    samples; the lanes interpolate those and run the oscillator, filters, saturator and sub per sample.
-    The DWPM oscillator, the noise and the "CZ PD Blender" path run per voice inside that frame. */
+    of 32 samples. Per chunk: the lanes run the envelopes; each voice runs its vibrato phase, LFO, ramps,
+    sweep and gains per sample (controlChunk); the lanes work out per sample the pitch, the sines'
+    coefficients, the shape and cutoff smoothers, the sub's frequency and the amp; each voice derives
+    what moves slowly at the chunk's first and last samples (weights, the cutoffs' tan, key level:
+    controlPoints); then the lanes run the oscillator, filters, saturator and sub-oscillator. The DWPM
+    oscillator, the noise and the "CZ PD Blender" path run per voice inside that frame. */
 class SynthVoiceMPE : public ginNot::SynthesiserVoice
 {
 public:
@@ -116,7 +118,7 @@ private:
     static void renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::AudioBuffer<float>& outputBuffer,
                              int startSample, int numSamples, voiceLanes::Group& g) noexcept;
     bool sharesLanesWith (const SynthVoiceMPE& other) const noexcept;
-    void beginLaneCall (voiceLanes::Group& g, int lane, int callEnd) noexcept;
+    void beginLaneCall (voiceLanes::Group& g, int lane) noexcept;
     int controlChunk (voiceLanes::Group& g, int lane, int chunkStart, int numSamples, int callEnd) noexcept;
     void controlPoints (voiceLanes::Group& g, int lane, int live) noexcept;
     void endLaneCall (voiceLanes::Group& g, int lane, bool callFinished) noexcept;

@@ -24,6 +24,7 @@ Synthesiser::Synthesiser()
     heldNotes.ensureStorageAllocated (heldNoteCapacity);
     stealCandidates.ensureStorageAllocated (heldNoteCapacity);
     lanes = std::make_unique<voiceLanes::Group>();
+    voiceLanes::targetName(); // the instruction set is picked here, not in the first block
 }
 
 Synthesiser::~Synthesiser()

@@ -3,6 +3,8 @@
 #include "support/SignalMeasures.h"
 #include "support/SynthRig.h"
 
+#include <hwy/targets.h>
+
 #include <functional>
 #include <iomanip>
 #include <iostream>
@@ -216,9 +218,6 @@ TEST_P (LaneRenderMatchesReference, WithinSixtyDecibelsAndExactWhereSettled)
     std::cout << "[ lanes    ] " << std::left << std::setw (34) << param.c->name << (param.oversampled ? " x4 " : " x1 ")
               << (std::isfinite (belowSignal) ? std::to_string (belowSignal) + " dB below the signal" : std::string ("exact")) << "\n";
 
-    if (std::getenv ("LANE_DEBUG") != nullptr)
-        for (size_t i = 0; i < lanes.size(); ++i)
-            if (lanes[i] != reference[i]) { std::cout << "first difference at " << i << " " << lanes[i] << " " << reference[i] << "\n"; break; }
     if (param.c->exact)
         EXPECT_EQ (largest, 0.0) << "largest difference " << largest;
     else
@@ -246,4 +245,32 @@ TEST (VoiceLanes, ManyVoicesInOneGroupMatchTheReference)
     ASSERT_GT (test::rms (rig.referenceOut), 1.0e-3);
     EXPECT_GE (belowSignalDb (lanes, rig.referenceOut), 60.0);
     EXPECT_EQ (rig.activeVoices(), 1);
+}
+
+TEST (VoiceLanes, EveryInstructionSetRendersTheSameSamples)
+{
+    // Each lane width the CPU offers (and the plain fallback) against the best one: the same operations
+    // in the same order, so the same samples to the bit.
+    const auto render = [] {
+        LaneRig rig;
+        for (const auto& c : laneCases)
+            if (std::string (c.name) == "every effect patch")
+                c.setUp (rig);
+        rig.set (oversmpld, 1.0f);
+        rig.set (envfilter1, 0.5f);
+        playNotes (rig, false);
+        return rig.renderBoth (0.3);
+    };
+    const auto targets = hwy::SupportedAndGeneratedTargets();
+    ASSERT_FALSE (targets.empty());
+    hwy::SetSupportedTargetsForTest (targets.front());
+    const auto best = render();
+    for (const auto target : targets)
+    {
+        SCOPED_TRACE (hwy::TargetName (target));
+        hwy::SetSupportedTargetsForTest (target);
+        EXPECT_STREQ (voiceLanes::targetName(), hwy::TargetName (target));
+        EXPECT_EQ (render(), best);
+    }
+    hwy::SetSupportedTargetsForTest (0);
 }
