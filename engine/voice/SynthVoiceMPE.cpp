@@ -1243,13 +1243,20 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
 void SynthVoiceMPE::controlPoints (voiceLanes::Group& g, int lane, int live) noexcept
 {
     // What the control stage's per-sample values give at the chunk's first and last samples: the
-    // window and pulse weights, the filter coefficients (tan), the key level.
+    // window and pulse weights, the filter coefficients (tan), the key level. A chunk's start lies one
+    // sample after the last chunk's end: where its inputs have barely moved from there (or not at all)
+    // it takes over what that end worked out, and only the end is worked out anew.
     const int lastIndex = live - 1;
     const float inverseSpan = lastIndex > 0 ? 1.0f / (float) lastIndex : 0.0f;
     const auto finishRamp = [&] (voiceLanes::Ramp& r, float firstValue, float lastValue) { setRamp (r, lane, firstValue, lastValue, inverseSpan); };
+    const auto close = [] (float a, float b) { return a == b || std::abs (a - b) <= 1.0e-4f * std::abs (b); };
 
-    oscillator.shape = g.shape[0][lane];
-    oscillator.applyShape (chunkFirst.pulse);
+    const float shapeFirst = g.shape[0][lane];
+    if (! (close (shapeFirst, oscillator.shape) && close (chunkFirst.pulse, oscillator.pulseMix)))
+    {
+        oscillator.shape = shapeFirst;
+        oscillator.applyShape (chunkFirst.pulse);
+    }
     const float sine0 = oscillator.windowSineWeight, pulse0 = oscillator.windowPulseWeight;
     const float pitch0 = oscillator.pitchWeight, window0 = oscillator.windowWeight;
     oscillator.shape = g.shape[lastIndex][lane];
@@ -1263,29 +1270,26 @@ void SynthVoiceMPE::controlPoints (voiceLanes::Group& g, int lane, int live) noe
 
     if (filterMode >= 1 && filterMode <= 5)
     {
-        // g along the chord of tan through the chunk's two ends, at each sample's smoothed cutoff
-        bool moves = false;
-        const auto fillG = [&] (voiceLanes::Rows& gRows, const voiceLanes::Rows& cutoffs, TptFilter& filter, voiceLanes::Rows& r2Rows, float* hStart) {
-            // the held cutoff holds to the same value again, so applyCutoff sees that sample's cutoff
-            filter.smoothedCutoff = cutoffs[0][lane];
-            filter.applyCutoff (chunkQ[0]);
+        // g along the chord of tan through the chunk's two ends (the lanes follow it per sample)
+        const auto chord = [&] (const voiceLanes::Rows& cutoffs, TptFilter& filter, float* gStart, float* gSlope, float* cutoffStart, float* hStart) {
+            const float c0 = cutoffs[0][lane], c1 = cutoffs[lastIndex][lane];
+            if (! (close (c0, filter.getCutoffHz()) && chunkQ[0] == filter.Q))
+            {
+                // the held cutoff holds to the same value again, so applyCutoff sees that sample's cutoff
+                filter.smoothedCutoff = c0;
+                filter.applyCutoff (chunkQ[0]);
+            }
             const float g0 = filter.getG();
             hStart[lane] = filter.getH();
-            filter.smoothedCutoff = cutoffs[lastIndex][lane];
+            filter.smoothedCutoff = c1;
             filter.applyCutoff (chunkQ[(size_t) lastIndex]);
             const float g1 = filter.getG();
-            const float c0 = cutoffs[0][lane], c1 = cutoffs[lastIndex][lane];
-            const float slope = c1 != c0 ? (g1 - g0) / (c1 - c0) : filter.getPiOverRate() * (1.0f + g0 * g0);
-            for (int s = 0; s < live; ++s)
-            {
-                const float c = cutoffs[s][lane];
-                gRows[s][lane] = c == c0 ? g0 : (s == lastIndex ? g1 : g0 + (c - c0) * slope);
-                moves = moves || c != c0 || r2Rows[s][lane] != r2Rows[0][lane];
-            }
+            gStart[lane] = g0;
+            cutoffStart[lane] = c0;
+            gSlope[lane] = c1 != c0 ? (g1 - g0) / (c1 - c0) : filter.getPiOverRate() * (1.0f + g0 * g0);
         };
-        fillG (g.gA, g.cutoffA, filterA, g.r2A, g.hA);
-        fillG (g.gB, g.cutoffB, filterB, g.r2B, g.hB);
-        g.filtersMove[lane] = flag (moves);
+        chord (g.cutoffA, filterA, g.gStartA, g.gSlopeA, g.cutoffStartA, g.hA);
+        chord (g.cutoffB, filterB, g.gStartB, g.gSlopeB, g.cutoffStartB, g.hB);
     }
 
     const auto keyLevelAt = [this] (float oscFreq) {
@@ -1296,7 +1300,8 @@ void SynthVoiceMPE::controlPoints (voiceLanes::Group& g, int lane, int live) noe
         }
         return lastKeyTrackLevel;
     };
-    const float key0 = keyLevelAt (g.oscFreq[0][lane]);
+    const float frequencyFirst = g.oscFreq[0][lane];
+    const float key0 = close (frequencyFirst, lastKeyTrackFrequency) ? lastKeyTrackLevel : keyLevelAt (frequencyFirst);
     finishRamp (g.keyTrack, key0, keyLevelAt (g.oscFreq[lastIndex][lane]));
     finishRamp (g.driveShift, velocityRouteAmount (saturationRoute) * chunkFirst.velocityShift,
                 velocityRouteAmount (saturationRoute) * chunkLast.velocityShift);

@@ -262,21 +262,26 @@ void RenderFilters (Group& g, const Layout& layout, int from, int to)
         const VF c = hn::Load (d, g.dcCoefficient + base);
         VF y = hn::Load (d, g.dcOutY + base), x1 = hn::Load (d, g.dcOutX1 + base);
         const VF hStartA = hn::Load (d, g.hA + base), hStartB = hn::Load (d, g.hB + base);
-        const MF moving = hn::Gt (hn::Load (d, g.filtersMove + base), hn::Zero (d));
-        const bool anyMoving = ! hn::AllFalse (d, moving);
+        const VF gStartA = hn::Load (d, g.gStartA + base), gSlopeA = hn::Load (d, g.gSlopeA + base);
+        const VF gStartB = hn::Load (d, g.gStartB + base), gSlopeB = hn::Load (d, g.gSlopeB + base);
+        const VF cutoffStartA = hn::Load (d, g.cutoffStartA + base), cutoffStartB = hn::Load (d, g.cutoffStartB + base);
+        const VF r2StartA = row (d, g.r2A, 0, base), r2StartB = row (d, g.r2B, 0, base);
+        // g, and h where g or r2 has moved from the chunk's start (a settled filter keeps both exactly)
+        const auto coefficients = [&] (VF cutoff, VF r2, VF cutoffStart, VF gStart, VF gSlope, VF r2Start, VF hStart, VF& gc, VF& hc) {
+            const MF atStart = hn::Eq (cutoff, cutoffStart);
+            gc = hn::IfThenElse (atStart, gStart, hn::Add (gStart, hn::Mul (hn::Sub (cutoff, cutoffStart), gSlope)));
+            const MF settled = hn::And (atStart, hn::Eq (r2, r2Start));
+            hc = hn::AllTrue (d, settled) ? hStart : hn::IfThenElse (settled, hStart, damping (d, gc, r2));
+        };
         for (int s = from; s < to; ++s)
         {
             VF x = row (d, g.signal, s, base);
             if (pair)
             {
-                const VF gA = row (d, g.gA, s, base), r2A = row (d, g.r2A, s, base);
-                const VF gB = row (d, g.gB, s, base), r2B = row (d, g.r2B, s, base);
-                VF hA = hStartA, hB = hStartB;
-                if (anyMoving)
-                {
-                    hA = hn::IfThenElse (moving, damping (d, gA, r2A), hStartA);
-                    hB = hn::IfThenElse (moving, damping (d, gB, r2B), hStartB);
-                }
+                const VF r2A = row (d, g.r2A, s, base), r2B = row (d, g.r2B, s, base);
+                VF gA, hA, gB, hB;
+                coefficients (row (d, g.cutoffA, s, base), r2A, cutoffStartA, gStartA, gSlopeA, r2StartA, hStartA, gA, hA);
+                coefficients (row (d, g.cutoffB, s, base), r2B, cutoffStartB, gStartB, gSlopeB, r2StartB, hStartB, gB, hB);
                 const VF a = tptStep (d, x, ic1A, ic2A, limitA, gA, hA, r2A, bandA);
                 const VF b = tptStep (d, x, ic1B, ic2B, limitB, gB, hB, r2B, bandB);
                 x = hn::Mul (hn::Add (a, b), hn::Set (d, 1.14f));

@@ -67,9 +67,11 @@ struct alignas (64) Group
     float dcInY[maxLanes], dcInX1[maxLanes], dcOutY[maxLanes], dcOutX1[maxLanes];
 
     // the filter pair
-    Rows gA, r2A, gB, r2B;
-    float hA[maxLanes], hB[maxLanes];       // at the chunk's start; per sample from g and r2 where they move
-    float filtersMove[maxLanes];            // 1 where g or r2 moves within the chunk
+    // g follows the chord of tan through the chunk's ends, at each sample's held cutoff: g at the
+    // start, its slope per hertz and the start's cutoff; h and r2 at the start (h anew where they move)
+    Rows r2A, r2B;
+    float gStartA[maxLanes], gSlopeA[maxLanes], cutoffStartA[maxLanes], hA[maxLanes];
+    float gStartB[maxLanes], gSlopeB[maxLanes], cutoffStartB[maxLanes], hB[maxLanes];
     float ic1A[maxLanes], ic2A[maxLanes], ic1B[maxLanes], ic2B[maxLanes], clampA[maxLanes], clampB[maxLanes];
 
     // the saturator, with its drive ramp (which steps only on the samples it saturates)
