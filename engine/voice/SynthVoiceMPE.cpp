@@ -1271,25 +1271,40 @@ void SynthVoiceMPE::controlPoints (voiceLanes::Group& g, int lane, int live) noe
     if (filterMode >= 1 && filterMode <= 5)
     {
         // g along the chord of tan through the chunk's two ends (the lanes follow it per sample)
-        const auto chord = [&] (const voiceLanes::Rows& cutoffs, TptFilter& filter, float* gStart, float* gSlope, float* cutoffStart, float* hStart) {
+        const auto chord = [&] (const voiceLanes::Rows& cutoffs, TptFilter& filter, float& lastSlope, float* gStart, float* gSlope,
+                                float* cutoffStart, float* hStart) {
             const float c0 = cutoffs[0][lane], c1 = cutoffs[lastIndex][lane];
-            if (! (close (c0, filter.getCutoffHz()) && chunkQ[0] == filter.Q))
+            float g0, h0;
+            const float previousCutoff = filter.getCutoffHz();
+            if (c0 == previousCutoff && chunkQ[0] == filter.Q)
+            {
+                g0 = filter.getG();
+                h0 = filter.getH();
+            }
+            else if (std::abs (c0 - previousCutoff) <= 1.0e-3f * previousCutoff && chunkQ[0] == filter.Q)
+            {
+                // one sample on from the last chunk's end, along that chunk's chord
+                g0 = filter.getG() + (c0 - previousCutoff) * lastSlope;
+                h0 = (float) (1.0 / (1.0 + (double) filter.getR2() * (double) g0 + (double) g0 * (double) g0));
+            }
+            else
             {
                 // the held cutoff holds to the same value again, so applyCutoff sees that sample's cutoff
                 filter.smoothedCutoff = c0;
                 filter.applyCutoff (chunkQ[0]);
+                g0 = filter.getG();
+                h0 = filter.getH();
             }
-            const float g0 = filter.getG();
-            hStart[lane] = filter.getH();
             filter.smoothedCutoff = c1;
             filter.applyCutoff (chunkQ[(size_t) lastIndex]);
             const float g1 = filter.getG();
             gStart[lane] = g0;
+            hStart[lane] = h0;
             cutoffStart[lane] = c0;
-            gSlope[lane] = c1 != c0 ? (g1 - g0) / (c1 - c0) : filter.getPiOverRate() * (1.0f + g0 * g0);
+            gSlope[lane] = lastSlope = c1 != c0 ? (g1 - g0) / (c1 - c0) : filter.getPiOverRate() * (1.0f + g0 * g0);
         };
-        chord (g.cutoffA, filterA, g.gStartA, g.gSlopeA, g.cutoffStartA, g.hA);
-        chord (g.cutoffB, filterB, g.gStartB, g.gSlopeB, g.cutoffStartB, g.hB);
+        chord (g.cutoffA, filterA, lastSlopeA, g.gStartA, g.gSlopeA, g.cutoffStartA, g.hA);
+        chord (g.cutoffB, filterB, lastSlopeB, g.gStartB, g.gSlopeB, g.cutoffStartB, g.hB);
     }
 
     const auto keyLevelAt = [this] (float oscFreq) {

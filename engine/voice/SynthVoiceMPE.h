@@ -215,6 +215,7 @@ private:
     };
     ChunkEnd chunkFirst, chunkLast;
     float lastFilterQ = -1.0f, lastReciprocalQ = 1.0f;
+    float lastSlopeA = 0.0f, lastSlopeB = 0.0f; // the filters' chords in the last chunk, g per hertz
     // the pitch, ratio control and sweep ratio of the last sample rendered
     float lastControlPitch = 0.0f, lastControlRatio = 0.0f, lastControlSweepRatio = 1.0f;
 
