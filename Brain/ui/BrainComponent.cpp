@@ -89,7 +89,8 @@ BrainComponent::BrainComponent (Brain& model, PresetManager& presets, juce::Audi
     }
 
     tagEditor.setMultiLine (false);
-    tagEditor.setText ("type tag here", false);
+    const auto* loaded = presetManager.loadedPreset.get();
+    tagEditor.setText (loaded != nullptr && loaded->info.type.isNotEmpty() ? loaded->info.type : juce::String ("type tag here"), false);
     addCurrentButton.setButtonText ("Add current");
     addCurrentButton.onClick = [this] { onAddCurrent(); };
     evaluateButton.setButtonText ("Evaluate current");

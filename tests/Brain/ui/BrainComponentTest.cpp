@@ -386,6 +386,8 @@ TEST_F (GeneratorPanel, APresetLoadReachesThePanelWhileItIsShownAndItsHookGoesWi
     int toolbarLoads = 0; // another panel's hook, made before this one
     PresetLoadedHook toolbar (processor.presetManager, [&] (const Preset*) { ++toolbarLoads; });
 
+    EXPECT_EQ (panel->tagEditor.getText(), "Pad"); // the loaded preset's type, in place of "type tag here"
+
     // Hidden, the panel takes no notice.
     typeTag ("mine");
     selectPreset ("Deep Bass");
