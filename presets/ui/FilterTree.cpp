@@ -110,26 +110,21 @@ void FilterTree::reload (bool force)
     rootItem->addSubItem (types);
     rootItem->addSubItem (authors);
 
-    for (const auto& type : presetManager.getTypes())
+    const auto addItems = [this] (FilterTreeHeading& heading, const juce::StringArray& values, bool areTypes)
     {
-        auto* item = new FilterTreeItem (type, true);
-        item->onSelectionChanged = [this] (bool selected, juce::String& value)
+        for (const auto& value : values)
         {
-            saveState();
-            onTypeSelectionChanged (selected, value);
-        };
-        types->addSubItem (item);
-    }
-    for (const auto& author : presetManager.getAuthors())
-    {
-        auto* item = new FilterTreeItem (author, false);
-        item->onSelectionChanged = [this] (bool selected, juce::String& value)
-        {
-            saveState();
-            onAuthorSelectionChanged (selected, value);
-        };
-        authors->addSubItem (item);
-    }
+            auto* item = new FilterTreeItem (value, areTypes);
+            item->onSelectionChanged = [this, areTypes] (bool selected, juce::String& v)
+            {
+                saveState(); // before the browser hears of it
+                (areTypes ? onTypeSelectionChanged : onAuthorSelectionChanged) (selected, v);
+            };
+            heading.addSubItem (item);
+        }
+    };
+    addItems (*types, presetManager.getTypes(), true);
+    addItems (*authors, presetManager.getAuthors(), false);
 
     const auto open = filterTreeState.getChildWithName (stateChildType).getChildWithName (openType);
     if (open.isValid())

@@ -144,6 +144,8 @@ PresetsMetadataTable::PresetsMetadataTable (PresetManager& manager) : presetMana
 
 PresetsMetadataTable::~PresetsMetadataTable()
 {
+    editor.onEditorHide = nullptr;
+    editor.hideEditor (true); // leaves the modal state an open edit holds
     presetManager.selectionTree.removeListener (this);
     table.setModel (nullptr);
 }

@@ -78,7 +78,6 @@ public:
         static constexpr int refusalMilliseconds = 2100;
 
         void textEditorReturnKeyPressed (juce::TextEditor&) override;
-        bool isRefusing() const { return isTimerRunning(); }
 
     private:
         void timerCallback() override;
