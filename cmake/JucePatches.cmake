@@ -69,3 +69,57 @@ foreach(_s IN LISTS _vst3_sources)
     list(APPEND _new_sources "${_s}")
 endforeach()
 set_target_properties(juce_audio_plugin_client_VST3 PROPERTIES INTERFACE_SOURCES "${_new_sources}")
+
+# ---------------------------------------------------------------------------------------------
+# JUCE 7.0.5's MPE note handler keeps its notes in an array with no reserve: note-ons and
+# note-offs grow and shrink it with malloc and realloc on the audio thread, and releasing all
+# notes frees it. We compile a copy of the juce_audio_basics module whose note array holds every
+# note the handler can hold at once (one per channel and key) from its construction and never
+# shrinks. The copy's folder comes first on the include path, so that every file of ours and of
+# JUCE sees the same declaration.
+set(_basics_src "${JUCE_MODULES_DIR}/juce_audio_basics")
+set(_patched_basics "${CMAKE_BINARY_DIR}/juce_patched/juce_audio_basics")
+
+# Replaces needle by replacement in _text (read from the file what); stops the configure step
+# when needle is missing.
+macro(brivane_patch_text what needle replacement)
+    string(FIND "${_text}" "${needle}" _found)
+    if(_found EQUAL -1)
+        message(FATAL_ERROR "The MPE note storage patch no longer applies to ${what}")
+    endif()
+    string(REPLACE "${needle}" "${replacement}" _text "${_text}")
+endmacro()
+
+# Writes _text to the file of the copy, touching it only when it changed.
+macro(brivane_write_patched relative)
+    file(WRITE "${_patched_basics}/${relative}.tmp" "${_text}")
+    file(COPY_FILE "${_patched_basics}/${relative}.tmp" "${_patched_basics}/${relative}" ONLY_IF_DIFFERENT)
+    file(REMOVE "${_patched_basics}/${relative}.tmp")
+endmacro()
+
+file(COPY "${_basics_src}/" DESTINATION "${_patched_basics}" PATTERN "juce_MPEInstrument.*" EXCLUDE)
+
+file(READ "${_basics_src}/mpe/juce_MPEInstrument.h" _text)
+# The minimum size stops removals from shrinking the storage; it is above what the reserve in the
+# constructor allocates (16 x 128 notes and JUCE's growth margin), so that is never shrunk either.
+brivane_patch_text("juce_MPEInstrument.h" "    Array<MPENote> notes;\n"
+                   "    Array<MPENote, DummyCriticalSection, 2 * 16 * 128> notes;\n")
+brivane_write_patched("mpe/juce_MPEInstrument.h")
+
+file(READ "${_basics_src}/mpe/juce_MPEInstrument.cpp" _text)
+brivane_patch_text("juce_MPEInstrument.cpp (constructor)"
+    "    legacyMode.channelRange = allChannels;\n}\n"
+    "    legacyMode.channelRange = allChannels;\n\n    // one note per channel and key at most: storage that never has to grow\n    notes.ensureStorageAllocated (16 * 128);\n}\n")
+brivane_patch_text("juce_MPEInstrument.cpp (releaseAllNotes)"
+    "        listeners.call ([&] (Listener& l) { l.noteReleased (note); });\n    }\n\n    notes.clear();\n"
+    "        listeners.call ([&] (Listener& l) { l.noteReleased (note); });\n    }\n\n    notes.clearQuick(); // keeps the storage\n")
+brivane_write_patched("mpe/juce_MPEInstrument.cpp")
+
+get_target_property(_basics_sources juce_audio_basics INTERFACE_SOURCES)
+set(_new_sources)
+foreach(_s IN LISTS _basics_sources)
+    string(REPLACE "${_basics_src}" "${_patched_basics}" _s "${_s}")
+    list(APPEND _new_sources "${_s}")
+endforeach()
+set_target_properties(juce_audio_basics PROPERTIES INTERFACE_SOURCES "${_new_sources}")
+include_directories(BEFORE "${CMAKE_BINARY_DIR}/juce_patched")
