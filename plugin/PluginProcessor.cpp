@@ -6,6 +6,7 @@
 #include "platform/StateXml.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -77,6 +78,7 @@ DrelinAudioProcessor::DrelinAudioProcessor()
 
     for (int i = 0; i < numSynthVoices; ++i)
         synth.addVoice (new SynthVoiceMPE());
+    engineMidi.ensureSize ((size_t) MidiBlock::bytesFor (MidiBlock::maxEvents));
 
     presetManager.loadAllPresets();
     presetManager.selectPresetByName ("Brivane Space");
@@ -287,14 +289,21 @@ void DrelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     pushVoiceParameters (secondsPerBeat);
     synth.retrigger = getParameterValue (monoretrig1) > 0.0f;
 
-    keyboardState.processNextMidiBuffer (midi, 0, n, true);
-    handleBlockMidi (midi);
+    // From here on the engine reads its own copy of the block's channel messages; a block with
+    // more than the copy holds loses the rest, and the host's buffer is handed back empty.
+    engineMidi.clear();
+    MidiBlock::copyChannelMessages (midi, engineMidi, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                                    MidiBlock::maxEvents - onScreenKeyEvents);
+    midi.clear();
+
+    keyboardState.processNextMidiBuffer (engineMidi, 0, n, true);
+    handleBlockMidi (engineMidi);
     readHostTransport();
-    runArpeggiator (buffer, midi);
+    runArpeggiator (buffer, engineMidi);
 
     globalEnvelope.setParameters (getParameterValue (attack1), getParameterValue (decay1),
                                   getParameterValue (sustain1), getParameterValue (release1));
-    modEnvelopeValue.store (globalEnvelope.processBlock (n, midi));
+    modEnvelopeValue.store (globalEnvelope.processBlock (n, engineMidi));
 
     setVoiceLfoRates (secondsPerBeat);
 
@@ -307,7 +316,7 @@ void DrelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         pendingNumVoices.store (count);
     }
 
-    synth.renderNextBlock (buffer, midi, n);
+    synth.renderNextBlock (buffer, engineMidi, n);
 
     voicesActive = false;
     forEachVoice ([this] (SynthVoiceMPE& v) { voicesActive = voicesActive || v.isActive(); });
@@ -316,7 +325,7 @@ void DrelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         effectsAsleep = false;
         silentSamples = 0;
     }
-    midi.clear();
+    engineMidi.clear();
 
     outputStage.removeDc (buffer);
     if (! effectsAsleep)

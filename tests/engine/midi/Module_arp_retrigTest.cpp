@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
+#include <thread>
 #include <vector>
 
 namespace
@@ -482,3 +484,31 @@ TEST (ArpeggiatorTempo, HostPlayingAtTempoZeroStillSteps)
     EXPECT_EQ (noteOns, 4);
 }
 } // namespace
+
+// Each random step draws a fresh seed. Two instruments in one process (two plug-in instances, on
+// two audio threads) must be able to do so at the same time: the thread sanitizer build sees any
+// shared state the seeding touches without synchronisation.
+TEST (Arpeggiator, RandomModesOfTwoInstancesRunConcurrently)
+{
+    auto play = [] (std::vector<int>* notes)
+    {
+        ArpRig rig (64);
+        rig.arp.mode = 4;
+        rig.arp.velocityPattern = 4;
+        rig.arp.updateHostGrid (120.0, 48000.0, 0.125); // a step every 750 samples
+        rig.hold ({ 40, 47, 54, 61, 68 });
+        rig.runThrough (2000 * 64);
+        *notes = rig.noteOnNumbers (100000);
+    };
+    std::vector<int> first, second;
+    std::thread other (play, &second);
+    play (&first);
+    other.join();
+
+    for (const auto* notes : { &first, &second })
+    {
+        ASSERT_GT (notes->size(), 150u);
+        std::set<int> seen (notes->begin(), notes->end());
+        EXPECT_EQ (seen, (std::set<int> { 40, 47, 54, 61, 68 })); // every held note comes up, no other
+    }
+}
