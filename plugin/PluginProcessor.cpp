@@ -29,6 +29,21 @@ double finiteNumberOr (const juce::var& stored, double fallback)
     return std::isfinite (v) ? v : fallback;
 }
 
+/** Every double property of tree and its descendants replaced by its text in JUCE's own form
+    (what createXml would write in the classic locale): JUCE 7 writes doubles through a stream of
+    the global C++ locale, which a host may have set to one with a decimal comma. */
+void writeDoublesAsText (juce::ValueTree tree)
+{
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+    {
+        const auto name = tree.getPropertyName (i);
+        if (const auto& value = tree.getProperty (name); value.isDouble())
+            tree.setProperty (name, StateXml::writeDouble ((double) value), nullptr);
+    }
+    for (auto child : tree)
+        writeDoublesAsText (child);
+}
+
 /** "brain_data.qrx" in the product data folder; none when there is no such folder. */
 juce::File brainDataFile()
 {
@@ -614,6 +629,7 @@ void DrelinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.appendChild (juce::ValueTree (bpmInternalId, { { valueId, (double) internalBpm.load() } }), nullptr);
     state.appendChild (juce::ValueTree (microtunerId, { { scaleRootId, scaleRoot.load() } }), nullptr);
     state.appendChild (filterTreeState.createCopy(), nullptr);
+    writeDoublesAsText (state);
 
     auto xml = state.createXml();
     if (xml == nullptr)
@@ -628,7 +644,7 @@ void DrelinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         {
             const int row = findParameterIndex (id);
             if (row >= 0)
-                child->setAttribute ("value", juce::String ((double) parameterTable[row].defaultValue)); // "0.304"
+                child->setAttribute ("value", StateXml::writeDouble ((double) parameterTable[row].defaultValue, 6)); // "0.304"
         }
     }
 
