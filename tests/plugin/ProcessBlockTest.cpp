@@ -296,9 +296,13 @@ juce::MidiBuffer reservedHostBuffer()
 TEST (ProcessBlockHeap, ChordsOnFortyVoicesWithSysExPedalBendAndResets)
 {
     HeapRun run;
+    auto& learn = run.rig.processor.midiCCLearnManager;
+    learn.bind (run.rig.processor.apvts.getParameter ("wr1"), 1); // the flood's controllers move it
     auto midi = reservedHostBuffer();
     for (int block = 0; block < 150; ++block)
     {
+        if (block == 60)
+            learn.learnTarget.store (run.rig.processor.apvts.getParameter ("pl1")); // learnt on the audio thread
         midi.clear();
         playChords (midi, block);
         if (block == 70)
@@ -306,6 +310,7 @@ TEST (ProcessBlockHeap, ChordsOnFortyVoicesWithSysExPedalBendAndResets)
         run.block (midi);
         ASSERT_TRUE (midi.isEmpty());
     }
+    EXPECT_EQ (learn.learnTarget.load(), nullptr);
     EXPECT_EQ (run.heapCalls, 0u);
     EXPECT_TRUE (test::allFinite (std::vector<float> (run.buffer.getReadPointer (0), run.buffer.getReadPointer (0) + heapBlockSize)));
 }
