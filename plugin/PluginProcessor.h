@@ -36,10 +36,11 @@
     One block, in order:
       learn manager reads the controllers -> tempo (host's while it plays, else internal) ->
       parameter push into every voice -> the channel messages copied into the engine's own MIDI
-      buffer, on-screen keyboard merged, block-level MIDI (pitch wheel, pedal, reset) -> host transport -> arpeggiator (replaces the MIDI while on) -> global
-      envelope -> voice LFO rates, pending polyphony -> synthesiser render -> DC removal ->
-      EQ, amp, delay/chorus/reverb (asleep after 2.3 s of silence) -> master level, look-ahead
-      limiter, meter, clip -> global LFO (displays only).
+      buffer, on-screen keyboard merged, block-level MIDI (pitch wheel, pedal, reset) -> host
+      transport -> arpeggiator (replaces the MIDI while on) -> global envelope -> voice LFO
+      rates, pending polyphony -> synthesiser render -> DC removal -> EQ, amp, delay/chorus/reverb
+      (asleep after 2.3 s of silence) -> master level, look-ahead limiter, meter, clip -> global
+      LFO (displays only).
 
     Threads: construction, destruction, the program calls and the state calls run on the
     message thread (or the host's state thread); prepareToPlay, processBlock and friends on the
