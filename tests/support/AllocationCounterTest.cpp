@@ -24,6 +24,7 @@ void (*volatile callFree) (void*) = std::free;
 
 TEST (AllocationCounter, SeesEveryKindOfHeapCallOnThisThread)
 {
+    // the fewest heap calls each makes (a sanitizer's allocator reports a realloc as an allocation and a free)
     struct Case { const char* what; std::function<void()> call; std::size_t calls; };
     const std::vector<Case> cases {
         { "malloc", [] { callFree (callMalloc (24)); }, 2 },
@@ -32,16 +33,13 @@ TEST (AllocationCounter, SeesEveryKindOfHeapCallOnThisThread)
         { "posix_memalign", [] { void* p = nullptr; callPosixMemalign (&p, 64, 100); callFree (p); }, 2 },
         { "operator new", [] { std::vector<float> v (100); asm volatile ("" : : "g"(v.data()) : "memory"); }, 2 },
         { "JUCE HeapBlock (malloc, realloc)", [] { juce::HeapBlock<char> b (10); b.realloc (100000); }, 3 },
-        { "JUCE array growth", [] { juce::Array<int> a; for (int i = 0; i < 100; ++i) a.add (i); }, 0 },
+        { "JUCE array growth", [] { juce::Array<int> a; for (int i = 0; i < 100; ++i) a.add (i); }, 2 },
     };
     for (const auto& c : cases)
     {
         test::ScopedAllocationCounter counter;
         c.call();
-        if (c.calls > 0)
-            EXPECT_EQ (counter.count(), c.calls) << c.what;
-        else
-            EXPECT_GT (counter.count(), 0u) << c.what;
+        EXPECT_GE (counter.count(), c.calls) << c.what;
     }
 }
 
