@@ -37,8 +37,8 @@ void addAllNotesOff (juce::MidiBuffer& out, int channel, int sampleOffset) noexc
     addThreeByteEvent (out, 0xB0 | (channel - 1), 123, 0, sampleOffset);
 }
 
-/** A fresh seed from the process-wide generator: lock-free, and no clock or shared state of JUCE's
-    (setSeedRandomly reads the clock and writes a static that other instances write too). */
+/** A fresh seed from the process-wide lock-free generator, rather than from the clock (which
+    setSeedRandomly reads five ways on every call). */
 void reseed (juce::Random& random) noexcept
 {
     auto& source = Rand15::processWide();

@@ -9,8 +9,9 @@ namespace test
     (operator new, JUCE's HeapBlock, the C++ library). Other threads' heap calls are not counted.
 
     The test executable puts its own malloc family in front of the C library's to count (in
-    sanitizer builds, the sanitizer's allocator hooks count instead). To find where a counted
-    call comes from, break on test::heapCallCounted in a debugger. */
+    sanitizer builds, the sanitizer's allocator hooks count instead; the thread sanitizer's miss
+    aligned allocations, which the other builds count). To find where a counted call comes from,
+    break on test::heapCallCounted in a debugger. */
 class ScopedAllocationCounter
 {
 public:
