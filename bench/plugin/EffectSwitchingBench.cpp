@@ -2,7 +2,8 @@
 // delay/chorus unit switches on (its lines are cleared first), the block in which the effects fall
 // asleep after silence (all three units are cleared) and the block in which they wake on a note.
 // 48 kHz, 512-sample blocks, every effect on, one voice. Each iteration times one such block;
-// "worst_block_ms" is the slowest of them, the reported time their mean.
+// "worst_block_ms" is the slowest of them, the reported time their mean. ChorusReset times the
+// delay/chorus unit's reset alone.
 #include "bench/support/BenchSupport.h"
 #include "plugin/PluginProcessor.h"
 
@@ -10,6 +11,7 @@
 #include <juce_events/juce_events.h>
 
 #include <chrono>
+#include <cmath>
 
 namespace
 {
@@ -139,11 +141,32 @@ void EffectsSleepAndWake (benchmark::State& state)
     report (state, worst);
 }
 
+/** The delay/chorus unit's reset by itself, after a block has run through it. */
+void ChorusReset (benchmark::State& state)
+{
+    ShineChorusFx fx;
+    fx.prepare ((float) sampleRate);
+    fx.setControls (0.5f, 0.3f, 0.6f, 0.5f, 0.5f, false, 0.5);
+    juce::AudioBuffer<float> block (2, blockSize);
+    for (auto _ : state)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int k = 0; k < blockSize; ++k)
+                block.setSample (ch, k, 0.1f * std::sin (0.05f * (float) k));
+        fx.process (block);
+        const auto start = std::chrono::steady_clock::now();
+        fx.reset();
+        state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
+        benchmark::DoNotOptimize (fx.lastA);
+    }
+}
+
 void EffectsFallAsleep (benchmark::State& state) { EffectsSleepAndWake<false> (state); }
 void EffectsWake (benchmark::State& state) { EffectsSleepAndWake<true> (state); }
 } // namespace
 
 BENCHMARK (OrdinaryBlock)->UseManualTime()->Unit (benchmark::kMicrosecond)->Iterations (2000);
 BENCHMARK (ChorusSwitchesOn)->UseManualTime()->Unit (benchmark::kMicrosecond)->Iterations (200);
+BENCHMARK (ChorusReset)->UseManualTime()->Unit (benchmark::kMicrosecond)->Iterations (500);
 BENCHMARK (EffectsFallAsleep)->UseManualTime()->Unit (benchmark::kMicrosecond)->Iterations (200);
 BENCHMARK (EffectsWake)->UseManualTime()->Unit (benchmark::kMicrosecond)->Iterations (200);
