@@ -77,9 +77,11 @@ set_target_properties(juce_audio_plugin_client_VST3 PROPERTIES INTERFACE_SOURCES
 # notes frees it. We compile a copy of the juce_audio_basics module whose note array holds every
 # note the handler can hold at once (one per channel and key) from its construction and never
 # shrinks. The copy's folder comes first on the include path, so that every file of ours and of
-# JUCE sees the same declaration.
+# JUCE sees the same declaration; it holds that one module only, so that no other header can be
+# reached by two paths (clang's #pragma once would then take them for two files).
 set(_basics_src "${JUCE_MODULES_DIR}/juce_audio_basics")
-set(_patched_basics "${CMAKE_BINARY_DIR}/juce_patched/juce_audio_basics")
+set(_patched_basics_root "${CMAKE_BINARY_DIR}/juce_patched_basics")
+set(_patched_basics "${_patched_basics_root}/juce_audio_basics")
 
 # Writes _text to the file of the copy, touching it only when it changed.
 macro(brivane_write_patched relative)
@@ -113,4 +115,4 @@ foreach(_s IN LISTS _basics_sources)
     list(APPEND _new_sources "${_s}")
 endforeach()
 set_target_properties(juce_audio_basics PROPERTIES INTERFACE_SOURCES "${_new_sources}")
-include_directories(BEFORE "${CMAKE_BINARY_DIR}/juce_patched")
+include_directories(BEFORE "${_patched_basics_root}")
