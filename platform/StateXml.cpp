@@ -278,3 +278,13 @@ juce::String StateXml::writeDouble (double value, int significantDigits)
                                              juce::jlimit (1, 17, significantDigits));
     return error == std::errc() ? juce::String (buffer, (size_t) (end - buffer)) : juce::String (value);
 }
+
+juce::String StateXml::writeFixed (double value, int decimals)
+{
+    if (! std::isfinite (value))
+        return juce::String (value);
+    char buffer[400];
+    const auto [end, error] = std::to_chars (buffer, buffer + sizeof (buffer), value, std::chars_format::fixed,
+                                             juce::jlimit (0, 17, decimals));
+    return error == std::errc() ? juce::String (buffer, (size_t) (end - buffer)) : juce::String (value, decimals);
+}

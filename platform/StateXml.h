@@ -47,6 +47,11 @@ namespace StateXml
         The same whatever the global locale. */
     juce::String writeDouble (double value, int significantDigits);
 
+    /** A number with exactly this many decimals ("0.500"), as juce::String (value, decimals) writes
+        it in the classic locale, but the same whatever the global locale: for fields a user reads
+        and that are read back, where "0,500" would read as 0. */
+    juce::String writeFixed (double value, int decimals);
+
     /** The parsed document of text (valid UTF-8, as toValidUtf8 makes it); null when nestingDepth
         refuses the text, when it nests deeper than maxDepth, or when it doesn't parse. */
     std::unique_ptr<juce::XmlElement> parseUntrusted (const juce::String& text, int maxDepth);
