@@ -124,7 +124,7 @@ std::unique_ptr<juce::XmlElement> Brain::createDocument() const
         auto* element = weightList->createNewChildElement ("W");
         element->setAttribute ("i", (int) i);
         element->setAttribute ("id", paramIds[i]);
-        element->setAttribute ("v", toFileNumberText ((double) w[i]));
+        element->setAttribute ("v", StateXml::writeDouble ((double) w[i]));
     }
     return root;
 }
@@ -156,7 +156,7 @@ juce::File Brain::getUnreadableFile() const
 }
 
 //==============================================================================
-std::vector<float> Brain::extractParamVector (const juce::ValueTree& state)
+std::vector<float> Brain::extractParamVector (const juce::ValueTree& state) const
 {
     std::vector<float> values;
     values.reserve (paramIds.size());
@@ -199,12 +199,18 @@ void Brain::finishChange()
 //==============================================================================
 bool Brain::addToTrainingSet (const juce::ValueTree& state, int quality, const juce::String& tag, const juce::String& name)
 {
+    return addOrUpdateEntry (state, quality, tag, name) != AddOutcome::refused;
+}
+
+Brain::AddOutcome Brain::addOrUpdateEntry (const juce::ValueTree& state, int quality, const juce::String& tag,
+                                           const juce::String& name)
+{
     if (quality > 0 && tag.isNotEmpty() && ! getKnownTags().contains (tag, false)
         && trainingSet.getNumKnownTags() >= maxKnownTags)
     {
         if (onTagLimitReached)
             onTagLimitReached();
-        return false;
+        return AddOutcome::refused;
     }
 
     TrainingEntry entry;
@@ -215,7 +221,8 @@ bool Brain::addToTrainingSet (const juce::ValueTree& state, int quality, const j
 
     auto existing = std::find_if (trainingSet.entries.begin(), trainingSet.entries.end(),
                                   [&] (const TrainingEntry& e) { return e.name == name; });
-    if (name.isNotEmpty() && existing != trainingSet.entries.end())
+    const bool replacing = name.isNotEmpty() && existing != trainingSet.entries.end();
+    if (replacing)
     {
         existing->quality = entry.quality;
         existing->tag = entry.tag;
@@ -227,7 +234,41 @@ bool Brain::addToTrainingSet (const juce::ValueTree& state, int quality, const j
     }
 
     finishChange();
-    return true;
+    return replacing ? AddOutcome::updated : AddOutcome::added;
+}
+
+juce::String Brain::nameForSound (const juce::ValueTree& state, const juce::String& presetName,
+                                  const juce::ValueTree& presetState) const
+{
+    // Equal within what a float round trip through a skewed range may change: a preset's values
+    // come back from the parameters snapped and rounded.
+    const auto sameSound = [] (const std::vector<float>& a, const std::vector<float>& b)
+    {
+        constexpr float tolerance = 1.0e-5f;
+        return a.size() == b.size()
+            && std::equal (a.begin(), a.end(), b.begin(), [] (float x, float y) { return std::abs (x - y) <= tolerance; });
+    };
+
+    const auto sound = extractParamVector (state);
+    if (presetState.isValid() && sameSound (sound, extractParamVector (presetState)))
+        return presetName;
+
+    // The first entry of each name, as an update finds it.
+    std::map<juce::String, const TrainingEntry*> entryNamed;
+    for (const auto& e : trainingSet.entries)
+        entryNamed.emplace (e.name, &e);
+
+    const auto variantName = [&] (size_t n) { return presetName + " (variant " + juce::String ((juce::int64) n) + ")"; };
+    size_t firstFree = 0;
+    for (size_t n = 1; n <= trainingSet.entries.size() + 1; ++n)
+    {
+        const auto found = entryNamed.find (variantName (n));
+        if (found == entryNamed.end())
+            firstFree = firstFree == 0 ? n : firstFree;
+        else if (sameSound (sound, found->second->params))
+            return found->first;
+    }
+    return variantName (firstFree);
 }
 
 void Brain::removeTag (juce::String tag)

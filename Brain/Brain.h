@@ -42,9 +42,25 @@ public:
     /** Once only: keeps the excluded IDs, collects the parameter IDs, loads the data file when it exists. */
     void initialise (const juce::StringArray& excludedIDs);
 
-    /** Adds an entry made from the state, or updates the entry of that name in place. False only
+    /** What adding a sound did. */
+    enum class AddOutcome { refused, added, updated };
+
+    /** Adds an entry made from the state, or updates the entry of that name in place. Refused only
         when a new tag would go beyond the limit of 10 (Avoid entries never meet it). */
+    AddOutcome addOrUpdateEntry (const juce::ValueTree& state, int quality, const juce::String& tag, const juce::String& name);
+
+    /** addOrUpdateEntry, false only when refused. */
     bool addToTrainingSet (const juce::ValueTree& state, int quality, const juce::String& tag, const juce::String& name);
+
+    /** The name under which a sound is added, since entries are keyed by name. While the sound is
+        the loaded preset's own (presetState, the state as loaded, holds the same values) it is
+        presetName, so rating that preset again updates its entry. A changed sound (edited or
+        generated; also any sound when there is no presetState) gets a name of its own,
+        "<presetName> (variant N)": that of the variant entry holding exactly this sound, else the
+        first N no entry has. So one changed sound rated twice keeps one entry, and a new sound
+        never replaces the entry of another. */
+    juce::String nameForSound (const juce::ValueTree& state, const juce::String& presetName,
+                               const juce::ValueTree& presetState) const;
 
     EvaluationResult evaluateCurrent();
     EvaluationResult evaluate (const juce::ValueTree& state);
@@ -86,7 +102,7 @@ public:
     static constexpr juce::int64 maxDataFileBytes = juce::int64 { 16 } << 20;
 
 private:
-    std::vector<float> extractParamVector (const juce::ValueTree& state);
+    std::vector<float> extractParamVector (const juce::ValueTree& state) const;
     void recomputeWeights();
     /** Recomputes the weights, tells the listener, and rewrites the file. */
     void finishChange();

@@ -432,6 +432,10 @@ void PresetManager::reselectCurrentName (Reselection reselection)
             continue;
 
         // Reloading replaces the live state: only when it can't throw away a change of the sound.
+        // A knob turned a moment ago may not have reached the state tree yet: flush it first, so
+        // that it counts as the change it is.
+        if (reselection != Reselection::load)
+            apvts.copyState();
         const bool liveSoundIsThatFile = loadedPreset->file.isNotEmpty() && loadedPreset->file == preset->file
                                          && ! loadedPreset->modified;
         if (reselection == Reselection::load || liveSoundIsThatFile)
@@ -507,6 +511,15 @@ std::vector<Preset*> PresetManager::getVisiblePresets() const
     for (size_t row = 0; row < visibleCount; ++row)
         visible.push_back (getPreset (row));
     return visible;
+}
+
+std::vector<Preset*> PresetManager::getAllPresets() const
+{
+    std::vector<Preset*> all;
+    all.reserve (presets.size());
+    for (const auto& p : presets)
+        all.push_back (p.get());
+    return all;
 }
 
 juce::StringArray PresetManager::getTypes() const
@@ -627,16 +640,19 @@ juce::Result PresetManager::updatePresetInfo (Preset* preset, const PresetInfo& 
     if (preset->file.isEmpty())
         return juce::Result::ok();
 
-    const auto renamed = renameAfterInfo (juce::File (preset->file), info);
+    const auto oldPath = preset->file;
+    const auto renamed = renameAfterInfo (juce::File (oldPath), info);
     if (preset == currentPreset)
     {
         currentFile = renamed.file.getFullPathName();
         currentName = info.name;
-        if (loadedPreset->preset == preset)
-        {
-            loadedPreset->file = currentFile;
-            loadedPreset->info = info;
-        }
+    }
+    // The sound playing came from this file: it follows the rename whether or not a rescan has
+    // cut the snapshot's link to the list, or a later save over it would recreate the old name.
+    if (loadedPreset->preset == preset || (loadedPreset->file.isNotEmpty() && loadedPreset->file == oldPath))
+    {
+        loadedPreset->file = renamed.file.getFullPathName();
+        loadedPreset->info = info;
     }
     if (renamed.failed)
         return juce::Result::fail ("Couldn't rename " + preset->file);

@@ -149,6 +149,8 @@ public:
     void clearFilters();
 
     std::vector<Preset*> getVisiblePresets() const;
+    /** Every preset of the list, filtered out or not, in list order (valid until the next rescan). */
+    std::vector<Preset*> getAllPresets() const;
     juce::StringArray getTypes() const;
     juce::StringArray getAuthors() const;
 
@@ -176,7 +178,8 @@ public:
     [[nodiscard]] juce::Result saveCurrentPreset (const PresetInfo& info);
 
     /** Applies the non-empty fields of edits to a preset and rewrites and renames its file at once.
-        No rescan: the caller rescans after its last edit. */
+        When it is the loaded preset's file, the snapshot's file and info follow, so that a later
+        save over it writes the renamed file. No rescan: the caller rescans after its last edit. */
     [[nodiscard]] juce::Result updatePresetInfo (Preset* preset, const PresetInfo& edits);
 
     /** Shows the current preset's file, or the product folder, in the system's file browser. */

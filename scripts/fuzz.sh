@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang (libFuzzer, address and undefined-behaviour sanitizers) into
 # build-fuzz/ and runs each for the given number of seconds (default 300), starting from its
 # committed corpus:
-#   scripts/fuzz.sh [SECONDS] [TARGET...]     targets: state preset learnmap brain midi (default all)
+#   scripts/fuzz.sh [SECONDS] [TARGET...]     targets: state preset learnmap brain midi settings (default all)
 # The targets run at the same time, each on FUZZ_JOBS parallel jobs (default: the cores shared out). The
 # script fails when any target finds a crash, a hang or a broken invariant; the input is then in
 # build-fuzz/artifacts/<target>/ and the fuzzer's log is printed. New inputs go to
@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-300}"
 shift || true
 targets=("$@")
-[ "${#targets[@]}" -gt 0 ] || targets=(state preset learnmap brain midi)
+[ "${#targets[@]}" -gt 0 ] || targets=(state preset learnmap brain midi settings)
 jobs="${FUZZ_JOBS:-$(( $(nproc) / ${#targets[@]} > 0 ? $(nproc) / ${#targets[@]} : 1 ))}"
 
 scripts/setup.sh clang libclang-rt-14-dev

@@ -2,7 +2,9 @@
 """Builds the instrument's three embedded typefaces from Debian's DejaVu fonts.
 
 Each face keeps the character blocks the user interface writes in, gets the glyphs of our own
-(U+007F drawn as an infinity sign, the four filter-response symbols at U+E000..U+E003), loses
+(U+007F drawn as an infinity sign, the four filter-response symbols at U+E000..U+E003, a computer
+mouse at U+1F5B1 for the generator panel's help label, whose text follows it with the emoji
+variation selector U+FE0F, kept from DejaVu as an empty glyph of no width), loses
 the hinting instructions that the renderer never reads, carries its kerning in a 'kern' table
 (the only kerning JUCE reads on Linux) and is renamed to our family name, as the licence asks of
 modified copies. The licence text is written next to the fonts.
@@ -36,6 +38,7 @@ KEPT_RANGES = [
     (0x0020, 0x007E), (0x00A0, 0x024F), (0x0370, 0x03FF),
     (0x2000, 0x206F), (0x2070, 0x209F), (0x20A0, 0x20CF), (0x2100, 0x214F),
     (0x2190, 0x21FF), (0x2200, 0x22FF), (0x25A0, 0x25FF), (0x2600, 0x26FF), (0x2700, 0x27BF),
+    (0xFE0F, 0xFE0F),
 ]
 
 # Characters the texts of the user interface use; the build fails when a source lacks one.
@@ -44,6 +47,7 @@ REQUIRED = "«»©↑→¶µ§ƈ¢±²³·×÷−–—…≈≠≤≥πμ√∞
 INFINITY = 0x221E
 DELETE_AS_INFINITY = 0x007F
 FILTER_GLYPHS = [0xE000, 0xE001, 0xE002, 0xE003]   # notch, low-pass, high-pass, high shelf
+COMPUTER_MOUSE = 0x1F5B1
 
 
 def response_curve(kind, t):
@@ -75,6 +79,52 @@ def draw_filter_glyph(font, code):
     pen.endPath()
     pen = None
     glyph.stroke("circular", font.em * 0.075, "round", "round")
+    glyph.removeOverlap()
+    glyph.round()
+    glyph.width = width
+
+
+def draw_mouse_glyph(font):
+    """A computer mouse seen from above, in outline: a rounded body with its two buttons parted by a
+    line, and the cable leaving the top in a curve; taller than a capital letter, as emoji are."""
+    em = font.em
+    glyph = font.createChar(COMPUTER_MOUSE, "u%X" % COMPUTER_MOUSE)
+    glyph.clear()
+    width = int(em * 0.76)
+    cx = width / 2.0
+    half_width = em * 0.23                       # of the body
+    bottom, top = em * 0.0, em * 0.62            # of the body
+    radius = half_width                          # both ends are half circles
+    button_line = top - em * 0.20                # where the buttons end
+    pen = glyph.glyphPen()
+
+    def arc(centre_y, start, end, steps=24):
+        return [(cx + radius * math.cos(a), centre_y + radius * math.sin(a))
+                for a in (start + (end - start) * i / steps for i in range(steps + 1))]
+
+    body = arc(top - radius, 0.0, math.pi) + arc(bottom + radius, math.pi, 2.0 * math.pi)
+    pen.moveTo(body[0])
+    for point in body[1:]:
+        pen.lineTo(point)
+    pen.closePath()
+
+    pen.moveTo((cx - half_width, button_line))   # the buttons' lower edge
+    pen.lineTo((cx + half_width, button_line))
+    pen.endPath()
+    pen.moveTo((cx, button_line))                # between the two buttons
+    pen.lineTo((cx, top))
+    pen.endPath()
+
+    cable = [(cx, top), (cx, top + em * 0.12), (cx + em * 0.18, top + em * 0.07), (cx + em * 0.18, top + em * 0.20)]
+    pen.moveTo(cable[0])                         # the cable, a cubic curve drawn in short lines
+    for i in range(1, 17):
+        t = i / 16.0
+        weights = [(1 - t) ** 3, 3 * t * (1 - t) ** 2, 3 * t * t * (1 - t), t ** 3]
+        pen.lineTo((sum(w * p[0] for w, p in zip(weights, cable)), sum(w * p[1] for w, p in zip(weights, cable))))
+    pen.endPath()
+    pen = None
+
+    glyph.stroke("circular", em * 0.075, "round", "round")
     glyph.removeOverlap()
     glyph.round()
     glyph.width = width
@@ -142,6 +192,7 @@ def build(source, output, family, style):
 
     for code in FILTER_GLYPHS:
         draw_filter_glyph(font, code)
+    draw_mouse_glyph(font)
 
     rename(font, family, style, licence)
     font.generate(os.path.join(RESOURCES, output), flags=("old-kern", "omit-instructions", "no-FFTM-table"))

@@ -12,8 +12,9 @@ packages=(
     libfreetype-dev libpng-dev libjpeg-dev zlib1g-dev libasound2-dev libx11-dev libxext-dev
     libxrandr-dev libxinerama-dev libxcursor-dev libgl-dev
     xvfb xauth fonts-dejavu-core
-    # resource scripts (scripts/make-fonts.py, make-knob.py, make-bar-pictures.py), run with /usr/bin/python3
-    fonts-dejavu-extra python3-fontforge python3-numpy
+    # resource scripts (scripts/make-fonts.py, make-knob.py, make-bar-pictures.py, make-editor-pictures.py,
+    # make-cheat-sheet.py), run with /usr/bin/python3; poppler-utils renders the guide's pages to look at
+    fonts-dejavu-extra python3-fontforge python3-numpy python3-reportlab poppler-utils
     locales # the preset tests build a German number format from its sources
     "$@"
 )

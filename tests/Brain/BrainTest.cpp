@@ -223,6 +223,45 @@ TEST_F (BrainTest, AddingByANameUpdatesInPlaceAndEmptyNamesAppend)
     EXPECT_EQ (reread->getTrainingSet().entries[3].params, entries[3].params);
 }
 
+TEST_F (BrainTest, AddingTellsANewEntryFromAReplacedOne)
+{
+    auto brain = makeBrain();
+    EXPECT_EQ (brain->addOrUpdateEntry (state (0.1f, 1, 0, 0), OK, "pad", "p"), Brain::AddOutcome::added);
+    EXPECT_EQ (brain->addOrUpdateEntry (state (0.2f, 2, 0, 0), Best, "pad", "p"), Brain::AddOutcome::updated);
+    EXPECT_EQ (brain->addOrUpdateEntry (state (0.2f, 2, 0, 0), Best, "pad", ""), Brain::AddOutcome::added);
+    EXPECT_EQ (brain->addOrUpdateEntry (state (0.2f, 2, 0, 0), Best, "pad", ""), Brain::AddOutcome::added);
+    for (int i = 1; i < Brain::maxKnownTags; ++i)
+        ASSERT_EQ (brain->addOrUpdateEntry (state (0.3f, 3, 0, 0), OK, "t" + juce::String (i), {}), Brain::AddOutcome::added);
+    EXPECT_EQ (brain->addOrUpdateEntry (state (0.3f, 3, 0, 0), OK, "one too many", "p"), Brain::AddOutcome::refused);
+    EXPECT_EQ (brain->getTrainingSet().entries[0].tag, "pad");
+}
+
+TEST_F (BrainTest, AChangedSoundIsNamedApartFromItsPreset)
+{
+    auto brain = makeBrain();
+    // As loaded from its file; the parameters hand "b" back snapped to 3.
+    const auto preset = state (0.2f, 3.3f, 0, 0.4f);
+    const auto unchanged = state (0.2f, 3.0f, 0, 0.4f);
+    const auto edited = state (0.9f, 3.0f, 0, 0.4f);
+    const auto generated = state (0.5f, 7.0f, 0, 0.1f);
+
+    EXPECT_EQ (brain->nameForSound (unchanged, "Pad", preset), "Pad");
+    EXPECT_EQ (brain->nameForSound (edited, "Pad", preset), "Pad (variant 1)");
+    EXPECT_EQ (brain->nameForSound (unchanged, "Pad", {}), "Pad (variant 1)"); // no preset to compare with
+
+    // One changed sound keeps its name however often it is rated; another gets the next one.
+    ASSERT_TRUE (brain->addToTrainingSet (edited, OK, "pad", brain->nameForSound (edited, "Pad", preset)));
+    EXPECT_EQ (brain->nameForSound (edited, "Pad", preset), "Pad (variant 1)");
+    EXPECT_EQ (brain->nameForSound (generated, "Pad", preset), "Pad (variant 2)");
+
+    // A gap is filled; a sound that is already there is found behind it.
+    ASSERT_TRUE (brain->addToTrainingSet (generated, OK, "pad", "Pad (variant 3)"));
+    EXPECT_EQ (brain->nameForSound (state (0.6f, 1.0f, 0, 0.1f), "Pad", preset), "Pad (variant 2)");
+    EXPECT_EQ (brain->nameForSound (generated, "Pad", preset), "Pad (variant 3)");
+    // The same sound under another preset's name is that preset's own business.
+    EXPECT_EQ (brain->nameForSound (generated, "Lead", preset), "Lead (variant 1)");
+}
+
 TEST_F (BrainTest, ReadsAStateByIdSnappedAndNormalised)
 {
     auto brain = makeBrain();

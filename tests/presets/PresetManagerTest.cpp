@@ -627,6 +627,46 @@ TEST_F (PresetFolder, MetadataEditsRewriteAndRenameAtOnce)
     EXPECT_EQ (manager.currentPreset->file, folder.getChildFile ("sub/Pad - Hot.xml").getFullPathName());
 }
 
+TEST_F (PresetFolder, SavingOverTheLoadedPresetAfterItsRenameWritesTheRenamedFile)
+{
+    writePreset ("Pad - Warm.xml", "Warm", "Pad");
+    writePreset ("Bass - Deep.xml", "Deep", "Bass");
+    manager.loadAllPresets();
+    manager.selectPresetByName ("Warm");
+    changeSound (0.9f);
+
+    // A rescan under a filter that hides the playing preset cuts the snapshot's link to the list.
+    manager.applyFilter ({ { "Bass" }, {} });
+    manager.rescanPresets();
+    manager.clearFilters();
+    ASSERT_NE (manager.currentPreset, nullptr);
+    ASSERT_TRUE (manager.updatePresetInfo (manager.currentPreset, { "Hot", "", "", "" }).wasOk());
+    manager.rescanPresets();
+    EXPECT_FLOAT_EQ (start(), 0.9f);
+
+    ASSERT_TRUE (manager.saveCurrentPreset (manager.loadedPreset->info).wasOk());
+    EXPECT_FALSE (folder.getChildFile ("Pad - Warm.xml").exists()); // never recreated beside the new name
+    const auto renamed = folder.getChildFile ("Pad - Hot.xml");
+    ASSERT_TRUE (renamed.existsAsFile());
+    EXPECT_EQ (parsed (renamed)->getChildByAttribute ("id", "ps1")->getStringAttribute ("value"), "0.8999999762");
+    EXPECT_EQ (visibleNames(), names ({ "Deep", "Hot" }));
+}
+
+TEST_F (PresetFolder, ARescanSeesAKnobTurnedAMomentAgo)
+{
+    writePreset ("a.xml", "A", {}, {}, 0.25f);
+    manager.loadAllPresets();
+    manager.selectPresetByName ("A");
+
+    // The parameter has the new value; the state tree doesn't yet (the parameter tree's timer
+    // hasn't run). Reloading the file now would put 0.25 back over it.
+    test::setPlain (processor, ps1, 0.9f);
+    manager.rescanPresets();
+    EXPECT_FLOAT_EQ (start(), 0.9f);
+    EXPECT_TRUE (manager.loadedPreset->modified);
+    EXPECT_EQ (manager.loadCounter.load(), 1);
+}
+
 //==============================================================================
 namespace
 {

@@ -1,0 +1,97 @@
+#include "presets/ui/PresetsHelpPanel.h"
+
+namespace tarvelo
+{
+namespace
+{
+constexpr float hintFontHeight = 24.0f;
+const juce::Colour overlayColour { 0xc0008080 }; // translucent teal over the browser
+
+bool isPlainEscape (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    return key.getKeyCode() == juce::KeyPress::escapeKey && ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown();
+}
+}
+
+PresetsHelpPanel::PresetsHelpPanel()
+{
+    addKeyListener (this);
+    setWantsKeyboardFocus (true);
+
+    filterHelp.setText ("Multi-select items to filter the list of presets.\n Alt, Ctrl, Cmd and Esc keys can be used.",
+                        juce::dontSendNotification);
+    filterHelp.setFont (juce::Font (hintFontHeight));
+    filterHelp.setJustificationType (juce::Justification::left);
+
+    cellHelp.setText ("Double click on cells to edit", juce::dontSendNotification);
+    cellHelp.setFont (juce::Font (hintFontHeight));
+    cellHelp.setJustificationType (juce::Justification::centred);
+
+    autoloadHelp.setText ("Select to load the currently selected preset in the table ->", juce::dontSendNotification);
+    autoloadHelp.setJustificationType (juce::Justification::right);
+
+    for (auto* label : { &filterHelp, &cellHelp, &autoloadHelp })
+        addAndMakeVisible (label);
+    addAndMakeVisible (closeButton);
+    closeButton.onClick = [this] { toggleVisibility(); };
+}
+
+PresetsHelpPanel::~PresetsHelpPanel()
+{
+    juce::Desktop::getInstance().getAnimator().cancelAnimation (this, false);
+    removeMouseListener (this);
+    removeKeyListener (this);
+}
+
+void PresetsHelpPanel::toggleVisibility()
+{
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    if (isVisible())
+    {
+        removeMouseListener (this);
+        animator.fadeOut (this, fadeMilliseconds);
+        return;
+    }
+    animator.fadeIn (this, fadeMilliseconds);
+    addMouseListener (this, true); // a click on any of its texts reaches mouseUp too
+    grabKeyboardFocus();
+    repaint();
+}
+
+void PresetsHelpPanel::mouseUp (const juce::MouseEvent&)
+{
+    toggleVisibility();
+}
+
+bool PresetsHelpPanel::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    if (! isPlainEscape (key))
+        return false;
+    toggleVisibility();
+    return true;
+}
+
+void PresetsHelpPanel::paint (juce::Graphics& g)
+{
+    g.fillAll (overlayColour);
+}
+
+void PresetsHelpPanel::resized()
+{
+    const int W = getWidth(), H = getHeight();
+    const auto nonNegative = [] (int v) { return juce::jmax (v, 0); };
+
+    const int left = juce::jmin (W / 5, W);
+    const int rest = W - left;
+    filterHelp.setBounds (2, 0, nonNegative (left - 4), H);
+
+    const int top = juce::jmin (headerHeight, H);
+    // Fitted before it is used, so the first layout already keeps the "X" inside the corner.
+    const int closeWidth = closeButton.getBestWidthForHeight (nonNegative (top - 4));
+    const int c = juce::jmin (closeWidth + 4, rest);
+    closeButton.setBounds (left + rest - c + 2, 2, nonNegative (c - 4), nonNegative (top - 4));
+    autoloadHelp.setBounds (left + arrowOffset, 0, nonNegative (rest - c - 2 * arrowOffset), top);
+    cellHelp.setBounds (left, top, nonNegative (rest), nonNegative (H - top));
+}
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace tarvelo
+{
+/*  The browser's help overlay: a translucent layer over the whole browser with a hint over the
+    filter tree, one over the table and one that points at the "autoload selected" toggle. A click
+    anywhere on it, its "X" or Escape hides it. Message thread only.
+*/
+class PresetsHelpPanel : public juce::Component, public juce::KeyListener
+{
+public:
+    PresetsHelpPanel();
+    ~PresetsHelpPanel() override;
+
+    /** Fades in when hidden, out when visible. */
+    void toggleVisibility();
+
+    void mouseUp (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    bool keyPressed (const juce::KeyPress&, juce::Component*) override;
+    using juce::Component::keyPressed;
+
+    juce::Label filterHelp, cellHelp, autoloadHelp;
+    juce::TextButton closeButton { "X" };
+    int arrowOffset = 0;   // set by the browser's layout: how far the toggle's start lies from the right end
+    int headerHeight = 18;
+    int fadeMilliseconds = 120;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsHelpPanel)
+};
+}

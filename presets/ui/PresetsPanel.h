@@ -1,0 +1,77 @@
+#pragma once
+
+#include "presets/PresetManager.h"
+#include "presets/ui/FilterTree.h"
+#include "presets/ui/PresetsHelpPanel.h"
+#include "presets/ui/PresetsMetadataTable.h"
+#include "presets/ui/PresetsToggleButton.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace tarvelo
+{
+/*  The preset browser: the filter tree on the left, the preset table on the right and a header
+    row with "save changes", the reveal-folder button, "autoload selected", "?" and "X". It turns
+    the tree's selections into the manager's filter, keeps the table's rows in step with the
+    manager's visible list, writes the table's pending edits on "save changes" and shows a help
+    overlay. Its owner (the preset toolbar) adds it to a parent and shows it with toggleVisibility.
+
+    A save reports what it could not write in the unsaved-changes label and keeps those edits
+    pending; nothing is shown as saved that wasn't.
+
+    Message thread only; the preset manager and the filter-state tree outlive the panel.
+*/
+class PresetsPanel : public juce::Component, public juce::KeyListener, public juce::ComponentListener
+{
+public:
+    PresetsPanel (PresetManager& manager, juce::ValueTree filterTreeState);
+    ~PresetsPanel() override;
+
+    /** Shows the browser (fading in, rows refreshed, the tree built on the first showing) when
+        hidden; hides it, and its help overlay first, when visible. */
+    void toggleVisibility();
+
+    /** Writes every pending edit, rescans, and rebuilds the rows and the tree. */
+    void saveChanges();
+
+    /** Drops the manager's filter and deselects every item of the tree. */
+    void clearFilters();
+
+    void mouseUp (const juce::MouseEvent&) override;
+    void lookAndFeelChanged() override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void colourChanged() override;
+    void componentVisibilityChanged (juce::Component&) override;
+    bool keyPressed (const juce::KeyPress&, juce::Component*) override;
+    using juce::Component::keyPressed;
+
+    static const juce::String unsavedText, saveFailedText;
+
+    //==============================================================================
+    // Members, in declaration order. Public so that the toolbar and tests reach them as a user would.
+    juce::TextButton saveChangesButton { "save changes" };
+    juce::Label unsavedLabel;
+    juce::Label titleLabel;
+    PresetsToggleButton autoloadToggle { "autoload selected" };
+    juce::TextButton helpButton { "?" };
+    juce::TextButton closeButton { "X" };
+    juce::TextButton clearFiltersButton { "Clear list filters" };
+    const juce::String revealIcon;
+    juce::TextButton revealButton;
+    FilterTree filterTree;
+    PresetsMetadataTable presetTable;
+    FilterSelection filterSelection;
+    PresetsHelpPanel helpPanel;
+    int headerHeight = 18;
+    int fadeMilliseconds = 120;
+
+private:
+    void selectionChanged (std::set<juce::String>& values, bool selected, const juce::String& value);
+    void showPendingEdits();
+
+    PresetManager& presetManager;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsPanel)
+};
+}

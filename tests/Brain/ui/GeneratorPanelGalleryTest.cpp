@@ -1,0 +1,60 @@
+// Paints the generator panel over a real training set, dark theme on the left and light on the
+// right, into build/tests/widget-gallery-generator.png, so it can be held against its layout.
+
+#include "tests/Brain/ui/GeneratorPanelRig.h"
+#include "tests/support/TestPictures.h"
+
+using namespace tarvelo;
+using GeneratorPanelGallery = test::GeneratorPanelRig;
+
+TEST_F (GeneratorPanelGallery, PaintsIntoTheGalleryInBothThemes)
+{
+    // Both presets and a generated sound, over three tags.
+    addPreset ("Deep Bass", panel->okButton, "bass");
+    addPreset ("Brivane Space", panel->bestButton, "pad");
+    setWeight (0, 0.4);
+    setWeight (1, 0.6);
+    panel->randomnessSlider.setValue (0.3, juce::sendNotificationSync);
+    click (panel->generateButton);
+    typeTag ("lead");
+    click (panel->addCurrentButton);
+    ASSERT_EQ (panel->tagRows.size(), 3u);
+    setWeight (0, 0.5);
+    setWeight (2, 0.5);
+    ASSERT_TRUE (panel->generateButton.isEnabled());
+    panel->setVisible (true);
+    // A clicked button shows itself pressed until it has been painted so, and a moment more.
+    panel->createComponentSnapshot (panel->getLocalBounds());
+    ASSERT_TRUE (test::pumpUntil ([this] { return ! panel->addCurrentButton.isDown() && ! panel->generateButton.isDown(); }));
+
+    constexpr int gap = 12;
+    const int w = panel->getWidth(), h = panel->getHeight();
+    juce::Image gallery (juce::Image::ARGB, 2 * w + 3 * gap, h + 2 * gap, true);
+    juce::Graphics g (gallery);
+    g.fillAll (juce::Colour (0xff808080));
+
+    juce::Colour backgrounds[2];
+    for (const bool dark : { true, false })
+    {
+        MolvexLookAndFeel_V2 shared; // the editor's, as the main window sets it on its children
+        shared.darkTheme = dark;
+        shared.setThemeScheme (dark ? MolvexLookAndFeel_V1::makeDarkScheme() : MolvexLookAndFeel_V1::makeLightScheme());
+        juce::Component editor;
+        editor.setSize (w, h);
+        editor.setLookAndFeel (&shared);
+        editor.addAndMakeVisible (*panel);
+        panel->setLookAndFeel (&shared);
+
+        const auto shot = panel->createComponentSnapshot (panel->getLocalBounds());
+        g.drawImageAt (shot, dark ? gap : w + 2 * gap, gap);
+        backgrounds[dark ? 0 : 1] = shot.getPixelAt (w - 4, h - 4);
+
+        panel->setLookAndFeel (nullptr);
+        editor.removeChildComponent (panel.get());
+        editor.setLookAndFeel (nullptr);
+    }
+
+    EXPECT_LT (backgrounds[0].getPerceivedBrightness(), 0.3f);
+    EXPECT_GT (backgrounds[1].getPerceivedBrightness(), 0.6f);
+    ASSERT_TRUE (test::writePicture (gallery, "widget-gallery-generator.png"));
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "Brain/ui/BrainComponent.h"
+#include "plugin/PluginProcessor.h"
+#include "support/TempFolder.h"
+#include "tests/controls/ControlsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace test
+{
+/** A processor whose data folder (presets and the generator's data file) lies in a test folder of
+    its own, holding two presets, and the generator panel on it at the main window's size. */
+struct GeneratorPanelRig : public ::testing::Test
+{
+    TempFolder temp;
+    ScopedHome home { temp.folder };
+    const juce::File productFolder = temp.folder.getChildFile (".config/Tarvelo Data/Brivane_Synth");
+    const bool presetsWritten = writePresets();
+    DrelinAudioProcessor processor;
+    const juce::File dataFile = productFolder.getChildFile ("brain_data.qrx");
+    std::unique_ptr<tarvelo::BrainComponent> panel = makePanel();
+
+    bool writePresets() const
+    {
+        // Two sounds apart in a few parameters, the excluded "masterpitch" and "mwtarget" among them.
+        const auto write = [this] (const juce::String& name, const juce::String& type, const juce::String& params)
+        {
+            return productFolder.getChildFile (name + ".xml")
+                .replaceWithText ("<Brivane_Synth><PROGRAM NAME=\"" + name + "\" TYPE=\"" + type + "\" AUTHOR=\"Tarvelo\"/>" + params
+                                  + "<NOTES TEXT=\"\"/></Brivane_Synth>");
+        };
+        return productFolder.createDirectory().wasOk()
+            && write ("Brivane Space", "Pad",
+                      "<PARAM id=\"ps1\" value=\"0.8\"/><PARAM id=\"hr1\" value=\"0.7\"/><PARAM id=\"sustain1\" value=\"0.9\"/>"
+                      "<PARAM id=\"arpmode\" value=\"0\"/><PARAM id=\"masterpitch\" value=\"445\"/><PARAM id=\"mwtarget\" value=\"3\"/>")
+            && write ("Deep Bass", "Bass",
+                      "<PARAM id=\"ps1\" value=\"0.1\"/><PARAM id=\"hr1\" value=\"0.2\"/><PARAM id=\"sustain1\" value=\"0.3\"/>"
+                      "<PARAM id=\"arpmode\" value=\"4\"/><PARAM id=\"masterpitch\" value=\"431\"/><PARAM id=\"mwtarget\" value=\"9\"/>");
+    }
+
+    std::unique_ptr<tarvelo::BrainComponent> makePanel()
+    {
+        auto p = std::make_unique<tarvelo::BrainComponent> (processor.brain, processor.presetManager, processor.apvts,
+                                                            &processor.undoManager);
+        p->setBounds (0, 0, 345, 378);
+        return p;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE (presetsWritten);
+        ASSERT_EQ (processor.presetManager.getCurrentPresetName(), "Brivane Space");
+    }
+
+    //==============================================================================
+    /** Clicks as the user does (the click arrives as a message), and waits until it was handled. */
+    static void click (juce::Button& button)
+    {
+        button.triggerClick();
+        afterPendingMessages();
+    }
+
+    /** Lights a rating button, unless it is lit already (a click would put it out). */
+    static void rate (juce::Button& button)
+    {
+        if (! button.getToggleState())
+            click (button);
+        ASSERT_TRUE (button.getToggleState());
+    }
+
+    /** Returns once every message posted so far has been delivered. */
+    static void afterPendingMessages()
+    {
+        bool delivered = false;
+        juce::MessageManager::callAsync ([&delivered] { delivered = true; });
+        ASSERT_TRUE (pumpUntil ([&delivered] { return delivered; }));
+    }
+
+    /** Picks an item of the popup menu that is up, by its place among the items (from 1), as the
+        keyboard does, and waits until the menu's result was delivered. */
+    static void chooseFromMenu (int place)
+    {
+        auto* menu = waitForMenu();
+        ASSERT_NE (menu, nullptr);
+        for (int i = 0; i < place; ++i)
+            menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        afterMenu();
+    }
+
+    static void dismissMenu()
+    {
+        auto* menu = waitForMenu();
+        ASSERT_NE (menu, nullptr);
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        afterMenu();
+    }
+
+    static juce::Component* waitForMenu()
+    {
+        pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; });
+        return juce::ModalComponentManager::getInstance()->getModalComponent (0);
+    }
+
+    static void afterMenu()
+    {
+        ASSERT_TRUE (pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+        afterPendingMessages();
+    }
+
+    void typeTag (const juce::String& text) { panel->tagEditor.setText (text, true); }
+    juce::String status() const { return panel->statusLabel.getText(); }
+    const std::vector<tarvelo::TrainingEntry>& entries() const { return processor.brain.getTrainingSet().entries; }
+
+    /** Sets a weight slider as the user's drag does. */
+    void setWeight (size_t row, double value)
+    {
+        ASSERT_LT (row, panel->tagRows.size());
+        panel->tagRows[row]->weightSlider.setValue (value, juce::sendNotificationSync);
+    }
+
+    void selectPreset (const juce::String& name)
+    {
+        processor.presetManager.selectPresetByName (name);
+        ASSERT_EQ (processor.presetManager.getCurrentPresetName(), name);
+    }
+
+    void setPlain (const juce::String& id, float plainValue)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    }
+
+    /** Loads a preset, rates it, tags it and adds it, as the user does. */
+    void addPreset (const juce::String& name, juce::Button& rating, const juce::String& tag)
+    {
+        selectPreset (name);
+        rate (rating);
+        typeTag (tag);
+        click (panel->addCurrentButton);
+    }
+
+    /** Both presets rated Best under one tag. */
+    void trainBothPresetsAs (const juce::String& tag)
+    {
+        for (const auto* name : { "Brivane Space", "Deep Bass" })
+            addPreset (name, panel->bestButton, tag);
+    }
+};
+}

@@ -1,0 +1,290 @@
+#include "presets/ui/PresetsPanel.h"
+
+#include "tests/presets/ui/BrowserTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace ParameterRow;
+using tarvelo::PresetsMetadataTable;
+
+namespace
+{
+/** Four presets by two authors in three types, one in a subfolder, and a processor that scanned them. */
+struct Browser : ::testing::Test
+{
+    test::BrowserHome home { { "Pad - Warm.xml", "Warm", "Pad", "Factory", "soft", 0.2f },
+                             { "Pad - Glass.xml", "Glass", "Pad", "kim", "", 0.4f },
+                             { "sub/Bass - Deep.xml", "Deep", "Bass", "Factory", "", 0.6f },
+                             { "Lead - Lead.xml", "Lead", "Lead", "kim", "", 0.8f } };
+    DrelinAudioProcessor processor;
+    tarvelo::PresetManager& manager = processor.presetManager;
+
+    void SetUp() override { SKIP_WITHOUT_WINDOWS(); }
+
+    float start() const { return processor.getParameterValue (ps1); }
+    int loads() const { return manager.loadCounter.load(); }
+    juce::StringArray shown (test::ShownBrowser& b) const
+    {
+        juce::StringArray names;
+        for (int r = 0; r < b.panel.presetTable.getNumRows(); ++r)
+            names.add (b.panel.presetTable.getCellText (PresetsMetadataTable::nameColumn, r));
+        return names;
+    }
+};
+} // namespace
+
+TEST_F (Browser, AClickLoadsTheRowOnlyWhileAutoloadIsOn)
+{
+    test::ShownBrowser b (manager, processor.filterTreeState);
+    auto& table = b.panel.presetTable.getListBox();
+    ASSERT_EQ (shown (b), test::list ({ "Deep", "Glass", "Lead", "Warm" }));
+    EXPECT_TRUE (b.panel.autoloadToggle.getToggleState());
+
+    b.clickCell (1, PresetsMetadataTable::notesColumn);
+    EXPECT_EQ (loads(), 1);
+    EXPECT_EQ (manager.getCurrentPresetName(), "Glass");
+    EXPECT_FLOAT_EQ (start(), 0.4f);
+    EXPECT_EQ (table.getSelectedRow(), 1);
+
+    b.click (b.panel.autoloadToggle);
+    EXPECT_FALSE (b.panel.autoloadToggle.getToggleState());
+    b.clickCell (3, PresetsMetadataTable::nameColumn);
+    EXPECT_EQ (table.getSelectedRow(), 3); // selected, not loaded
+    EXPECT_EQ (loads(), 1);
+    EXPECT_FLOAT_EQ (start(), 0.4f);
+
+    // Switching it on again loads nothing by itself; a step of the manager moves the selection.
+    b.click (b.panel.autoloadToggle);
+    EXPECT_EQ (loads(), 1);
+    manager.selectNextPreset();
+    EXPECT_EQ (manager.getCurrentPresetName(), "Lead");
+    EXPECT_EQ (table.getSelectedRow(), 2);
+}
+
+TEST_F (Browser, TheTreeFiltersByTypesAndAuthors)
+{
+    test::ShownBrowser b (manager, processor.filterTreeState);
+    const auto ctrl = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
+
+    b.click (b.treeItem (true, "Pad"));
+    EXPECT_EQ (shown (b), test::list ({ "Glass", "Warm" }));
+    b.click (b.treeItem (true, "Bass"), ctrl); // a second type: either one
+    EXPECT_EQ (shown (b), test::list ({ "Deep", "Glass", "Warm" }));
+    b.click (b.treeItem (false, "Factory"), ctrl); // and an author: both kinds must match
+    EXPECT_EQ (shown (b), test::list ({ "Deep", "Warm" }));
+    EXPECT_EQ (b.panel.filterSelection.types, (std::set<juce::String> { "Bass", "Pad" }));
+
+    // Rows are the manager's rows: a click on a filtered row loads that preset.
+    b.clickCell (1, PresetsMetadataTable::nameColumn);
+    EXPECT_EQ (manager.getCurrentPresetName(), "Warm");
+
+    b.click (b.panel.clearFiltersButton);
+    EXPECT_EQ (shown (b), test::list ({ "Deep", "Glass", "Lead", "Warm" }));
+    EXPECT_TRUE (b.panel.filterSelection.types.empty() && b.panel.filterSelection.authors.empty());
+    EXPECT_EQ (b.panel.filterTree.getTreeView().getNumSelectedItems(), 0);
+    EXPECT_EQ (b.panel.presetTable.getListBox().getSelectedRow(), 3); // still the current preset
+}
+
+TEST_F (Browser, SaveChangesWritesExactlyTheEditedFilesEvenAfterARescan)
+{
+    test::ShownBrowser b (manager, processor.filterTreeState);
+    const auto before = home.files();
+
+    b.editCell (0, PresetsMetadataTable::notesColumn, "rumbling");   // Deep
+    b.editCell (0, PresetsMetadataTable::authorColumn, "  ann ");    // Deep again, trimmed
+    b.editCell (2, PresetsMetadataTable::nameColumn, "Lead Two");    // Lead: renamed
+    EXPECT_TRUE (b.panel.saveChangesButton.isEnabled());
+    EXPECT_TRUE (b.panel.unsavedLabel.isVisible());
+    EXPECT_EQ (b.panel.presetTable.getCellTextAndState (PresetsMetadataTable::authorColumn, 0),
+               (std::pair<juce::String, bool> { "ann", true }));
+
+    // Meanwhile the list is rebuilt (the save dialog saves while the browser is hidden): every
+    // Preset the table knew is destroyed, and the new ones may lie at the old addresses.
+    b.panel.toggleVisibility();
+    manager.rescanPresets();
+    b.show();
+
+    b.click (b.panel.saveChangesButton);
+    EXPECT_FALSE (b.panel.saveChangesButton.isEnabled());
+    EXPECT_FALSE (b.panel.unsavedLabel.isVisible());
+    EXPECT_TRUE (b.panel.presetTable.pendingEdits.empty());
+
+    const auto after = home.files();
+    for (const auto& [path, bytes] : before)
+    {
+        if (path != "sub/Bass - Deep.xml" && path != "Lead - Lead.xml")
+        {
+            EXPECT_EQ (after.at (path), bytes) << path.toStdString();
+        }
+    }
+    EXPECT_EQ (after.count ("Lead - Lead.xml"), 0u);
+    ASSERT_EQ (after.count ("Lead - Lead Two.xml"), 1u);
+    EXPECT_EQ (after.size(), before.size());
+
+    auto* deep = home.program ("sub/Bass - Deep.xml");
+    ASSERT_NE (deep, nullptr);
+    EXPECT_EQ (deep->getStringAttribute ("AUTHOR"), "ann");
+    EXPECT_EQ (deep->getStringAttribute ("NAME"), "Deep");
+    EXPECT_EQ (home.parsed->getChildByName ("NOTES")->getStringAttribute ("TEXT"), "rumbling");
+    EXPECT_EQ (home.program ("Lead - Lead Two.xml")->getStringAttribute ("NAME"), "Lead Two");
+
+    // The table shows the rescanned list, unfiltered.
+    EXPECT_EQ (shown (b), test::list ({ "Deep", "Glass", "Lead Two", "Warm" }));
+    EXPECT_EQ (b.panel.presetTable.getCellTextAndState (PresetsMetadataTable::authorColumn, 0),
+               (std::pair<juce::String, bool> { "ann", false }));
+}
+
+TEST_F (Browser, AnEditOfAnotherPresetKeepsTheUnsavedSound)
+{
+    test::ShownBrowser b (manager, processor.filterTreeState);
+    b.clickCell (3, PresetsMetadataTable::nameColumn); // Warm
+    ASSERT_EQ (manager.getCurrentPresetName(), "Warm");
+    test::setPlain (processor, ps1, 0.9f);             // the user turns a knob
+    b.click (b.panel.autoloadToggle);                  // and edits without loading what is clicked
+    const int loaded = loads();
+
+    b.editCell (0, PresetsMetadataTable::notesColumn, "one cell");
+    b.click (b.panel.saveChangesButton);
+    b.editCell (1, PresetsMetadataTable::typeColumn, "Keys");
+    b.editCell (2, PresetsMetadataTable::authorColumn, "bo");
+    b.click (b.panel.saveChangesButton);
+
+    EXPECT_FLOAT_EQ (start(), 0.9f);
+    EXPECT_EQ (loads(), loaded);
+    EXPECT_TRUE (manager.loadedPreset->modified);
+    EXPECT_EQ (manager.getCurrentPresetName(), "Warm");
+    ASSERT_NE (manager.currentPreset, nullptr);
+    EXPECT_EQ (manager.currentPreset->info.name, "Warm");
+    EXPECT_EQ (b.panel.presetTable.getListBox().getSelectedRow(), 3);
+}
+
+TEST_F (Browser, EditingTheCellOfTheChangedCurrentPresetKeepsItsSound)
+{
+    test::ShownBrowser b (manager, processor.filterTreeState);
+    b.clickCell (1, PresetsMetadataTable::nameColumn); // Glass
+    test::setPlain (processor, ps1, 0.9f);
+    processor.apvts.copyState();
+
+    // The double-click's first click lands on the row that plays: no reload of the file over the change.
+    b.editCell (1, PresetsMetadataTable::nameColumn, "Glass Harp");
+    b.click (b.panel.saveChangesButton);
+    EXPECT_FLOAT_EQ (start(), 0.9f);
+    EXPECT_EQ (manager.getCurrentPresetName(), "Glass Harp");
+
+    // Saving over the renamed preset writes its new file; the old name doesn't come back.
+    ASSERT_TRUE (manager.saveCurrentPreset (manager.loadedPreset->info).wasOk());
+    const auto files = home.files();
+    EXPECT_EQ (files.count ("Pad - Glass.xml"), 0u);
+    ASSERT_EQ (files.count ("Pad - Glass Harp.xml"), 1u);
+    auto* program = home.program ("Pad - Glass Harp.xml");
+    ASSERT_NE (program, nullptr);
+    EXPECT_EQ (home.parsed->getChildByAttribute ("id", "ps1")->getStringAttribute ("value"), "0.8999999762");
+}
+
+TEST_F (Browser, AFailedWriteIsReportedAndStaysPending)
+{
+    test::ShownBrowser b (manager, processor.filterTreeState);
+    b.editCell (2, PresetsMetadataTable::notesColumn, "bright");
+    const auto before = home.files();
+
+    // The file can't be written: the temporary file it is written through can't be created.
+    const auto blocker = home.presets.getChildFile (".preset-save.tmp");
+    ASSERT_TRUE (juce::File ("/nonexistent-brivane/x").createSymbolicLink (blocker, true));
+    b.click (b.panel.saveChangesButton);
+
+    EXPECT_EQ (home.files(), before);
+    EXPECT_TRUE (b.panel.saveChangesButton.isEnabled());
+    EXPECT_TRUE (b.panel.unsavedLabel.isVisible());
+    EXPECT_EQ (b.panel.unsavedLabel.getText(), tarvelo::PresetsPanel::saveFailedText);
+    EXPECT_TRUE (b.panel.unsavedLabel.getTooltip().contains ("Lead - Lead.xml"));
+    EXPECT_EQ (b.panel.presetTable.getCellTextAndState (PresetsMetadataTable::notesColumn, 2),
+               (std::pair<juce::String, bool> { "bright", true }));
+
+    // Once the way is free, the kept edit is saved.
+    blocker.deleteFile();
+    b.click (b.panel.saveChangesButton);
+    EXPECT_FALSE (b.panel.saveChangesButton.isEnabled());
+    EXPECT_FALSE (b.panel.unsavedLabel.isVisible());
+    home.program ("Lead - Lead.xml");
+    EXPECT_EQ (home.parsed->getChildByName ("NOTES")->getStringAttribute ("TEXT"), "bright");
+}
+
+TEST_F (Browser, NoFilterValueOutlivesTheItemsThatShowIt)
+{
+    test::ShownBrowser b (manager, processor.filterTreeState);
+    b.click (b.treeItem (true, "Bass"));
+    ASSERT_EQ (shown (b), test::list ({ "Deep" }));
+
+    // The only Bass preset becomes a Keys preset: the rebuilt tree has no Bass item to select.
+    b.editCell (0, PresetsMetadataTable::typeColumn, "Keys");
+    b.click (b.panel.saveChangesButton);
+    EXPECT_EQ (b.panel.filterTree.findItem (true, "Bass"), nullptr);
+    EXPECT_EQ (b.panel.filterTree.getTreeView().getNumSelectedItems(), 0);
+    EXPECT_TRUE (b.panel.filterSelection.types.empty());
+    EXPECT_EQ (shown (b).size(), 4);
+
+    // A later change of the tree filters on what it shows, never on the vanished type.
+    b.click (b.treeItem (false, "kim"));
+    EXPECT_EQ (shown (b), test::list ({ "Glass", "Lead" }));
+    b.click (b.treeItem (false, "kim"), juce::ModifierKeys (juce::ModifierKeys::ctrlModifier));
+    EXPECT_EQ (shown (b).size(), 4);
+
+    // A type that still exists is selected again after a save.
+    b.click (b.treeItem (true, "Pad"));
+    b.editCell (0, PresetsMetadataTable::notesColumn, "glassy");
+    b.click (b.panel.saveChangesButton);
+    EXPECT_EQ (b.panel.filterSelection.types, (std::set<juce::String> { "Pad" }));
+    EXPECT_EQ (shown (b), test::list ({ "Glass", "Warm" }));
+}
+
+TEST_F (Browser, EscapeAndTheHelpOverlay)
+{
+    test::ShownBrowser b (manager, processor.filterTreeState);
+    auto& panel = b.panel;
+
+    // Escape in the in-cell editor cancels the edit only; the next one hides the browser.
+    auto* editor = b.openCell (1, PresetsMetadataTable::notesColumn);
+    ASSERT_NE (editor, nullptr);
+    editor->setText ("typed", true);
+    b.key (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_EQ (panel.presetTable.editor.getCurrentTextEditor(), nullptr);
+    EXPECT_TRUE (panel.presetTable.pendingEdits.empty());
+    EXPECT_TRUE (panel.isVisible());
+    test::pumpUntil ([&] { return panel.hasKeyboardFocus (true); });
+    b.key (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_FALSE (panel.isVisible());
+
+    // The overlay: opened by "?", it dims the title and hides on a click on any of its texts.
+    b.show();
+    b.click (panel.helpButton);
+    test::ShownBrowser::finishFades();
+    ASSERT_TRUE (panel.helpPanel.isVisible());
+    EXPECT_NEAR (panel.titleLabel.getAlpha(), 0.1f, 0.005f);
+    b.click (panel.helpPanel.cellHelp);
+    EXPECT_FALSE (panel.helpPanel.isVisible());
+    EXPECT_FLOAT_EQ (panel.titleLabel.getAlpha(), 1.0f);
+    EXPECT_TRUE (panel.isVisible());
+
+    // Hiding the browser hides the overlay first.
+    b.click (panel.helpButton);
+    test::ShownBrowser::finishFades();
+    ASSERT_TRUE (panel.helpPanel.isVisible());
+    panel.toggleVisibility();
+    EXPECT_FALSE (panel.helpPanel.isVisible());
+    EXPECT_FALSE (panel.isVisible());
+}
+
+TEST_F (Browser, RevealShowsTheFolderOfTheLoadedPreset)
+{
+    test::RecordingOpener opener;
+    test::ShownBrowser b (manager, processor.filterTreeState);
+    b.click (b.panel.revealButton);
+    ASSERT_EQ (opener.opened.size(), 1);
+    EXPECT_EQ (opener.opened[0], home.presets.getFullPathName()); // nothing loaded: the data folder
+
+    b.clickCell (0, PresetsMetadataTable::nameColumn); // Deep, in a subfolder
+    b.click (b.panel.revealButton);
+    ASSERT_EQ (opener.opened.size(), 2);
+    EXPECT_EQ (opener.opened[1], home.presets.getChildFile ("sub").getFullPathName());
+    EXPECT_TRUE (b.panel.revealButton.getButtonText().startsWith (juce::String (juce::CharPointer_UTF8 ("\xc9\x8a"))));
+}
