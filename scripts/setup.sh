@@ -8,7 +8,6 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     juce-modules-source
     libhwy-dev   # the voices' SIMD lanes (Highway, run-time dispatch)
-    libfftw3-dev # the amp's convolution
     libfreetype-dev libpng-dev libjpeg-dev zlib1g-dev libasound2-dev libx11-dev libxext-dev
     libxrandr-dev libxinerama-dev libxcursor-dev libgl-dev
     xvfb xauth fonts-dejavu-core
