@@ -1048,6 +1048,19 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
             oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
         }
     }
+    // The LFO read per sample only where a per-sample use needs it: otherwise (a table shape that
+    // reaches only the pulse) its two values at the chunk's ends, and its phase moved on at once.
+    const bool lfoAtEndsOnly = lfoOn && ! LFO::isSlewed (lfo.getWaveState()) && lfoDepth2 == 0.0f && lfoGainDepth == 0.0f
+                            && lfoShiftDepth == 0.0f && lfoPitchDepth == 0.0f && ! dwpmSelected;
+    // the filter shift and Q, where neither the LFO nor a ramp moves them
+    const bool filterScaleSteady = ! filterShift.isSmoothing() && ! (lfoOn && lfoShiftDepth != 0.0f);
+    const float steadyFilterScale = filterShift.getTargetValue() * 1.0f * 1.0f;
+    const float steadyQ = 2.0f * resonance + velocityRouteAmount (resonanceRoute) * velocityShift.getCurrentValue();
+    if (filterPair && ! callVelocityRamping && steadyQ != lastFilterQ)
+    {
+        lastFilterQ = steadyQ;
+        lastReciprocalQ = TptFilter::reciprocalQ (steadyQ);
+    }
     const float steadyWarpRatio = oscillator.getWarpRatio();
     const float steadySustainRatio = oscillator.getSweepSustainRatio();
     // No vibrato, glide, retuning, sweep or moving ratio: the pitch rows keep their first values.
@@ -1152,7 +1165,7 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
         }
 
         // 9.-11. envelope and LFO
-        const float lfoValue = lfoOn ? lfo.getNextSlewedSample() : 0.0f;
+        const float lfoValue = lfoAtEndsOnly ? 0.0f : (lfoOn ? lfo.getNextSlewedSample() : 0.0f);
         g.lfo[s][lane] = chunkLfo[(size_t) s] = lfoValue;
 
         // 13.-16. what the window ratio and the sweep take (the sweep's position moves every sample)
@@ -1202,21 +1215,35 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
         g.keyGain[s][lane] = callKeyGainRamping ? keyGain.getNextValue() : callSteadyKeyGain;
         if (filterPair)
         {
-            const float shift = (filterShiftSemis > 0.0f ? -1.0f : 1.0f) * lfoValue * lfoShiftDepth;
-            const float shiftRatio = shift == 0.0f ? 1.0f : lookupPitchRatio (pitchTableA, shift);
-            g.filterScale[s][lane] = filterShift.getNextValue() * shiftRatio * 1.0f;
-            const float q = 2.0f * resonance + velocityRouteAmount (resonanceRoute) * vs;
-            if (q != lastFilterQ)
+            if (filterScaleSteady)
             {
-                lastFilterQ = q;
-                lastReciprocalQ = TptFilter::reciprocalQ (q);
+                g.filterScale[s][lane] = steadyFilterScale;
+            }
+            else
+            {
+                const float shift = (filterShiftSemis > 0.0f ? -1.0f : 1.0f) * lfoValue * lfoShiftDepth;
+                const float shiftRatio = shift == 0.0f ? 1.0f : lookupPitchRatio (pitchTableA, shift);
+                g.filterScale[s][lane] = filterShift.getNextValue() * shiftRatio * 1.0f;
+            }
+            float q = steadyQ;
+            if (callVelocityRamping)
+            {
+                q = 2.0f * resonance + velocityRouteAmount (resonanceRoute) * vs;
+                if (q != lastFilterQ)
+                {
+                    lastFilterQ = q;
+                    lastReciprocalQ = TptFilter::reciprocalQ (q);
+                }
             }
             chunkQ[(size_t) s] = q;
             g.r2A[s][lane] = g.r2B[s][lane] = lastReciprocalQ;
         }
 
         if (s == 0)
-            chunkFirst = { juce::jlimit (0.0f, 1.0f, (pulseMix + velocityRouteAmount (pulseRoute) * vs) * lfoFactor (lfoMixDepth, lfoValue)), vs };
+        {
+            const float lfoFirst = lfoAtEndsOnly ? lfo.peekTableRead (0) : lfoValue;
+            chunkFirst = { juce::jlimit (0.0f, 1.0f, (pulseMix + velocityRouteAmount (pulseRoute) * vs) * lfoFactor (lfoMixDepth, lfoFirst)), vs };
+        }
     }
     g.liveSamples[lane] = (float) live;
     if (live > 0)
@@ -1224,7 +1251,13 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
         // the last sample's pulse, pitch and sweep ratio
         const int last = live - 1;
         const float vs = velocityShift.getCurrentValue();
-        chunkLast = { juce::jlimit (0.0f, 1.0f, (pulseMix + velocityRouteAmount (pulseRoute) * vs) * lfoFactor (lfoMixDepth, chunkLfo[(size_t) last])), vs };
+        float lfoLast = chunkLfo[(size_t) last];
+        if (lfoAtEndsOnly)
+        {
+            lfoLast = lfo.peekTableRead ((uint32_t) last);
+            lfo.skipTableReads ((uint32_t) live);
+        }
+        chunkLast = { juce::jlimit (0.0f, 1.0f, (pulseMix + velocityRouteAmount (pulseRoute) * vs) * lfoFactor (lfoMixDepth, lfoLast)), vs };
         const int pitchRow = pitchSteady ? 0 : last;
         lastControlSweepRatio = g.sweepRatio[pitchRow][lane];
         const float f0 = g.basePitch[pitchRow][lane];
