@@ -353,6 +353,10 @@ void SynthVoiceMPE::setVibrato (float depth, float rateHz, float attackMs) noexc
 
 void SynthVoiceMPE::setKeyTracking (float cornerHz, float gain, float slope) noexcept
 {
+    // The level is kept for the last frequency it was worked out for: new settings must work it out
+    // again, or a held note would keep the old level for as long as its pitch stays put.
+    if (cornerHz != keyTrackCorner || gain != keyTrackGain || slope != keyTrackSlope)
+        lastKeyTrackFrequency = -1.0f;
     keyTrackCorner = cornerHz;
     keyTrackGain = gain;
     keyTrackSlope = slope;
