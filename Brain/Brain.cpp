@@ -124,7 +124,7 @@ std::unique_ptr<juce::XmlElement> Brain::createDocument() const
         auto* element = weightList->createNewChildElement ("W");
         element->setAttribute ("i", (int) i);
         element->setAttribute ("id", paramIds[i]);
-        element->setAttribute ("v", toFileNumberText ((double) w[i]));
+        element->setAttribute ("v", StateXml::writeDouble ((double) w[i]));
     }
     return root;
 }

@@ -3,7 +3,6 @@
 #include "platform/StateXml.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -46,66 +45,10 @@ float readNormalisedValue (const juce::XmlElement& p)
     return std::isfinite (v) ? (float) juce::jlimit (0.0, 1.0, v) : 0.5f;
 }
 
-/** Decimal places for a number between 1e-5 and 1e6 that isn't whole: about 16 significant digits. */
-int decimalPlacesFor (double magnitude)
-{
-    if (magnitude < 1.0)
-    {
-        if (magnitude >= 1.0e-1) return 16;
-        if (magnitude >= 1.0e-2) return 17;
-        if (magnitude >= 1.0e-3) return 18;
-        return magnitude >= 1.0e-4 ? 19 : 20;
-    }
-    if (magnitude < 1.0e1) return 15;
-    if (magnitude < 1.0e2) return 14;
-    if (magnitude < 1.0e3) return 13;
-    if (magnitude < 1.0e4) return 12;
-    return magnitude < 1.0e5 ? 11 : 10;
-}
-
 float entryWeight (const TrainingEntry& e) noexcept { return e.quality == Best ? 3.0f : 1.0f; }
 } // namespace
 
 //==============================================================================
-juce::String toFileNumberText (double value)
-{
-    if (! std::isfinite (value))
-        return juce::String (value);
-
-    // The precision juce::XmlElement uses for a double, but formatted by std::to_chars, which
-    // never looks at a locale (JUCE's own stream takes the global C++ locale's decimal comma).
-    const double magnitude = std::abs (value);
-    const bool scientific = magnitude >= 1.0e6 || magnitude <= 1.0e-5;
-    const int decimals = scientific ? 15 : (double) (int) value == value ? 1 : decimalPlacesFor (magnitude);
-
-    char buffer[64];
-    const auto [end, error] = std::to_chars (buffer, buffer + sizeof (buffer), value,
-                                             scientific ? std::chars_format::scientific : std::chars_format::fixed,
-                                             decimals);
-    if (error != std::errc())
-        return juce::String (value);
-    std::string text (buffer, end);
-
-    // Trailing zeros go, one digit stays after the point; a zero exponent goes, and so do an
-    // exponent's '+' and leading zeros.
-    const auto e = text.find ('e');
-    std::string exponent = e == std::string::npos ? std::string() : text.substr (e + 1);
-    std::string mantissa = e == std::string::npos ? text : text.substr (0, e);
-    const auto point = mantissa.find ('.');
-    if (point != std::string::npos)
-    {
-        const auto lastDigit = mantissa.find_last_not_of ('0');
-        mantissa.erase (std::max (lastDigit + 1, point + 2));
-    }
-    if (! exponent.empty())
-    {
-        const bool negative = exponent[0] == '-';
-        const auto digits = exponent.find_first_not_of ("+-0");
-        exponent = digits == std::string::npos ? std::string() : (negative ? "-" : "") + exponent.substr (digits);
-    }
-    return juce::String (mantissa + (exponent.empty() ? "" : "e" + exponent));
-}
-
 juce::String makeEntryUuid (juce::int64 millisSinceEpoch)
 {
     constexpr std::uint64_t multiplier = 0x5DEECE66DULL;
@@ -280,7 +223,7 @@ std::unique_ptr<juce::XmlElement> BrainDatabase::createXml() const
         {
             auto* p = params->createNewChildElement ("P");
             p->setAttribute ("i", (int) i);
-            p->setAttribute ("v", toFileNumberText ((double) e.params[i]));
+            p->setAttribute ("v", StateXml::writeDouble ((double) e.params[i]));
         }
     }
     return root;

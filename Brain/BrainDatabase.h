@@ -29,10 +29,6 @@ struct TrainingEntry
     bool isPositive() const noexcept { return quality > 0; }
 };
 
-/** A number as the data file holds it: the form of juce::XmlElement's double attributes ("1.0",
-    "0.5", "0.300000011920929", "1.0e-6"), but always with a '.', whatever the process's locale. */
-juce::String toFileNumberText (double value);
-
 /** The identifier of a new entry, made from the current time. */
 juce::String makeEntryUuid();
 

@@ -10,18 +10,19 @@ if(NOT EXISTS "${_wrapper_src}")
     message(FATAL_ERROR "JUCE's VST3 wrapper not found at ${_wrapper_src}")
 endif()
 
-# Replaces needle by replacement in _wrapper_text; stops the configure step when needle is missing.
-macro(brivane_patch_wrapper what needle replacement)
-    string(FIND "${_wrapper_text}" "${needle}" _found)
+# Replaces needle by replacement in the variable named text; stops the configure step when needle
+# is missing (the JUCE sources are not those the patch was written for).
+macro(brivane_patch text what needle replacement)
+    string(FIND "${${text}}" "${needle}" _found)
     if(_found EQUAL -1)
-        message(FATAL_ERROR "The VST3 ${what} patch no longer applies to ${_wrapper_src}")
+        message(FATAL_ERROR "The ${what} patch no longer applies to JUCE ${JUCE_VERSION} in ${JUCE_MODULES_DIR}")
     endif()
-    string(REPLACE "${needle}" "${replacement}" _wrapper_text "${_wrapper_text}")
+    string(REPLACE "${needle}" "${replacement}" ${text} "${${text}}")
 endmacro()
 
 file(READ "${_wrapper_src}" _wrapper_text)
 set(_needle "                privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);\n")
-brivane_patch_wrapper("state-length" "${_needle}"
+brivane_patch(_wrapper_text "VST3 state-length" "${_needle}"
     "${_needle}                if (privateDataSize > size || size - privateDataSize < jucePrivDataIdentifierSize + 2 * sizeof (uint64))\n                    return; // corrupted length: ignore the whole blob rather than read outside it\n")
 
 # The wrapper's private data is a ValueTree holding one property, "Bypass" (a bool). Reading it
@@ -29,7 +30,7 @@ brivane_patch_wrapper("state-length" "${_needle}"
 # large corrupted block overflows the stack), and child and array counts allocate or loop up to two
 # billion times. Read just that property instead, without recursion and within the block.
 set(_needle "                auto privateData = ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes));\n                setBypassed (static_cast<bool> (privateData.getProperty (\"Bypass\", var (false))));\n")
-brivane_patch_wrapper("private-data" "${_needle}" [=[
+brivane_patch(_wrapper_text "VST3 private-data" "${_needle}" [=[
                 MemoryInputStream in (data, static_cast<size_t> (sizeInBytes), false);
                 bool bypassed = false;
 
@@ -69,3 +70,49 @@ foreach(_s IN LISTS _vst3_sources)
     list(APPEND _new_sources "${_s}")
 endforeach()
 set_target_properties(juce_audio_plugin_client_VST3 PROPERTIES INTERFACE_SOURCES "${_new_sources}")
+
+# ---------------------------------------------------------------------------------------------
+# JUCE 7.0.5's MPE note handler keeps its notes in an array with no reserve: note-ons and
+# note-offs grow and shrink it with malloc and realloc on the audio thread, and releasing all
+# notes frees it. We compile a copy of the juce_audio_basics module whose note array holds every
+# note the handler can hold at once (one per channel and key) from its construction and never
+# shrinks. The copy's folder comes first on the include path, so that every file of ours and of
+# JUCE sees the same declaration; it holds that one module only, so that no other header can be
+# reached by two paths (clang's #pragma once would then take them for two files).
+set(_basics_src "${JUCE_MODULES_DIR}/juce_audio_basics")
+set(_patched_basics_root "${CMAKE_BINARY_DIR}/juce_patched_basics")
+set(_patched_basics "${_patched_basics_root}/juce_audio_basics")
+
+# Writes _text to the file of the copy, touching it only when it changed.
+macro(brivane_write_patched relative)
+    file(WRITE "${_patched_basics}/${relative}.tmp" "${_text}")
+    file(COPY_FILE "${_patched_basics}/${relative}.tmp" "${_patched_basics}/${relative}" ONLY_IF_DIFFERENT)
+    file(REMOVE "${_patched_basics}/${relative}.tmp")
+endmacro()
+
+file(COPY "${_basics_src}/" DESTINATION "${_patched_basics}" PATTERN "juce_MPEInstrument.*" EXCLUDE)
+
+file(READ "${_basics_src}/mpe/juce_MPEInstrument.h" _text)
+# The minimum size stops removals from shrinking the storage; it is above what the reserve in the
+# constructor allocates (16 x 128 notes and JUCE's growth margin), so that is never shrunk either.
+brivane_patch(_text "MPE note storage (juce_MPEInstrument.h)" "    Array<MPENote> notes;\n"
+                   "    Array<MPENote, DummyCriticalSection, 2 * 16 * 128> notes;\n")
+brivane_write_patched("mpe/juce_MPEInstrument.h")
+
+file(READ "${_basics_src}/mpe/juce_MPEInstrument.cpp" _text)
+brivane_patch(_text "MPE note storage (juce_MPEInstrument.cpp, constructor)"
+    "    legacyMode.channelRange = allChannels;\n}\n"
+    "    legacyMode.channelRange = allChannels;\n\n    // one note per channel and key at most: storage that never has to grow\n    notes.ensureStorageAllocated (16 * 128);\n}\n")
+brivane_patch(_text "MPE note storage (juce_MPEInstrument.cpp, releaseAllNotes)"
+    "        listeners.call ([&] (Listener& l) { l.noteReleased (note); });\n    }\n\n    notes.clear();\n"
+    "        listeners.call ([&] (Listener& l) { l.noteReleased (note); });\n    }\n\n    notes.clearQuick(); // keeps the storage\n")
+brivane_write_patched("mpe/juce_MPEInstrument.cpp")
+
+get_target_property(_basics_sources juce_audio_basics INTERFACE_SOURCES)
+set(_new_sources)
+foreach(_s IN LISTS _basics_sources)
+    string(REPLACE "${_basics_src}" "${_patched_basics}" _s "${_s}")
+    list(APPEND _new_sources "${_s}")
+endforeach()
+set_target_properties(juce_audio_basics PROPERTIES INTERFACE_SOURCES "${_new_sources}")
+include_directories(BEFORE "${_patched_basics_root}")

@@ -1,5 +1,7 @@
 #include "controls/MidiCCLearnAttachment.h"
 
+#include "platform/StateXml.h"
+
 namespace tarvelo
 {
     using namespace juce;
@@ -212,8 +214,8 @@ namespace tarvelo
         box.showInside (*owner);
 
         box.findField (ccField)->setText (cc >= 0 ? String (cc) : String(), false);
-        box.findField (minField)->setText (String ((double) min, 3), false);
-        box.findField (maxField)->setText (String ((double) max, 3), false);
+        box.findField (minField)->setText (StateXml::writeFixed ((double) min, 3), false);
+        box.findField (maxField)->setText (StateXml::writeFixed ((double) max, 3), false);
 
         box.onResult = [this] (int result) { applyManualCC (result); };
         box.showInside (*owner);

@@ -1,5 +1,7 @@
 #include "platform/StateXml.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -42,6 +44,23 @@ bool isPlainEntity (const char* p) noexcept
                    : (*p >= '0' && *p <= '9')))
             return false;
     return digits > 0 && digits <= (hex ? 8 : 12);
+}
+/** Decimal places for a number between 1e-5 and 1e6 that isn't whole: about 16 significant
+    digits, as juce::XmlElement writes a double. */
+int decimalPlacesFor (double magnitude) noexcept
+{
+    if (magnitude < 1.0)
+    {
+        if (magnitude >= 1.0e-1) return 16;
+        if (magnitude >= 1.0e-2) return 17;
+        if (magnitude >= 1.0e-3) return 18;
+        return magnitude >= 1.0e-4 ? 19 : 20;
+    }
+    if (magnitude < 1.0e1) return 15;
+    if (magnitude < 1.0e2) return 14;
+    if (magnitude < 1.0e3) return 13;
+    if (magnitude < 1.0e4) return 12;
+    return magnitude < 1.0e5 ? 11 : 10;
 }
 } // namespace
 
@@ -210,4 +229,62 @@ std::unique_ptr<juce::XmlElement> StateXml::parseUntrusted (const juce::String& 
     if (depth < 0 || depth > maxDepth)
         return {};
     return juce::parseXML (text);
+}
+
+juce::String StateXml::writeDouble (double value)
+{
+    if (! std::isfinite (value))
+        return juce::String (value); // "inf", "-inf", "nan": no decimal point for a locale to change
+
+    // JUCE's precision for a double attribute, formatted by std::to_chars, which never looks at a locale.
+    const double magnitude = std::abs (value);
+    const bool scientific = magnitude >= 1.0e6 || magnitude <= 1.0e-5;
+    const int decimals = scientific ? 15 : (double) (int) value == value ? 1 : decimalPlacesFor (magnitude);
+
+    char buffer[64];
+    const auto [end, error] = std::to_chars (buffer, buffer + sizeof (buffer), value,
+                                             scientific ? std::chars_format::scientific : std::chars_format::fixed,
+                                             decimals);
+    if (error != std::errc())
+        return juce::String (value);
+    std::string text (buffer, end);
+
+    // Trailing zeros go, one digit stays after the point; a zero exponent goes, and so do an
+    // exponent's '+' and leading zeros.
+    const auto e = text.find ('e');
+    std::string exponent = e == std::string::npos ? std::string() : text.substr (e + 1);
+    std::string mantissa = e == std::string::npos ? text : text.substr (0, e);
+    const auto point = mantissa.find ('.');
+    if (point != std::string::npos)
+    {
+        const auto lastDigit = mantissa.find_last_not_of ('0');
+        mantissa.erase (std::max (lastDigit + 1, point + 2));
+    }
+    if (! exponent.empty())
+    {
+        const bool negative = exponent[0] == '-';
+        const auto digits = exponent.find_first_not_of ("+-0");
+        exponent = digits == std::string::npos ? std::string() : (negative ? "-" : "") + exponent.substr (digits);
+    }
+    return juce::String (mantissa + (exponent.empty() ? "" : "e" + exponent));
+}
+
+juce::String StateXml::writeDouble (double value, int significantDigits)
+{
+    if (! std::isfinite (value))
+        return juce::String (value);
+    char buffer[400];
+    const auto [end, error] = std::to_chars (buffer, buffer + sizeof (buffer), value, std::chars_format::general,
+                                             juce::jlimit (1, 17, significantDigits));
+    return error == std::errc() ? juce::String (buffer, (size_t) (end - buffer)) : juce::String (value);
+}
+
+juce::String StateXml::writeFixed (double value, int decimals)
+{
+    if (! std::isfinite (value))
+        return juce::String (value);
+    char buffer[400];
+    const auto [end, error] = std::to_chars (buffer, buffer + sizeof (buffer), value, std::chars_format::fixed,
+                                             juce::jlimit (0, 17, decimals));
+    return error == std::errc() ? juce::String (buffer, (size_t) (end - buffer)) : juce::String (value, decimals);
 }

@@ -6,6 +6,7 @@
 #include "platform/StateXml.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -26,6 +27,21 @@ double finiteNumberOr (const juce::var& stored, double fallback)
     else if (stored.isInt() || stored.isInt64() || stored.isDouble() || stored.isBool())
         v = (double) stored;
     return std::isfinite (v) ? v : fallback;
+}
+
+/** Every double property of tree and its descendants replaced by its text in JUCE's own form
+    (what createXml would write in the classic locale): JUCE 7 writes doubles through a stream of
+    the global C++ locale, which a host may have set to one with a decimal comma. */
+void writeDoublesAsText (juce::ValueTree tree)
+{
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+    {
+        const auto name = tree.getPropertyName (i);
+        if (const auto& value = tree.getProperty (name); value.isDouble())
+            tree.setProperty (name, StateXml::writeDouble ((double) value), nullptr);
+    }
+    for (auto child : tree)
+        writeDoublesAsText (child);
 }
 
 /** "brain_data.qrx" in the product data folder; none when there is no such folder. */
@@ -77,6 +93,7 @@ DrelinAudioProcessor::DrelinAudioProcessor()
 
     for (int i = 0; i < numSynthVoices; ++i)
         synth.addVoice (new SynthVoiceMPE());
+    engineMidi.ensureSize ((size_t) MidiBlock::bytesFor (MidiBlock::maxEvents));
 
     presetManager.loadAllPresets();
     presetManager.selectPresetByName ("Brivane Space");
@@ -287,14 +304,21 @@ void DrelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     pushVoiceParameters (secondsPerBeat);
     synth.retrigger = getParameterValue (monoretrig1) > 0.0f;
 
-    keyboardState.processNextMidiBuffer (midi, 0, n, true);
-    handleBlockMidi (midi);
+    // From here on the engine reads its own copy of the block's channel messages; a block with
+    // more than the copy holds loses the rest, and the host's buffer is handed back empty.
+    engineMidi.clear();
+    MidiBlock::copyChannelMessages (midi, engineMidi, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                                    MidiBlock::maxEvents - onScreenKeyEvents);
+    midi.clear();
+
+    keyboardState.processNextMidiBuffer (engineMidi, 0, n, true);
+    handleBlockMidi (engineMidi);
     readHostTransport();
-    runArpeggiator (buffer, midi);
+    runArpeggiator (buffer, engineMidi);
 
     globalEnvelope.setParameters (getParameterValue (attack1), getParameterValue (decay1),
                                   getParameterValue (sustain1), getParameterValue (release1));
-    modEnvelopeValue.store (globalEnvelope.processBlock (n, midi));
+    modEnvelopeValue.store (globalEnvelope.processBlock (n, engineMidi));
 
     setVoiceLfoRates (secondsPerBeat);
 
@@ -307,7 +331,7 @@ void DrelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         pendingNumVoices.store (count);
     }
 
-    synth.renderNextBlock (buffer, midi, n);
+    synth.renderNextBlock (buffer, engineMidi, n);
 
     voicesActive = false;
     forEachVoice ([this] (SynthVoiceMPE& v) { voicesActive = voicesActive || v.isActive(); });
@@ -316,7 +340,7 @@ void DrelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         effectsAsleep = false;
         silentSamples = 0;
     }
-    midi.clear();
+    engineMidi.clear();
 
     outputStage.removeDc (buffer);
     if (! effectsAsleep)
@@ -605,6 +629,7 @@ void DrelinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.appendChild (juce::ValueTree (bpmInternalId, { { valueId, (double) internalBpm.load() } }), nullptr);
     state.appendChild (juce::ValueTree (microtunerId, { { scaleRootId, scaleRoot.load() } }), nullptr);
     state.appendChild (filterTreeState.createCopy(), nullptr);
+    writeDoublesAsText (state);
 
     auto xml = state.createXml();
     if (xml == nullptr)
@@ -619,7 +644,7 @@ void DrelinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         {
             const int row = findParameterIndex (id);
             if (row >= 0)
-                child->setAttribute ("value", juce::String ((double) parameterTable[row].defaultValue)); // "0.304"
+                child->setAttribute ("value", StateXml::writeDouble ((double) parameterTable[row].defaultValue, 6)); // "0.304"
         }
     }
 

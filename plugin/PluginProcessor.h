@@ -7,6 +7,7 @@
 #include "engine/fx/BypassCrossfader.h"
 #include "engine/fx/OutputStage.h"
 #include "engine/fx/ShineChorusFx.h"
+#include "engine/midi/MidiBlock.h"
 #include "engine/midi/MidiCCLearnManager.h"
 #include "engine/midi/Module_arp_retrig.h"
 #include "engine/modulation/AdsrEnvelope.h"
@@ -34,11 +35,12 @@
 
     One block, in order:
       learn manager reads the controllers -> tempo (host's while it plays, else internal) ->
-      parameter push into every voice -> on-screen keyboard merged, block-level MIDI (pitch wheel,
-      pedal, reset) -> host transport -> arpeggiator (replaces the MIDI while on) -> global
-      envelope -> voice LFO rates, pending polyphony -> synthesiser render -> DC removal ->
-      EQ, amp, delay/chorus/reverb (asleep after 2.3 s of silence) -> master level, look-ahead
-      limiter, meter, clip -> global LFO (displays only).
+      parameter push into every voice -> the channel messages copied into the engine's own MIDI
+      buffer, on-screen keyboard merged, block-level MIDI (pitch wheel, pedal, reset) -> host
+      transport -> arpeggiator (replaces the MIDI while on) -> global envelope -> voice LFO
+      rates, pending polyphony -> synthesiser render -> DC removal -> EQ, amp, delay/chorus/reverb
+      (asleep after 2.3 s of silence) -> master level, look-ahead limiter, meter, clip -> global
+      LFO (displays only).
 
     Threads: construction, destruction, the program calls and the state calls run on the
     message thread (or the host's state thread); prepareToPlay, processBlock and friends on the
@@ -126,6 +128,13 @@ public:
     std::atomic<double> sampleRate { 44100.0 };
 
     ginNot::Synthesiser synth;
+
+    // The block's MIDI as the engine reads it: the host's channel messages and the on-screen
+    // keyboard's notes, in storage reserved once. The host's own buffer may have no room to spare
+    // (the standalone's has none), and the arpeggiator writes its pattern back into this one.
+    juce::MidiBuffer engineMidi;
+    // Room kept in engineMidi for the on-screen keyboard's notes of one block.
+    static constexpr int onScreenKeyEvents = 256;
 
     ShineChorusFx shineChorusFx;  // "FX3"
     tarvelo::Autogain_Eq autogainEq; // "FX1"

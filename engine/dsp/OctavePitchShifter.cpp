@@ -25,8 +25,7 @@ void OctavePitchShifter::prepare (double sampleRate) noexcept
 
 void OctavePitchShifter::clear() noexcept
 {
-    std::fill (ringA.data.begin(), ringA.data.end(), 0.0f);
-    std::fill (ringB.data.begin(), ringB.data.end(), 0.0f);
+    ringA.writtenSinceClear = ringB.writtenSinceClear = 0;
     clearHeads();
 }
 
@@ -43,6 +42,8 @@ float OctavePitchShifter::Ring::read (double delaySamples) const noexcept
     const auto n = (int) delaySamples; // toward zero
     const double f = delaySamples - (double) n;
     const int pos = writeIndex - n;
+    if (writtenSinceClear < ringSize)
+        return (float) hermite (sampleAt (pos - 1), sampleAt (pos), sampleAt (pos + 1), sampleAt (pos + 2), f);
     return (float) hermite (data[(size_t) ((pos - 1) & ringMask)], data[(size_t) (pos & ringMask)],
                             data[(size_t) ((pos + 1) & ringMask)], data[(size_t) ((pos + 2) & ringMask)], f);
 }
@@ -51,6 +52,8 @@ void OctavePitchShifter::Ring::write (float x) noexcept
 {
     data[(size_t) writeIndex] = x;
     writeIndex = (writeIndex + 1) & ringMask;
+    if (writtenSinceClear < ringSize)
+        ++writtenSinceClear;
 }
 
 float OctavePitchShifter::process (float x) noexcept

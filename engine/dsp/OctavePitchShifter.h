@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 /*  Shifts its input an octave up with two read heads whose delays shrink by one sample per
@@ -8,7 +9,9 @@
 
     Two identical 2^18-sample rings are allocated once, in the constructor; prepare and process
     never allocate. Reads interpolate from the ring position toward the newer sample, so the
-    effective delay of a read at d samples is trunc(d) - frac(d).
+    effective delay of a read at d samples is trunc(d) - frac(d). Clearing a ring touches none of
+    its samples: a read of one written before the clear gives 0 until the ring writes over it, just
+    as if the ring had been zeroed (without zeroing 1 MB inside one audio block).
 */
 class OctavePitchShifter
 {
@@ -23,16 +26,24 @@ public:
 
     float process (float x) noexcept;
 
-    /** Zeroes both rings (write positions stay), the oscillator and the heads. */
+    /** Silences both rings (write positions stay), and resets the oscillator and the heads. */
     void clear() noexcept;
 
     struct Ring
     {
         std::vector<float> data;
         int writeIndex = 1024;
+        int writtenSinceClear = ringSize; // up to ringSize, when every sample is current
 
         float read (double delaySamples) const noexcept;
         void write (float x) noexcept;
+        /** The sample at index (masked) as a read sees it: 0 when written before the last clear. */
+        float sampleAt (int index) const noexcept
+        {
+            index &= ringMask;
+            return writtenSinceClear >= ringSize || ((writeIndex - 1 - index) & ringMask) < writtenSinceClear
+                     ? data[(std::size_t) index] : 0.0f;
+        }
     };
 
     Ring ringA, ringB;

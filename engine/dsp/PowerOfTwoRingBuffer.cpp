@@ -7,6 +7,7 @@ PowerOfTwoRingBuffer::PowerOfTwoRingBuffer (double initialDelay, int minimumSize
     : size (nextPowerOfTwo (std::max (minimumSize, 4))), mask (size - 1), delay (initialDelay)
 {
     data.assign ((size_t) size, 0.0f);
+    writtenSinceClear = size;
 }
 
 int PowerOfTwoRingBuffer::nextPowerOfTwo (int n) noexcept
@@ -25,19 +26,23 @@ float PowerOfTwoRingBuffer::process (float input) noexcept
     const int i = (int) position;
     const double f = position - (double) i;
 
-    double v = hermite (data[(size_t) ((i - 1) & mask)], data[(size_t) (i & mask)],
-                        data[(size_t) ((i + 1) & mask)], data[(size_t) ((i + 2) & mask)], f);
+    double v = writtenSinceClear >= size
+                 ? hermite (data[(size_t) ((i - 1) & mask)], data[(size_t) (i & mask)],
+                            data[(size_t) ((i + 1) & mask)], data[(size_t) ((i + 2) & mask)], f)
+                 : hermite (sampleAt (i - 1), sampleAt (i), sampleAt (i + 1), sampleAt (i + 2), f);
     if (std::abs (v) <= 1.0e-8)
         v = 0.0;
     output = (float) v;
 
     data[(size_t) writeIndex] = input;
     writeIndex = (writeIndex + 1) & mask;
+    if (writtenSinceClear < size)
+        ++writtenSinceClear;
     return (output + previousOutput) * 0.5f;
 }
 
 void PowerOfTwoRingBuffer::clear() noexcept
 {
-    std::fill (data.begin(), data.end(), 0.0f);
+    writtenSinceClear = 0;
     output = 0.0f;
 }

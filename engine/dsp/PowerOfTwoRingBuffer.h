@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 /*  A fractional delay line whose length is a power of two, so that every wrap is one AND.
@@ -7,6 +8,10 @@
     Reads with four-point Hermite interpolation at `delay` samples (set before each call), then
     writes; the result is the mean of this read and the previous one, so an impulse comes out
     split over delay and delay + 1 samples. Allocates only in the constructor.
+
+    clear() touches no sample: it only forgets how many were written, and a read of a sample
+    written before the clear gives 0 until the line writes over it. The line then sounds exactly
+    as if every sample had been zeroed, without a clear of the whole line in one audio block.
 */
 class PowerOfTwoRingBuffer
 {
@@ -18,8 +23,15 @@ public:
 
     float process (float input) noexcept;
 
-    /** Zeroes the stored samples and the latest output; the previous output is kept. */
+    /** Silences the stored samples and the latest output; the previous output is kept. */
     void clear() noexcept;
+
+    /** The sample at index (masked) as a read sees it: 0 when it was written before the last clear. */
+    float sampleAt (int index) const noexcept
+    {
+        index &= mask;
+        return writtenSinceClear >= size || ((writeIndex - 1 - index) & mask) < writtenSinceClear ? data[(std::size_t) index] : 0.0f;
+    }
 
     std::vector<float> data;
     int size = 0;
@@ -28,6 +40,9 @@ public:
     double delay = 1400.0;
     float output = 0.0f;
     float previousOutput = 0.0f;
+
+private:
+    int writtenSinceClear = 0; // writes since the last clear, up to size (then every sample is current)
 };
 
 /** Four-point Hermite interpolation from y0 toward y1 by f; ym1 and y2 are the outer neighbours. */

@@ -239,8 +239,9 @@ std::unique_ptr<juce::XmlElement> MidiCCLearnManager::createXml() const
                 auto* child = root->createNewChildElement (bindingTag);
                 child->setAttribute (ccAttribute, cc);
                 child->setAttribute (paramIdAttribute, parameter->paramID);
-                child->setAttribute (minAttribute, (double) slot.min.load (std::memory_order_relaxed));
-                child->setAttribute (maxAttribute, (double) slot.max.load (std::memory_order_relaxed));
+                // JUCE's own form of a double, but written the same under any global locale
+                child->setAttribute (minAttribute, StateXml::writeDouble ((double) slot.min.load (std::memory_order_relaxed)));
+                child->setAttribute (maxAttribute, StateXml::writeDouble ((double) slot.max.load (std::memory_order_relaxed)));
             }
     return root;
 }

@@ -1,5 +1,7 @@
 #include "engine/midi/Module_arp_retrig.h"
 
+#include "engine/dsp/Rand15.h"
+#include "engine/midi/MidiBlock.h"
 #include "engine/params/MusicalValues.h"
 
 #include <cmath>
@@ -34,15 +36,23 @@ void addAllNotesOff (juce::MidiBuffer& out, int channel, int sampleOffset) noexc
 {
     addThreeByteEvent (out, 0xB0 | (channel - 1), 123, 0, sampleOffset);
 }
+
+/** A fresh seed from the process-wide lock-free generator, rather than from the clock (which
+    setSeedRandomly reads five ways on every call). */
+void reseed (juce::Random& random) noexcept
+{
+    auto& source = Rand15::processWide();
+    random.setSeed (((juce::int64) source.next() << 15) | source.next());
+}
 } // namespace
 
 //==============================================================================
 Module_arp_retrig::Module_arp_retrig()
 {
-    accentRandom.setSeedRandomly();
-    noteRandom.setSeedRandomly();
+    reseed (accentRandom);
+    reseed (noteRandom);
     heldNotes.ensureStorageAllocated (maxMidiNote + 1);
-    output.ensureSize (4096);
+    output.ensureSize ((size_t) MidiBlock::bytesFor (maxOutputEvents));
 }
 
 void Module_arp_retrig::prepare (double newSampleRate) noexcept
@@ -170,8 +180,10 @@ void Module_arp_retrig::process (const Transport& transport, const juce::AudioBu
         hadNotes = true;
     }
 
-    // the caller gets the pattern; its input is dropped with our cleared buffer next block
-    midi.swapWith (output);
+    // The caller gets the pattern and its input is dropped. Copied, not swapped: a swap would hand
+    // our reserve to the caller and leave us the caller's buffer, which may have none.
+    midi.clear();
+    midi.addEvents (output, 0, -1, 0);
 
     currentStep.exchange ((int) (((stepCount % 4) + 4) % 4) + 1);
 }
@@ -242,7 +254,7 @@ int Module_arp_retrig::nextVelocity() noexcept
         case 2: accented = noteIndex % 2 == 0; break;
         case 3: accented = noteIndex % 2 != 0; break;
         case 4:
-            accentRandom.setSeedRandomly();
+            reseed (accentRandom);
             accented = accentRandom.nextInt (heldNotes.size()) == noteIndex;
             break;
         default: break;
@@ -271,7 +283,7 @@ void Module_arp_retrig::makeArpEvents (int sampleOffset, juce::MidiBuffer& out) 
     const bool descending = mode == 1 || (mode == 2 && alternatePass) || (mode == 3 && ! alternatePass);
     if (mode == 4)
     {
-        noteRandom.setSeedRandomly();
+        reseed (noteRandom);
         noteIndex = noteRandom.nextInt (count);
         lastNote = heldNotes.getUnchecked (noteIndex) + transpose;
     }

@@ -34,7 +34,8 @@ public:
     void updateHostGrid (double hostTempoBpm, double newSampleRate, double newDivision) noexcept;
 
     /** Runs one block: reads the held notes from midi, then replaces midi's contents with the
-        pattern's events. Only the buffer's length is used. */
+        pattern's events (a copy: the reserve of the arpeggiator's own buffer stays its own). Only
+        the buffer's length is used. Allocates nothing when midi has room for maxOutputEvents. */
     void process (const Transport& transport, const juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
 
     /** Marks a note as held, as a key that was already down when the arpeggiator was switched on. */
@@ -49,6 +50,10 @@ public:
     double getSampleRate() const noexcept { return sampleRate; }
     juce::int64 getStepLength() const noexcept { return stepLength; }
     juce::int64 getSwingLength() const noexcept { return swingLength; }
+
+    /** The most events one block's pattern makes: two steps (host-synced), each a note-off and a
+        chord of every key, and an all-notes-off on each of the 16 channels. */
+    static constexpr int maxOutputEvents = 2 * (1 + 128) + 16;
 
     //==============================================================================
     // Inputs the processor sets before each block.
@@ -71,9 +76,11 @@ private:
     std::atomic<int> currentStep { 0 };
     bool running = false;
 
+    // Re-seeded from the process-wide lock-free generator (Rand15) at each random draw.
     juce::Random accentRandom, noteRandom;
-    // ascending, no duplicates; the minimum size stops removals from shrinking (reallocating) it
-    juce::Array<int, juce::DummyCriticalSection, 128> heldNotes;
+    // Ascending, no duplicates. The minimum size is above what reserving room for every key
+    // allocates (JUCE adds a margin), so removals never shrink (reallocate) the storage.
+    juce::Array<int, juce::DummyCriticalSection, 2 * 128> heldNotes;
     juce::MidiBuffer output;
 
     int noteIndex = 0;

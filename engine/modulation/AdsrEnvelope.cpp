@@ -88,21 +88,27 @@ float AdsrEnvelope::processBlock (int numSamples, const juce::MidiBuffer& midi) 
         advance (eventPosition - position);
         position = eventPosition;
 
-        const auto message = metadata.getMessage();
-        if (message.isNoteOn())
+        // Read from the raw bytes: a MidiMessage made from a long (SysEx) event would allocate.
+        if (metadata.numBytes < 3)
+            continue;
+        const int kind = metadata.data[0] & 0xf0;
+        const int data1 = metadata.data[1];
+        const int data2 = metadata.data[2];
+
+        if (kind == 0x90 && data2 > 0)
         {
             gainTarget = 1.0f;
             startAttack();
             ++heldCount;
         }
-        else if (message.isNoteOff())
+        else if (kind == 0x80 || kind == 0x90)
         {
             // One count per note: the envelope releases when the last held note ends.
             heldCount = juce::jmax (0, heldCount - 1);
             if (heldCount == 0)
                 noteOff();
         }
-        else if (message.isControllerOfType (123) || message.isControllerOfType (120))
+        else if (kind == 0xb0 && (data1 == 123 || data1 == 120))
         {
             heldCount = 0;
             noteOff();

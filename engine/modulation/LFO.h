@@ -63,6 +63,10 @@ public:
     /** True for the shapes read through the slew limiter: square, random, fractosc and the staircases. */
     static bool isSlewed (int waveState) noexcept { return waveState >= squareWave; }
 
+    /** The random shape draws from generator (which must outlive the LFO) instead of the process-wide
+        one: for an LFO run off the audio thread, whose draws must not shift the voices' sequence. */
+    void useRandomGenerator (Rand15& generator) noexcept { randomWalk.useGenerator (generator); }
+
     float getFrequency() const noexcept { return frequency; }
     int getWaveState() const noexcept { return waveState; }
     uint32_t getPhase() const noexcept { return phase; }

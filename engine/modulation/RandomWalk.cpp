@@ -3,12 +3,10 @@
 
 #include <juce_core/juce_core.h>
 
-namespace
+float RandomWalk::nextUnitRandom() noexcept
 {
-float nextUnitRandom() noexcept
-{
-    return (float) (Rand15::processWide().next() * (1.0 / 32768.0));
-}
+    auto& generator = ownGenerator != nullptr ? *ownGenerator : Rand15::processWide();
+    return (float) (generator.next() * (1.0 / 32768.0));
 }
 
 void RandomWalk::setFrequency (float hz) noexcept

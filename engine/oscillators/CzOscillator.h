@@ -101,6 +101,16 @@ public:
     const SineRotator& getWarpRotator() const noexcept { return warpRotator; }
     const SineRotator& getPitchRotator() const noexcept { return pitchRotator; }
 
+    /** One stage of the output low-pass: state = keepWeight * state + inputWeight * input. */
+    struct OnePoleCoefficients
+    {
+        float inputWeight, keepWeight;
+    };
+    /** The two stages getNextSample runs renderSample's output through (set by setSampleRate), for
+        code that renders the raw samples itself (the editor's waveform view). */
+    OnePoleCoefficients getOutputLowpass1() const noexcept { return { lp1Gain, lp1Coef }; }
+    OnePoleCoefficients getOutputLowpass2() const noexcept { return { lp2Gain, lp2Coef }; }
+
 private:
     /** renderSample on the next values of the pitch sine (a) and the window sine (w). */
     float renderFrom (float a, float w) noexcept;

@@ -18,7 +18,7 @@ Synthesiser::Synthesiser()
     setPitchbendTrackingMode (juce::MPEInstrument::allNotesOnChannel);
     setVoiceStealingEnabled (false); // we steal by our own rule, in noteAdded
 
-    blockMidi.ensureSize (4096);
+    blockMidi.ensureSize ((size_t) MidiBlock::bytesFor (MidiBlock::maxEvents));
     heldNotes.ensureStorageAllocated (heldNoteCapacity);
     stealCandidates.ensureStorageAllocated (heldNoteCapacity);
 }
@@ -245,8 +245,10 @@ void Synthesiser::setCurrentPlaybackSampleRate (double newRate)
 
 void Synthesiser::renderNextBlock (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numSamples)
 {
+    // Channel messages only: the base makes a MidiMessage of every event, which allocates for a
+    // long SysEx, and no SysEx or system message means anything to the note handler.
     blockMidi.clear();
-    blockMidi.addEvents (midi, 0, numSamples, 0);
+    MidiBlock::copyChannelMessages (midi, blockMidi, 0, numSamples, MidiBlock::maxEvents);
     juce::MPESynthesiser::renderNextBlock (buffer, blockMidi, 0, numSamples);
 }
 } // namespace ginNot

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/midi/MidiBlock.h"
 #include "engine/voice/SynthesiserVoice.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -41,7 +42,9 @@ public:
     /** Voices that are sounding and not stolen: what the polyphony limit counts. */
     int countActiveVoices() const noexcept;
 
-    /** Renders the events of midi at positions 0 .. numSamples - 1 and every sounding voice into buffer. */
+    /** Renders the channel messages of midi at positions 0 .. numSamples - 1 (the first
+        MidiBlock::maxEvents of them; any more are dropped) and every sounding voice into buffer.
+        Never allocates. */
     void renderNextBlock (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numSamples);
 
     /** Written by the processor: "monoretrig1" every block, mono and maxVoices with a new voice count. */
@@ -61,10 +64,10 @@ private:
 
     static constexpr int heldNoteCapacity = 128;
 
-    juce::MidiBuffer blockMidi;
-    // mono held-note stack, oldest first; its storage never shrinks below the capacity, so removing
-    // a key never reallocates on the audio thread
-    juce::Array<juce::MPENote, juce::DummyCriticalSection, heldNoteCapacity> heldNotes;
+    juce::MidiBuffer blockMidi; // MidiBlock::bytesFor (MidiBlock::maxEvents) reserved
+    // mono held-note stack, oldest first. Its minimum size is above what reserving the capacity
+    // allocates (JUCE adds a margin), so removing a key never shrinks (reallocates) the storage.
+    juce::Array<juce::MPENote, juce::DummyCriticalSection, 2 * heldNoteCapacity> heldNotes;
     mutable juce::Array<juce::MPESynthesiserVoice*> stealCandidates; // scratch of findVoiceToSteal
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Synthesiser)

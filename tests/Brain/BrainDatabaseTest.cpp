@@ -142,15 +142,3 @@ TEST (BrainDatabase, AnEntryWithoutValuesWritesAnEmptyParamsElement)
     EXPECT_EQ (e->getChildByName ("PARAMS")->getNumChildElements(), 0);
     EXPECT_EQ (e->getStringAttribute ("quality"), "2");
 }
-
-TEST (FileNumberText, HasTheFormOfJuceDoubleAttributes)
-{
-    for (double v : { 0.0, 1.0, 0.5, (double) 0.3f, (double) 0.1f, (double) 0.7f, 1.0e-6, 2.5e-5, 0.000123, 0.0042,
-                      0.05, 3.75, 42.125, 123.456, 9999.5, 12345.678, 543210.5, 1.0e6, 7.25e12, -0.25, -17.0, -3.0e-7 })
-    {
-        juce::XmlElement e ("X");
-        e.setAttribute ("v", v); // in the classic locale of the tests
-        EXPECT_EQ (toFileNumberText (v), e.getStringAttribute ("v")) << v;
-    }
-    EXPECT_EQ (toFileNumberText ((double) 0.3f), "0.300000011920929");
-}

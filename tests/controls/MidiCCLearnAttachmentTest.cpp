@@ -9,6 +9,7 @@
 #include "controls/SliderKnob.h"
 #include "plugin/PluginProcessor.h"
 #include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/DecimalCommaLocale.h"
 
 using namespace tarvelo;
 
@@ -242,6 +243,17 @@ namespace
         box.okButton.onClick();
         EXPECT_EQ (manager().findMappedCC (param ("wr1")), 7);
         EXPECT_EQ (rangeOf ("wr1"), std::make_pair (0.8f, 0.2f)) << "the reversed range is kept";
+    }
+
+    TEST_F (MidiLearnMenus, ManualDialogConfirmedUnchangedKeepsTheRangeUnderADecimalCommaLocale)
+    {
+        bindWithRange ("wr1", 7, 0.25f, 0.75f);
+        test::ScopedDecimalCommaLocale german;
+        auto& box = openManualDialog (warp);
+        EXPECT_EQ (box.findField ("Min")->getText(), "0.250");
+        EXPECT_EQ (box.findField ("Max")->getText(), "0.750");
+        box.okButton.onClick();
+        EXPECT_EQ (rangeOf ("wr1"), std::make_pair (0.25f, 0.75f));
     }
 
     struct ManualEntry

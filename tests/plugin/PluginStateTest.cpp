@@ -1,3 +1,4 @@
+#include "support/DecimalCommaLocale.h"
 #include "support/ProcessorFixture.h"
 
 #include <cmath>
@@ -181,4 +182,45 @@ TEST (PluginState, TheEditorsViewOfTheProcessorFollowsARestore)
     EXPECT_EQ (&b.services.meterLevel, &b.meterLevel);
     EXPECT_EQ (&b.services.apvts, &b.apvts);
     EXPECT_EQ (&b.services.audioProcessor, &b);
+}
+
+// A host may set a decimal-comma locale as the global C++ locale; the state must neither change
+// nor lose a digit. Every parameter gets a value with many digits, as do the tempo and a number
+// in the browser's filter state.
+TEST (PluginState, UnderADecimalCommaLocaleTheStateIsTheSameAndRoundTripsExactly)
+{
+    DrelinAudioProcessor a;
+    for (int row = 0; row < numParameters; ++row)
+    {
+        const auto& p = parameterTable[row];
+        test::setPlain (a, row, p.min + (p.max - p.min) * 0.3183099f);
+    }
+    a.internalBpm = 123.456f;
+    a.scaleRoot = 7;
+    a.filterTreeState.setProperty ("zoom", 0.1234567, nullptr);
+
+    const auto classic = test::saveState (a);
+    test::ScopedDecimalCommaLocale locale;
+    ASSERT_EQ (juce::String (0.304), "0,304"); // what JUCE itself writes now
+    const auto saved = test::saveState (a);
+    EXPECT_EQ (saved.toString(), classic.toString());
+
+    DrelinAudioProcessor b;
+    b.setStateInformation (saved.getData(), (int) saved.getSize());
+    for (int row = 0; row < numParameters; ++row)
+        EXPECT_EQ (b.getParameterValue (row), a.getParameterValue (row)) << parameterTable[row].id;
+    EXPECT_EQ (b.internalBpm.load(), 123.456f);
+    EXPECT_EQ (b.scaleRoot.load(), 7);
+    EXPECT_EQ ((double) b.filterTreeState.getProperty ("zoom"), 0.1234567);
+
+    // A PARAM with no value is written with its row's default, in the same form.
+    DrelinAudioProcessor c;
+    c.apvts.state.appendChild (juce::ValueTree ("PARAM", { { "id", "hr1" }, { "value", "" } }), nullptr);
+    auto xml = test::stateXml (test::saveState (c));
+    ASSERT_NE (xml, nullptr);
+    juce::XmlElement* last = nullptr;
+    for (auto* e : xml->getChildWithTagNameIterator ("PARAM"))
+        last = e;
+    ASSERT_NE (last, nullptr);
+    EXPECT_EQ (last->getStringAttribute ("value"), "0.304");
 }

@@ -181,23 +181,256 @@ TEST (ProcessBlock, ReprepareAtAnotherRateStaysFinite)
     EXPECT_LE (test::peakOrInfinity (out), 0.99f);
 }
 
-TEST (ProcessBlock, BlocksAllocateNothing)
+//==============================================================================
+// The audio thread makes no heap call at all (malloc, realloc and free included) whatever MIDI a
+// host sends: each case drives the processor for many blocks and counts the heap calls made
+// inside processBlock and processBlockBypassed. What a host or the editor does between blocks
+// (filling the block's MIDI, moving parameters, pressing on-screen keys) is not counted.
+namespace
 {
-    test::ProcessorRig rig (48000.0, 512);
-    allEffectsOn (rig);
-    rig.set (arpon, 0.0f);
-    chord (rig, 0.0, 0.5);
-    rig.render (0.3); // warm-up: the convolution's background load, first notes
-    juce::AudioBuffer<float> buffer (2, 512);
+constexpr int heapBlockSize = 512;
+
+void addSysEx (juce::MidiBuffer& midi, int bytes, int position)
+{
+    juce::HeapBlock<juce::uint8> data ((size_t) bytes);
+    for (int i = 0; i < bytes; ++i)
+        data[i] = (juce::uint8) (i & 0x7f);
+    midi.addEvent (juce::MidiMessage::createSysExMessage (data.get(), bytes), position);
+}
+
+void addController (juce::MidiBuffer& midi, int channel, int number, int value, int position)
+{
+    midi.addEvent (juce::MidiMessage::controllerEvent (channel, number, value), position);
+}
+
+/** What every case plays now and then: long SysEx, all-notes-off and all-sound-off, the pedal,
+    the pitch wheel, channel pressure and a program change. */
+void addAssortedMidi (juce::MidiBuffer& midi, int block)
+{
+    addSysEx (midi, 40 + 30 * (block % 7), block % heapBlockSize);
+    midi.addEvent (juce::MidiMessage::pitchWheel (1 + block % 16, (block * 997) % 16384), 7);
+    midi.addEvent (juce::MidiMessage::channelPressureChange (2, block % 128), 9);
+    if (block % 9 == 3)
+        addController (midi, 1, 64, 127, 20);
+    if (block % 9 == 6)
+        addController (midi, 1, 64, 0, 30);
+    if (block % 13 == 5)
+        addController (midi, 1 + block % 16, 123, 0, 100);
+    if (block % 13 == 11)
+        addController (midi, 3, 120, 0, 200);
+    if (block % 17 == 8)
+        addController (midi, 1, 121, 0, 300);
+    if (block % 19 == 2)
+        midi.addEvent (juce::MidiMessage::programChange (1, block % 128), 400);
+}
+
+/** Chords that come and go on every channel, 40 keys at the peak, with the assorted MIDI. */
+void playChords (juce::MidiBuffer& midi, int block)
+{
+    const int base = 30 + (block * 7) % 40;
+    if (block % 4 == 0)
+        for (int k = 0; k < 40; ++k)
+            midi.addEvent (juce::MidiMessage::noteOn (1 + k % 16, base + k, (juce::uint8) (20 + k)), k);
+    if (block % 4 == 2)
+        for (int k = 0; k < 40; ++k)
+            midi.addEvent (juce::MidiMessage::noteOff (1 + k % 16, (base - 14 + k) & 0x7f), 300 + k);
+    addAssortedMidi (midi, block);
+}
+
+/** A block of thousands of events, far more than the engine takes from one block: repeated notes,
+    controllers and SysEx. */
+void addFloodOfEvents (juce::MidiBuffer& midi)
+{
+    for (int k = 0; k < MidiBlock::maxEvents + 100; ++k)
+    {
+        const int at = k % (heapBlockSize - 2);
+        midi.addEvent (juce::MidiMessage::noteOn (1 + k % 16, 20 + k % 90, (juce::uint8) 100), at);
+        midi.addEvent (juce::MidiMessage::noteOff (1 + k % 16, 20 + (k + 45) % 90), at + 1);
+        addController (midi, 1 + k % 16, 1 + k % 100, k % 128, at + 2);
+    }
+    for (int k = 0; k < 20; ++k)
+        addSysEx (midi, 300, 20 * k);
+}
+
+struct HeapRun
+{
+    HeapRun()
+    {
+        allEffectsOn (rig);
+        rig.set (ParameterRow::numvoices, 20.0f);
+        // The convolution's impulse response arrives from its loader thread; wait for it.
+        for (int i = 0; i < 2000 && rig.processor.ampliFx.convolution.getCurrentIRSize() <= 1; ++i)
+        {
+            rig.render (0.01);
+            juce::Thread::sleep (1);
+        }
+        rig.processor.synth.maxVoices = DrelinAudioProcessor::numSynthVoices; // every voice may sound
+    }
+
+    /** One block, counted; midi is what the host hands over. */
+    void block (juce::MidiBuffer& midi, bool bypassed = false)
+    {
+        buffer.setSize (2, heapBlockSize, false, false, true);
+        test::ScopedAllocationCounter counter;
+        if (bypassed)
+            rig.processor.processBlockBypassed (buffer, midi);
+        else
+            rig.processor.processBlock (buffer, midi);
+        heapCalls += counter.count();
+    }
+
+    test::ProcessorRig rig { 48000.0, heapBlockSize };
+    juce::AudioBuffer<float> buffer { 2, heapBlockSize };
+    std::size_t heapCalls = 0;
+};
+
+/** A host's MIDI buffer with room to spare, as a plug-in host keeps one. */
+juce::MidiBuffer reservedHostBuffer()
+{
     juce::MidiBuffer midi;
-    midi.ensureSize (4096);
-    for (int note = 40; note < 80; ++note)
-        rig.noteOn (0.35, note);
-    rig.event (0.4, juce::MidiMessage::pitchWheel (1, 12000));
-    rig.event (0.45, juce::MidiMessage::controllerEvent (1, 64, 127));
-    rig.event (0.5, juce::MidiMessage::controllerEvent (1, 64, 0));
-    test::ScopedAllocationCounter allocations;
-    for (int i = 0; i < 60; ++i)
-        rig.renderOneBlock (buffer, midi, 512);
-    EXPECT_EQ (allocations.count(), 0u);
+    midi.ensureSize (1 << 16);
+    return midi;
+}
+} // namespace
+
+TEST (ProcessBlockHeap, ChordsOnFortyVoicesWithSysExPedalBendAndResets)
+{
+    HeapRun run;
+    auto& learn = run.rig.processor.midiCCLearnManager;
+    learn.bind (run.rig.processor.apvts.getParameter ("wr1"), 1); // the flood's controllers move it
+    auto midi = reservedHostBuffer();
+    for (int block = 0; block < 150; ++block)
+    {
+        if (block == 60)
+            learn.learnTarget.store (run.rig.processor.apvts.getParameter ("pl1")); // learnt on the audio thread
+        midi.clear();
+        playChords (midi, block);
+        if (block == 70)
+            addFloodOfEvents (midi);
+        run.block (midi);
+        ASSERT_TRUE (midi.isEmpty());
+    }
+    EXPECT_EQ (learn.learnTarget.load(), nullptr);
+    EXPECT_EQ (run.heapCalls, 0u);
+    EXPECT_TRUE (test::allFinite (std::vector<float> (run.buffer.getReadPointer (0), run.buffer.getReadPointer (0) + heapBlockSize)));
+}
+
+TEST (ProcessBlockHeap, MonoPlayWithAHeldKeyStack)
+{
+    HeapRun run;
+    run.rig.set (ParameterRow::numvoices, 1.0f);
+    auto midi = reservedHostBuffer();
+    for (int block = 0; block < 120; ++block)
+    {
+        midi.clear();
+        for (int k = 0; k < 6; ++k)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 40 + (block * 5 + k * 11) % 60, (juce::uint8) 90), k * 50);
+        for (int k = 0; k < 5; ++k)
+            midi.addEvent (juce::MidiMessage::noteOff (1, 40 + (block * 3 + k * 17) % 60), 400 + k);
+        addAssortedMidi (midi, block);
+        run.block (midi);
+    }
+    EXPECT_EQ (run.heapCalls, 0u);
+}
+
+TEST (ProcessBlockHeap, ArpeggiatorInEveryModeStoppedAndPlaying)
+{
+    HeapRun run;
+    test::FakePlayHead head;
+    run.rig.processor.setPlayHead (&head);
+    run.rig.set (ParameterRow::arpon, 1.0f);
+    run.rig.set (ParameterRow::arprate, 0.0f); // the shortest steps: an event in almost every block
+    auto midi = reservedHostBuffer();
+    juce::int64 hostTime = 0;
+    for (int block = 0; block < 480; ++block)
+    {
+        const int phase = block / 40; // 12 phases: 6 modes, transport stopped then playing
+        run.rig.set (ParameterRow::arpmode, (float) (phase % 6));
+        run.rig.set (ParameterRow::arpVelo, (float) (block / 8 % 5));
+        if (phase < 6)
+        {
+            head.position.reset();
+        }
+        else
+        {
+            juce::AudioPlayHead::PositionInfo info;
+            info.setBpm (140.0);
+            info.setIsPlaying (true);
+            info.setTimeInSamples (hostTime);
+            head.position = info;
+            hostTime += heapBlockSize;
+        }
+
+        midi.clear();
+        playChords (midi, block);
+        if (block == 50 || block == 51) // two in a row: whichever storage the block buffer then has
+            addFloodOfEvents (midi);
+        run.block (midi);
+        ASSERT_TRUE (midi.isEmpty());
+    }
+    run.rig.processor.setPlayHead (nullptr);
+    EXPECT_EQ (run.heapCalls, 0u);
+}
+
+TEST (ProcessBlockHeap, BypassToggledAndEffectsSwitched)
+{
+    HeapRun run;
+    auto midi = reservedHostBuffer();
+    for (int block = 0; block < 200; ++block)
+    {
+        run.rig.set (ParameterRow::fxon, (block / 25) % 2 == 0 ? 1.0f : 0.0f);
+        run.rig.set (ParameterRow::ampli, (block / 35) % 2 == 0 ? 1.0f : 0.0f);
+        run.rig.set (ParameterRow::arpon, (block / 50) % 2 == 0 ? 0.0f : 1.0f);
+        midi.clear();
+        playChords (midi, block);
+        run.block (midi, block % 10 >= 7);
+    }
+    EXPECT_EQ (run.heapCalls, 0u);
+}
+
+TEST (ProcessBlockHeap, EffectsFallAsleepAndWake)
+{
+    HeapRun run;
+    run.rig.set (ParameterRow::regen, 0.0f);
+    run.rig.set (ParameterRow::release1, 0.05f);
+    auto midi = reservedHostBuffer();
+    int asleep = 0, wakes = 0;
+    for (int block = 0; block < 700; ++block)
+    {
+        midi.clear();
+        if (block % 300 == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+        if (block % 300 == 5)
+            midi.addEvent (juce::MidiMessage::noteOff (1, 60), 0);
+        const bool wasAsleep = run.rig.processor.effectsAsleep;
+        run.block (midi);
+        asleep += run.rig.processor.effectsAsleep && ! wasAsleep ? 1 : 0;
+        wakes += wasAsleep && ! run.rig.processor.effectsAsleep ? 1 : 0;
+    }
+    EXPECT_EQ (asleep, 2);
+    EXPECT_EQ (wakes, 2);
+    EXPECT_EQ (run.heapCalls, 0u);
+}
+
+// The standalone's player hands over a MIDI buffer with no room reserved, and the on-screen
+// keyboard's notes are merged into the block.
+TEST (ProcessBlockHeap, StandaloneBufferWithoutReserveAndOnScreenKeys)
+{
+    HeapRun run;
+    for (int block = 0; block < 240; ++block)
+    {
+        run.rig.set (ParameterRow::arpon, (block / 60) % 2 == 0 ? 1.0f : 0.0f);
+        if (block % 3 == 0)
+            run.rig.processor.keyboardState.noteOn (1, 48 + block % 24, 0.7f);
+        if (block % 3 == 1)
+            run.rig.processor.keyboardState.noteOff (1, 48 + (block + 20) % 24, 0.0f);
+
+        juce::MidiBuffer midi; // a new one each block: whatever storage it ends up with goes away
+        if (block % 5 == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 70 + block % 10, (juce::uint8) 100), 3);
+        if (block % 5 == 2)
+            addSysEx (midi, 120, 10);
+        run.block (midi);
+    }
+    EXPECT_EQ (run.heapCalls, 0u);
 }

@@ -237,3 +237,57 @@ TEST (PowerOfTwoRingBuffer, SizesAreTheNextPowerOfTwo)
     EXPECT_EQ (PowerOfTwoRingBuffer (1400.0, 192000).size, 262144);
     EXPECT_EQ (PowerOfTwoRingBuffer (1400.0, 65536).size, 65536);
 }
+
+// A clear leaves the old samples where they are but must sound exactly like zeroing them: each
+// line below is run beside a twin that was zeroed sample by sample, from the same history.
+TEST (PowerOfTwoRingBuffer, ClearSoundsExactlyLikeZeroingEverySample)
+{
+    const int size = 4096;
+    PowerOfTwoRingBuffer line (1400.0, size), zeroed (1400.0, size);
+    const auto history = test::noise (3 * size + 123, 0.9f, 71);
+    const auto input = test::noise (3 * size, 0.9f, 72);
+    auto delayAt = [&] (int k) { return 4.0 + std::fmod (k * 0.37, (double) line.mask - 4.0); }; // every length, old samples too
+
+    for (size_t k = 0; k < history.size(); ++k)
+    {
+        line.delay = zeroed.delay = delayAt ((int) k);
+        line.process (history[k]);
+        zeroed.process (history[k]);
+    }
+    line.clear();
+    std::fill (zeroed.data.begin(), zeroed.data.end(), 0.0f);
+    zeroed.output = 0.0f;
+
+    for (int k = 0; k < (int) input.size(); ++k)
+    {
+        line.delay = zeroed.delay = k % 3 == 0 ? (double) line.mask : delayAt (k);
+        ASSERT_EQ (line.process (input[(size_t) k]), zeroed.process (input[(size_t) k])) << k;
+    }
+}
+
+TEST (ShineChorusFx, ShifterClearSoundsExactlyLikeZeroingItsRings)
+{
+    ShineChorusFx fx, twin;
+    fx.prepare (48000.0f);
+    twin.prepare (48000.0f);
+    auto& shifter = fx.pitchShifter;
+    auto& zeroed = twin.pitchShifter;
+    const auto history = test::noise (OctavePitchShifter::ringSize + 5000, 0.9f, 73);
+    for (float x : history)
+    {
+        shifter.process (x);
+        zeroed.process (x);
+    }
+
+    shifter.clear();
+    for (auto* ring : { &zeroed.ringA, &zeroed.ringB })
+        std::fill (ring->data.begin(), ring->data.end(), 0.0f);
+    zeroed.cosine = 1.0f;
+    zeroed.sine = 0.0f;
+    zeroed.phaseA = zeroed.phaseB = zeroed.lastSinA = zeroed.lastSinB = 0.0;
+
+    // Past a whole ring, so that the reads go from old samples to samples written since.
+    const auto input = test::noise (OctavePitchShifter::ringSize + 20000, 0.9f, 74);
+    for (size_t k = 0; k < input.size(); ++k)
+        ASSERT_EQ (shifter.process (input[k]), zeroed.process (input[k])) << k;
+}

@@ -1,6 +1,7 @@
 #include "engine/midi/MidiCCLearnManager.h"
 #include "plugin/PluginProcessor.h"
 
+#include "support/DecimalCommaLocale.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -525,3 +526,28 @@ TEST_F (LearnManager, AudioThreadLearnsAndDrivesWhileTheMessageThreadEditsAndSav
     EXPECT_NE (juce::parseXML (mapFile()), nullptr);
 }
 } // namespace
+
+// A host may set a decimal-comma locale as the global C++ locale: the map is written as under
+// any other, and its ranges come back exactly.
+TEST_F (LearnManager, UnderADecimalCommaLocaleTheMapIsTheSameAndLoadsBackExactly)
+{
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (manager.bind (param ("pt1"), 12));
+    ASSERT_TRUE (manager.bind (param ("wr1"), 90));
+    manager.setRange (param ("pt1"), 0.123456789f, 0.5f);
+    manager.setRange (param ("wr1"), 0.9f, 1.0e-6f);
+    ASSERT_TRUE (manager.saveToFile (mapFile()));
+    const auto classic = mapFile().loadFileAsString();
+
+    test::ScopedDecimalCommaLocale locale;
+    ASSERT_EQ (juce::String (0.5), "0,5"); // what JUCE itself writes now
+    ASSERT_TRUE (manager.saveToFile (mapFile()));
+    EXPECT_EQ (mapFile().loadFileAsString(), classic);
+
+    MidiCCLearnManager loaded;
+    loaded.initialise (mapFile(), processor.apvts);
+    EXPECT_EQ (loaded.getBinding (12, 0).min.load(), 0.123456789f);
+    EXPECT_EQ (loaded.getBinding (12, 0).max.load(), 0.5f);
+    EXPECT_EQ (loaded.getBinding (90, 0).min.load(), 0.9f);
+    EXPECT_EQ (loaded.getBinding (90, 0).max.load(), 1.0e-6f);
+}

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 #include <vector>
 
 namespace
@@ -482,3 +483,25 @@ TEST (ArpeggiatorTempo, HostPlayingAtTempoZeroStillSteps)
     EXPECT_EQ (noteOns, 4);
 }
 } // namespace
+
+// Each random step draws a fresh seed: over many steps every held note comes up, and both velocities.
+TEST (Arpeggiator, RandomModeReachesEveryHeldNoteAndBothVelocities)
+{
+    ArpRig rig (64);
+    rig.arp.mode = 4;
+    rig.arp.velocityPattern = 4;
+    rig.arp.updateHostGrid (120.0, 48000.0, 0.125); // a step every 750 samples
+    rig.hold ({ 40, 47, 54, 61, 68 });
+    rig.runThrough (2000 * 64);
+
+    const auto ons = rig.noteOns();
+    ASSERT_GT (ons.size(), 150u);
+    std::set<int> notes, velocities;
+    for (const auto& e : ons)
+    {
+        notes.insert (e.data1);
+        velocities.insert (e.data2);
+    }
+    EXPECT_EQ (notes, (std::set<int> { 40, 47, 54, 61, 68 }));
+    EXPECT_EQ (velocities, (std::set<int> { 34, 127 }));
+}

@@ -1,5 +1,7 @@
 #include "engine/modulation/AdsrEnvelope.h"
 
+#include "support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 #include <cmath>
 #include <string>
@@ -217,4 +219,19 @@ TEST (AdsrEnvelopeBlockMode, EventPositionsOutsideTheBlockAreHeldInside)
     EXPECT_EQ (env.getStage(), Stage::attack);
     EXPECT_EQ (last, 0.0f) << "the note starts after the block's last sample";
     EXPECT_NEAR (env.processBlock (48, {}), 48.0f / 480.0f, 1.0e-4f);
+}
+
+TEST (AdsrEnvelopeBlockMode, LongSysExIsSkippedWithoutAHeapCall)
+{
+    auto env = makeGlobalEnvelope();
+    juce::uint8 bytes[200] = {};
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::createSysExMessage (bytes, (int) sizeof (bytes)), 0);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 10);
+    midi.addEvent (juce::MidiMessage::createSysExMessage (bytes, (int) sizeof (bytes)), 20);
+
+    test::ScopedAllocationCounter heap;
+    const float last = env.processBlock (250, midi);
+    EXPECT_EQ (heap.count(), 0u);
+    EXPECT_NEAR (last, 240.0f / 480.0f, 1.0e-4f); // the note between them started the 10 ms attack at sample 10
 }

@@ -1,9 +1,11 @@
 #include "engine/modulation/LFO.h"
+#include "engine/dsp/Rand15.h"
 #include "engine/params/SharedConstants.h"
 #include "support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -322,4 +324,29 @@ TEST (LFO, JunkRatesNeitherCrashNorPoisonTheOutput)
         }
         EXPECT_LE (test::peakOrInfinity (out), 1.0);
     }
+}
+
+TEST (LFO, RandomShapeGivenItsOwnGeneratorTakesNothingFromTheSharedOne)
+{
+    // Another thread drawing from the process-wide generator between samples must not change it.
+    const auto run = [] (bool othersDraw)
+    {
+        Rand15 own { 7 };
+        LFO lfo (1000.0f);
+        lfo.setSampleRate (1000.0f);
+        lfo.useRandomGenerator (own);
+        EXPECT_TRUE (lfo.setWaveform (4));
+        lfo.setFrequency (20.0f);
+        std::vector<float> out;
+        for (int i = 0; i < 2000; ++i)
+        {
+            if (othersDraw)
+                Rand15::processWide().next();
+            out.push_back (lfo.getNextSample());
+        }
+        return out;
+    };
+    const auto alone = run (false);
+    EXPECT_EQ (alone, run (true));
+    EXPECT_GT (*std::max_element (alone.begin(), alone.end()), 0.1f); // it did walk
 }

@@ -1,3 +1,4 @@
+#include "support/AllocationCounter.h"
 #include "support/SignalMeasures.h"
 #include "support/SynthRig.h"
 
@@ -287,4 +288,30 @@ TEST (Synthesiser, SustainPedalHoldsReleasedKeysUntilItLifts)
     EXPECT_EQ (soundingAfter ({ juce::MidiMessage::noteOn (1, 60, 1.0f), juce::MidiMessage::noteOn (1, 64, 1.0f) }, 5), 2);
     EXPECT_EQ (soundingAfter ({ juce::MidiMessage::controllerEvent (1, 64, 127), juce::MidiMessage::noteOff (1, 60) }, 20), 2);
     EXPECT_EQ (soundingAfter ({ juce::MidiMessage::controllerEvent (1, 64, 0) }, 20), 0); // even the key still down
+}
+
+// The synthesiser's copy of a block holds MidiBlock::maxEvents channel messages: the next ones
+// are dropped, never room made for them (that would allocate on the audio thread); SysEx, which
+// means nothing to it, is left out without being read.
+TEST (Synthesiser, ABlockPastItsCapacityDropsTheRestWithoutAHeapCall)
+{
+    for (const int controllersBefore : { MidiBlock::maxEvents - 1, MidiBlock::maxEvents })
+    {
+        SCOPED_TRACE (controllersBefore);
+        test::SynthRig rig;
+        juce::uint8 bytes[300] = {};
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::createSysExMessage (bytes, (int) sizeof (bytes)), 0);
+        for (int k = 0; k < controllersBefore; ++k)
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, k % 128), k % 400);
+        midi.addEvent (juce::MidiMessage::createSysExMessage (bytes, (int) sizeof (bytes)), 400);
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 401);
+        juce::AudioBuffer<float> buffer (2, 512);
+        buffer.clear();
+
+        test::ScopedAllocationCounter heap;
+        rig.processor.synth.renderNextBlock (buffer, midi, 512);
+        EXPECT_EQ (heap.count(), 0u);
+        EXPECT_EQ (rig.activeVoices(), controllersBefore < MidiBlock::maxEvents ? 1 : 0);
+    }
 }

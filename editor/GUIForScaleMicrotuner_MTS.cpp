@@ -1,0 +1,105 @@
+#include "editor/GUIForScaleMicrotuner_MTS.h"
+
+#include "editor/PanelLook.h"
+
+namespace tarvelo
+{
+    namespace
+    {
+        const char* const noteNames[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+
+        constexpr int labelMargin = 2, sliderHeight = 19, sliderRowHeight = 20;
+        constexpr float labelFontShare = 0.25f;   // of the label's height
+    }
+
+    juce::String GUIForScaleMicrotuner_MTS::noteNameWithOctave (int key)
+    {
+        if (key < 0 || key > 127)
+            return {};
+        return juce::String (noteNames[key % 12]) + juce::String (key / 12 - 2);
+    }
+
+    GUIForScaleMicrotuner_MTS::GUIForScaleMicrotuner_MTS (ProcessorServices& processorToUse)
+        : processor (&processorToUse)
+    {
+        statusLabel.setEditable (false, false, false);
+        statusLabel.setWantsKeyboardFocus (false);
+        updateStatus();
+        addAndMakeVisible (statusLabel);
+
+        rootSlider.setRange (0.0, 11.0, 1.0);
+        rootSlider.textFromValueFunction = [] (double value)
+        {
+            const auto v = juce::roundToInt (value);
+            return v >= 0 && v <= 127 ? juce::String (noteNames[v % 12]) : juce::String();
+        };
+        rootSlider.setTextValueSuffix (" =Root");
+        addAndMakeVisible (rootSlider);
+
+        rootSlider.setValue (processor->scaleRoot.load(), juce::sendNotificationAsync);
+        rootSlider.onValueChange = [this] { processor->scaleRoot.store (juce::roundToInt (rootSlider.getValue())); };
+
+        startTimer (masterCheckPeriodMs);
+    }
+
+    GUIForScaleMicrotuner_MTS::~GUIForScaleMicrotuner_MTS()
+    {
+        stopTimer();
+        rootSlider.onValueChange = nullptr;
+    }
+
+    void GUIForScaleMicrotuner_MTS::updateStatus()
+    {
+        const auto* client = processor->mtsClient;
+        showingMaster = MTS_HasMaster (client);
+
+        if (client == nullptr)
+            statusText = {};
+        else if (! showingMaster)
+            statusText = " MTS-ESP Not Connected";
+        else
+        {
+            const auto refKey = MTS_GetRefKey (client);
+            const auto mapStart = MTS_GetMapStartKey (client);
+            statusText = "File: " + MTS_GetScaleName (client)
+                       + "\nRoot on file: " + noteNameWithOctave (refKey) + " (" + juce::String (refKey) + ")"
+                       + ", Map starts at: " + noteNameWithOctave (mapStart)
+                       + "\n Root can be transposed using the slider";
+        }
+        statusLabel.setText (statusText, juce::dontSendNotification);
+    }
+
+    void GUIForScaleMicrotuner_MTS::timerCallback()
+    {
+        if (isShowing() && MTS_HasMaster (processor->mtsClient) != showingMaster)
+            updateStatus();
+    }
+
+    void GUIForScaleMicrotuner_MTS::visibilityChanged()
+    {
+        if (isVisible() && MTS_HasMaster (processor->mtsClient) != showingMaster)
+            updateStatus();
+    }
+
+    void GUIForScaleMicrotuner_MTS::paint (juce::Graphics& g)
+    {
+        paintThumbShadedPanel (g, *this);
+    }
+
+    void GUIForScaleMicrotuner_MTS::resized()
+    {
+        const auto w = getWidth(), h = getHeight();
+
+        labelArea = { labelMargin, 0, juce::jmax (w - 2 * labelMargin, 0), juce::jmax (h - sliderRowHeight, 0) };
+        statusLabel.setBounds (labelArea);
+        auto font = getLookAndFeel().getPopupMenuFont();
+        const auto fontHeight = juce::jlimit (0.1f, 10000.0f, (float) labelArea.getHeight() * labelFontShare);
+        if (font.getHeight() != fontHeight)
+            font.setHeight (fontHeight);
+        statusLabel.setFont (font);
+
+        sliderArea = { labelMargin, labelArea.getBottom(), w - 2 * labelMargin, sliderHeight };
+        rootSlider.setBounds (sliderArea);
+        rootSlider.setTextBoxStyle (juce::Slider::TextBoxLeft, true, w / 3, sliderHeight);
+    }
+}

@@ -1,0 +1,123 @@
+#include "editor/KeyTrackCurveView.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr float lowestHz = 12.0f;
+    constexpr float axisRatio = 333.33334f;      // 4000 Hz / 12 Hz
+    constexpr float middleCRatio = 21.8025f;     // 261.63 Hz / 12 Hz
+    constexpr float lowestCornerHz = 32.0f;
+    constexpr float pointStep = 1.5f;            // pixels between the curve's points
+
+    float axisX (float ratioToLowest, float width)
+    {
+        return std::log2 (ratioToLowest) / std::log2 (axisRatio) * width;
+    }
+}
+
+KeyTrackCurveView::KeyTrackCurveView (juce::AudioProcessorValueTreeState* treeToUse)
+    : tree (treeToUse)
+{
+    if (tree == nullptr)
+        return;
+
+    for (const auto* id : { &cornerId, &gainId, &slopeId })
+        tree->addParameterListener (*id, this);
+    startTimer (repaintPollMs);
+}
+
+KeyTrackCurveView::~KeyTrackCurveView()
+{
+    stopTimer();
+    if (tree != nullptr)
+        for (const auto* id : { &cornerId, &gainId, &slopeId })
+            tree->removeParameterListener (*id, this);
+}
+
+void KeyTrackCurveView::parameterChanged (const juce::String&, float)
+{
+    // Any thread. Off the message thread nothing but the flag: posting a message allocates.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        repaint();
+    else
+        repaintPending.store (true);
+}
+
+void KeyTrackCurveView::timerCallback()
+{
+    if (repaintPending.exchange (false))
+        repaint();
+}
+
+float KeyTrackCurveView::gainAt (float f, float cornerHz, float cornerGain, float slope)
+{
+    const auto corner = juce::jmax (lowestCornerHz, cornerHz);
+    const auto l = 1.0f - cornerGain;
+    const auto m = juce::jmin (3.0f * l, 6.0f * l * slope);
+
+    if (f <= lowestHz)
+        return 1.0f;
+    if (f <= corner)
+    {
+        const auto u = (f - lowestHz) / (corner - lowestHz);
+        return ((2.0f * l - m) * u + (m - 3.0f * l)) * u * u + 1.0f;
+    }
+    return cornerGain * std::pow (10.0f, -0.5f * m * std::log2 (f / corner));
+}
+
+void KeyTrackCurveView::paint (juce::Graphics& g)
+{
+    const auto w = (float) getWidth(), h = (float) getHeight();
+    const auto yTop = 0.1f * h, yBase = 0.9f * h, span = 0.8f * h;
+
+    g.fillAll (juce::Colour (0xe6000000));
+
+    if (getWidth() > 0)
+    {
+        g.setColour (juce::Colour (0x1affffff));
+        g.fillRect (0, (int) (yBase - span / 2.0f), getWidth(), 1);
+        g.setColour (juce::Colour (0x33ffffff));
+        g.fillRect (0, (int) yBase, getWidth(), 1);
+    }
+
+    g.setColour (juce::Colour (0x2effffff));
+    for (float f = 24.0f; f < 4000.0f; f *= 2.0f)
+        if (yBase > yTop)
+            g.fillRect (juce::Rectangle<float> ((float) (int) axisX (f / lowestHz, w), yTop, 1.0f, yBase - yTop));
+
+    g.setColour (juce::Colour (0x66ffffff));
+    g.setFont (10.0f);
+    const auto xC = axisX (middleCRatio, w);
+    g.drawText ("C4", (int) xC - 10, (int) yBase - 10, 20, 10, juce::Justification::centredTop, true);
+
+    g.setColour (juce::Colour (0x66808080));
+    g.drawRect (getLocalBounds(), 1);
+
+    float corner = 400.0f, cornerGain = 0.5f, slope = 1.0f;
+    if (tree != nullptr)
+    {
+        const auto read = [this] (const juce::String& id, float fallback)
+        {
+            const auto* value = tree->getRawParameterValue (id);
+            return value != nullptr ? value->load() : fallback;
+        };
+        corner = read (cornerId, corner);
+        cornerGain = read (gainId, cornerGain);
+        slope = read (slopeId, slope);
+    }
+
+    juce::Path curve;
+    for (float x = 0.0f; x <= w; x += pointStep)
+    {
+        const auto f = lowestHz * std::pow (axisRatio, w > 0.0f ? x / w : 0.0f);
+        const auto gain = gainAt (f, corner, cornerGain, slope);
+        const auto y = f > lowestHz ? yBase - (0.75f * gain + 0.25f) * span : yBase - span;
+        if (x == 0.0f)
+            curve.startNewSubPath (x, y);
+        else
+            curve.lineTo (x, y);
+    }
+    g.setColour (juce::Colour (0xe600ffff));
+    g.strokePath (curve, juce::PathStrokeType (1.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}

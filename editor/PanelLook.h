@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/*  Painting shared by the editor's panels and views. Message thread only. */
+namespace tarvelo
+{
+    /** The theme in force for c: the dark flag of the look-and-feel c paints with (the nearest one
+        set on c or a parent, else the default). Only the editor's main look-and-feel carries the
+        flag; any other counts as dark, the theme every look-and-feel starts in. */
+    bool isDarkTheme (const juce::Component& c);
+
+    /** The effect panels' background: the shared theme colours set for c's theme, a horizontal
+        gradient from colour 1 at both edges to colour 2 in the middle, and a line of colour 4 along
+        the top edge. Leaves colour 4 set. */
+    void paintEffectPanelBackground (juce::Graphics&, const juce::Component& c);
+
+    /** A panel shaded from the top: c's slider thumb colour darkened by 0.9, opaque at the top and
+        at alpha 204 from half height down, filling c's bounds with corners of 4. */
+    void paintThumbShadedPanel (juce::Graphics&, const juce::Component& c);
+}
