@@ -45,7 +45,7 @@ const juce::String ProgramPanel::helpText {
 };
 const juce::String ProgramPanel::nameTakenText { "Another preset already has this name" };
 const juce::String ProgramPanel::previewPrefix { "Preset file name will be: " };
-const juce::String ProgramPanel::saveFailedPrefix { "Saving failed, nothing was changed on disk:\n" };
+const juce::String ProgramPanel::saveFailedPrefix { "The save did not complete:\n" };
 
 //==============================================================================
 ProgramPanel::ProgramPanel (PresetManager& manager) : presetManager (manager)
