@@ -11,18 +11,14 @@ TEST (FilterFrame, ATrapezoidInTheSchemesWindowColour)
         tarvelo::MolvexLookAndFeel_V2 lf;
         lf.setThemeScheme (dark ? lf.makeDarkScheme() : lf.makeLightScheme());
         tarvelo::FilterFrame frame;
-        frame.setLookAndFeel (&lf);
-        frame.setSize (98, 84);
-        test::Canvas canvas (98, 84);
-        frame.paint (canvas.g);
-        frame.setLookAndFeel (nullptr);
+        const auto image = test::paintedWith (frame, lf, 98, 84);
 
         const auto colour = lf.currentScheme.getColour (0);
-        EXPECT_EQ (canvas.at (49, 42), colour);
-        EXPECT_EQ (canvas.at (1, 82), colour);    // the bottom is as wide as the frame
-        EXPECT_EQ (canvas.at (96, 82), colour);
-        EXPECT_EQ (canvas.at (4, 1).getAlpha(), 0);   // the top is 18 pixels shorter at each end
-        EXPECT_EQ (canvas.at (93, 1).getAlpha(), 0);
-        EXPECT_EQ (canvas.at (20, 1), colour);
+        EXPECT_EQ (image.getPixelAt (49, 42), colour);
+        EXPECT_EQ (image.getPixelAt (1, 82), colour);    // the bottom is as wide as the frame
+        EXPECT_EQ (image.getPixelAt (96, 82), colour);
+        EXPECT_EQ (image.getPixelAt (4, 1).getAlpha(), 0);   // the top is 18 pixels shorter at each end
+        EXPECT_EQ (image.getPixelAt (93, 1).getAlpha(), 0);
+        EXPECT_EQ (image.getPixelAt (20, 1), colour);
     }
 }

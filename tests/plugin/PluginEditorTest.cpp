@@ -1,13 +1,18 @@
 // The editor shell on a real processor: its size from the settings file and under resizing, the
 // settings written when it closes and read by the next one, and pictures of the whole editor in
-// both themes (build/tests/editor-dark.png, editor-light.png).
+// both themes (build/tests/editor-dark.png, editor-light.png; with the generator panel open in
+// editor-dark-generator.png and the signal-flow picture in editor-light-flow.png).
 #include "plugin/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
+#include "support/AllocationCounter.h"
+#include "support/ProcessorFixture.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
 #include "tests/controls/ControlsTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace
 {
@@ -163,10 +168,73 @@ TEST_F (EditorRig, PicturesOfTheWholeEditorInBothThemes)
         window.root.addAndMakeVisible (*editor);
         test::pumpUntil ([] { return false; }, 100);
 
-        const auto shot = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        const auto picture = [&editor] { return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f); };
+        const auto shot = picture();
         EXPECT_EQ (shot.getWidth(), 1238);
         EXPECT_EQ (shot.getHeight(), 677);
         EXPECT_TRUE (test::writePicture (shot, dark ? "editor-dark.png" : "editor-light.png"));
+
+        // With what opens over it: the generator panel (dark), the signal-flow picture (light).
+        auto& w = *editor->mainWindow;
+        (dark ? (juce::Button&) w.generatorButton : (juce::Button&) w.flowView).triggerClick();
+        const auto opened = [&w, dark]
+        {
+            if (dark)
+                return w.generatorPanel.isVisible() && w.generatorPanel.getAlpha() == 1.0f;
+            for (auto* child : w.getChildren())
+                if (dynamic_cast<juce::CallOutBox*> (child) != nullptr)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE (test::pumpUntil (opened));
+        test::pumpUntil ([] { return false; }, 150);   // the panel's fade
+        EXPECT_TRUE (test::writePicture (picture(), dark ? "editor-dark-generator.png" : "editor-light-flow.png"));
         window.root.removeChildComponent (editor.get());
     }
+}
+
+namespace
+{
+/** One block as the host's audio thread runs it: notes in the buffer, and automation of the
+    parameters the open editor binds (the arpeggiator's switch and edit sliders). */
+void automatedBlock (DrelinAudioProcessor& p, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int n)
+{
+    midi.clear();
+    midi.addEvent (juce::MidiMessage::noteOn (1, 48 + n % 24, 0.8f), 0);
+    midi.addEvent (juce::MidiMessage::noteOff (1, 48 + (n + 12) % 24), 100);
+    for (int row : { ParameterRow::arpon, ParameterRow::arpmode, ParameterRow::arpVelo, ParameterRow::arpmult,
+                     ParameterRow::arpshift, ParameterRow::arpjump })
+        p.apvts.getParameter (parameterTable[row].id)->setValueNotifyingHost ((float) ((n + row) % 3) / 2.0f);
+    buffer.clear();
+    p.processBlock (buffer, midi);
+}
+} // namespace
+
+TEST_F (EditorRig, WithTheEditorOpenWhatTheAudioThreadTriggersAllocatesNothingThere)
+{
+    auto editor = openEditor();
+    processor->prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+
+    const auto onAudioThread = [&] (auto&& work) { std::thread audio (work); audio.join(); };
+    onAudioThread ([&] { for (int n = 0; n < 40; ++n) automatedBlock (*processor, buffer, midi, n); });   // warm-up
+    test::pumpUntil ([] { return false; }, 100);   // the editor catches up: the message queue is empty again
+
+    std::size_t allocations = 1;
+    onAudioThread ([&]
+    {
+        test::ScopedAllocationCounter counter;
+        for (int n = 0; n < 40; ++n)
+            automatedBlock (*processor, buffer, midi, n);
+        allocations = counter.count();
+    });
+    EXPECT_EQ (allocations, 0u);
+
+    // The changes reach the editor on the message thread.
+    test::setPlain (*processor, ParameterRow::arpon, 1.0f);
+    onAudioThread ([&] { test::setPlain (*processor, ParameterRow::arpon, 0.0f); });
+    EXPECT_TRUE (test::pumpUntil ([&editor] { return ! editor->mainWindow->arpOnToggle.getToggleState(); }));
+    processor->releaseResources();
 }
