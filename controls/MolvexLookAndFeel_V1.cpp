@@ -993,4 +993,12 @@ namespace tarvelo
                                     blockRectWidth, blockHeight, blockCornerSize);
         }
     }
+
+    //==============================================================================
+    bool isDarkTheme (const Component& component)
+    {
+        // getLookAndFeel is not const, but finding it changes nothing.
+        auto* ours = dynamic_cast<const MolvexLookAndFeel_V1*> (&const_cast<Component&> (component).getLookAndFeel());
+        return ours == nullptr || ours->darkTheme;
+    }
 }

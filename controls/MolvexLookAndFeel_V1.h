@@ -167,6 +167,7 @@ namespace tarvelo
         int maxTooltipWidth = 400;
         juce::Typeface::Ptr typeface;      // the one face of every font made here; never null
         ThemeScheme currentScheme;         // editors copy a scheme in here, then applyColourScheme()
+        bool darkTheme = true;             // the theme in force: written by the editor's theme switch
         juce::Image themeImage;            // knob face, shared through the image cache
 
     protected:
@@ -185,4 +186,9 @@ namespace tarvelo
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MolvexLookAndFeel_V1)
     };
+
+    /** Whether component paints in the dark theme: the flag of the look-and-feel it uses (its
+        own, else its nearest parent's, else the default one) when that is one of ours; any other
+        look-and-feel counts as dark. The one reading of the theme for every panel and view. */
+    bool isDarkTheme (const juce::Component& component);
 }

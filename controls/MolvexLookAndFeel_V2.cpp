@@ -13,7 +13,6 @@ namespace tarvelo
         if (ownTypeface == nullptr)
             ownTypeface = typeface;   // the base has already fallen back to the system face
 
-        darkTheme = true;
         setDefaultSansSerifTypeface (ownTypeface);
     }
 

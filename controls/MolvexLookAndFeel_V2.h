@@ -25,7 +25,6 @@ namespace tarvelo
         juce::Label* createSliderTextBox (juce::Slider&) override;
 
         juce::Typeface::Ptr ownTypeface;   // the default sans-serif face here; the text boxes' face
-        bool darkTheme = true;             // written by the editor's theme switch, read by its panels
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MolvexLookAndFeel_V2)

@@ -58,8 +58,7 @@ namespace tarvelo
                                        .translated (4.0f - bounds.getX() * xScale, -bounds.getY() * yScale));
         }
 
-        auto* lf2 = dynamic_cast<MolvexLookAndFeel_V2*> (&getLookAndFeel());
-        const auto dark = lf2 != nullptr && lf2->darkTheme;
+        const auto dark = isDarkTheme (*this);
         g.setColour (Colour (dark ? 0xAAAAAAAAu : 0xAA111111u));
         g.strokePath (curves, PathStrokeType (0.5f, PathStrokeType::mitered, PathStrokeType::butt));
 

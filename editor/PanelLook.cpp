@@ -1,17 +1,9 @@
 #include "editor/PanelLook.h"
 
-#include "controls/MolvexLookAndFeel_V2.h"
 #include "controls/ThemeColours.h"
 
 namespace tarvelo
 {
-    bool isDarkTheme (const juce::Component& c)
-    {
-        // The flag lives on the main look-and-feel class; see its declaration.
-        const auto* lf = dynamic_cast<const MolvexLookAndFeel_V2*> (&c.getLookAndFeel());
-        return lf == nullptr || lf->darkTheme;
-    }
-
     void paintEffectPanelBackground (juce::Graphics& g, const juce::Component& c)
     {
         setThemeColours (isDarkTheme (c));

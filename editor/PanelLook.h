@@ -1,14 +1,13 @@
 #pragma once
 
+#include "controls/MolvexLookAndFeel_V1.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /*  Painting shared by the editor's panels and views. Message thread only. */
 namespace tarvelo
 {
-    /** The theme in force for c: the dark flag of the look-and-feel c paints with (the nearest one
-        set on c or a parent, else the default). Only the editor's main look-and-feel carries the
-        flag; any other counts as dark, the theme every look-and-feel starts in. */
-    bool isDarkTheme (const juce::Component& c);
+    // The theme in force for a component: isDarkTheme (controls/MolvexLookAndFeel_V1.h).
 
     /** The effect panels' background: the shared theme colours set for c's theme, a horizontal
         gradient from colour 1 at both edges to colour 2 in the middle, and a line of colour 4 along

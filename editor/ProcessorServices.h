@@ -3,6 +3,7 @@
 #include "Brain/Brain.h"
 #include "engine/midi/MidiCCLearnManager.h"
 #include "platform/MtsEsp.h"
+#include "platform/ScopedMessageBox.h"
 #include "presets/PresetManager.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -19,6 +20,10 @@
     field refers to a member of the processor, which outlives every editor. The published values
     are written by the audio thread; the editor only polls them, except internalBpm (the tempo entry
     swaps it) and scaleRoot (the microtuning panel stores it).
+
+    editorClosingMessageBox holds a box that a closing editor leaves up (the settings file could
+    not be written): the processor keeps it, so that it stays up after the editor is gone but
+    never outlives the processor and the code that draws it.
 */
 struct ProcessorServices
 {
@@ -40,4 +45,5 @@ struct ProcessorServices
     const std::atomic<float>& meterLevel;
     MTSClient* const& mtsClient;        // null means no client
     std::atomic<int>& scaleRoot;
+    platform::ScopedMessageBox& editorClosingMessageBox;
 };

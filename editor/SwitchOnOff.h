@@ -9,7 +9,7 @@ namespace tarvelo
     class SwitchOnOff : public juce::TextButton
     {
     public:
-        explicit SwitchOnOff (const juce::String& name);
+        explicit SwitchOnOff (const juce::String& name = {});
         ~SwitchOnOff() override;
 
         void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;

@@ -1,4 +1,5 @@
 #include "plugin/PluginProcessor.h"
+#include "plugin/PluginEditor.h"
 
 #include "engine/params/ParameterTexts.h"
 #include "engine/params/SharedConstants.h"
@@ -226,12 +227,12 @@ bool DrelinAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
 
 juce::AudioProcessorEditor* DrelinAudioProcessor::createEditor()
 {
-    return nullptr;
+    return new DrelinAudioProcessorEditor (*this);
 }
 
 bool DrelinAudioProcessor::hasEditor() const
 {
-    return false; // the standalone shows JUCE's generic editor until the instrument has its own
+    return true;
 }
 
 //==============================================================================

@@ -207,10 +207,13 @@ public:
     int lastNumVoices = 2;
     std::atomic<int> pendingNumVoices { 0 };
 
+    /** A message box that a closing editor leaves up; it closes with the processor at the latest. */
+    platform::ScopedMessageBox editorClosingMessageBox;
+
     /** The members above as the editor sees them. */
     ProcessorServices services { *this, apvts, undoManager, presetManager, brain, filterTreeState, dataFolder,
                                  keyboardState, midiCCLearnManager, internalBpm, displayBpm, hostSynced, lfoValue,
-                                 modEnvelopeValue, meterLevel, mtsClient, scaleRoot };
+                                 modEnvelopeValue, meterLevel, mtsClient, scaleRoot, editorClosingMessageBox };
 
 private:
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();

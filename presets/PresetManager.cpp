@@ -68,6 +68,17 @@ juce::StringArray rangedParameterIds (juce::AudioProcessorValueTreeState& apvts)
     return ids;
 }
 
+/** Calls each hook of the list in order. A handler may destroy a hook (closing the editor, say):
+    walks a copy and skips the ones gone meanwhile. */
+template <typename Call>
+void callHooks (const std::vector<PresetLoadedHook*>& hooks, Call call)
+{
+    const auto copy = hooks;
+    for (auto* hook : copy)
+        if (std::find (hooks.begin(), hooks.end(), hook) != hooks.end())
+            call (*hook);
+}
+
 } // namespace
 
 //==============================================================================
@@ -102,8 +113,8 @@ PresetManager::~PresetManager()
     apvts.state.removeListener (this);
 }
 
-PresetLoadedHook::PresetLoadedHook (PresetManager& m, std::function<void (const Preset*)> h)
-    : manager (m), handler (std::move (h))
+PresetLoadedHook::PresetLoadedHook (PresetManager& m, std::function<void (const Preset*)> h, std::function<void()> changed)
+    : manager (m), handler (std::move (h)), changedWithoutLoadHandler (std::move (changed))
 {
     manager.loadedHooks.push_back (this);
 }
@@ -154,13 +165,22 @@ void PresetManager::loadPreset (Preset* preset)
         const auto* loaded = currentPreset;
         if (onPresetLoaded)
             onPresetLoaded (loaded);
-        // A handler may destroy a hook (closing the editor, say): walk a copy, skipping the ones gone.
-        const auto hooks = loadedHooks;
-        for (auto* hook : hooks)
-            if (std::find (loadedHooks.begin(), loadedHooks.end(), hook) != loadedHooks.end() && hook->handler)
-                hook->handler (loaded);
+        callHooks (loadedHooks, [loaded] (PresetLoadedHook& hook)
+        {
+            if (hook.handler)
+                hook.handler (loaded);
+        });
     }
     changeSeen = false;
+}
+
+void PresetManager::notifyChangedWithoutLoad()
+{
+    callHooks (loadedHooks, [] (PresetLoadedHook& hook)
+    {
+        if (hook.changedWithoutLoadHandler)
+            hook.changedWithoutLoadHandler();
+    });
 }
 
 void PresetManager::selectPreset (size_t row)
@@ -233,6 +253,7 @@ void PresetManager::setCurrentFromState (const juce::ValueTree& state)
     changeSeen = false;
     loadedPreset = std::make_unique<LoadedPreset> (state.createCopy());
     currentName = loadedPreset->info.name;
+    notifyChangedWithoutLoad();
 }
 
 void PresetManager::noteLiveStateChange()
@@ -419,11 +440,33 @@ void PresetManager::scan (Reselection reselection)
                 currentIndex = row;
     if (activeFilter)
         applyFilter (*activeFilter);
-    if (currentName.isNotEmpty())
-        reselectCurrentName (reselection);
+    if (reselection == Reselection::loadWrittenFile)
+        reselectWrittenFile();
+    else if (currentName.isNotEmpty())
+        reselectCurrentName();
 }
 
-void PresetManager::reselectCurrentName (Reselection reselection)
+void PresetManager::reselectWrittenFile()
+{
+    for (size_t row = 0; row < visibleCount; ++row)
+        if (getPreset (row)->file == currentFile)
+            return selectPreset (row);
+
+    // Hidden by the filter: current all the same (on no row), so that a later save over it
+    // writes this file and not the one loaded before.
+    for (const auto& p : presets)
+        if (p->file == currentFile)
+        {
+            clearSelection();
+            return loadPreset (p.get());
+        }
+
+    // The scan couldn't read it back: the sound keeps playing.
+    if (currentName.isNotEmpty())
+        reselectCurrentName();
+}
+
+void PresetManager::reselectCurrentName()
 {
     for (size_t row = 0; row < visibleCount; ++row)
     {
@@ -434,11 +477,10 @@ void PresetManager::reselectCurrentName (Reselection reselection)
         // Reloading replaces the live state: only when it can't throw away a change of the sound.
         // A knob turned a moment ago may not have reached the state tree yet: flush it first, so
         // that it counts as the change it is.
-        if (reselection != Reselection::load)
-            apvts.copyState();
+        apvts.copyState();
         const bool liveSoundIsThatFile = loadedPreset->file.isNotEmpty() && loadedPreset->file == preset->file
                                          && ! loadedPreset->modified;
-        if (reselection == Reselection::load || liveSoundIsThatFile)
+        if (liveSoundIsThatFile)
             selectPreset (row);
         else
             selectRowWithoutLoading (row);
@@ -589,8 +631,11 @@ juce::Result PresetManager::savePresetAs (const PresetInfo& info)
     if (auto written = writeCurrentState (info, file); written.failed())
         return written;
 
+    // The sound is on disk now, so loading it back loses nothing. By its path, not its name: a
+    // name in use already comes back as "name (2)", and the name alone would find the older preset.
+    currentFile = file.getFullPathName();
     currentName = info.name;
-    rescan (Reselection::load); // the sound is on disk now, so loading it back loses nothing
+    rescan (Reselection::loadWrittenFile);
     return juce::Result::ok();
 }
 
@@ -606,7 +651,7 @@ juce::Result PresetManager::saveCurrentPreset (const PresetInfo& info)
     const auto renamed = renameAfterInfo (file, info);
     currentFile = renamed.file.getFullPathName();
     currentName = info.name;
-    rescan (Reselection::load);
+    rescan (Reselection::loadWrittenFile);
     if (renamed.failed)
         return juce::Result::fail ("Saved, but couldn't rename " + file.getFullPathName());
     return juce::Result::ok();
@@ -653,6 +698,7 @@ juce::Result PresetManager::updatePresetInfo (Preset* preset, const PresetInfo& 
     {
         loadedPreset->file = renamed.file.getFullPathName();
         loadedPreset->info = info;
+        notifyChangedWithoutLoad(); // the toolbar shows the new name and type
     }
     if (renamed.failed)
         return juce::Result::fail ("Couldn't rename " + preset->file);

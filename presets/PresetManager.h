@@ -43,19 +43,23 @@ struct FilterSelection
 class PresetManager;
 
 /** A handler that every preset load calls (after `onPresetLoaded`, with the same preset) for as long
-    as this object lives. The preset toolbar and the generator panel each hold one: hooks may be
+    as this object lives, and optionally one for a change of the current preset that comes without a
+    load: a restored plug-in state made current (setCurrentFromState), or an edit of the loaded
+    preset's name or type. The preset toolbar and the generator panel each hold one: hooks may be
     created and destroyed in any order, and a destroyed one is never called, whichever of its
     neighbours goes first. Message thread only; the manager must outlive its hooks. */
 class PresetLoadedHook
 {
 public:
-    PresetLoadedHook (PresetManager& manager, std::function<void (const Preset*)> handler);
+    PresetLoadedHook (PresetManager& manager, std::function<void (const Preset*)> handler,
+                      std::function<void()> changedWithoutLoadHandler = {});
     ~PresetLoadedHook();
 
 private:
     friend class PresetManager;
     PresetManager& manager;
     std::function<void (const Preset*)> handler;
+    std::function<void()> changedWithoutLoadHandler;
 
     JUCE_DECLARE_NON_COPYABLE (PresetLoadedHook)
 };
@@ -112,7 +116,8 @@ public:
     void clearSelection();
 
     /** Takes a restored plug-in state (already made the live state by the caller) as the current,
-        unsaved preset: no selection, no current preset, no file, name from its PROGRAM child. */
+        unsaved preset: no selection, no current preset, no file, name from its PROGRAM child.
+        No load happens: the hooks hear of it through their changed-without-load handlers. */
     void setCurrentFromState (const juce::ValueTree& state);
 
     /** The first change of the live state after a load marks the snapshot modified; the preset
@@ -170,11 +175,13 @@ public:
     static juce::File renamePresetFile (const juce::File& file, const PresetInfo& info);
 
     /** Saves the current sound as a new file in the product folder (never over an existing one),
-        then rescans and selects it by name. A failed write changes nothing else. */
+        then rescans and loads the file just written, found by its path over the whole list: it is
+        current even while the filter hides it (then on no row). A failed write changes nothing else. */
     [[nodiscard]] juce::Result savePresetAs (const PresetInfo& info);
 
     /** Saves the current sound over the loaded preset's file and renames the file after the new
-        info; then rescans. Fails, changing nothing, when the sound came from no file or the write fails. */
+        info; then rescans and loads that file as savePresetAs does. Fails, changing nothing, when
+        the sound came from no file or the write fails. */
     [[nodiscard]] juce::Result saveCurrentPreset (const PresetInfo& info);
 
     /** Applies the non-empty fields of edits to a preset and rewrites and renames its file at once.
@@ -228,10 +235,14 @@ public:
 private:
     juce::StringArray scanProblems;
 
-    enum class Reselection { keepUnsavedSound, load };
+    /** After a scan: the current preset again by name, loaded only when that loses no change of
+        the sound; or the file a save has just written, loaded. */
+    enum class Reselection { keepUnsavedSound, loadWrittenFile };
     void scan (Reselection);
     void rescan (Reselection);
-    void reselectCurrentName (Reselection);
+    void reselectCurrentName();
+    void reselectWrittenFile();
+    void notifyChangedWithoutLoad();
     void selectRowWithoutLoading (size_t row);
     juce::Result writeCurrentState (const PresetInfo& info, const juce::File& file);
     /** PARAM values of known parameters: a missing one gets the default, a broken one is repaired. */

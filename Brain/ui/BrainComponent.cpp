@@ -417,7 +417,7 @@ bool BrainComponent::givenThemeIsDark() const
 {
     // The look-and-feel the panel is given (its own setting, else its parent's): the editor's
     // tells its theme; any other leaves the panel as it is.
-    if (auto* given = dynamic_cast<const MolvexLookAndFeel_V2*> (&getLookAndFeel()))
+    if (auto* given = dynamic_cast<const MolvexLookAndFeel_V1*> (&getLookAndFeel()))
         if (given != &look)
             return given->darkTheme;
     return look.darkTheme;

@@ -4,6 +4,8 @@
 
 #include "platform/Platform.h"
 
+#include <gtest/gtest.h>
+
 #include <dlfcn.h>
 #include <functional>
 
@@ -31,6 +33,55 @@ namespace test
             juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
 
         return done();
+    }
+
+    /** Returns once every message posted so far has been delivered. */
+    inline void afterPendingMessages()
+    {
+        bool delivered = false;
+        juce::MessageManager::callAsync ([&delivered] { delivered = true; });
+        ASSERT_TRUE (pumpUntil ([&delivered] { return delivered; }));
+    }
+
+    /** Clicks as the user does (the click arrives as a message), and waits until it was handled. */
+    inline void clickAndWait (juce::Button& button)
+    {
+        button.triggerClick();
+        afterPendingMessages();
+    }
+
+    /** The popup menu that is up (waiting a while for one to come up); null when none did. */
+    inline juce::Component* waitForMenu()
+    {
+        pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; });
+        return juce::ModalComponentManager::getInstance()->getModalComponent (0);
+    }
+
+    /** Waits until the menu is gone and its result was delivered. */
+    inline void afterMenu()
+    {
+        ASSERT_TRUE (pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+        afterPendingMessages();
+    }
+
+    /** Picks an item of the popup menu that is up, by its place among the items (from 1), as the
+        keyboard does, and waits until the menu's result was delivered. */
+    inline void chooseFromMenu (int place)
+    {
+        auto* menu = waitForMenu();
+        ASSERT_NE (menu, nullptr);
+        for (int i = 0; i < place; ++i)
+            menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        afterMenu();
+    }
+
+    inline void dismissMenu()
+    {
+        auto* menu = waitForMenu();
+        ASSERT_NE (menu, nullptr);
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        afterMenu();
     }
 
     /** JUCE installs its forgiving X error handler only in applications; without it Xlib's

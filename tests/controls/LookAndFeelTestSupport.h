@@ -55,4 +55,15 @@ namespace test
         juce::Image image;
         juce::Graphics g;
     };
+
+    /** component's own painting, at width x height with lf as its look-and-feel, into an image. */
+    inline juce::Image paintedWith (juce::Component& component, juce::LookAndFeel& lf, int width, int height)
+    {
+        component.setLookAndFeel (&lf);
+        component.setSize (width, height);
+        Canvas canvas (width, height);
+        component.paint (canvas.g);
+        component.setLookAndFeel (nullptr);
+        return canvas.image;
+    }
 }

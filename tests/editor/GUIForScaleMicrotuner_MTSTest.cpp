@@ -40,7 +40,8 @@ TEST (GUIForScaleMicrotuner_MTS, WithoutAClientTheLabelIsEmpty)
     auto& s = f.processor.services;
     ProcessorServices services { s.audioProcessor, s.apvts, s.undoManager, s.presetManager, s.brain, s.filterTreeState,
                                  s.dataFolder, s.keyboardState, s.midiCCLearnManager, s.internalBpm, s.displayBpm,
-                                 s.hostSynced, s.lfoValue, s.modEnvelopeValue, s.meterLevel, noClient, s.scaleRoot };
+                                 s.hostSynced, s.lfoValue, s.modEnvelopeValue, s.meterLevel, noClient, s.scaleRoot,
+                                 s.editorClosingMessageBox };
     tarvelo::GUIForScaleMicrotuner_MTS panel (services);
     EXPECT_TRUE (panel.statusLabel.getText().isEmpty());
 }

@@ -1,6 +1,7 @@
 // The built VST3 bundle, loaded through JUCE's VST3 hosting as a host loads it: what a host sees of
 // its name, buses, parameters and MIDI, and what it gets back from the state it stores.
 #include "engine/params/ParameterTable.h"
+#include "tests/host/HostSupport.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -16,28 +17,6 @@ namespace
 // channel aftertouch and pitch bend.
 constexpr int midiChannels = 16, controllersPerChannel = 130, pitchBendController = 129;
 constexpr const char* ccPrefix = "MIDI CC ";
-
-juce::File bundle()
-{
-    // .../Brivane Synth.vst3/Contents/x86_64-linux/Brivane Synth.so
-    return juce::File (BRIVANE_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
-}
-
-/** Scans the bundle and instantiates its one plug-in, as a host does; fails the test if it can't. */
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, bundle().getFullPathName());
-    EXPECT_EQ (types.size(), 1) << bundle().getFullPathName();
-    if (types.isEmpty())
-        return {};
-
-    juce::String error;
-    auto instance = format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
-    EXPECT_NE (instance, nullptr) << error;
-    return instance;
-}
 
 bool isControllerEmulation (const juce::AudioProcessorParameter& p)
 {
@@ -102,7 +81,7 @@ void processOneBlock (juce::AudioPluginInstance& plugin, juce::MidiBuffer midi =
 
 TEST (Vst3Host, ShowsNameBusesAndMidiInput)
 {
-    auto plugin = loadPlugin();
+    auto plugin = test::loadPlugin();
     ASSERT_NE (plugin, nullptr);
     EXPECT_EQ (plugin->getName(), "Brivane Synth");
 
@@ -121,7 +100,7 @@ TEST (Vst3Host, ShowsNameBusesAndMidiInput)
 
 TEST (Vst3Host, ShowsTheTableParametersInOrderThenTheBypass)
 {
-    auto plugin = loadPlugin();
+    auto plugin = test::loadPlugin();
     ASSERT_NE (plugin, nullptr);
 
     const auto params = visibleParameters (*plugin);
@@ -144,7 +123,7 @@ TEST (Vst3Host, ShowsTheTableParametersInOrderThenTheBypass)
 
 TEST (Vst3Host, ControllersAndPitchBendReachThePlugin)
 {
-    auto plugin = loadPlugin();
+    auto plugin = test::loadPlugin();
     ASSERT_NE (plugin, nullptr);
 
     // Every channel has the whole set of emulated controllers, none automatable.
@@ -185,8 +164,8 @@ TEST (Vst3Host, ControllersAndPitchBendReachThePlugin)
 
 TEST (Vst3Host, StateSavedByOneInstanceRestoresEveryParameterInAnother)
 {
-    auto source = loadPlugin();
-    auto fresh = loadPlugin();
+    auto source = test::loadPlugin();
+    auto fresh = test::loadPlugin();
     ASSERT_NE (source, nullptr);
     ASSERT_NE (fresh, nullptr);
 
@@ -207,7 +186,7 @@ TEST (Vst3Host, StateSavedByOneInstanceRestoresEveryParameterInAnother)
     restoreState (*source, state);
     const auto expected = valuesOf (sourceParams);
 
-    auto target = loadPlugin();
+    auto target = test::loadPlugin();
     ASSERT_NE (target, nullptr);
     restoreState (*target, state);
     const auto targetParams = visibleParameters (*target);
@@ -311,7 +290,7 @@ juce::MemoryBlock corrupt (const juce::MemoryBlock& original, std::mt19937& rng)
 
 TEST (Vst3Host, CorruptedStatesLeaveEveryParameterFiniteAndInRange)
 {
-    auto plugin = loadPlugin();
+    auto plugin = test::loadPlugin();
     ASSERT_NE (plugin, nullptr);
     const auto good = saveState (*plugin);
     const auto original = componentState (good);
@@ -364,7 +343,7 @@ juce::MemoryBlock bytes (std::initializer_list<int> values)
 // The wrapper used to read its private data as a ValueTree, trusting every count in it.
 TEST (Vst3Host, CorruptedWrapperDataIsIgnoredAndThePluginStateStillLoads)
 {
-    auto source = loadPlugin();
+    auto source = test::loadPlugin();
     ASSERT_NE (source, nullptr);
     visibleParameters (*source)[ParameterRow::hr1]->setValueNotifyingHost (0.9f);
     const auto good = saveState (*source);
@@ -389,7 +368,7 @@ TEST (Vst3Host, CorruptedWrapperDataIsIgnoredAndThePluginStateStillLoads)
     for (size_t i = 0; i < std::size (cases); ++i)
     {
         SCOPED_TRACE (i);
-        auto target = loadPlugin();
+        auto target = test::loadPlugin();
         ASSERT_NE (target, nullptr);
         restoreState (*target, withComponentState (good, withWrapperData (componentState (good), cases[i])));
         EXPECT_FLOAT_EQ (visibleParameters (*target)[ParameterRow::hr1]->getValue(), expected);
@@ -402,7 +381,7 @@ TEST (Vst3Host, AChordPlayedThroughTheHostSoundsFiniteAndClippedWithTheLimiterLa
     for (double rate : { 44100.0, 48000.0 })
     {
         SCOPED_TRACE (rate);
-        auto plugin = loadPlugin();
+        auto plugin = test::loadPlugin();
         ASSERT_NE (plugin, nullptr);
         plugin->setPlayConfigDetails (0, 2, rate, 512);
         plugin->prepareToPlay (rate, 512);

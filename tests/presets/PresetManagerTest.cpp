@@ -536,9 +536,89 @@ TEST_F (PresetFolder, SavingAsNewTwiceNeverOverwrites)
     EXPECT_EQ (parsed (second)->getChildByAttribute ("id", "ps1")->getStringAttribute ("value"), "0.6000000238");
     EXPECT_EQ (visibleNames(), names ({ "Warm Pad", "Warm Pad (2)" }));
 
-    // The reselection by name finds the older file first.
-    EXPECT_EQ (manager.getCurrentPresetName(), "Warm Pad");
-    EXPECT_FLOAT_EQ (start(), 0.3f);
+    // The file just written is the current preset, under the name the scan gave it: never the
+    // older preset of the same name, whose sound would replace the one just saved.
+    EXPECT_EQ (manager.getCurrentPresetName(), "Warm Pad (2)");
+    EXPECT_EQ (manager.loadedPreset->file, second.getFullPathName());
+    EXPECT_EQ (manager.currentIndex, std::optional<size_t> (1));
+    EXPECT_FLOAT_EQ (start(), 0.6f);
+}
+
+TEST_F (PresetFolder, AFileSavedUnderAFilterThatHidesItIsCurrentAndTheNextSaveWritesIt)
+{
+    writePreset ("Bass - Deep.xml", "Deep", "Bass", "kim", 0.25f);
+    writePreset ("Bass - Low.xml", "Low", "Bass", "kim", 0.35f);
+    manager.loadAllPresets();
+    manager.applyFilter ({ { "Bass" }, {} }); // the browser keeps its filter while it is hidden
+    manager.selectPresetByName ("Deep");
+    const auto deepBytes = snapshotFiles()[folder.getChildFile ("Bass - Deep.xml").getFullPathName()];
+
+    // Saved as new, of another type: the filter hides it, and it is current all the same.
+    changeSound (0.6f);
+    ASSERT_TRUE (manager.savePresetAs ({ "Bright", "ann", "Lead", "" }).wasOk());
+    const auto bright = folder.getChildFile ("Lead - Bright.xml");
+    EXPECT_EQ (visibleNames(), names ({ "Deep", "Low" }));
+    EXPECT_EQ (manager.getCurrentPresetName(), "Bright");
+    EXPECT_EQ (manager.loadedPreset->file, bright.getFullPathName());
+    ASSERT_NE (manager.currentPreset, nullptr);
+    EXPECT_EQ (manager.currentPreset->file, bright.getFullPathName());
+    EXPECT_FALSE (manager.currentIndex.has_value());
+    EXPECT_FALSE (manager.selectionTree.hasProperty (tarvelo::index));
+    EXPECT_FLOAT_EQ (start(), 0.6f);
+
+    // A later save over it writes its file; the original stays as it was.
+    changeSound (0.7f);
+    ASSERT_TRUE (manager.saveCurrentPreset (manager.loadedPreset->info).wasOk());
+    EXPECT_EQ (parsed (bright)->getChildByAttribute ("id", "ps1")->getStringAttribute ("value"), "0.6999999881");
+    EXPECT_EQ (snapshotFiles()[folder.getChildFile ("Bass - Deep.xml").getFullPathName()], deepBytes);
+
+    // Saved over with a type the filter hides: its renamed file is current, not a stale path.
+    manager.selectPresetByName ("Low");
+    changeSound (0.8f);
+    ASSERT_TRUE (manager.saveCurrentPreset ({ "Low", "kim", "Keys", "" }).wasOk());
+    const auto keys = folder.getChildFile ("Keys - Low.xml");
+    EXPECT_FALSE (folder.getChildFile ("Bass - Low.xml").exists());
+    EXPECT_EQ (manager.loadedPreset->file, keys.getFullPathName());
+    EXPECT_EQ (manager.getCurrentPresetName(), "Low");
+    changeSound (0.9f);
+    ASSERT_TRUE (manager.saveCurrentPreset (manager.loadedPreset->info).wasOk());
+    EXPECT_FALSE (folder.getChildFile ("Bass - Low.xml").exists());
+    EXPECT_EQ (parsed (keys)->getChildByAttribute ("id", "ps1")->getStringAttribute ("value"), "0.8999999762");
+
+    // Stepping starts from the filter's first row again.
+    manager.selectNextPreset();
+    EXPECT_EQ (manager.getCurrentPresetName(), "Deep");
+}
+
+TEST_F (PresetFolder, ACurrentPresetChangedWithoutALoadReachesTheHooks)
+{
+    writePreset ("Pad - Warm.xml", "Warm", "Pad");
+    writePreset ("Other.xml", "Other");
+    manager.loadAllPresets();
+    manager.selectPresetByName ("Warm");
+
+    juce::StringArray heard;
+    tarvelo::PresetLoadedHook loadsOnly (manager, [&] (const tarvelo::Preset*) { heard.add ("load"); });
+    tarvelo::PresetLoadedHook both (manager, [&] (const tarvelo::Preset*) { heard.add ("load"); },
+                                    [&] { heard.add ("changed " + manager.getCurrentPresetName() + " " + manager.loadedPreset->info.type); });
+
+    auto restored = processor.apvts.copyState();
+    restored.getChildWithName ("PROGRAM").setProperty ("NAME", "From the host", nullptr);
+    manager.setCurrentFromState (restored);
+    EXPECT_EQ (heard.joinIntoString (","), "changed From the host Pad");
+
+    // An edit of the loaded preset's info, with no load (the sound was changed, so the rescan keeps it).
+    heard.clear();
+    manager.selectPresetByName ("Warm");
+    changeSound (0.9f);
+    heard.clear();
+    ASSERT_TRUE (manager.updatePresetInfo (manager.currentPreset, { "Hot", "", "Lead", "" }).wasOk());
+    EXPECT_EQ (heard.joinIntoString (","), "changed Hot Lead");
+
+    // An edit of another preset is no change of the current one.
+    heard.clear();
+    ASSERT_TRUE (manager.updatePresetInfo (manager.getPreset (0), { "", "", "", "notes" }).wasOk());
+    EXPECT_TRUE (heard.isEmpty());
 }
 
 TEST_F (PresetFolder, SavingOverFollowsANewTypeInTheSameFolder)

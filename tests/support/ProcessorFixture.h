@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace test
 {
 /** Sets a parameter by row in its own units, as a host's automation would. */
@@ -11,6 +13,15 @@ inline void setPlain (DrelinAudioProcessor& p, int row, float plainValue)
 {
     auto* param = p.apvts.getParameter (parameterTable[row].id);
     param->setValueNotifyingHost (param->convertTo0to1 (plainValue));
+}
+
+/** Every parameter's value in its own units, by row: the whole sound. */
+inline std::vector<float> plainValues (const DrelinAudioProcessor& p)
+{
+    std::vector<float> values;
+    for (int row = 0; row < numParameters; ++row)
+        values.push_back (p.getParameterValue (row));
+    return values;
 }
 
 inline juce::MemoryBlock saveState (DrelinAudioProcessor& p)

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <string>
 
 namespace
@@ -25,11 +26,21 @@ struct PrivateHome
     ~PrivateHome() { folder.deleteRecursively (false); }
     juce::File folder;
 };
+
+/** A hosted plug-in's editor brings a second copy of JUCE with an X connection of its own, and
+    Xlib must be made thread-safe before anything opens a display. Harmless where no display is. */
+void initialiseXlibThreads()
+{
+    if (auto* xlib = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL))
+        if (auto* initThreads = reinterpret_cast<int (*)()> (dlsym (xlib, "XInitThreads")))
+            initThreads();
+}
 }
 
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+    initialiseXlibThreads();
     PrivateHome home;
     // One JUCE initialiser for the whole run: the message manager, and GUI classes painting into images.
     juce::ScopedJuceInitialiser_GUI juce;

@@ -2,6 +2,7 @@
 
 #include "plugin/PluginProcessor.h"
 #include "presets/ui/PresetPanelLook.h"
+#include "support/ProcessorFixture.h"
 #include "support/TempFolder.h"
 #include "tests/Brain/ui/GeneratorPanelRig.h"
 #include "tests/controls/ControlsTestSupport.h"
@@ -13,6 +14,7 @@
 #include <set>
 
 using namespace tarvelo;
+using test::plainValues;
 
 namespace
 {
@@ -35,14 +37,6 @@ struct HostRecorder : juce::AudioProcessorListener
     std::set<int> open;
     int changes = 0, changesOutsideAGesture = 0, begun = 0, ended = 0;
 };
-
-std::vector<float> plainValues (DrelinAudioProcessor& p)
-{
-    std::vector<float> values;
-    for (int row = 0; row < numParameters; ++row)
-        values.push_back (p.getParameterValue (row));
-    return values;
-}
 
 bool isExcluded (const juce::String& id)
 {

@@ -54,12 +54,13 @@ struct GeneratorPanelRig : public ::testing::Test
     }
 
     //==============================================================================
-    /** Clicks as the user does (the click arrives as a message), and waits until it was handled. */
-    static void click (juce::Button& button)
-    {
-        button.triggerClick();
-        afterPendingMessages();
-    }
+    // The menu and click helpers of the controls' tests, under the names these tests use.
+    static void click (juce::Button& button) { clickAndWait (button); }
+    static void afterPendingMessages() { test::afterPendingMessages(); }
+    static void chooseFromMenu (int place) { test::chooseFromMenu (place); }
+    static void dismissMenu() { test::dismissMenu(); }
+    static juce::Component* waitForMenu() { return test::waitForMenu(); }
+    static void afterMenu() { test::afterMenu(); }
 
     /** Lights a rating button, unless it is lit already (a click would put it out). */
     static void rate (juce::Button& button)
@@ -67,46 +68,6 @@ struct GeneratorPanelRig : public ::testing::Test
         if (! button.getToggleState())
             click (button);
         ASSERT_TRUE (button.getToggleState());
-    }
-
-    /** Returns once every message posted so far has been delivered. */
-    static void afterPendingMessages()
-    {
-        bool delivered = false;
-        juce::MessageManager::callAsync ([&delivered] { delivered = true; });
-        ASSERT_TRUE (pumpUntil ([&delivered] { return delivered; }));
-    }
-
-    /** Picks an item of the popup menu that is up, by its place among the items (from 1), as the
-        keyboard does, and waits until the menu's result was delivered. */
-    static void chooseFromMenu (int place)
-    {
-        auto* menu = waitForMenu();
-        ASSERT_NE (menu, nullptr);
-        for (int i = 0; i < place; ++i)
-            menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-        menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        afterMenu();
-    }
-
-    static void dismissMenu()
-    {
-        auto* menu = waitForMenu();
-        ASSERT_NE (menu, nullptr);
-        menu->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-        afterMenu();
-    }
-
-    static juce::Component* waitForMenu()
-    {
-        pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; });
-        return juce::ModalComponentManager::getInstance()->getModalComponent (0);
-    }
-
-    static void afterMenu()
-    {
-        ASSERT_TRUE (pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
-        afterPendingMessages();
     }
 
     void typeTag (const juce::String& text) { panel->tagEditor.setText (text, true); }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace tarvelo
+{
+    /** The curved, mirrored shape behind the arpeggiator area. Both themes' pictures are drawn
+        once, and paint stretches the one of the theme in force. Takes no clicks.
+        Message thread only. */
+    class ArpSpaceBackground : public juce::Component
+    {
+    public:
+        ArpSpaceBackground();
+
+        /** Draws both pictures for area (they replace earlier ones), then leaves the shared
+            theme colours at the dark theme. */
+        void renderBackground (juce::Rectangle<int> area);
+
+        void paint (juce::Graphics&) override;
+
+        /** The outline for area: one curved half and its mirror image. */
+        static juce::Path makeOutline (juce::Rectangle<float> area);
+
+        juce::Image darkPicture, lightPicture;
+        juce::AffineTransform mirror { -1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f };   // x translation set when used
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpSpaceBackground)
+    };
+}

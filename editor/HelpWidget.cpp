@@ -1,0 +1,24 @@
+#include "editor/HelpWidget.h"
+
+namespace tarvelo
+{
+    HelpWidget::HelpWidget()
+        : juce::TextButton ("?")
+    {
+        setColour (textColourOffId, findColour (buttonColourId).contrasting (0.9f));
+        setMouseCursor (juce::MouseCursor::WaitCursor);
+        setBufferedToImage (true);
+        setPaintingIsUnclipped (true);
+    }
+
+    void HelpWidget::paintButton (juce::Graphics& g, bool, bool)
+    {
+        const auto face = findColour (buttonColourId);
+        g.setColour (face);
+        g.fillRoundedRectangle (getLocalBounds().toFloat(), 2.0f);
+
+        g.setFont ((float) getHeight());
+        g.setColour (face.contrasting (0.98f));
+        g.drawFittedText (getButtonText(), getLocalBounds(), juce::Justification::centred, 1);
+    }
+}

@@ -1,0 +1,204 @@
+#pragma once
+
+#include "Brain/ui/BrainComponent.h"
+#include "controls/DrawableBar.h"
+#include "controls/FontSet.h"
+#include "controls/LookAndFeel_PanelBtns.h"
+#include "controls/LookAndFeel_SimplyCenteredTextButtons.h"
+#include "controls/MolvexLookAndFeel_V2.h"
+#include "controls/NameDisplay.h"
+#include "controls/SliderKnob.h"
+#include "controls/ClickToggle.h"
+#include "controls/ValuePopup.h"
+#include "controls/myToolTipWindow.h"
+#include "editor/ArpSpaceBackground.h"
+#include "editor/ArpView.h"
+#include "editor/ButtonsSetN.h"
+#include "editor/CustomMidiKeys.h"
+#include "editor/FlowView.h"
+#include "editor/HelpWidget.h"
+#include "editor/PaintedButton.h"
+#include "editor/ProcessorServices.h"
+#include "editor/StructSetting.h"
+#include "editor/TopSpaceBackground.h"
+#include "editor/show_logo_brivane.h"
+#include "engine/params/ParameterTable.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+/*  The editor's one body: the whole user interface in a fixed logical layout of 804 x 440 pixels,
+    which the editor shell scales to its width with one transform. Every coordinate in the
+    main window's files is a logical coordinate of that layout.
+
+    The constructor builds the window section by section, each section's code in a file of its
+    own (MainWindow*.cpp); the order of the sections is the order in which children are added, and
+    so the z-order. The window owns every control and the look-and-feels they paint with; the
+    settings record belongs to the shell, is read while the window is built and written back
+    when it is destroyed.
+
+    Message thread only. The processor's published values reach the window only by polling, and
+    parameters change only through attachments and host gestures.
+*/
+class MainWindow : public juce::Component
+{
+public:
+    MainWindow (ProcessorServices& processor, StructSetting* settings);
+    ~MainWindow() override;
+
+    /** Stores the editor's width (saved as "glb_wsz"), scales the window to it and gives the
+        parent (the editor) that width and the height of the layout's proportions. */
+    void setWindowWidth (int width);
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    /** A menu result handler that calls callback (a member of this window) with the result, or
+        does nothing once the window is gone or the member is empty. Every menu of the window
+        delivers its result through one. */
+    std::function<void (int)> safeMenuCallback (std::function<void (int)>& callback);
+
+    //==============================================================================
+    // Theme and tooltips
+    /** Pushes darkTheme into every look-and-feel the window owns, the colours it sets on its
+        controls, the header bar's picture and every child (the generator panel's own
+        look-and-feel included). */
+    void applyColourTheme();
+    /** Gives every control its tooltip text. */
+    void applyTooltips();
+
+    //==============================================================================
+    // Help and options menu
+    void buildHelpOptionsMenu (int unused = 0);
+    /** The menu the help button opens, ticked as the flags stand now. */
+    juce::PopupMenu makeHelpOptionsMenu();
+    void showHelpOptionsMenu();
+    /** Applies a menu choice; 0 (dismissed) does nothing. */
+    void applyHelpOptionsChoice (int id);
+
+    enum HelpMenuItem
+    {
+        tooltipsOnItem = 1, tooltipsOffItem, showRandomizersItem, hideRandomizersItem, darkThemeItem, lightThemeItem,
+        cheatSheetItem, supportPageItem
+    };
+    static const char* const supportPage;
+    static const char* const makerSiteName;
+
+    //==============================================================================
+    // Bottom bar: keyboard, header bar, logo, generator button
+    void setupHeaderBar();
+
+    /** The button that shows and hides the generator panel: a frame that lights under the mouse
+        and its caption on up to two lines. */
+    class RoraRazovOpen : public juce::TextButton
+    {
+    public:
+        using juce::TextButton::TextButton;
+        void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    };
+
+    /** c with red, green and blue scaled by factor (truncated), alpha kept. */
+    static juce::Colour scaledRgb (juce::Colour c, float factor);
+
+    /** Where the preset toolbar sits; the generator button is placed from it. */
+    static juce::Rectangle<int> presetToolbarBounds() { return { 322, 382, 482, 24 }; }
+
+    //==============================================================================
+    // Members, in construction order; tests and the panels reach them directly.
+    myToolTipWindow tooltipWindow { this };
+    StructSetting* settings;
+    int windowWidth = 1024;
+    juce::AudioProcessorValueTreeState& apvts;
+    ProcessorServices& processor;
+
+    // Look-and-feels and fonts: declared before every control, so they outlive them all.
+    std::unique_ptr<tarvelo::MolvexLookAndFeel_V2> lookAndFeel;
+    std::unique_ptr<tarvelo::LookAndFeel_SimplyCenteredTextButtons> centredButtonsLookAndFeel;
+    std::unique_ptr<tarvelo::LookAndFeel_PanelBtns> panelButtonsLookAndFeel;
+    FontSet fonts;
+    juce::Typeface::Ptr headerTypeface;
+
+    tarvelo::HelpWidget helpWidget1, helpWidget2;
+
+    // Arpeggiator area
+    tarvelo::ArpSpaceBackground arpBackground;
+    tarvelo::ArpView arpView { knobs, nameDisplays, sliderAttachments, &apvts };
+    tarvelo::ClickToggle arpEditToggle { "Edit" };
+    bool arpViewShown = false;   // saved as "glb_arp"
+    juce::Label syncLabel;
+    juce::Label bpmLabel { "pluginbpm", "No sync BPM" };
+    juce::Label arpLabel;
+
+    // Help and options
+    juce::TextButton helpButton { "Help and Options" };
+    bool tooltipsOn = true;         // saved as "glb_stt"
+    bool randomizersShown = false;  // saved as "glb_rnd"
+    bool darkTheme = true;          // saved as "glb_col"
+    std::function<void (int)> onHelpMenuResult;
+
+    tarvelo::FlowView flowView { "View Flow" };
+
+    // Generator
+    RoraRazovOpen generatorButton { "Quarrix" };
+    tarvelo::BrainComponent generatorPanel;
+
+    // Bottom bar
+    std::unique_ptr<tarvelo::show_logo_brivane> logo;
+    juce::Rectangle<int> keyboardArea { 14, 408, 776, 28 };
+    CustomMidiKeys keyboard;
+    tarvelo::DrawableBar headerBar;
+
+    tarvelo::TopSpaceBackground topBackground;
+
+    // Parameter controls, one entry per parameter-table row (empty where a row has none); the
+    // attachments are released before the knobs.
+    std::unique_ptr<tarvelo::SliderKnob> knobs[numParameters];
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments[numParameters];
+    std::unique_ptr<tarvelo::NameDisplay> nameDisplays[numParameters];
+
+    tarvelo::ClickToggle arpOnToggle { "Arp/Retrig" };
+
+    /** Slots of buttonAttachments; the section builders fill the spare ones. */
+    enum ButtonAttachmentSlot
+    {
+        noiseSlot = 0, lfoSyncSlot, lfoRateDivSlot, arpOnSlot, subOctaveSlot, subStrainSlot, swapTargetSlot,
+        numButtonAttachments = 10
+    };
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments[numButtonAttachments];
+
+    // Oscillator section
+    tarvelo::ButtonsSetN pitchTrackSelector, oscChoiceSelector;
+    bool oscChoiceDwpm = false;   // the DWPM layout is shown
+
+    // Randomizer buttons: their picture is drawn by each
+    juce::Image randomizerPicture;
+    tarvelo::PaintedButton randomizeOscillatorsButton { "oscillators", &randomizerPicture };
+    tarvelo::PaintedButton randomizeFiltersButton { "filters", &randomizerPicture };
+    tarvelo::PaintedButton randomizeEnvelopeButton { "envelope", &randomizerPicture };
+
+    tarvelo::ValuePopup valuePopup;   // last: shared by every slider
+
+private:
+    //==============================================================================
+    // Section builders, in the order the constructor runs them.
+    void configureMembers();
+    void createLookAndFeels();
+    void buildArpeggiatorArea();
+    void applySavedArpeggiatorView();
+    void buildGeneratorSection();
+    void attachValuePopup();
+
+    /** Shows or hides the help widgets and the randomizer buttons as the flags say, and switches
+        the tooltips. */
+    void applyShowFlags();
+
+    /** Writes the flags and the width into the settings record and the record to its file; a
+        failure is reported in the processor's message box, which outlives this window. */
+    void saveSettings();
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (MainWindow)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
+};

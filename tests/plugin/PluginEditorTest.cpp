@@ -1,0 +1,240 @@
+// The editor shell on a real processor: its size from the settings file and under resizing, the
+// settings written when it closes and read by the next one, and pictures of the whole editor in
+// both themes (build/tests/editor-dark.png, editor-light.png; with the generator panel open in
+// editor-dark-generator.png and the signal-flow picture in editor-light-flow.png).
+#include "plugin/PluginEditor.h"
+#include "plugin/PluginProcessor.h"
+#include "support/AllocationCounter.h"
+#include "support/ProcessorFixture.h"
+#include "support/TempFolder.h"
+#include "support/TestPictures.h"
+#include "tests/controls/ControlsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace
+{
+/** A processor whose data folder lies in a test folder of its own. */
+struct EditorRig : public ::testing::Test
+{
+    test::TempFolder temp;
+    test::ScopedHome home { temp.folder };
+    std::unique_ptr<DrelinAudioProcessor> processor = std::make_unique<DrelinAudioProcessor>();
+
+    juce::File settingsFile() const { return juce::File (processor->dataFolder + "Settings.xml"); }
+
+    std::unique_ptr<DrelinAudioProcessorEditor> openEditor()
+    {
+        return std::unique_ptr<DrelinAudioProcessorEditor> (
+            dynamic_cast<DrelinAudioProcessorEditor*> (processor->createEditor()));
+    }
+
+    /** A settings file holding the given values by ID, the others left to their defaults. */
+    void writeSettings (std::initializer_list<std::pair<const char*, int>> values)
+    {
+        StructSetting s;
+        s.folder = processor->dataFolder;
+        for (const auto& [id, value] : values)
+            for (int i = 0; i < numSettings; ++i)
+                if (juce::String (settingDescriptors[i].id) == id)
+                    s.values[i] = value;
+        ASSERT_TRUE (s.writeToFile());
+    }
+
+    static float scaleOf (const juce::Component& c) { return c.getTransform().mat00; }
+};
+} // namespace
+
+TEST_F (EditorRig, ProcessorOffersItsOwnEditor)
+{
+    EXPECT_TRUE (processor->hasEditor());
+    auto editor = openEditor();
+    ASSERT_NE (editor, nullptr);
+    ASSERT_NE (editor->mainWindow, nullptr);
+    EXPECT_EQ (editor->getNumChildComponents(), 1);
+    EXPECT_TRUE (editor->isResizable());
+}
+
+TEST_F (EditorRig, SizeFollowsTheStoredWidthWithTheHeightOfTheLayout)
+{
+    struct Case { int storedWidth; int width, height; };   // 0: no settings file
+    for (auto c : { Case { 0, 1238, 677 }, Case { 600, 600, 328 }, Case { 1920, 1920, 1050 }, Case { 1000, 1000, 547 } })
+    {
+        SCOPED_TRACE (c.storedWidth);
+        settingsFile().deleteFile();
+        if (c.storedWidth != 0)
+            writeSettings ({ { "glb_wsz", c.storedWidth } });
+
+        auto editor = openEditor();
+        EXPECT_EQ (editor->getWidth(), c.width);
+        EXPECT_EQ (editor->getHeight(), c.height);
+        EXPECT_EQ (editor->mainWindow->getBounds(), juce::Rectangle<int> (0, 0, 804, 440));
+        EXPECT_FLOAT_EQ (scaleOf (*editor->mainWindow), (float) c.width / 804.0f);
+        // The scaled window covers the editor but for the height's truncation.
+        const auto covered = editor->mainWindow->getBoundsInParent();
+        EXPECT_EQ (covered.getWidth(), c.width);
+        EXPECT_NEAR (covered.getHeight(), c.height, 1);
+    }
+}
+
+TEST_F (EditorRig, AResizeKeepsTheProportionsOfTheLayout)
+{
+    auto editor = openEditor();
+    for (auto [width, height] : { std::pair { 900, 200 }, std::pair { 700, 900 }, std::pair { 1500, 821 } })
+    {
+        SCOPED_TRACE (width);
+        editor->setSize (width, height);
+        EXPECT_EQ (editor->getWidth(), width);
+        EXPECT_EQ (editor->getHeight(), (int) ((float) width * 0.5472637f));
+        EXPECT_FLOAT_EQ (scaleOf (*editor->mainWindow), (float) width / 804.0f);
+        EXPECT_EQ (editor->mainWindow->windowWidth, width);
+    }
+}
+
+TEST_F (EditorRig, UnderADesktopScaleTheWindowIsLaidOutSmallerBeforeItsScale)
+{
+    juce::Desktop::getInstance().setGlobalScaleFactor (1.25f);
+    auto editor = openEditor();
+    const auto bounds = editor->mainWindow->getBounds();
+    juce::Desktop::getInstance().setGlobalScaleFactor (1.0f);
+
+    EXPECT_EQ (bounds.getWidth(), 643);
+    EXPECT_EQ (bounds.getHeight(), 352);
+    EXPECT_EQ (editor->getWidth(), 1238);
+}
+
+TEST_F (EditorRig, ClosingWritesTheSettingsThatTheNextEditorOpensWith)
+{
+    // What the window does not own (snap, pad targets) goes back to the file as it was read.
+    writeSettings ({ { "glb_snp", 0 }, { "glb_xdo", 3 }, { "glb_ydo", 6 } });
+    {
+        auto editor = openEditor();
+        editor->setSize (900, 100);
+        auto& window = *editor->mainWindow;
+        window.applyHelpOptionsChoice (MainWindow::lightThemeItem);
+        window.applyHelpOptionsChoice (MainWindow::tooltipsOffItem);
+        window.applyHelpOptionsChoice (MainWindow::showRandomizersItem);
+        EXPECT_TRUE (window.darkTheme == false && ! window.tooltipsOn && window.randomizersShown);
+    }
+
+    StructSetting stored;
+    stored.folder = processor->dataFolder;
+    ASSERT_EQ (stored.readFromFile(), 1);
+    const std::pair<int, int> expected[] = { { SettingIndex::glb_wsz, 900 }, { SettingIndex::glb_col, 0 },
+                                             { SettingIndex::glb_stt, 0 },   { SettingIndex::glb_rnd, 1 },
+                                             { SettingIndex::glb_arp, 0 },   { SettingIndex::glb_snp, 0 },
+                                             { SettingIndex::glb_xdo, 3 },   { SettingIndex::glb_ydo, 6 } };
+    for (auto [index, value] : expected)
+        EXPECT_EQ (stored.values[index], value) << settingDescriptors[index].id;
+
+    auto next = openEditor();
+    EXPECT_EQ (next->getWidth(), 900);
+    EXPECT_EQ (next->getHeight(), 492);
+    auto& window = *next->mainWindow;
+    EXPECT_FALSE (window.lookAndFeel->darkTheme);
+    EXPECT_FALSE (window.tooltipWindow.tipsEnabled);
+    EXPECT_TRUE (window.randomizersShown);
+}
+
+TEST_F (EditorRig, ASettingsFileThatCannotBeWrittenIsReportedInABoxThatGoesWithTheProcessor)
+{
+    SKIP_WITHOUT_WINDOWS();
+    const auto file = settingsFile();
+    ASSERT_TRUE (file.createDirectory().wasOk());   // nothing can replace a folder
+
+    openEditor().reset();
+    auto* box = processor->editorClosingMessageBox.getWindow();
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->getName(), "Saving Settings");
+    EXPECT_TRUE (box->getAlertType() == juce::MessageBoxIconType::WarningIcon);
+
+    juce::Component::SafePointer<juce::AlertWindow> watched (box);
+    processor.reset();
+    EXPECT_EQ (watched, nullptr);
+    EXPECT_TRUE (file.isDirectory());
+}
+
+TEST_F (EditorRig, PicturesOfTheWholeEditorInBothThemes)
+{
+    SKIP_WITHOUT_WINDOWS();
+    for (bool dark : { true, false })
+    {
+        SCOPED_TRACE (dark ? "dark" : "light");
+        writeSettings ({ { "glb_col", dark ? 1 : 0 } });
+        auto editor = openEditor();
+        test::TestWindow window (editor->getWidth(), editor->getHeight());
+        window.root.addAndMakeVisible (*editor);
+        test::pumpUntil ([] { return false; }, 100);
+
+        const auto picture = [&editor] { return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f); };
+        const auto shot = picture();
+        EXPECT_EQ (shot.getWidth(), 1238);
+        EXPECT_EQ (shot.getHeight(), 677);
+        EXPECT_TRUE (test::writePicture (shot, dark ? "editor-dark.png" : "editor-light.png"));
+
+        // With what opens over it: the generator panel (dark), the signal-flow picture (light).
+        auto& w = *editor->mainWindow;
+        (dark ? (juce::Button&) w.generatorButton : (juce::Button&) w.flowView).triggerClick();
+        const auto opened = [&w, dark]
+        {
+            if (dark)
+                return w.generatorPanel.isVisible() && w.generatorPanel.getAlpha() == 1.0f;
+            for (auto* child : w.getChildren())
+                if (dynamic_cast<juce::CallOutBox*> (child) != nullptr)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE (test::pumpUntil (opened));
+        test::pumpUntil ([] { return false; }, 150);   // the panel's fade
+        EXPECT_TRUE (test::writePicture (picture(), dark ? "editor-dark-generator.png" : "editor-light-flow.png"));
+        window.root.removeChildComponent (editor.get());
+    }
+}
+
+namespace
+{
+/** One block as the host's audio thread runs it: notes in the buffer, and automation of the
+    parameters the open editor binds (the arpeggiator's switch and edit sliders). */
+void automatedBlock (DrelinAudioProcessor& p, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int n)
+{
+    midi.clear();
+    midi.addEvent (juce::MidiMessage::noteOn (1, 48 + n % 24, 0.8f), 0);
+    midi.addEvent (juce::MidiMessage::noteOff (1, 48 + (n + 12) % 24), 100);
+    for (int row : { ParameterRow::arpon, ParameterRow::arpmode, ParameterRow::arpVelo, ParameterRow::arpmult,
+                     ParameterRow::arpshift, ParameterRow::arpjump })
+        p.apvts.getParameter (parameterTable[row].id)->setValueNotifyingHost ((float) ((n + row) % 3) / 2.0f);
+    buffer.clear();
+    p.processBlock (buffer, midi);
+}
+} // namespace
+
+TEST_F (EditorRig, WithTheEditorOpenWhatTheAudioThreadTriggersAllocatesNothingThere)
+{
+    auto editor = openEditor();
+    processor->prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+
+    const auto onAudioThread = [&] (auto&& work) { std::thread audio (work); audio.join(); };
+    onAudioThread ([&] { for (int n = 0; n < 40; ++n) automatedBlock (*processor, buffer, midi, n); });   // warm-up
+    test::pumpUntil ([] { return false; }, 100);   // the editor catches up: the message queue is empty again
+
+    std::size_t allocations = 1;
+    onAudioThread ([&]
+    {
+        test::ScopedAllocationCounter counter;
+        for (int n = 0; n < 40; ++n)
+            automatedBlock (*processor, buffer, midi, n);
+        allocations = counter.count();
+    });
+    EXPECT_EQ (allocations, 0u);
+
+    // The changes reach the editor on the message thread.
+    test::setPlain (*processor, ParameterRow::arpon, 1.0f);
+    onAudioThread ([&] { test::setPlain (*processor, ParameterRow::arpon, 0.0f); });
+    EXPECT_TRUE (test::pumpUntil ([&editor] { return ! editor->mainWindow->arpOnToggle.getToggleState(); }));
+    processor->releaseResources();
+}
