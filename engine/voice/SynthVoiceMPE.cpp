@@ -1067,6 +1067,14 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
     }
     const float steadyWarpRatio = oscillator.getWarpRatio();
     const float steadySustainRatio = oscillator.getSweepSustainRatio();
+    // an ended sweep (and arguments that cannot move) gives its sustain ratio every sample
+    const bool sweepEnded = oscillator.sweepPosition > 1.0f && ! sweepArgumentsMove;
+    const float steadyBasePitch = masterRatio * frequency;
+    // a vibrato depth ramp at rest (or off) stays as it is all chunk
+    if (! vibratoDepth.isRamping())
+        vibratoDepth.setCurrentAndTarget (vibratoDepthSetting);
+    const bool vibratoRamping = vibratoDepth.isRamping();
+    const float steadyVibratoDepth = vibratoOn ? vibratoDepth.target : 0.0f;
     // No vibrato, glide, retuning, sweep or moving ratio: the pitch rows keep their first values.
     const bool pitchSteady = ! vibratoOn && ! gliding && ! callRetuning && oscillator.sweepPosition > 1.0f
                           && ! ratioMoves && ! sweepArgumentsMove;
@@ -1118,17 +1126,22 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
                 velocityShift.getNextValue();
             if (gliding)
                 frequency = noteToHz (glideNote.getNextValue());
-            g.basePitch[s][lane] = callRetuning ? (float) (masterRatio * frequency * mtsRatio) : masterRatio * frequency;
-            if (! vibratoDepth.isRamping())
-                vibratoDepth.setCurrentAndTarget (vibratoDepthSetting);
-            float depth = 0.0f;
-            if (vibratoOn)
+            g.basePitch[s][lane] = callRetuning ? (float) (masterRatio * frequency * mtsRatio)
+                                                : (gliding ? masterRatio * frequency : steadyBasePitch);
+            float depth = steadyVibratoDepth;
+            if (vibratoRamping)
             {
-                depth = vibratoDepth.target;
-                if (vibratoDepth.isRamping())
+                if (! vibratoDepth.isRamping())
+                    vibratoDepth.setCurrentAndTarget (vibratoDepthSetting);
+                depth = 0.0f;
+                if (vibratoOn)
                 {
-                    const float r = vibratoDepth.getNextValue();
-                    depth = r * r;
+                    depth = vibratoDepth.target;
+                    if (vibratoDepth.isRamping())
+                    {
+                        const float r = vibratoDepth.getNextValue();
+                        depth = r * r;
+                    }
                 }
             }
             g.vibrato[s][lane] = vibratoValue;
