@@ -116,3 +116,38 @@ foreach(_s IN LISTS _basics_sources)
 endforeach()
 set_target_properties(juce_audio_basics PROPERTIES INTERFACE_SOURCES "${_new_sources}")
 include_directories(BEFORE "${_patched_basics_root}")
+
+# ---------------------------------------------------------------------------------------------
+# JUCE 7.0.5's Linux message queue keeps its messages in an array that grows on a post and gives
+# its storage back as it empties. A post comes from the audio thread whenever a host automates a
+# parameter that an open editor's attachment follows (the attachment's AsyncUpdater posts), so
+# that thread would allocate now and then. We compile a copy of juce_events whose queue reserves
+# room for thousands of messages once and never shrinks. As with juce_audio_basics above, the
+# copy holds that one module and its folder comes first on the include path.
+set(_events_src "${JUCE_MODULES_DIR}/juce_events")
+set(_patched_events_root "${CMAKE_BINARY_DIR}/juce_patched_events")
+set(_patched_events "${_patched_events_root}/juce_events")
+file(COPY "${_events_src}/" DESTINATION "${_patched_events}" PATTERN "juce_linux_Messaging.cpp" EXCLUDE)
+
+file(READ "${_events_src}/native/juce_linux_Messaging.cpp" _text)
+brivane_patch(_text "message queue storage (declaration)"
+    "    ReferenceCountedArray <MessageManager::MessageBase> queue;\n"
+    "    std::vector<MessageManager::MessageBase::Ptr> queue = [] { std::vector<MessageManager::MessageBase::Ptr> q; q.reserve (4096); return q; }();\n")
+brivane_patch(_text "message queue storage (post)"
+    "        queue.add (msg);\n"
+    "        queue.emplace_back (msg); // within the reserve: no allocation\n")
+brivane_patch(_text "message queue storage (pop)"
+    "        return queue.removeAndReturn (0);\n"
+    "        if (queue.empty())\n            return nullptr;\n\n        auto next = std::move (queue.front());\n        queue.erase (queue.begin()); // a vector keeps its storage\n        return next;\n")
+file(WRITE "${_patched_events}/native/juce_linux_Messaging.cpp.tmp" "${_text}")
+file(COPY_FILE "${_patched_events}/native/juce_linux_Messaging.cpp.tmp" "${_patched_events}/native/juce_linux_Messaging.cpp" ONLY_IF_DIFFERENT)
+file(REMOVE "${_patched_events}/native/juce_linux_Messaging.cpp.tmp")
+
+get_target_property(_events_sources juce_events INTERFACE_SOURCES)
+set(_new_sources)
+foreach(_s IN LISTS _events_sources)
+    string(REPLACE "${_events_src}" "${_patched_events}" _s "${_s}")
+    list(APPEND _new_sources "${_s}")
+endforeach()
+set_target_properties(juce_events PROPERTIES INTERFACE_SOURCES "${_new_sources}")
+include_directories(BEFORE "${_patched_events_root}")

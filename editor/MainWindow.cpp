@@ -38,7 +38,8 @@ MainWindow::MainWindow (ProcessorServices& p, StructSetting* s)
       apvts (p.apvts),
       processor (p),
       generatorPanel (p.brain, p.presetManager, p.apvts, &p.undoManager),
-      keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard)
+      keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
+      presetToolbar (p.presetManager, &p.undoManager, p.filterTreeState)
 {
     configureMembers();
     createLookAndFeels();

@@ -23,6 +23,7 @@
 #include "editor/TopSpaceBackground.h"
 #include "editor/show_logo_brivane.h"
 #include "engine/params/ParameterTable.h"
+#include "presets/ui/PresetsToolbar.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -150,6 +151,7 @@ public:
     juce::Rectangle<int> keyboardArea { 14, 408, 776, 28 };
     CustomMidiKeys keyboard;
     tarvelo::DrawableBar headerBar;
+    tarvelo::PresetsToolbar presetToolbar;   // adds the browser and the save dialog to this window
 
     tarvelo::TopSpaceBackground topBackground;
 

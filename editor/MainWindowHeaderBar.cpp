@@ -52,6 +52,10 @@ void MainWindow::setupHeaderBar()
     headerBar.repaint();
     addAndMakeVisible (headerBar);
 
+    presetToolbar.setBounds (presetToolbarBounds());   // beside the header bar, above the keyboard
+    presetToolbar.setPanelsLookAndFeel (centredButtonsLookAndFeel.get());
+    addAndMakeVisible (presetToolbar);
+
     logo = tarvelo::makeLogoComponent();
     logo->setBounds (logoBounds);
     logo->setAlpha (logoAlpha);

@@ -75,6 +75,7 @@ void MainWindow::applyColourTheme()
     generatorPanel.resized();
     generatorPanel.repaint();
 
+    presetToolbar.setPanelsLookAndFeel (centredButtonsLookAndFeel.get());
     generatorButton.setLookAndFeel (centredButtonsLookAndFeel.get());
 
     // Controls copy some colours when they are made (slider text boxes, the generator panel's
