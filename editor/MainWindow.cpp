@@ -51,8 +51,11 @@ MainWindow::MainWindow (ProcessorServices& p, StructSetting* s)
 
     windowWidth = settings->values[SettingIndex::glb_wsz];
 
+    buildKeyTiltPanel();
     addAndMakeVisible (flowView);
     buildArpeggiatorArea();
+    buildVibratoPanel();
+    buildMasterStrip();
 
     setOpaque (true);
 

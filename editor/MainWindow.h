@@ -16,7 +16,10 @@
 #include "editor/ButtonsSetN.h"
 #include "editor/CustomMidiKeys.h"
 #include "editor/FlowView.h"
+#include "editor/GUIForKBtilt_AndHQ.h"
+#include "editor/GUIForVibrato.h"
 #include "editor/HelpWidget.h"
+#include "editor/MasterMixBar.h"
 #include "editor/PaintedButton.h"
 #include "editor/ProcessorServices.h"
 #include "editor/StructSetting.h"
@@ -133,6 +136,9 @@ public:
     juce::Label bpmLabel { "pluginbpm", "No sync BPM" };
     juce::Label arpLabel;
 
+    // Master strip: it fills its rows of the arrays below and is made once they exist.
+    std::unique_ptr<MasterMixBar> masterMixBar;
+
     // Help and options
     juce::TextButton helpButton { "Help and Options" };
     bool tooltipsOn = true;         // saved as "glb_stt"
@@ -175,6 +181,11 @@ public:
     tarvelo::ButtonsSetN pitchTrackSelector, oscChoiceSelector;
     bool oscChoiceDwpm = false;   // the DWPM layout is shown
 
+    // Vibrato and keyboard-tilt panels: their knobs go into the row arrays above
+    tarvelo::GUIForVibrato vibratoPanel { processor, knobs, nameDisplays, sliderAttachments };
+    tarvelo::GUIForKBtilt_AndHQ keyTiltPanel { processor, knobs, nameDisplays, sliderAttachments };
+    tarvelo::ClickToggle keyTiltToggle { "Hi-Ctrl" };
+
     // Randomizer buttons: their picture is drawn by each
     juce::Image randomizerPicture;
     tarvelo::PaintedButton randomizeOscillatorsButton { "oscillators", &randomizerPicture };
@@ -188,7 +199,10 @@ private:
     // Section builders, in the order the constructor runs them.
     void configureMembers();
     void createLookAndFeels();
+    void buildKeyTiltPanel();
     void buildArpeggiatorArea();
+    void buildVibratoPanel();
+    void buildMasterStrip();
     void applySavedArpeggiatorView();
     void buildGeneratorSection();
     void attachValuePopup();

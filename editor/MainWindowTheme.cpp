@@ -70,6 +70,7 @@ void MainWindow::applyColourTheme()
             caption->setColour (juce::Label::textColourId, colourOf (*main, juce::Label::textColourId));
     }
 
+    keyTiltToggle.setLookAndFeel (panelButtonsLookAndFeel.get());
     arpEditToggle.setLookAndFeel (panelButtonsLookAndFeel.get());
 
     generatorPanel.resized();
@@ -96,6 +97,7 @@ void MainWindow::applyTooltips()
         { &flowView, ExtraTooltip::flowView },
         { &generatorButton, ExtraTooltip::generatorButton },
         { &helpButton, ExtraTooltip::helpButton },
+        { &keyTiltToggle, ExtraTooltip::keyTiltToggle },
     };
     for (const auto& [component, text] : extras)
         setExtraTooltip (*component, text);
