@@ -56,6 +56,7 @@ MainWindow::MainWindow (ProcessorServices& p, StructSetting* s)
     buildArpeggiatorArea();
     buildVibratoPanel();
     buildMasterStrip();
+    buildXYPad();
 
     setOpaque (true);
 
@@ -176,6 +177,17 @@ std::function<void (int)> MainWindow::safeMenuCallback (std::function<void (int)
         if (window != nullptr && callback != nullptr)
             callback (result);
     };
+}
+
+juce::PopupMenu::Options MainWindow::menuOptionsAt (juce::Button& button, int itemHeight)
+{
+    return juce::PopupMenu::Options()
+        .withMousePosition()
+        .withParentComponent (this)
+        .withTargetComponent (&button)
+        .withPreferredPopupDirection (juce::PopupMenu::Options::PopupDirection::downwards)
+        .withStandardItemHeight (itemHeight)
+        .withDeletionCheck (button);
 }
 
 //==============================================================================

@@ -22,6 +22,7 @@
 #include "editor/MasterMixBar.h"
 #include "editor/PaintedButton.h"
 #include "editor/ProcessorServices.h"
+#include "editor/SliderXY.h"
 #include "editor/StructSetting.h"
 #include "editor/TopSpaceBackground.h"
 #include "editor/show_logo_brivane.h"
@@ -65,6 +66,10 @@ public:
         delivers its result through one. */
     std::function<void (int)> safeMenuCallback (std::function<void (int)>& callback);
 
+    /** Options of a menu that a button of this window opens: at the mouse, inside this window,
+        below the button and dismissed when the button goes, with items itemHeight pixels high. */
+    juce::PopupMenu::Options menuOptionsAt (juce::Button& button, int itemHeight);
+
     //==============================================================================
     // Theme and tooltips
     /** Pushes darkTheme into every look-and-feel the window owns, the colours it sets on its
@@ -90,6 +95,20 @@ public:
     };
     static const char* const supportPage;
     static const char* const makerSiteName;
+
+    //==============================================================================
+    // XY pad targets and their menus
+    /** Binds the pad's X axis to target t (1 ... 7, any other number the warp mix) and captions
+        the X target button for the oscillator choice as it stands. */
+    void setPadXTarget (int t);
+    void setPadYTarget (int t);
+
+    enum class PadAxis { x, y };
+    /** The target menu of an axis: a heading and the seven targets, captioned for the oscillator
+        choice as it stands, none ticked. */
+    juce::PopupMenu makePadTargetMenu (PadAxis axis);
+    /** Opens the axis's target menu at its button; the choice goes to setXTarget / setYTarget. */
+    void showPadTargetMenu (PadAxis axis);
 
     //==============================================================================
     // Bottom bar: keyboard, header bar, logo, generator button
@@ -181,6 +200,13 @@ public:
     tarvelo::ButtonsSetN pitchTrackSelector, oscChoiceSelector;
     bool oscChoiceDwpm = false;   // the DWPM layout is shown
 
+    // XY pad, its target buttons and the toggle that shows it
+    tarvelo::SliderXY xyPad;
+    tarvelo::ClickToggle xyViewToggle { "View" };
+    juce::TextButton xTargetButton { " " }, yTargetButton { " " };
+    std::function<void (int)> setXTarget, setYTarget;   // a target menu's result
+    int targetButtonsY = 2;
+
     // Vibrato and keyboard-tilt panels: their knobs go into the row arrays above
     tarvelo::GUIForVibrato vibratoPanel { processor, knobs, nameDisplays, sliderAttachments };
     tarvelo::GUIForKBtilt_AndHQ keyTiltPanel { processor, knobs, nameDisplays, sliderAttachments };
@@ -203,6 +229,7 @@ private:
     void buildArpeggiatorArea();
     void buildVibratoPanel();
     void buildMasterStrip();
+    void buildXYPad();
     void applySavedArpeggiatorView();
     void buildGeneratorSection();
     void attachValuePopup();

@@ -98,6 +98,9 @@ void MainWindow::applyTooltips()
         { &generatorButton, ExtraTooltip::generatorButton },
         { &helpButton, ExtraTooltip::helpButton },
         { &keyTiltToggle, ExtraTooltip::keyTiltToggle },
+        { &xyViewToggle, ExtraTooltip::xyViewToggle },
+        { &xTargetButton, ExtraTooltip::xTargetButton },   // empty: no tip
+        { &yTargetButton, ExtraTooltip::yTargetButton },   // empty: no tip
     };
     for (const auto& [component, text] : extras)
         setExtraTooltip (*component, text);

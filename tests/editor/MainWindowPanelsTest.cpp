@@ -57,6 +57,10 @@ const std::vector<Place>& places()
         { "knob 31", knobOf (kbhz2), { 322, 30, 40, 40 }, true },
         { "curveView", MEMBER (w.keyTiltPanel.curveView), { 442, 20, 120, 52 }, true },
         { "keyTiltToggle", MEMBER (w.keyTiltToggle), { 342, 75, 44, 12 }, true },
+        { "xyPad", MEMBER (w.xyPad), { 600, 23, 161, 161 }, false },
+        { "xTargetButton", MEMBER (w.xTargetButton), { 502, 2, 80, 14 }, true },
+        { "yTargetButton", MEMBER (w.yTargetButton), { 582, 2, 80, 14 }, true },
+        { "xyViewToggle", MEMBER (w.xyViewToggle), { 662, 2, 40, 14 }, true },
     };
     return all;
 }
@@ -110,6 +114,9 @@ TEST_F (PanelsInWindow, TogglesExplainThemselvesAndTheTargetButtonsShowNoTip)
 {
     auto& w = open();
     EXPECT_EQ (w.keyTiltToggle.getTooltip(), "Show more oscillators parameters");
+    EXPECT_EQ (w.xyViewToggle.getTooltip(), "Show the XY pad");
+    EXPECT_TRUE (w.xTargetButton.getTooltip().isEmpty());
+    EXPECT_TRUE (w.yTargetButton.getTooltip().isEmpty());
     // The panels' controls take their parameters' tips.
     EXPECT_EQ (w.keyTiltPanel.hqToggle.getTooltip(), juce::String::fromUTF8 (tooltipTexts[oversmpld].text));
     EXPECT_EQ (w.knobs[vibdepth]->getTooltip(), juce::String::fromUTF8 (tooltipTexts[vibdepth].text));

@@ -138,6 +138,35 @@ TEST_F (EditorRig, ClosingWritesTheSettingsThatTheNextEditorOpensWith)
     EXPECT_TRUE (window.randomizersShown);
 }
 
+TEST_F (EditorRig, ThePadTargetsChosenInOneEditorAreThoseOfTheNext)
+{
+    SKIP_WITHOUT_WINDOWS();
+    {
+        auto editor = openEditor();
+        test::TestWindow window (editor->getWidth(), editor->getHeight());
+        window.root.addAndMakeVisible (*editor);
+        auto& w = *editor->mainWindow;
+        w.xTargetButton.triggerClick();
+        test::chooseFromMenu (5);   // "X: Peak Freq Shift"
+        w.yTargetButton.triggerClick();
+        test::chooseFromMenu (7);   // "Y: FX Time"
+        window.root.removeChildComponent (editor.get());
+    }
+
+    StructSetting stored;
+    stored.folder = processor->dataFolder;
+    ASSERT_EQ (stored.readFromFile(), 1);
+    EXPECT_EQ (stored.values[SettingIndex::glb_xdo], 5);
+    EXPECT_EQ (stored.values[SettingIndex::glb_ydo], 7);
+
+    auto next = openEditor();
+    auto& pad = next->mainWindow->xyPad;
+    EXPECT_EQ (pad.parameterX, processor->apvts.getParameter ("fffilter1"));
+    EXPECT_EQ (pad.parameterY, processor->apvts.getParameter ("delay"));
+    EXPECT_EQ (next->mainWindow->xTargetButton.getButtonText(), "X: Peak Freq Shift");
+    EXPECT_EQ (next->mainWindow->yTargetButton.getButtonText(), "Y: FX Time");
+}
+
 TEST_F (EditorRig, ASettingsFileThatCannotBeWrittenIsReportedInABoxThatGoesWithTheProcessor)
 {
     SKIP_WITHOUT_WINDOWS();
