@@ -66,6 +66,7 @@ MainWindow::MainWindow (ProcessorServices& p, StructSetting* s)
     randomizersShown = settings->values[SettingIndex::glb_rnd] == 1;
     tooltipsOn = settings->values[SettingIndex::glb_stt] == 1;
     buildHelpOptionsMenu();
+    buildRandomizerButtons();
 
     buildGeneratorSection();
 

@@ -111,6 +111,17 @@ public:
     void showPadTargetMenu (PadAxis axis);
 
     //==============================================================================
+    // Parameter randomiser
+    /** Moves every parameter of randomizer group 1, 2 or 3 by a random share of amount (0 ... 1)
+        towards its farther bound, twice, each time keeping the complement, and sends each
+        parameter's net value once, as one host gesture; the click is one undo step. */
+    void randomiseParameters (float amount, int group);
+    /** The randomiser's generator, one per thread, seeded randomly when first used. */
+    static juce::Random& randomiserRandom();
+    /** Where the mouse is along button, 0 at its left end to 1 at its right end (clamped). */
+    static float clickAmount (const juce::Component& button);
+
+    //==============================================================================
     // Bottom bar: keyboard, header bar, logo, generator button
     void setupHeaderBar();
 
@@ -231,6 +242,8 @@ private:
     void buildMasterStrip();
     void buildXYPad();
     void applySavedArpeggiatorView();
+    void buildRandomizerButtons();
+    juce::String randomizerCaption (int group) const;
     void buildGeneratorSection();
     void attachValuePopup();
 

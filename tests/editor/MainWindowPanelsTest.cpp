@@ -61,6 +61,9 @@ const std::vector<Place>& places()
         { "xTargetButton", MEMBER (w.xTargetButton), { 502, 2, 80, 14 }, true },
         { "yTargetButton", MEMBER (w.yTargetButton), { 582, 2, 80, 14 }, true },
         { "xyViewToggle", MEMBER (w.xyViewToggle), { 662, 2, 40, 14 }, true },
+        { "randomizeOscillatorsButton", MEMBER (w.randomizeOscillatorsButton), { 708, 25, 92, 12 }, false },
+        { "randomizeFiltersButton", MEMBER (w.randomizeFiltersButton), { 708, 41, 92, 12 }, false },
+        { "randomizeEnvelopeButton", MEMBER (w.randomizeEnvelopeButton), { 708, 57, 92, 12 }, false },
     };
     return all;
 }
@@ -79,6 +82,14 @@ TEST_F (PanelsInWindow, EachSitsWhereTheLayoutPutsItAndShowsAsTheWindowStarts)
         EXPECT_EQ (w.getLocalArea (c, c->getLocalBounds()), place.bounds);
         EXPECT_EQ (c->isVisible(), place.shownAtFirst);
     }
+}
+
+TEST_F (PanelsInWindow, StoredRandomizersShowTheirButtons)
+{
+    settings.values[SettingIndex::glb_rnd] = 1;
+    auto& w = open();
+    for (auto* b : { &w.randomizeOscillatorsButton, &w.randomizeFiltersButton, &w.randomizeEnvelopeButton })
+        EXPECT_TRUE (b->isVisible());
 }
 
 TEST_F (PanelsInWindow, HiCtrlShowsAndHidesTheTiltPanel)
