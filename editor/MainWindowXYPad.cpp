@@ -1,6 +1,6 @@
 // The XY pad above the oscillator section: the pad itself (hidden until its "View" toggle is
-// on), the two buttons that show and choose each axis's target, and the target menus, whose
-// choice is stored in the settings for the next editor.
+// on, put away again by the arpeggiator's "Edit"), the two buttons that show and choose each
+// axis's target, and the target menus, whose choice is stored in the settings for the next editor.
 #include "editor/MainWindow.h"
 
 #include "editor/PadTargets.h"
@@ -61,6 +61,16 @@ void MainWindow::buildXYPad()
 
     xTargetButton.onClick = [this] { showPadTargetMenu (PadAxis::x); };
     yTargetButton.onClick = [this] { showPadTargetMenu (PadAxis::y); };
+
+    // The arpeggiator's "Edit" puts the pad away, and its toggle with it.
+    arpEditToggle.onClick = [this]
+    {
+        if (! xyPad.isVisible())
+            return;
+        xyPad.setVisible (false);
+        xyPad.setEnabled (false);
+        xyViewToggle.setToggleState (false, juce::dontSendNotification);
+    };
 }
 
 void MainWindow::setPadXTarget (int t)

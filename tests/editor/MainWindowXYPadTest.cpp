@@ -1,6 +1,6 @@
 // The XY pad in the main window: the targets it starts with, its target menus and what a choice
-// binds and stores, and the pad itself shown by its toggle, following automation while left
-// alone and dragged as one gesture per target.
+// binds and stores, and the pad itself shown by its toggle (and put away by the arpeggiator's
+// "Edit"), following automation while left alone and dragged as one gesture per target.
 #include "editor/PadTargets.h"
 #include "tests/editor/WindowOnProcessor.h"
 
@@ -154,4 +154,20 @@ TEST_F (PadInWindow, ShownByItsToggleThePadFollowsItsTargetsAndADragIsOneGesture
 
     clickAt (w.xyViewToggle, { 20.0f, 7.0f });
     EXPECT_FALSE (pad.isVisible() || pad.isEnabled());
+}
+
+TEST_F (PadInWindow, TheArpeggiatorsEditPutsThePadAway)
+{
+    SKIP_WITHOUT_WINDOWS();
+    auto& w = openOnDesk();
+    clickAt (w.xyViewToggle, { 20.0f, 7.0f });
+    ASSERT_TRUE (w.xyPad.isShowing());
+
+    test::clickAndWait (w.arpEditToggle);
+    EXPECT_FALSE (w.xyPad.isVisible() || w.xyPad.isEnabled());
+    EXPECT_FALSE (w.xyViewToggle.getToggleState());
+
+    // With the pad put away, "View" brings it back.
+    clickAt (w.xyViewToggle, { 20.0f, 7.0f });
+    EXPECT_TRUE (w.xyPad.isShowing());
 }
