@@ -51,8 +51,12 @@ MainWindow::MainWindow (ProcessorServices& p, StructSetting* s)
 
     windowWidth = settings->values[SettingIndex::glb_wsz];
 
+    buildKeyTiltPanel();
     addAndMakeVisible (flowView);
     buildArpeggiatorArea();
+    buildVibratoPanel();
+    buildMasterStrip();
+    buildXYPad();
 
     setOpaque (true);
 
@@ -62,6 +66,7 @@ MainWindow::MainWindow (ProcessorServices& p, StructSetting* s)
     randomizersShown = settings->values[SettingIndex::glb_rnd] == 1;
     tooltipsOn = settings->values[SettingIndex::glb_stt] == 1;
     buildHelpOptionsMenu();
+    buildRandomizerButtons();
 
     buildGeneratorSection();
 
@@ -173,6 +178,17 @@ std::function<void (int)> MainWindow::safeMenuCallback (std::function<void (int)
         if (window != nullptr && callback != nullptr)
             callback (result);
     };
+}
+
+juce::PopupMenu::Options MainWindow::menuOptionsAt (juce::Button& button, int itemHeight)
+{
+    return juce::PopupMenu::Options()
+        .withMousePosition()
+        .withParentComponent (this)
+        .withTargetComponent (&button)
+        .withPreferredPopupDirection (juce::PopupMenu::Options::PopupDirection::downwards)
+        .withStandardItemHeight (itemHeight)
+        .withDeletionCheck (button);
 }
 
 //==============================================================================

@@ -16,9 +16,13 @@
 #include "editor/ButtonsSetN.h"
 #include "editor/CustomMidiKeys.h"
 #include "editor/FlowView.h"
+#include "editor/GUIForKBtilt_AndHQ.h"
+#include "editor/GUIForVibrato.h"
 #include "editor/HelpWidget.h"
+#include "editor/MasterMixBar.h"
 #include "editor/PaintedButton.h"
 #include "editor/ProcessorServices.h"
+#include "editor/SliderXY.h"
 #include "editor/StructSetting.h"
 #include "editor/TopSpaceBackground.h"
 #include "editor/show_logo_brivane.h"
@@ -62,6 +66,10 @@ public:
         delivers its result through one. */
     std::function<void (int)> safeMenuCallback (std::function<void (int)>& callback);
 
+    /** Options of a menu that a button of this window opens: at the mouse, inside this window,
+        below the button and dismissed when the button goes, with items itemHeight pixels high. */
+    juce::PopupMenu::Options menuOptionsAt (juce::Button& button, int itemHeight);
+
     //==============================================================================
     // Theme and tooltips
     /** Pushes darkTheme into every look-and-feel the window owns, the colours it sets on its
@@ -87,6 +95,31 @@ public:
     };
     static const char* const supportPage;
     static const char* const makerSiteName;
+
+    //==============================================================================
+    // XY pad targets and their menus
+    /** Binds the pad's X axis to target t (1 ... 7, any other number the warp mix) and captions
+        the X target button for the oscillator choice as it stands. */
+    void setPadXTarget (int t);
+    void setPadYTarget (int t);
+
+    enum class PadAxis { x, y };
+    /** The target menu of an axis: a heading and the seven targets, captioned for the oscillator
+        choice as it stands, none ticked. */
+    juce::PopupMenu makePadTargetMenu (PadAxis axis);
+    /** Opens the axis's target menu at its button; the choice goes to setXTarget / setYTarget. */
+    void showPadTargetMenu (PadAxis axis);
+
+    //==============================================================================
+    // Parameter randomiser
+    /** Moves every parameter of randomizer group 1, 2 or 3 by a random share of amount (0 ... 1)
+        towards its farther bound, twice, each time keeping the complement, and sends each
+        parameter's net value once, as one host gesture; the click is one undo step. */
+    void randomiseParameters (float amount, int group);
+    /** The randomiser's generator, one per thread, seeded randomly when first used. */
+    static juce::Random& randomiserRandom();
+    /** Where the mouse is along button, 0 at its left end to 1 at its right end (clamped). */
+    static float clickAmount (const juce::Component& button);
 
     //==============================================================================
     // Bottom bar: keyboard, header bar, logo, generator button
@@ -133,6 +166,9 @@ public:
     juce::Label bpmLabel { "pluginbpm", "No sync BPM" };
     juce::Label arpLabel;
 
+    // Master strip: it fills its rows of the arrays below and is made once they exist.
+    std::unique_ptr<MasterMixBar> masterMixBar;
+
     // Help and options
     juce::TextButton helpButton { "Help and Options" };
     bool tooltipsOn = true;         // saved as "glb_stt"
@@ -175,6 +211,18 @@ public:
     tarvelo::ButtonsSetN pitchTrackSelector, oscChoiceSelector;
     bool oscChoiceDwpm = false;   // the DWPM layout is shown
 
+    // XY pad, its target buttons and the toggle that shows it
+    tarvelo::SliderXY xyPad;
+    tarvelo::ClickToggle xyViewToggle { "View" };
+    juce::TextButton xTargetButton { " " }, yTargetButton { " " };
+    std::function<void (int)> setXTarget, setYTarget;   // a target menu's result
+    int targetButtonsY = 2;
+
+    // Vibrato and keyboard-tilt panels: their knobs go into the row arrays above
+    tarvelo::GUIForVibrato vibratoPanel { processor, knobs, nameDisplays, sliderAttachments };
+    tarvelo::GUIForKBtilt_AndHQ keyTiltPanel { processor, knobs, nameDisplays, sliderAttachments };
+    tarvelo::ClickToggle keyTiltToggle { "Hi-Ctrl" };
+
     // Randomizer buttons: their picture is drawn by each
     juce::Image randomizerPicture;
     tarvelo::PaintedButton randomizeOscillatorsButton { "oscillators", &randomizerPicture };
@@ -188,8 +236,14 @@ private:
     // Section builders, in the order the constructor runs them.
     void configureMembers();
     void createLookAndFeels();
+    void buildKeyTiltPanel();
     void buildArpeggiatorArea();
+    void buildVibratoPanel();
+    void buildMasterStrip();
+    void buildXYPad();
     void applySavedArpeggiatorView();
+    void buildRandomizerButtons();
+    juce::String randomizerCaption (int group) const;
     void buildGeneratorSection();
     void attachValuePopup();
 

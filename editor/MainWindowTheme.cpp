@@ -70,6 +70,7 @@ void MainWindow::applyColourTheme()
             caption->setColour (juce::Label::textColourId, colourOf (*main, juce::Label::textColourId));
     }
 
+    keyTiltToggle.setLookAndFeel (panelButtonsLookAndFeel.get());
     arpEditToggle.setLookAndFeel (panelButtonsLookAndFeel.get());
 
     generatorPanel.resized();
@@ -96,6 +97,10 @@ void MainWindow::applyTooltips()
         { &flowView, ExtraTooltip::flowView },
         { &generatorButton, ExtraTooltip::generatorButton },
         { &helpButton, ExtraTooltip::helpButton },
+        { &keyTiltToggle, ExtraTooltip::keyTiltToggle },
+        { &xyViewToggle, ExtraTooltip::xyViewToggle },
+        { &xTargetButton, ExtraTooltip::xTargetButton },   // empty: no tip
+        { &yTargetButton, ExtraTooltip::yTargetButton },   // empty: no tip
     };
     for (const auto& [component, text] : extras)
         setExtraTooltip (*component, text);

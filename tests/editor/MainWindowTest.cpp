@@ -121,7 +121,8 @@ TEST_F (MainWindowRig, TheThemeSwitchReachesEveryLookAndFeelAndChild)
         auto* own = &child->getLookAndFeel();
         const bool centred = child == &w.generatorButton || child == &w.presetToolbar
                              || child == &w.presetToolbar.presetsPanel || child == &w.presetToolbar.programPanel;
-        const auto expected = child == &w.arpEditToggle ? (juce::LookAndFeel*) w.panelButtonsLookAndFeel.get()
+        const bool panelButton = child == &w.arpEditToggle || child == &w.keyTiltToggle;
+        const auto expected = panelButton ? (juce::LookAndFeel*) w.panelButtonsLookAndFeel.get()
                               : centred                 ? (juce::LookAndFeel*) w.centredButtonsLookAndFeel.get()
                                                         : (juce::LookAndFeel*) w.lookAndFeel.get();
         EXPECT_EQ (own, expected);
