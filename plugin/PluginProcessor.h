@@ -92,6 +92,43 @@ public:
 
     /** Copies the block's parameter values into every voice. Audio thread, before the render. */
     void pushVoiceParameters (double secondsPerBeat) noexcept;
+
+    /** The block's settings into one voice, through its setters in their order (any voice type with
+        SynthVoiceMPE's setters). */
+    template <typename Voice>
+    void pushParametersInto (Voice& v, double secondsPerBeat) const noexcept
+    {
+        using namespace ParameterRow;
+        auto P = [this] (int row) { return getParameterValue (row); };
+        auto on = [&] (int row) { return P (row) > 0.0f; };
+        auto atLeastHalf = [&] (int row) { return P (row) >= 0.5f; };
+
+        v.setMixModulation (P (modstap), P (env2st), P (mixmodap), mixRatioForValue (P (mixratioap)),
+                            mixDelayMsForValue (P (msphaseap), secondsPerBeat), P (mixdecay));
+        v.setEnvelope (P (attack1), P (decay1), P (sustain1), P (release1), P (velocity1), on (monoretrig1));
+        v.setTone (P (volume1), P (bpfilter1), P (qafilter1), P (crap), P (drymix));
+        v.setOscillator (P (md1), P (hr1), P (qt1), P (ps1), P (pe1), P (pt1), on (ss1));
+        v.setLfoDepths (P (lfowave), P (lfoend), P (lfoquantize), P (lfomix), P (lfovolume), P (lfoshift));
+        v.setEnvelopeShape (P (squaredenv), P (lfo2quantize), P (env2harmonics));
+        v.setOversampling (on (oversmpld));
+        v.setBeating (beatingToHz (P (oscfix)));
+        v.setKeyGain (P (keyxtrack), P (gainatkey));
+        v.setPulseAndWarp (P (pl1), P (wr1), P (plv));
+        v.setWarpTiming (P (wr2), P (wr3));
+        v.setFilterShift (P (fffilter1));
+        v.setEnvToFilter (P (envfilter1));
+        v.setNoise (on (ss1), P (sv1), P (se1), P (sf1), on (s21));
+        v.setGlideTime (P (gliderate));
+        v.setPitchBendRange (P (pbrange));
+        v.setMasterTuning (P (masterpitch));
+        v.setSub (P (submix), P (substrain), P (sub8a));
+        v.setVibrato (P (vibdepth), P (vibrate), P (vibatck));
+        v.setKeyTracking (P (kbhz2), P (kbgain), P (kbEndingSp));
+        v.setDwpm (P (qt1), P (hr1), P (pl1), P (env2harmonics), atLeastHalf (oscchoice));
+        v.setLfoSlope (P (lfoslewrate));
+        v.setTuningSource (atLeastHalf (microtuner), (juce::uint8) (scaleRoot.load() & 0xff), mtsClient);
+    }
+
     /** Sets every voice LFO's rate from "lforate", "lfosync" and "lforatediv". Audio thread. */
     void setVoiceLfoRates (double secondsPerBeat) noexcept;
     /** Applies a voice count to the synthesiser and the voices' mono flags (1 = mono). Audio thread. */

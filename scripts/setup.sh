@@ -7,6 +7,7 @@ packages=(
     cmake g++ make ninja-build pkg-config ccache
     libgtest-dev libgmock-dev libbenchmark-dev
     juce-modules-source
+    libhwy-dev   # the voices' SIMD lanes (Highway, run-time dispatch)
     libfreetype-dev libpng-dev libjpeg-dev zlib1g-dev libasound2-dev libx11-dev libxext-dev
     libxrandr-dev libxinerama-dev libxcursor-dev libgl-dev
     xvfb xauth fonts-dejavu-core

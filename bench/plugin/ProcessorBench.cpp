@@ -11,8 +11,6 @@
 
 namespace
 {
-using bench::setPlain;
-
 void wholeProcessor (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
@@ -22,25 +20,7 @@ void wholeProcessor (benchmark::State& state)
     constexpr int blockSize = 512;
 
     DrelinAudioProcessor p;
-    using namespace ParameterRow;
-    setPlain (p, numvoices, 20.0f);
-    setPlain (p, oversmpld, oversampled ? 1.0f : 0.0f);
-    setPlain (p, sustain1, 1.0f);
-    setPlain (p, bpfilter1, 0.5f);
-    setPlain (p, wr1, 0.5f);
-    setPlain (p, pl1, 0.3f);
-    setPlain (p, lfowave, 0.25f);
-    setPlain (p, lfomix, 0.5f);
-    setPlain (p, vibdepth, 0.3f);
-    setPlain (p, submix, 0.3f);
-    setPlain (p, eqon, 1.0f);
-    setPlain (p, hson, 1.0f);
-    setPlain (p, ampli, 1.0f);
-    setPlain (p, fxon, 1.0f);
-    setPlain (p, mix, 0.5f);
-    setPlain (p, shimmer, 0.5f);
-    setPlain (p, regen, 0.5f);
-    setPlain (p, lim, 1.0f);
+    bench::setEveryEffectPatch (p, oversampled);
     p.prepareToPlay (sampleRate, blockSize);
 
     juce::AudioBuffer<float> buffer (2, blockSize);

@@ -59,3 +59,54 @@ struct LinearRamp
     int rampSamples = 0;
     int countdown = 0;
 };
+
+/** juce::SmoothedValue<float> (linear) step for step, with its state in the open: the voice's lanes
+    advance it per lane, where a sample's step depends on the signal. */
+struct LinearSmoother
+{
+    explicit LinearSmoother (float initial = 0.0f) noexcept : current (initial), target (initial) {}
+
+    void reset (double sampleRate, double seconds) noexcept
+    {
+        stepsToTarget = (int) std::floor (seconds * sampleRate);
+        setCurrentAndTargetValue (target);
+    }
+
+    void setCurrentAndTargetValue (float x) noexcept
+    {
+        current = target = x;
+        countdown = 0;
+    }
+
+    void setTargetValue (float x) noexcept
+    {
+        if (x == target)
+            return;
+        if (stepsToTarget <= 0)
+        {
+            setCurrentAndTargetValue (x);
+            return;
+        }
+        target = x;
+        countdown = stepsToTarget;
+        step = (target - current) / (float) countdown;
+    }
+
+    float getNextValue() noexcept
+    {
+        if (countdown <= 0)
+            return target;
+        if (--countdown > 0)
+            current += step;
+        else
+            current = target;
+        return current;
+    }
+
+    bool isSmoothing() const noexcept { return countdown > 0; }
+    float getCurrentValue() const noexcept { return current; }
+    float getTargetValue() const noexcept { return target; }
+
+    float current, target, step = 0.0f;
+    int countdown = 0, stepsToTarget = 0;
+};

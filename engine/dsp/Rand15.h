@@ -17,6 +17,9 @@ public:
     /** The next value, 0..32767. Any thread; never blocks, never allocates. */
     int next() noexcept;
 
+    /** Restarts the sequence (for a test that renders the same thing twice and compares). */
+    void reseed (uint32_t seed) noexcept { state.store (seed); }
+
     /** The one generator shared by the whole process, started from seed 1 and never reseeded, as the
         C library's rand() would be. */
     static Rand15& processWide() noexcept;

@@ -31,6 +31,21 @@ public:
         (held at 0.001 at least; a junk frequency leaves the target where it was). */
     void setCutoff (float frequencyHz, float newQ) noexcept;
 
+    // setCutoff in its two parts, for a caller that runs the smoother every sample but computes the
+    // coefficients at a control rate (the voice's lanes):
+    /** The cutoff smoother's step towards frequencyHz. */
+    void stepCutoffSmoother (float frequencyHz) noexcept;
+    /** Cutoff (held to its range), Q and the coefficients from the smoothed cutoff. */
+    void applyCutoff (float newQ) noexcept;
+    /** The smoothed cutoff held to the filter's range: what applyCutoff would set. */
+    float getHeldSmoothedCutoffHz() const noexcept { return smoothedCutoff < 20.0f ? 20.0f : juce::jmin (limit, smoothedCutoff); }
+    /** 1/Q as applyCutoff would compute it for newQ. */
+    static float reciprocalQ (float newQ) noexcept { return (float) (1.0 / (double) (newQ >= smallestQ ? newQ : smallestQ)); }
+    float getPiOverRate() const noexcept { return piOverRate; }
+    float getG() const noexcept { return g; }
+    float getH() const noexcept { return h; }
+    float getR2() const noexcept { return R2; }
+
     /** One sample through channel 0; the output is the one chosen by the type. */
     float processSample (float x) noexcept;
 
@@ -50,6 +65,9 @@ public:
     float getUpperLimitHz() const noexcept { return limit; }
 
 private:
+    // 1/Q must stay finite: at Q = 0 the damping term turns every output into NaN.
+    static constexpr float smallestQ = 1.0e-3f;
+
     void updateCoefficients() noexcept;
 
     /** tan (x) for 0 < x < pi/2, as std::tan to float precision at a fraction of its cost (the filter
@@ -68,6 +86,8 @@ private:
     float limit = 22040.0f;
     float smoothedCutoff = 0.0f;
     float cutoffSmoothing = 0.0f;
+
+    friend class SynthVoiceMPE; // its lane render keeps the integrator states in lanes
 };
 
 // These run once per sample for each of the voice's two filters: defined here so that the voice inlines them.
@@ -100,12 +120,18 @@ inline void TptFilter::updateCoefficients() noexcept
 
 inline void TptFilter::setCutoff (float frequencyHz, float newQ) noexcept
 {
-    // 1/Q must stay finite: at Q = 0 the damping term turns every output into NaN.
-    constexpr float smallestQ = 1.0e-3f;
+    stepCutoffSmoother (frequencyHz);
+    applyCutoff (newQ);
+}
 
+inline void TptFilter::stepCutoffSmoother (float frequencyHz) noexcept
+{
     if (std::isfinite (frequencyHz))
         smoothedCutoff += (frequencyHz - smoothedCutoff) * cutoffSmoothing;
+}
 
+inline void TptFilter::applyCutoff (float newQ) noexcept
+{
     const float newCutoff = smoothedCutoff < 20.0f ? 20.0f : juce::jmin (limit, smoothedCutoff);
     const float heldQ = newQ >= smallestQ ? newQ : smallestQ; // also catches NaN
 

@@ -94,6 +94,8 @@ private:
     bool gate = false;
     float lastOutput = 0.0f;
     int heldCount = 0;
+
+    friend class SynthVoiceMPE; // its lane render runs the envelope in lanes
 };
 
 // Once per sample for every voice: defined here so that the voice inlines it.

@@ -60,6 +60,11 @@ public:
         logistic value and the slew state run on. */
     void restart() noexcept;
 
+    /** For the sine and the triangle (read from the table, never slewed): what the n-th next read would
+        return (n = 0 the next one), without moving; and n reads skipped at once. */
+    float peekTableRead (uint32_t n) const noexcept;
+    void skipTableReads (uint32_t n) noexcept { phase += n * phaseIncrement; }
+
     /** True for the shapes read through the slew limiter: square, random, fractosc and the staircases. */
     static bool isSlewed (int waveState) noexcept { return waveState >= squareWave; }
 
@@ -94,6 +99,14 @@ inline float LFO::readTable() noexcept
     const auto i = phase >> 24;
     const float f = (float) (phase & 0xFFFFFFu) * (1.0f / 16777216.0f);
     phase += phaseIncrement;
+    return (1.0f - f) * table[i] + f * table[i + 1];
+}
+
+inline float LFO::peekTableRead (uint32_t n) const noexcept
+{
+    const uint32_t at = phase + n * phaseIncrement;
+    const auto i = at >> 24;
+    const float f = (float) (at & 0xFFFFFFu) * (1.0f / 16777216.0f);
     return (1.0f - f) * table[i] + f * table[i + 1];
 }
 

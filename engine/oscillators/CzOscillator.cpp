@@ -51,7 +51,7 @@ void CzOscillator::init() noexcept
     unsettle();
     cachedRatioControl = 0.0f;
     updateWeights();
-    buildPitchRatioTable (pitchTable.data());
+    pitchTable = sharedPitchRatioTable();
 }
 
 void CzOscillator::resetPhases() noexcept
@@ -99,7 +99,7 @@ void CzOscillator::setSweepRange (float start, float sustain) noexcept
     unsettle();
     sweepStart = (2.0f * start - 1.0f) * 36.0f;
     sweepSustain = (2.0f * juce::jlimit (0.0f, 1.0f, sustain) - 1.0f) * 36.0f;
-    sweepSustainRatio = lookupPitchRatio (pitchTable.data(), sweepSustain);
+    sweepSustainRatio = lookupPitchRatio (pitchTable, sweepSustain);
 }
 
 void CzOscillator::updateRatio() noexcept

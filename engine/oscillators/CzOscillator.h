@@ -61,6 +61,19 @@ public:
     /** Once per output sample: advances the sweep and sets both sines' frequencies for base frequency hz. */
     void setBaseFrequency (float hz) noexcept;
 
+    // setShape and setBaseFrequency in their parts, for a caller that runs the smoother and the sweep
+    // every sample but derives the rest at a control rate (the voice's lanes):
+    /** The shape smoother's step towards width^2 (setShape with smoothing, without what follows from it). */
+    void stepShapeSmoother (float width) noexcept;
+    /** Sine blend, weights and threshold from the present shape, and the pulse mix. */
+    void applyShape (float pulseMix) noexcept;
+    /** The sweep's step; returns the ratio setBaseFrequency would apply. */
+    float stepSweep() noexcept;
+    /** The sweep's ratio at a position (for a sweep still running). */
+    float sweepRatioAt (float position) const noexcept;
+    /** Both sines' frequencies and the pulse period for base frequency hz times sweepRatio. */
+    void applyBaseFrequency (float hz, float sweepRatio) noexcept;
+
     /** One sample at the internal rate, before the output low-pass. */
     float renderSample() noexcept;
 
@@ -97,7 +110,7 @@ public:
     float getSampleRate() const noexcept { return rate; }
     bool isOversampling() const noexcept { return oversampling; }
     int getMode() const noexcept { return mode; }
-    const float* getPitchTable() const noexcept { return pitchTable.data(); }
+    const float* getPitchTable() const noexcept { return pitchTable; }
     const SineRotator& getWarpRotator() const noexcept { return warpRotator; }
     const SineRotator& getPitchRotator() const noexcept { return pitchRotator; }
 
@@ -157,7 +170,9 @@ private:
     bool shapeSettled = false, frequencySettled = false;
     int cachedRatioMode;
     float cachedRatioControl;
-    std::array<float, pitchRatioTableSize> pitchTable;
+    const float* pitchTable; // the shared read-only table
+
+    friend class SynthVoiceMPE; // its lane render keeps the sines, pulse and output states in lanes
 };
 
 //==============================================================================
@@ -218,18 +233,29 @@ inline void CzOscillator::updateWarpRatio() noexcept
 
 inline void CzOscillator::setShape (float width, float newPulseMix, bool smooth) noexcept
 {
-    shape = juce::jlimit (0.0f, 1.0f, width * width);
     if (smooth)
     {
-        const float previous = shapeSmoothed;
-        shapeSmoothed = shapeCoef * shapeSmoothed + shapeGain * shape;
-        shapeSettled = shapeSmoothed == previous; // a fixed point: the same width keeps it there
-        shape = shapeSmoothed;
+        stepShapeSmoother (width);
     }
     else
     {
+        shape = juce::jlimit (0.0f, 1.0f, width * width);
         shapeSettled = false;
     }
+    applyShape (newPulseMix);
+}
+
+inline void CzOscillator::stepShapeSmoother (float width) noexcept
+{
+    const float target = juce::jlimit (0.0f, 1.0f, width * width);
+    const float previous = shapeSmoothed;
+    shapeSmoothed = shapeCoef * shapeSmoothed + shapeGain * target;
+    shapeSettled = shapeSmoothed == previous; // a fixed point: the same width keeps it there
+    shape = shapeSmoothed;
+}
+
+inline void CzOscillator::applyShape (float newPulseMix) noexcept
+{
     shape = juce::jmax (1.0e-11f, shape);
     // Each pair of weights follows one input; a settled shape or pulse costs neither a sqrt nor a sine.
     if (shape != blendShape)
@@ -252,19 +278,29 @@ inline void CzOscillator::setShape (float width, float newPulseMix, bool smooth)
 
 inline void CzOscillator::setBaseFrequency (float hz) noexcept
 {
-    float ratio;
+    applyBaseFrequency (hz, stepSweep());
+}
+
+inline float CzOscillator::stepSweep() noexcept
+{
     if (! (sweepPosition > 1.0f))
     {
         sweepPosition += sweepRate; // the last step may overshoot 1 a little
-        ratio = lookupPitchRatio (pitchTable.data(), (1.0f - sweepPosition) * sweepStart + sweepPosition * sweepSustain);
         frequencySettled = false;
+        return sweepRatioAt (sweepPosition);
     }
-    else
-    {
-        ratio = sweepSustainRatio;
-        frequencySettled = true;
-    }
-    frequency = ratio * hz;
+    frequencySettled = true;
+    return sweepSustainRatio;
+}
+
+inline float CzOscillator::sweepRatioAt (float position) const noexcept
+{
+    return lookupPitchRatio (pitchTable, (1.0f - position) * sweepStart + position * sweepSustain);
+}
+
+inline void CzOscillator::applyBaseFrequency (float hz, float sweepRatio) noexcept
+{
+    frequency = sweepRatio * hz;
 
     float warpHz, pulseHz;
     switch (mode)

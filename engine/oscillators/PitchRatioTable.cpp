@@ -12,6 +12,17 @@ float* buildPitchRatioTable (float* table) noexcept
     return table;
 }
 
+const float* sharedPitchRatioTable() noexcept
+{
+    struct Table
+    {
+        Table() { buildPitchRatioTable (ratios); }
+        float ratios[pitchRatioTableSize];
+    };
+    static const Table table;
+    return table.ratios;
+}
+
 float justRatio (int semitones) noexcept
 {
     // -12 .. -1 semitones. A minor third down (-3) is 5/6: without it the "ST" mode would play a

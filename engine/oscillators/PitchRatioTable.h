@@ -2,7 +2,7 @@
 
 /*  Pitch ratios by table: entry i is the frequency ratio of (i x 0.01 - 48) semitones, so 9601 entries
     span -48..+48 semitones (1/16 .. 16) in cent steps; lookups interpolate linearly between entries.
-    Each user keeps a table of its own, so nothing is shared between threads. */
+    One table serves every user: built on first use, read-only from then on, so any thread may read it. */
 
 #include <cmath>
 
@@ -10,6 +10,10 @@ constexpr int pitchRatioTableSize = 9601;
 
 /** Fills table (pitchRatioTableSize floats) and returns it. */
 float* buildPitchRatioTable (float* table) noexcept;
+
+/** The one read-only table (built by the first call, which a voice's or an oscillator's constructor
+    makes; 40 private copies of 38 KB would crowd the cores' caches). */
+const float* sharedPitchRatioTable() noexcept;
 
 /** The ratio of semitones (held to -48..48) from a table made by buildPitchRatioTable. Inline: the
     voice looks up several ratios per sample. */

@@ -43,6 +43,8 @@ private:
     int counter = 0;
     int renormPeriod = 8192;
     float lastFrequencyHz = std::numeric_limits<float>::quiet_NaN(); // never equal: the first call computes
+
+    friend class SynthVoiceMPE; // its lane render runs the sine's steps in lanes
 };
 
 // Both run once per sample (next four times when oversampling): defined here so that callers inline them.

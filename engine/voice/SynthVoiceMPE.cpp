@@ -3,6 +3,7 @@
 #include "engine/dsp/DspMaths.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -28,31 +29,6 @@ constexpr float velocityRouteAmount (int destination)
 
 constexpr int sweepRoute = 2, pulseRoute = 7, warpRoute = 9, resonanceRoute = 24, saturationRoute = 26;
 
-/** Polynomial for sin (2 pi t), |t| <= 0.5. Evaluated in pairs (Estrin) rather than nested: it sits
-    in the sub-oscillator's feedback loop, whose latency bounds the voice's speed. */
-inline double sineOfTurns (double t) noexcept
-{
-    const double u = t * t;
-    const double u2 = u * u;
-    const double low = 6.283185307179586 - 41.3417024638529 * u;
-    const double mid = 81.60524927607574 - 76.7058865226681 * u;
-    return t * (low + u2 * (mid + u2 * 42.05869088802769));
-}
-
-/** Keeps a phase in -0.5 .. 0.5 turns: t - int (t + 0.5 - (t < 0 ? 1 : 0)). Within one turn of the
-    range (all the sub-oscillator's feedback loop ever sees) without the slow round trip through an
-    integer. */
-inline double wrapTurns (double t) noexcept
-{
-    if (t >= 0.5 && t < 1.5)
-        return t - 1.0;
-    if (t <= -0.5 && t > -1.5)
-        return t + 1.0;
-    if (t > -0.5 && t < 0.5)
-        return t;
-    return t - (double) (int) (t + 0.5 - (t < 0.0 ? 1.0 : 0.0)); // a step of more than a turn
-}
-
 /** tan (t) for the noise band-pass, a rational approximation good below the Nyquist limit. */
 inline double tanApproximation (double t) noexcept
 {
@@ -66,13 +42,12 @@ inline float noteToHz (float note) noexcept { return 440.0f * std::exp2 ((note -
 inline float snapped (float v) noexcept { return std::abs (v) < 1.0e-8f ? 0.0f : v; }
 
 /** The voices' read-only tables: the same for every voice, so made once and shared (40 private
-    copies would only crowd the cache). Built on first use, which is a voice's construction. */
+    copies would only crowd the cache). Built on first use, which is a voice's construction. The pitch
+    ratios are the engine's one shared table. */
 struct VoiceTables
 {
     VoiceTables()
     {
-        buildPitchRatioTable (pitchRatios.data());
-
         // A square wave smoothed by a slow one-pole: a rounded trapezoid for the vibrato.
         double y = 0.0;
         double peak = 0.0;
@@ -100,7 +75,6 @@ struct VoiceTables
             mixSine[(size_t) i] = std::sin (twoPi * (float) i / 2048.0f);
     }
 
-    std::array<float, pitchRatioTableSize> pitchRatios {};
     std::array<float, 2049> vibrato {};
     std::array<float, 2048> mixSine {};
 };
@@ -114,7 +88,7 @@ const VoiceTables& voiceTables()
 
 //==============================================================================
 SynthVoiceMPE::SynthVoiceMPE()
-    : pitchTableA (voiceTables().pitchRatios.data()), pitchTableBend (pitchTableA),
+    : pitchTableA (sharedPitchRatioTable()), pitchTableBend (pitchTableA),
       mixSine (voiceTables().mixSine.data()), vibratoTable (voiceTables().vibrato.data())
 {
     for (int i = 0; i < 128; ++i)
@@ -379,6 +353,10 @@ void SynthVoiceMPE::setVibrato (float depth, float rateHz, float attackMs) noexc
 
 void SynthVoiceMPE::setKeyTracking (float cornerHz, float gain, float slope) noexcept
 {
+    // The level is kept for the last frequency it was worked out for: new settings must work it out
+    // again, or a held note would keep the old level for as long as its pitch stays put.
+    if (cornerHz != keyTrackCorner || gain != keyTrackGain || slope != keyTrackSlope)
+        lastKeyTrackFrequency = -1.0f;
     keyTrackCorner = cornerHz;
     keyTrackGain = gain;
     keyTrackSlope = slope;
@@ -656,275 +634,381 @@ float SynthVoiceMPE::mixPath (float x, float e, float lfoValue, float f, float o
     return (1.0f - md) * allPassed - sign * md * l;
 }
 
-// Inlined into the render loop: the sub sits on every sample's path while it sounds.
-forcedinline float SynthVoiceMPE::nextSubSample (float oscFreq, float sustainRatio) noexcept
+//==============================================================================
+// The lane render. Step numbers refer to the per-sample order in the class note.
+namespace
 {
-    subGainSmoothed += (subGain - subGainSmoothed) * subGainSmoothing;
-    if (subGain == 0.0f && subGainSmoothed < 1.0e-7f)
-    {
-        // Switched off and faded below -140 dB: the sub can't be heard, so it isn't run.
-        subGainSmoothed = 0.0f;
-        return 0.0f;
-    }
-    const double fsub = (double) oscFreq / (double) sustainRatio * (subOneOctave ? 0.5 : 0.25);
-    subPhase = wrapTurns (subPhase + fsub * subInverseRate);
-    const double a = std::max (0.0, 1.0 - fsub * (1.0 / 1800.0));
-    subFeedbackSmoothed += ((double) subFeedback * a * subLast - subFeedbackSmoothed) * (1.0 - subFeedbackCoefficient);
-    // a multiplication, not a division: this sits in the feedback loop
-    const double theta = wrapTurns (subFeedbackSmoothed * (1.0 / juce::MathConstants<double>::twoPi) + subPhase);
-    subLast = juce::jlimit (0.1, 1.0, a) * sineOfTurns (theta);
-    return (float) subLast;
+/** A control's values at a chunk's first and last samples as a lane ramp. */
+inline void setRamp (voiceLanes::Ramp& r, int lane, float first, float last, float inverseSpan) noexcept
+{
+    r.start[lane] = first;
+    r.step[lane] = last == first ? 0.0f : (last - first) * inverseSpan;
+}
+
+inline float flag (bool b) noexcept { return b ? 1.0f : 0.0f; }
+} // namespace
+
+bool SynthVoiceMPE::sharesLanesWith (const SynthVoiceMPE& other) const noexcept
+{
+    return oscillator.getMode() == other.oscillator.getMode() && oversampling == other.oversampling
+        && filterMode == other.filterMode && dwpmSelected == other.dwpmSelected && noiseOn == other.noiseOn
+        && noiseAfterFilters == other.noiseAfterFilters;
 }
 
 void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
 {
+    // Alone, outside the synthesiser (which renders its voices through renderInLanes with lanes it
+    // owns): a group of one, its lanes on the stack.
+    SynthVoiceMPE* self[] = { this };
+    voiceLanes::Group lanes {};
+    renderInLanes (self, 1, outputBuffer, startSample, numSamples, lanes);
+}
+
+void SynthVoiceMPE::renderInLanes (SynthVoiceMPE* const* voices, int count, juce::AudioBuffer<float>& outputBuffer,
+                                   int startSample, int numSamples, voiceLanes::Group& scratch) noexcept
+{
+    for (int first = 0; first < count;)
+    {
+        int lanes = 1;
+        while (first + lanes < count && lanes < voiceLanes::maxLanes && voices[first]->sharesLanesWith (*voices[first + lanes]))
+            ++lanes;
+        renderGroup (voices + first, lanes, outputBuffer, startSample, numSamples, scratch);
+        first += lanes;
+    }
+}
+
+void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::AudioBuffer<float>& outputBuffer,
+                                 int startSample, int numSamples, voiceLanes::Group& g) noexcept
+{
+    using namespace voiceLanes;
+    const auto& lead = *voices[0];
+    Layout layout;
+    layout.lanes = lanes;
+    layout.oscillatorMode = lead.oscillator.getMode();
+    layout.oversampled = lead.oscillator.isOversampling();
+    layout.filterMode = lead.filterMode;
+    layout.filterTypeA = lead.filterA.type;
+    layout.filterTypeB = lead.filterB.type;
+    layout.noiseBeforeFilters = lead.noiseOn && ! lead.noiseAfterFilters;
+    layout.noiseAfterFilters = lead.noiseOn && lead.noiseAfterFilters;
+
     const int end = startSample + numSamples;
     const int numChannels = outputBuffer.getNumChannels();
     auto* const* channels = outputBuffer.getArrayOfWritePointers();
+
+    bool sounding[maxLanes] {};
+    int liveSamples[maxLanes] {};
+    for (int l = 0; l < lanes; ++l)
+    {
+        voices[l]->beginLaneCall (g, l);
+        sounding[l] = true;
+    }
+
+    const auto runStages = [&] (int from, int to) {
+        if (lead.dwpmSelected)
+        {
+            for (int l = 0; l < lanes; ++l)
+                if (sounding[l])
+                    voices[l]->dwpmLane (g, l, from, to);
+        }
+        else
+        {
+            renderOscillator (g, layout, from, to);
+        }
+        if (lead.noiseOn)
+            for (int l = 0; l < lanes; ++l)
+                if (sounding[l])
+                    voices[l]->noiseLane (g, l, from, to);
+        renderBeforeFilters (g, layout, from, to);
+        if (layout.filterMode == 6)
+            for (int l = 0; l < lanes; ++l)
+                if (sounding[l])
+                    voices[l]->mixPathLane (g, l, from, to);
+        if (layout.filterMode != 0)
+            renderFilters (g, layout, from, to);
+        if (layout.subRuns)
+            renderSub (g, layout, from, to);
+        else
+            for (int s = from; s < to; ++s)
+                std::fill (g.sub[s], g.sub[s] + maxLanes, 0.0f);
+        renderAfterFilters (g, layout, from, to);
+        for (int l = 0; l < lanes; ++l)
+            if (sounding[l])
+                voices[l]->callRendered += to - from;
+    };
+
+    for (int chunkStart = startSample; chunkStart < end; chunkStart += chunkSamples)
+    {
+        const int m = std::min (chunkSamples, end - chunkStart);
+        layout.warps = layout.subRuns = false;
+        for (int l = 0; l < maxLanes; ++l)
+            if (l >= lanes || ! sounding[l])
+                g.envStage[l] = 4.0f; // idle: nothing to run
+        renderEnvelopes (g, layout, m);
+        for (int l = 0; l < lanes; ++l)
+        {
+            if (! sounding[l])
+            {
+                liveSamples[l] = 0;
+                continue;
+            }
+            liveSamples[l] = voices[l]->controlChunk (g, l, chunkStart, m, end);
+        }
+        for (int l = 0; l < maxLanes; ++l)
+            if (l >= lanes || ! sounding[l])
+            {
+                g.liveSamples[l] = 0.0f;
+                g.pitchSteady[l] = 1.0f;
+            }
+        renderControls (g, layout, m);
+        for (int l = 0; l < lanes; ++l)
+        {
+            if (! sounding[l] || liveSamples[l] == 0)
+                continue;
+            auto& v = *voices[l];
+            v.controlPoints (g, l, liveSamples[l]);
+            const float warpLast = g.warpAmount.start[l] + g.warpAmount.step[l] * (float) (liveSamples[l] - 1);
+            layout.warps = layout.warps || g.warpAmount.start[l] > 0.0005f || warpLast > 0.0005f;
+            layout.subRuns = layout.subRuns || ! v.callSubSilent;
+        }
+
+        // A voice whose note ends inside the chunk leaves the group there: the stages run up to each
+        // end in turn, and the ended voice takes its states back as they stood at its last sample.
+        for (int from = 0;;)
+        {
+            int to = m;
+            for (int l = 0; l < lanes; ++l)
+                if (sounding[l])
+                    to = std::min (to, liveSamples[l]);
+            if (to > from)
+                runStages (from, to);
+            if (to >= m)
+                break;
+            for (int l = 0; l < lanes; ++l)
+            {
+                if (sounding[l] && liveSamples[l] == to)
+                {
+                    voices[l]->endLaneCall (g, l, false);
+                    voices[l]->finishNote();
+                    sounding[l] = false;
+                }
+            }
+            from = to;
+        }
+
+        // into the output in voice order, as one voice after another would have added its samples
+        bool allLive = true;
+        for (int l = 0; l < lanes; ++l)
+            allLive = allLive && liveSamples[l] == m;
+        for (int ch = numChannels; --ch >= 0;)
+        {
+            float* out = channels[ch] + chunkStart;
+            for (int s = 0; s < m; ++s)
+            {
+                float sum = out[s];
+                const float* row = g.signal[s];
+                if (allLive)
+                    for (int l = 0; l < lanes; ++l)
+                        sum += row[l];
+                else
+                    for (int l = 0; l < lanes; ++l)
+                        if (s < liveSamples[l])
+                            sum += row[l];
+                out[s] = sum;
+            }
+        }
+    }
+
+    for (int l = 0; l < lanes; ++l)
+        if (sounding[l])
+            voices[l]->endLaneCall (g, l, true);
+}
+
+void SynthVoiceMPE::finishNote() noexcept
+{
+    gliding = false;
+    clearCurrentNote();
+    stolen = false;
+}
+
+void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
+{
     const double noiseHighPass = 1.0 / (1.0 + OscillatorStage::twoPi * juce::jlimit (20.0f, 20000.0f, noiseHighPassHz) / oscillatorStage.stageRate);
     oscillatorStage.highPassCoef = noiseHighPass;
     oscillatorStage.highPassGain = 1.0 - noiseHighPass;
 
     // Without a tuning master every ratio is 1: ask the library only while one is connected.
-    const bool retuning = microtuningOn && MTS_HasMaster (mtsClient);
-    const int mtsChannel = getCurrentlyPlayingNote().midiChannel - 1;
-    const float newVibratoIncrement = juce::jlimit (0.1f, 500.0f, vibratoRateSetting) * vibratoIncrementPerHz;
+    callRetuning = microtuningOn && MTS_HasMaster (mtsClient);
+    callMtsChannel = getCurrentlyPlayingNote().midiChannel - 1;
+    callVibratoIncrement = juce::jlimit (0.1f, 500.0f, vibratoRateSetting) * vibratoIncrementPerHz;
 
     // Settings and ramps that no sample of this call can change, read once: a ramp not running now
     // doesn't start before the next setter call.
-    const bool envelopeShapesWidth = envToWidth < -0.001f || envToWidth > 0.001f;
-    const auto noiseEnvelope = noiseEnvelopeMode;
-    const bool velocityRamping = velocityShift.isSmoothing();
-    const bool oscGainRamping = oscGain.isSmoothing(), keyGainRamping = keyGain.isSmoothing();
-    const float steadyOscGain = oscGain.getTargetValue(), steadyKeyGain = keyGain.getTargetValue();
-    // No LFO, envelope on the width, glide, retuning, vibrato or velocity ramp: the pitch and the
-    // oscillator's controls stay as they are through this call.
-    const bool controlsFixed = ! lfoOn && ! envelopeShapesWidth && ! gliding && ! retuning && ! velocityRamping
-                            && ! (vibratoDepthSetting > 0.0001f);
-    const bool warpFixed = ! velocityRamping && ! warpMix.isRamping();
-    const float fixedWarp = std::min (1.0f, warpMix.target + velocityShiftOf (warpRoute));
-    // A sub switched off and faded to 0 stays there (the smoother's fixed point): not run at all.
-    const bool subSilent = subGain == 0.0f && subGainSmoothed == 0.0f;
+    callEnvelopeShapesWidth = envToWidth < -0.001f || envToWidth > 0.001f;
+    callVelocityRamping = velocityShift.isSmoothing();
+    callOscGainRamping = oscGain.isSmoothing();
+    callKeyGainRamping = keyGain.isSmoothing();
+    callSteadyOscGain = oscGain.getTargetValue();
+    callSteadyKeyGain = keyGain.getTargetValue();
+    callWarpFixed = ! callVelocityRamping && ! warpMix.isRamping();
+    callFixedWarp = std::min (1.0f, warpMix.target + velocityShiftOf (warpRoute));
+    // A sub switched off and faded to 0 stays there (the smoother's fixed point).
+    callSubSilent = subGain == 0.0f && subGainSmoothed == 0.0f;
+    callRendered = 0;
 
-    // The samples gather in a buffer of the voice's own and reach the output a chunk at a time: a store
-    // into the output could alias any of the voice's members and would force them all to be reloaded.
-    int chunkStart = startSample, chunkFill = 0;
-    bool oscillatorArgumentsKnown = false; // the settings may have changed since the last call
-    std::array<float, 4> lastOscillatorArguments {};
-    const auto addChunk = [&] {
-        for (int ch = numChannels; --ch >= 0;)
-            juce::FloatVectorOperations::add (channels[ch] + chunkStart, rendered.data(), chunkFill);
-        chunkStart += chunkFill;
-        chunkFill = 0;
-    };
+    g.envStage[lane] = (float) (int) envelope.state;
+    g.envValue[lane] = envelope.value;
+    g.envGain[lane] = envelope.gain;
+    g.envGainTarget[lane] = envelope.gainTarget;
+    g.envGainStep[lane] = envelope.gainStep;
+    g.envSmoothedSustain[lane] = envelope.smoothedSustain;
+    g.envSustain[lane] = envelope.sustain;
+    g.envSustainStep[lane] = envelope.sustainStep;
+    g.envAttackStep[lane] = envelope.attackStep;
+    g.envDecayCoef[lane] = envelope.decayCoef;
+    g.envDecayOffset[lane] = envelope.decayOffset;
+    g.envReleaseCoef[lane] = envelope.releaseCoef;
+    g.envReleaseOffset[lane] = envelope.releaseOffset;
+    g.envFloor[lane] = envelope.floor;
 
-    for (int i = startSample; i < end; ++i)
+    g.pitchBend[lane] = pitchBendRatio;
+    g.lfoOn[lane] = flag (lfoOn);
+    g.lfoDepth2[lane] = lfoDepth2;
+    g.lfoGainDepth[lane] = lfoGainDepth;
+    g.width[lane] = width;
+    g.envToWidth[lane] = callEnvelopeShapesWidth ? envToWidth : 0.0f;
+    g.depth2ToPitch[lane] = flag (depth2ToPitch);
+    g.shapeCoef[lane] = oscillator.shapeCoef;
+    g.shapeGain[lane] = oscillator.shapeGain;
+    g.shapeSmoothed[lane] = oscillator.shapeSmoothed;
+    g.syncSum[lane] = flag (oscillator.syncSum);
+    g.beatingHz[lane] = oscillator.beatingHz;
+    g.rateTimesFactor[lane] = oscillator.rateTimesFactor;
+    g.quarterRate[lane] = (float) (0.25 * oscillator.pitchRotator.rate);
+    g.radiansPerHz[lane] = oscillator.pitchRotator.radiansPerHz;
+    g.subOctave[lane] = subOneOctave ? 0.5 : 0.25;
+    g.envToFilter[lane] = envToFilter;
+    g.cutoffSmoothing[lane] = filterA.cutoffSmoothing;
+    g.cutoffLimit[lane] = filterA.limit;
+    g.smoothedCutoffA[lane] = filterA.smoothedCutoff;
+    g.smoothedCutoffB[lane] = filterB.smoothedCutoff;
+    lastControlRatio = std::numeric_limits<float>::quiet_NaN(); // the ratio control is set again
+
+    auto& pitch = oscillator.pitchRotator;
+    auto& warp = oscillator.warpRotator;
+    g.pitchX[lane] = pitch.x;
+    g.pitchY[lane] = pitch.y;
+    g.pitchCount[lane] = (float) pitch.counter;
+    g.warpX[lane] = warp.x;
+    g.warpY[lane] = warp.y;
+    g.warpCount[lane] = (float) warp.counter;
+    g.pulsePhase[lane] = oscillator.pulsePhase;
+    g.held[lane] = oscillator.held;
+    g.lp1State[lane] = oscillator.lp1State;
+    g.lp2State[lane] = oscillator.lp2State;
+    g.lp1Gain[lane] = oscillator.lp1Gain;
+    g.lp1Coef[lane] = oscillator.lp1Coef;
+    g.lp2Gain[lane] = oscillator.lp2Gain;
+    g.lp2Coef[lane] = oscillator.lp2Coef;
+
+    g.dryGain[lane] = dryGain;
+    g.dcCoefficient[lane] = dcCoefficient;
+    g.dcInY[lane] = dcInY;
+    g.dcInX1[lane] = dcInX1;
+    g.dcOutY[lane] = dcOutY;
+    g.dcOutX1[lane] = dcOutX1;
+
+    g.ic1A[lane] = filterA.ic1;
+    g.ic2A[lane] = filterA.ic2;
+    g.ic1B[lane] = filterB.ic1;
+    g.ic2B[lane] = filterB.ic2;
+    g.clampA[lane] = filterA.stateClamp;
+    g.clampB[lane] = filterB.stateClamp;
+
+    g.saturationOn[lane] = flag (saturationOn);
+    g.saturatorActive[lane] = flag (saturatorActive);
+    g.previousPositive[lane] = flag (previousPositive);
+    g.saturatorY1[lane] = saturatorY1;
+    g.saturatorY2[lane] = saturatorY2;
+    g.driveCurrent[lane] = saturationDrive.current;
+    g.driveTarget[lane] = saturationDrive.target;
+    g.driveStep[lane] = saturationDrive.step;
+    g.driveCountdown[lane] = (float) saturationDrive.countdown;
+
+    g.subPhase[lane] = subPhase;
+    g.subLast[lane] = subLast;
+    g.subFeedbackSmoothed[lane] = subFeedbackSmoothed;
+    g.subInverseRate[lane] = subInverseRate;
+    g.subFeedbackShare[lane] = 1.0 - subFeedbackCoefficient;
+    g.subFeedback[lane] = (double) subFeedback;
+    g.subGain[lane] = subGain;
+    g.subGainSmoothed[lane] = subGainSmoothed;
+    g.subGainSmoothing[lane] = subGainSmoothing;
+}
+
+void SynthVoiceMPE::endLaneCall (voiceLanes::Group& g, int lane, bool callFinished) noexcept
+{
+    if (! dwpmSelected && callRendered > 0)
     {
-        // 1. vibrato oscillator
-        const int vibratoIndex = (int) vibratoPhase;
-        const float vibratoValue = vibratoTable[(size_t) vibratoIndex]
-                                 + (vibratoTable[(size_t) vibratoIndex + 1] - vibratoTable[(size_t) vibratoIndex]) * (vibratoPhase - (float) vibratoIndex);
-        vibratoPhase += vibratoIncrement;
-        if (vibratoPhase >= 2048.0f)
-            vibratoPhase -= 2048.0f;
-        if (((end - i - 1) & 1) == 0)
-            vibratoIncrement = newVibratoIncrement;
-
-        // 2. retuning
-        const double mtsRatio = retuning ? MTS_RetuningAsRatio (mtsClient, mtsNote & 127, mtsChannel) : 1.0;
-
-        // 3. the note has ended
-        if (envelope.isIdle())
-        {
-            addChunk();
-            gliding = false;
-            clearCurrentNote();
-            stolen = false;
-            return;
-        }
-
-        // 4.-6. pitch
-        if (velocityRamping)
-            velocityShift.getNextValue();
-        if (gliding)
-            frequency = noteToHz (glideNote.getNextValue());
-
-        const float f0 = retuning ? (float) (masterRatio * frequency * mtsRatio) : masterRatio * frequency;
-        if (! vibratoDepth.isRamping())
-            vibratoDepth.setCurrentAndTarget (vibratoDepthSetting);
-        float vib = 0.0f;
-        if (vibratoDepthSetting > 0.0001f)
-        {
-            float d = vibratoDepth.target;
-            if (vibratoDepth.isRamping())
-            {
-                const float r = vibratoDepth.getNextValue();
-                d = r * r;
-            }
-            vib = vibratoValue * f0 * 0.1f * d;
-        }
-        const float f = (f0 + vib) * pitchBendRatio;
-
-        // 7. warp (a settled ramp and a steady velocity shift give the amount set at the first sample)
-        const float w = warpFixed ? fixedWarp : std::min (1.0f, warpMix.getNextValue() + velocityShiftOf (warpRoute));
-        oscillator.setWarpAmount (2.0f * w);
-
-        // 8. noise envelope
-        float noiseGain = noiseLevel;
-        if (noiseEnvelope == NoiseEnvelope::attack)
-        {
-            noiseEnvelopeLevel = std::min (1.0f, noiseEnvelopeLevel + noiseAttackStep);
-            noiseGain = 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
-        }
-        else if (noiseEnvelope == NoiseEnvelope::decay)
-        {
-            noiseEnvelopeLevel = std::max (0.0f, noiseEnvelopeLevel - noiseDecayStep);
-            noiseGain = 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
-        }
-
-        // 9.-12. envelope and LFO
-        const float e = juce::jlimit (0.0f, 1.0f, envelope.getNextSample());
-        float shapedWidth = width;
-        if (envelopeShapesWidth)
-            shapedWidth += e * envToWidth;
-        const float lfoValue = lfoOn ? lfo.getNextSlewedSample() : 0.0f;
-        const float fDepth2 = lfoFactor (lfoDepth2, lfoValue);
-        const float fMix = lfoFactor (lfoMixDepth, lfoValue);
-
-        // 13.-16. oscillator controls. With fixed controls every sample of this call passes the same
-        // arguments, and once the oscillator has settled on them there is nothing to set or compare.
-        if (! (controlsFixed && oscillatorArgumentsKnown && oscillator.isSettled()))
-        {
-            const float pulse = juce::jlimit (0.0f, 1.0f, (pulseMix + velocityShiftOf (pulseRoute)) * fMix);
-            const float ratioArgument = depth2ToPitch ? pitchControl * fDepth2 : pitchControl;
-            const float widthArgument = depth2ToPitch ? shapedWidth : fDepth2 * shapedWidth;
-            const float m2 = velocityShiftOf (sweepRoute);
-            const float sweepStartArgument = sweepStartValue + m2;
-            const float sweepSustainArgument = sweepSustainValue * lfoFactor (lfoPitchDepth, lfoValue) + m2;
-            const bool sweepMoved = sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain;
-
-            // Settled controls: the same arguments into a settled oscillator would change nothing.
-            if (f != lastOscillatorArguments[0] || pulse != lastOscillatorArguments[3] || sweepMoved || ! oscillatorArgumentsKnown
-                || ! oscillator.isSettled() || ratioArgument != lastOscillatorArguments[1] || widthArgument != lastOscillatorArguments[2])
-            {
-                oscillator.setRatioControl (ratioArgument);
-                oscillator.setShape (widthArgument, pulse, true);
-                if (sweepMoved)
-                {
-                    lastSweepStart = sweepStartArgument;
-                    lastSweepSustain = sweepSustainArgument;
-                    oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
-                }
-                oscillator.setBaseFrequency (f);
-                lastOscillatorArguments = { f, ratioArgument, widthArgument, pulse };
-                oscillatorArgumentsKnown = true;
-            }
-        }
-        const float sustainRatio = oscillator.getSweepSustainRatio();
-        const float oscFreq = oscillator.getFrequency();
-
-        // 17. oscillator output
-        float o;
-        if (dwpmSelected)
-        {
-            const float h = depth2ToPitch ? fDepth2 : 1.0f;
-            const float wd = depth2ToPitch ? 1.0f : fDepth2;
-            float y;
-            if (dwpmEnvDepth > 0.001f)
-                y = e * dwpmEnvDepth * fMix;
-            else if (dwpmEnvDepth < -0.001f)
-                y = (e * dwpmEnvDepth + 1.0f) * fMix;
-            else
-                y = 1.0f - fMix;
-            const float mixAmount = juce::jlimit (0.0f, 1.0f, (1.0f - dwpmMix) * y + dwpmMix);
-            o = dwpm.next (mixAmount, roundEven (h * dwpmHarmonics), wd * dwpmWidth, oscFreq * 0.5f);
-            if (w > 0.001f)
-                o = warpFold (o, 2.0f * w);
-        }
-        else
-        {
-            o = oscillator.getNextSample();
-        }
-
-        if (oscFreq != lastKeyTrackFrequency)
-        {
-            lastKeyTrackFrequency = oscFreq;
-            lastKeyTrackLevel = keyTrackLevel (oscFreq, keyTrackCorner, keyTrackGain, keyTrackSlope);
-        }
-        o *= lastKeyTrackLevel;
-
-        // 18.-21. dry copy, gain, DC blocker, noise before the filters
-        const float dry = o * dryGain;
-        float x = o * (oscGainRamping ? oscGain.getNextValue() : steadyOscGain);
-        dcInY = dcCoefficient * dcInY + x - dcInX1;
-        dcInX1 = x;
-        x = dcInY;
-
-        const float amp = lfoFactor (lfoGainDepth, lfoValue) * e * (keyGainRamping ? keyGain.getNextValue() : steadyKeyGain);
-        if (noiseOn && ! noiseAfterFilters)
-            x += nextNoiseSample (oscFreq) * amp * noiseGain;
-
-        // 22. filter section
-        if (filterMode != 0)
-        {
-            if (filterMode == 6)
-            {
-                x = mixPath (x, e, lfoValue, f, oscFreq);
-            }
-            else
-            {
-                float c, a, b;
-                switch (filterMode)
-                {
-                    case 1: c = (e * envToFilter + 1.0f) * oscFreq; a = 0.74915355f * c; b = 2.0f * c; break;
-                    case 2: c = (2.0f * e * envToFilter + 1.0f) * oscFreq; a = 0.6674199f * c; b = 1.3348398f * c; break;
-                    case 3: c = (4.0f * e * e * envToFilter + 1.0f) * oscFreq; a = 0.74915355f * c; b = 1.4983071f * c; break;
-                    case 4: c = (2.0f * e * envToFilter + 1.0f) * oscFreq; a = 0.5f * c; b = 2.0f * c; break;
-                    default: c = (2.0f * e * envToFilter + 1.0f) * oscFreq; a = c; b = 2.0f * c; break;
-                }
-                setFilterCutoffs (lfoValue, a, b, 1.0f);
-                x = (filterA.processSample (x) + filterB.processSample (x)) * 1.14f;
-            }
-            dcOutY = dcCoefficient * dcOutY + x - dcOutX1;
-            dcOutX1 = x;
-            x = dcOutY;
-        }
-
-        // 23.-24. level, noise after the filters
-        x *= amp;
-        if (noiseOn && noiseAfterFilters)
-            x += nextNoiseSample (oscFreq) * amp * noiseGain;
-
-        // 25. saturation, switched only where the signal falls through zero
-        if (x <= 0.0f && previousPositive)
-            saturatorActive = saturationOn;
-        previousPositive = x > 0.0f;
-        if (saturatorActive)
-        {
-            float y = (saturationDrive.getNextValue() + velocityShiftOf (saturationRoute)) * x;
-            if (y < -1.0f)
-                y = -0.855f;
-            else if (y > 1.0f)
-                y = 0.855f;
-            else
-            {
-                const float y2 = y * y;
-                y = y - 0.145f * y2 * y2 * y2 * y;
-            }
-            x = y - 0.5f * saturatorY2;
-            saturatorY2 = saturatorY1;
-            saturatorY1 = y;
-        }
-
-        // 26.-28. sub-oscillator, dry copy, output
-        const float sub = subSilent ? 0.0f : nextSubSample (oscFreq, sustainRatio);
-        x += (sub * subGainSmoothed + dry) * amp;
-
-        rendered[(size_t) chunkFill] = 0.5f * x;
-        if (++chunkFill == (int) rendered.size())
-            addChunk();
+        auto& pitch = oscillator.pitchRotator;
+        auto& warp = oscillator.warpRotator;
+        pitch.x = g.pitchX[lane];
+        pitch.y = g.pitchY[lane];
+        pitch.counter = (int) g.pitchCount[lane];
+        pitch.lastSync = 0.0f; // a step has run since any restart
+        warp.x = g.warpX[lane];
+        warp.y = g.warpY[lane];
+        warp.counter = (int) g.warpCount[lane];
+        warp.lastSync = 0.0f;
+        oscillator.pulsePhase = g.pulsePhase[lane];
+        oscillator.held = g.held[lane];
+        oscillator.lp1State = g.lp1State[lane];
+        oscillator.lp2State = g.lp2State[lane];
     }
-    addChunk();
+
+    envelope.state = (AdsrEnvelope::Stage) (int) g.envStage[lane];
+    envelope.value = g.envValue[lane];
+    envelope.gain = g.envGain[lane];
+    envelope.smoothedSustain = g.envSmoothedSustain[lane];
+
+    if (callRendered > 0)
+    {
+        // the oscillator's controls as its last sample left them
+        oscillator.shapeSmoothed = g.shapeSmoothed[lane];
+        oscillator.applyBaseFrequency (lastControlPitch, lastControlSweepRatio);
+        if (filterMode >= 1 && filterMode <= 5) // mode 6 steps the voice's own filters
+        {
+            filterA.smoothedCutoff = g.smoothedCutoffA[lane];
+            filterB.smoothedCutoff = g.smoothedCutoffB[lane];
+        }
+    }
+
+    dcInY = g.dcInY[lane];
+    dcInX1 = g.dcInX1[lane];
+    dcOutY = g.dcOutY[lane];
+    dcOutX1 = g.dcOutX1[lane];
+    if (filterMode >= 1 && filterMode <= 5) // mode 6 runs the voice's own filters
+    {
+        filterA.ic1 = g.ic1A[lane];
+        filterA.ic2 = g.ic2A[lane];
+        filterB.ic1 = g.ic1B[lane];
+        filterB.ic2 = g.ic2B[lane];
+    }
+
+    saturatorActive = g.saturatorActive[lane] > 0.0f;
+    previousPositive = g.previousPositive[lane] > 0.0f;
+    saturatorY1 = g.saturatorY1[lane];
+    saturatorY2 = g.saturatorY2[lane];
+    saturationDrive.current = g.driveCurrent[lane];
+    saturationDrive.countdown = (int) g.driveCountdown[lane];
+
+    subPhase = g.subPhase[lane];
+    subLast = g.subLast[lane];
+    subFeedbackSmoothed = g.subFeedbackSmoothed[lane];
+    subGainSmoothed = g.subGainSmoothed[lane];
+
+    if (! callFinished)
+        return; // the note ended: nothing after its last sample
 
     filterA.snapToZero();
     filterB.snapToZero();
@@ -935,4 +1019,399 @@ void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
     dcOutY = snapped (dcOutY);
     saturatorY1 = snapped (saturatorY1);
     saturatorY2 = snapped (saturatorY2);
+}
+
+int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart, int numSamples, int callEnd) noexcept
+{
+    // Per sample, as the one-voice loop runs them: the vibrato oscillator, the envelope, the LFO, the
+    // ramps, the sweep and the gains, into the group's rows; the lanes' control stage does the rest.
+    const bool filterPair = filterMode >= 1 && filterMode <= 5;
+    const bool vibratoOn = vibratoDepthSetting > 0.0001f;
+    // what can move per sample only under the LFO or the velocity ramp
+    const bool ratioMoves = depth2ToPitch && lfoOn;
+    const bool sweepArgumentsMove = callVelocityRamping || (lfoOn && lfoPitchDepth != 0.0f);
+    if (! ratioMoves)
+    {
+        const float ratioArgument = pitchControl;
+        if (ratioArgument != lastControlRatio)
+        {
+            lastControlRatio = ratioArgument;
+            oscillator.setRatioControl (ratioArgument);
+            oscillator.updateWarpRatio();
+        }
+    }
+    if (! sweepArgumentsMove)
+    {
+        const float m2 = velocityRouteAmount (sweepRoute) * velocityShift.getCurrentValue();
+        const float sweepStartArgument = sweepStartValue + m2;
+        const float sweepSustainArgument = sweepSustainValue * lfoFactor (lfoPitchDepth, 0.0f) + m2;
+        if (sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain)
+        {
+            lastSweepStart = sweepStartArgument;
+            lastSweepSustain = sweepSustainArgument;
+            oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
+        }
+    }
+    // The LFO read per sample only where a per-sample use needs it: otherwise (a table shape that
+    // reaches only the pulse) its two values at the chunk's ends, and its phase moved on at once.
+    const bool lfoAtEndsOnly = lfoOn && ! LFO::isSlewed (lfo.getWaveState()) && lfoDepth2 == 0.0f && lfoGainDepth == 0.0f
+                            && lfoShiftDepth == 0.0f && lfoPitchDepth == 0.0f && ! dwpmSelected;
+    // the filter shift and Q, where neither the LFO nor a ramp moves them
+    const bool filterScaleSteady = ! filterShift.isSmoothing() && ! (lfoOn && lfoShiftDepth != 0.0f);
+    const float steadyFilterScale = filterShift.getTargetValue() * 1.0f * 1.0f;
+    const float steadyQ = 2.0f * resonance + velocityRouteAmount (resonanceRoute) * velocityShift.getCurrentValue();
+    if (filterPair && ! callVelocityRamping && steadyQ != lastFilterQ)
+    {
+        lastFilterQ = steadyQ;
+        lastReciprocalQ = TptFilter::reciprocalQ (steadyQ);
+    }
+    const float steadyWarpRatio = oscillator.getWarpRatio();
+    const float steadySustainRatio = oscillator.getSweepSustainRatio();
+    // an ended sweep (and arguments that cannot move) gives its sustain ratio every sample
+    const bool sweepEnded = oscillator.sweepPosition > 1.0f && ! sweepArgumentsMove;
+    const float steadyBasePitch = masterRatio * frequency;
+    // a vibrato depth ramp at rest (or off) stays as it is all chunk
+    if (! vibratoDepth.isRamping())
+        vibratoDepth.setCurrentAndTarget (vibratoDepthSetting);
+    const bool vibratoRamping = vibratoDepth.isRamping();
+    const float steadyVibratoDepth = vibratoOn ? vibratoDepth.target : 0.0f;
+    // No vibrato, glide, retuning, sweep or moving ratio: the pitch rows keep their first values.
+    const bool pitchSteady = ! vibratoOn && ! gliding && ! callRetuning && oscillator.sweepPosition > 1.0f
+                          && ! ratioMoves && ! sweepArgumentsMove;
+    g.pitchSteady[lane] = flag (pitchSteady);
+    if (pitchSteady)
+    {
+        if (! vibratoDepth.isRamping())
+            vibratoDepth.setCurrentAndTarget (vibratoDepthSetting);
+        g.basePitch[0][lane] = masterRatio * frequency;
+        g.vibrato[0][lane] = g.vibratoDepth[0][lane] = 0.0f;
+        g.warpRatio[0][lane] = steadyWarpRatio;
+        g.sustainRatio[0][lane] = steadySustainRatio;
+        g.sweepRatio[0][lane] = steadySustainRatio; // the sweep has ended
+    }
+
+    const int envelopeLive = (int) g.liveSamples[lane]; // from the lanes' envelope stage
+    int live = numSamples;
+    for (int s = 0; s < numSamples; ++s)
+    {
+        const int i = chunkStart + s;
+        // 1. vibrato oscillator (read only while it reaches the pitch; its phase runs on regardless)
+        float vibratoValue = 0.0f;
+        if (vibratoOn)
+        {
+            const int vibratoIndex = (int) vibratoPhase;
+            vibratoValue = vibratoTable[(size_t) vibratoIndex]
+                         + (vibratoTable[(size_t) vibratoIndex + 1] - vibratoTable[(size_t) vibratoIndex]) * (vibratoPhase - (float) vibratoIndex);
+        }
+        vibratoPhase += vibratoIncrement;
+        if (vibratoPhase >= 2048.0f)
+            vibratoPhase -= 2048.0f;
+        if (((callEnd - i - 1) & 1) == 0)
+            vibratoIncrement = callVibratoIncrement;
+
+        // 3. the note has ended: no more samples
+        if (s == envelopeLive)
+        {
+            live = s;
+            break;
+        }
+
+        if (! pitchSteady)
+        {
+            // 2. retuning (asked for here, after the test above, which changes nothing it depends on)
+            const double mtsRatio = callRetuning ? MTS_RetuningAsRatio (mtsClient, mtsNote & 127, callMtsChannel) : 1.0;
+
+            // 4.-6. pitch before vibrato, and the vibrato's depth (0 while it is off)
+            if (callVelocityRamping)
+                velocityShift.getNextValue();
+            if (gliding)
+                frequency = noteToHz (glideNote.getNextValue());
+            g.basePitch[s][lane] = callRetuning ? (float) (masterRatio * frequency * mtsRatio)
+                                                : (gliding ? masterRatio * frequency : steadyBasePitch);
+            float depth = steadyVibratoDepth;
+            if (vibratoRamping)
+            {
+                if (! vibratoDepth.isRamping())
+                    vibratoDepth.setCurrentAndTarget (vibratoDepthSetting);
+                depth = 0.0f;
+                if (vibratoOn)
+                {
+                    depth = vibratoDepth.target;
+                    if (vibratoDepth.isRamping())
+                    {
+                        const float r = vibratoDepth.getNextValue();
+                        depth = r * r;
+                    }
+                }
+            }
+            g.vibrato[s][lane] = vibratoValue;
+            g.vibratoDepth[s][lane] = depth;
+        }
+        else if (callVelocityRamping)
+        {
+            velocityShift.getNextValue();
+        }
+        const float vs = velocityShift.getCurrentValue();
+
+        // 7. warp
+        chunkWarp[(size_t) s] = callWarpFixed ? callFixedWarp : std::min (1.0f, warpMix.getNextValue() + velocityRouteAmount (warpRoute) * vs);
+
+        // 8. noise envelope
+        if (noiseOn)
+        {
+            float noiseGain = noiseLevel;
+            if (noiseEnvelopeMode == NoiseEnvelope::attack)
+            {
+                noiseEnvelopeLevel = std::min (1.0f, noiseEnvelopeLevel + noiseAttackStep);
+                noiseGain = 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
+            }
+            else if (noiseEnvelopeMode == NoiseEnvelope::decay)
+            {
+                noiseEnvelopeLevel = std::max (0.0f, noiseEnvelopeLevel - noiseDecayStep);
+                noiseGain = 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
+            }
+            g.noiseGain[s][lane] = noiseGain;
+        }
+        else if (noiseEnvelopeMode == NoiseEnvelope::attack)
+        {
+            noiseEnvelopeLevel = std::min (1.0f, noiseEnvelopeLevel + noiseAttackStep);
+        }
+        else if (noiseEnvelopeMode == NoiseEnvelope::decay)
+        {
+            noiseEnvelopeLevel = std::max (0.0f, noiseEnvelopeLevel - noiseDecayStep);
+        }
+
+        // 9.-11. envelope and LFO
+        const float lfoValue = lfoAtEndsOnly ? 0.0f : (lfoOn ? lfo.getNextSlewedSample() : 0.0f);
+        g.lfo[s][lane] = chunkLfo[(size_t) s] = lfoValue;
+
+        // 13.-16. what the window ratio and the sweep take (the sweep's position moves every sample)
+        if (pitchSteady)
+        {
+        }
+        else if (ratioMoves)
+        {
+            const float ratioArgument = pitchControl * lfoFactor (lfoDepth2, lfoValue);
+            if (ratioArgument != lastControlRatio)
+            {
+                lastControlRatio = ratioArgument;
+                oscillator.setRatioControl (ratioArgument);
+                oscillator.updateWarpRatio();
+            }
+            g.warpRatio[s][lane] = oscillator.getWarpRatio();
+        }
+        else
+        {
+            g.warpRatio[s][lane] = steadyWarpRatio;
+        }
+        if (pitchSteady)
+        {
+        }
+        else if (sweepArgumentsMove)
+        {
+            const float m2 = velocityRouteAmount (sweepRoute) * vs;
+            const float sweepStartArgument = sweepStartValue + m2;
+            const float sweepSustainArgument = sweepSustainValue * lfoFactor (lfoPitchDepth, lfoValue) + m2;
+            if (sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain)
+            {
+                lastSweepStart = sweepStartArgument;
+                lastSweepSustain = sweepSustainArgument;
+                oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
+            }
+            g.sustainRatio[s][lane] = oscillator.getSweepSustainRatio();
+        }
+        else
+        {
+            g.sustainRatio[s][lane] = steadySustainRatio;
+        }
+        if (! pitchSteady)
+            g.sweepRatio[s][lane] = oscillator.stepSweep();
+
+        // 19.-22. the gains, the filter shift and Q
+        g.gain[s][lane] = callOscGainRamping ? oscGain.getNextValue() : callSteadyOscGain;
+        g.keyGain[s][lane] = callKeyGainRamping ? keyGain.getNextValue() : callSteadyKeyGain;
+        if (filterPair)
+        {
+            if (filterScaleSteady)
+            {
+                g.filterScale[s][lane] = steadyFilterScale;
+            }
+            else
+            {
+                const float shift = (filterShiftSemis > 0.0f ? -1.0f : 1.0f) * lfoValue * lfoShiftDepth;
+                const float shiftRatio = shift == 0.0f ? 1.0f : lookupPitchRatio (pitchTableA, shift);
+                g.filterScale[s][lane] = filterShift.getNextValue() * shiftRatio * 1.0f;
+            }
+            float q = steadyQ;
+            if (callVelocityRamping)
+            {
+                q = 2.0f * resonance + velocityRouteAmount (resonanceRoute) * vs;
+                if (q != lastFilterQ)
+                {
+                    lastFilterQ = q;
+                    lastReciprocalQ = TptFilter::reciprocalQ (q);
+                }
+            }
+            chunkQ[(size_t) s] = q;
+            g.r2A[s][lane] = g.r2B[s][lane] = lastReciprocalQ;
+        }
+
+        if (s == 0)
+        {
+            const float lfoFirst = lfoAtEndsOnly ? lfo.peekTableRead (0) : lfoValue;
+            chunkFirst = { juce::jlimit (0.0f, 1.0f, (pulseMix + velocityRouteAmount (pulseRoute) * vs) * lfoFactor (lfoMixDepth, lfoFirst)), vs };
+        }
+    }
+    g.liveSamples[lane] = (float) live;
+    if (live > 0)
+    {
+        // the last sample's pulse, pitch and sweep ratio
+        const int last = live - 1;
+        const float vs = velocityShift.getCurrentValue();
+        float lfoLast = chunkLfo[(size_t) last];
+        if (lfoAtEndsOnly)
+        {
+            lfoLast = lfo.peekTableRead ((uint32_t) last);
+            lfo.skipTableReads ((uint32_t) live);
+        }
+        chunkLast = { juce::jlimit (0.0f, 1.0f, (pulseMix + velocityRouteAmount (pulseRoute) * vs) * lfoFactor (lfoMixDepth, lfoLast)), vs };
+        const int pitchRow = pitchSteady ? 0 : last;
+        lastControlSweepRatio = g.sweepRatio[pitchRow][lane];
+        const float f0 = g.basePitch[pitchRow][lane];
+        lastControlPitch = (f0 + g.vibrato[pitchRow][lane] * f0 * 0.1f * g.vibratoDepth[pitchRow][lane]) * pitchBendRatio;
+        if (filterMode == 6)
+            for (int s = 0; s < live; ++s)
+            {
+                const int r = pitchSteady ? 0 : s;
+                const float b = g.basePitch[r][lane];
+                chunkPitch[(size_t) s] = (b + g.vibrato[r][lane] * b * 0.1f * g.vibratoDepth[r][lane]) * pitchBendRatio;
+            }
+    }
+    return live;
+}
+
+void SynthVoiceMPE::controlPoints (voiceLanes::Group& g, int lane, int live) noexcept
+{
+    // What the control stage's per-sample values give at the chunk's first and last samples: the
+    // window and pulse weights, the filter coefficients (tan), the key level. A chunk's start lies one
+    // sample after the last chunk's end: where its inputs have barely moved from there (or not at all)
+    // it takes over what that end worked out, and only the end is worked out anew.
+    const int lastIndex = live - 1;
+    const float inverseSpan = lastIndex > 0 ? 1.0f / (float) lastIndex : 0.0f;
+    const auto finishRamp = [&] (voiceLanes::Ramp& r, float firstValue, float lastValue) { setRamp (r, lane, firstValue, lastValue, inverseSpan); };
+    const auto close = [] (float a, float b) { return a == b || std::abs (a - b) <= 1.0e-4f * std::abs (b); };
+
+    const float shapeFirst = g.shape[0][lane];
+    if (! (close (shapeFirst, oscillator.shape) && close (chunkFirst.pulse, oscillator.pulseMix)))
+    {
+        oscillator.shape = shapeFirst;
+        oscillator.applyShape (chunkFirst.pulse);
+    }
+    const float sine0 = oscillator.windowSineWeight, pulse0 = oscillator.windowPulseWeight;
+    const float pitch0 = oscillator.pitchWeight, window0 = oscillator.windowWeight;
+    oscillator.shape = g.shape[lastIndex][lane];
+    oscillator.applyShape (chunkLast.pulse);
+    finishRamp (g.windowSineWeight, sine0, oscillator.windowSineWeight);
+    finishRamp (g.windowPulseWeight, pulse0, oscillator.windowPulseWeight);
+    finishRamp (g.pitchWeight, pitch0, oscillator.pitchWeight);
+    finishRamp (g.windowWeight, window0, oscillator.windowWeight);
+    finishRamp (g.warpAmount, 2.0f * chunkWarp[0], 2.0f * chunkWarp[(size_t) lastIndex]);
+    oscillator.setWarpAmount (2.0f * chunkWarp[(size_t) lastIndex]);
+
+    if (filterMode >= 1 && filterMode <= 5)
+    {
+        // g along the chord of tan through the chunk's two ends (the lanes follow it per sample)
+        const auto chord = [&] (const voiceLanes::Rows& cutoffs, TptFilter& filter, float& lastSlope, float* gStart, float* gSlope,
+                                float* cutoffStart, float* hStart) {
+            const float c0 = cutoffs[0][lane], c1 = cutoffs[lastIndex][lane];
+            float g0, h0;
+            const float previousCutoff = filter.getCutoffHz();
+            if (c0 == previousCutoff && chunkQ[0] == filter.Q)
+            {
+                g0 = filter.getG();
+                h0 = filter.getH();
+            }
+            else if (std::abs (c0 - previousCutoff) <= 1.0e-3f * previousCutoff && chunkQ[0] == filter.Q)
+            {
+                // one sample on from the last chunk's end, along that chunk's chord
+                g0 = filter.getG() + (c0 - previousCutoff) * lastSlope;
+                h0 = (float) (1.0 / (1.0 + (double) filter.getR2() * (double) g0 + (double) g0 * (double) g0));
+            }
+            else
+            {
+                // the held cutoff holds to the same value again, so applyCutoff sees that sample's cutoff
+                filter.smoothedCutoff = c0;
+                filter.applyCutoff (chunkQ[0]);
+                g0 = filter.getG();
+                h0 = filter.getH();
+            }
+            filter.smoothedCutoff = c1;
+            filter.applyCutoff (chunkQ[(size_t) lastIndex]);
+            const float g1 = filter.getG();
+            gStart[lane] = g0;
+            hStart[lane] = h0;
+            cutoffStart[lane] = c0;
+            gSlope[lane] = lastSlope = c1 != c0 ? (g1 - g0) / (c1 - c0) : filter.getPiOverRate() * (1.0f + g0 * g0);
+        };
+        chord (g.cutoffA, filterA, lastSlopeA, g.gStartA, g.gSlopeA, g.cutoffStartA, g.hA);
+        chord (g.cutoffB, filterB, lastSlopeB, g.gStartB, g.gSlopeB, g.cutoffStartB, g.hB);
+    }
+
+    const auto keyLevelAt = [this] (float oscFreq) {
+        if (oscFreq != lastKeyTrackFrequency)
+        {
+            lastKeyTrackFrequency = oscFreq;
+            lastKeyTrackLevel = keyTrackLevel (oscFreq, keyTrackCorner, keyTrackGain, keyTrackSlope);
+        }
+        return lastKeyTrackLevel;
+    };
+    const float frequencyFirst = g.oscFreq[0][lane];
+    const float key0 = close (frequencyFirst, lastKeyTrackFrequency) ? lastKeyTrackLevel : keyLevelAt (frequencyFirst);
+    finishRamp (g.keyTrack, key0, keyLevelAt (g.oscFreq[lastIndex][lane]));
+    finishRamp (g.driveShift, velocityRouteAmount (saturationRoute) * chunkFirst.velocityShift,
+                velocityRouteAmount (saturationRoute) * chunkLast.velocityShift);
+}
+
+void SynthVoiceMPE::dwpmLane (voiceLanes::Group& g, int lane, int from, int to) noexcept
+{
+    for (int s = from; s < to; ++s)
+    {
+        const float e = g.envelope[s][lane];
+        const float lfoValue = chunkLfo[(size_t) s];
+        const float fDepth2 = lfoFactor (lfoDepth2, lfoValue);
+        const float fMix = lfoFactor (lfoMixDepth, lfoValue);
+        const float h = depth2ToPitch ? fDepth2 : 1.0f;
+        const float wd = depth2ToPitch ? 1.0f : fDepth2;
+        float y;
+        if (dwpmEnvDepth > 0.001f)
+            y = e * dwpmEnvDepth * fMix;
+        else if (dwpmEnvDepth < -0.001f)
+            y = (e * dwpmEnvDepth + 1.0f) * fMix;
+        else
+            y = 1.0f - fMix;
+        const float mixAmount = juce::jlimit (0.0f, 1.0f, (1.0f - dwpmMix) * y + dwpmMix);
+        const float oscFreq = g.oscFreq[s][lane];
+        float o = dwpm.next (mixAmount, roundEven (h * dwpmHarmonics), wd * dwpmWidth, oscFreq * 0.5f);
+        const float w = chunkWarp[(size_t) s];
+        if (w > 0.001f)
+            o = warpFold (o, 2.0f * w);
+        g.oscillator[s][lane] = o;
+    }
+}
+
+void SynthVoiceMPE::noiseLane (voiceLanes::Group& g, int lane, int from, int to) noexcept
+{
+    for (int s = from; s < to; ++s)
+        g.noise[s][lane] = nextNoiseSample (g.oscFreq[s][lane]);
+}
+
+void SynthVoiceMPE::mixPathLane (voiceLanes::Group& g, int lane, int from, int to) noexcept
+{
+    // The mix path's cutoff follows the filter's own output every sample: it runs here, per sample,
+    // on the voice's own filters.
+    for (int s = from; s < to; ++s)
+    {
+        g.signal[s][lane] = mixPath (g.signal[s][lane], g.envelope[s][lane], chunkLfo[(size_t) s],
+                                     chunkPitch[(size_t) s], g.oscFreq[s][lane]);
+    }
 }

@@ -9,6 +9,7 @@
 #include "engine/oscillators/OscillatorStage.h"
 #include "engine/oscillators/PitchRatioTable.h"
 #include "engine/voice/SynthesiserVoice.h"
+#include "engine/voice/VoiceLanes.h"
 #include "platform/MtsEsp.h"
 
 #include <array>
@@ -26,7 +27,15 @@
 
     The processor pushes every setting once per block before rendering (the setters, in their calling
     order); the synthesiser starts, moves, stops and renders the voice. Nothing allocates after prepare.
-    Audio thread only, except prepare (while no block runs). */
+    Audio thread only, except prepare (while no block runs).
+
+    Rendering runs up to voiceLanes::maxLanes voices at once, one per SIMD lane (VoiceLanes.h), in chunks
+    of 32 samples. Per chunk: the lanes run the envelopes; each voice runs its vibrato phase, LFO, ramps,
+    sweep and gains per sample (controlChunk); the lanes work out per sample the pitch, the sines'
+    coefficients, the shape and cutoff smoothers, the sub's frequency and the amp; each voice derives
+    what moves slowly at the chunk's first and last samples (weights, the cutoffs' tan, key level:
+    controlPoints); then the lanes run the oscillator, filters, saturator and sub-oscillator. The DWPM
+    oscillator, the noise and the "CZ PD Blender" path run per voice inside that frame. */
 class SynthVoiceMPE : public ginNot::SynthesiserVoice
 {
 public:
@@ -42,6 +51,12 @@ public:
     void renderNextBlock (juce::AudioBuffer<double>&, int, int) override {}
     void renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples) override;
     void noteChangedLegato() override;
+
+    /** Renders voices[0 .. count) from startSample on, adding to the output exactly as each one's
+        renderNextBlock would, in that order; voices that share their settings' layout share lanes.
+        scratch holds one group's lanes while it renders. The synthesiser's call, under its voice lock. */
+    static void renderInLanes (SynthVoiceMPE* const* voices, int count, juce::AudioBuffer<float>& outputBuffer,
+                               int startSample, int numSamples, voiceLanes::Group& scratch) noexcept;
 
     /** Sizes everything for a sample rate; the only call that allocates. */
     void prepare (double sampleRate, int blockSize, int numChannels);
@@ -95,10 +110,22 @@ private:
     void setFilterCutoffs (float lfoValue, float cutoffA, float cutoffB, float ratio) noexcept;
     float mixPath (float x, float e, float lfoValue, float f, float oscFreq) noexcept;
     float nextNoiseSample (float oscFreq) noexcept;
-    float nextSubSample (float oscFreq, float sustainRatio) noexcept;
     void clearMixDelay() noexcept;
     float lfoFactor (float depth, float lfoValue) const noexcept { return lfoOn ? (0.5f * lfoValue + 0.5f) * depth + 1.0f - depth : 1.0f; }
     float velocityShiftOf (int destination) const noexcept;
+
+    // the lane render
+    static void renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::AudioBuffer<float>& outputBuffer,
+                             int startSample, int numSamples, voiceLanes::Group& g) noexcept;
+    bool sharesLanesWith (const SynthVoiceMPE& other) const noexcept;
+    void beginLaneCall (voiceLanes::Group& g, int lane) noexcept;
+    int controlChunk (voiceLanes::Group& g, int lane, int chunkStart, int numSamples, int callEnd) noexcept;
+    void controlPoints (voiceLanes::Group& g, int lane, int live) noexcept;
+    void endLaneCall (voiceLanes::Group& g, int lane, bool callFinished) noexcept;
+    void finishNote() noexcept;
+    void dwpmLane (voiceLanes::Group& g, int lane, int from, int to) noexcept;
+    void noiseLane (voiceLanes::Group& g, int lane, int from, int to) noexcept;
+    void mixPathLane (voiceLanes::Group& g, int lane, int from, int to) noexcept;
 
     //==============================================================================
     AdsrEnvelope envelope;
@@ -126,7 +153,8 @@ private:
 
     juce::SmoothedValue<float> glideNote, velocityShift, keyGain;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> filterShift { 1.0f };
-    juce::SmoothedValue<float> saturationDrive { 1.9f }, oscGain { 0.5f }, mixDepthRamp;
+    juce::SmoothedValue<float> oscGain { 0.5f }, mixDepthRamp;
+    LinearSmoother saturationDrive { 1.9f }; // stepped in lanes on the samples it saturates
     LinearRamp warpMix, vibratoDepth, mixDelayRamp;
 
     // note state
@@ -174,7 +202,22 @@ private:
     bool microtuningOn = false;
     juce::uint8 scaleRootByte = 0;
 
-    std::array<float, 64> rendered {}; // the block's samples on their way to the output
+    // what a lane render call and its chunks keep per voice
+    bool callRetuning = false, callEnvelopeShapesWidth = false, callVelocityRamping = false;
+    bool callOscGainRamping = false, callKeyGainRamping = false, callWarpFixed = false, callSubSilent = true;
+    int callMtsChannel = 0, callRendered = 0;
+    float callVibratoIncrement = 0.0f, callSteadyOscGain = 0.0f, callSteadyKeyGain = 0.0f, callFixedWarp = 0.0f;
+    // the chunk's per-sample values that the voice's own stages (DWPM, noise, mix path) read
+    std::array<float, voiceLanes::chunkSamples> chunkLfo {}, chunkPitch {}, chunkWarp {}, chunkQ {};
+    struct ChunkEnd
+    {
+        float pulse = 0.0f, velocityShift = 0.0f;
+    };
+    ChunkEnd chunkFirst, chunkLast;
+    float lastFilterQ = -1.0f, lastReciprocalQ = 1.0f;
+    float lastSlopeA = 0.0f, lastSlopeB = 0.0f; // the filters' chords in the last chunk, g per hertz
+    // the pitch, ratio control and sweep ratio of the last sample rendered
+    float lastControlPitch = 0.0f, lastControlRatio = 0.0f, lastControlSweepRatio = 1.0f;
 
     // per-note states of the mix path and the saturator
     BlipState blipState = BlipState::rising;

@@ -1,5 +1,7 @@
 #include "engine/voice/Synthesiser.h"
 
+#include "engine/voice/SynthVoiceMPE.h"
+
 namespace ginNot
 {
 namespace
@@ -21,6 +23,8 @@ Synthesiser::Synthesiser()
     blockMidi.ensureSize ((size_t) MidiBlock::bytesFor (MidiBlock::maxEvents));
     heldNotes.ensureStorageAllocated (heldNoteCapacity);
     stealCandidates.ensureStorageAllocated (heldNoteCapacity);
+    lanes = std::make_unique<voiceLanes::Group>();
+    voiceLanes::targetName(); // the instruction set is picked here, not in the first block
 }
 
 Synthesiser::~Synthesiser()
@@ -241,6 +245,35 @@ void Synthesiser::setCurrentPlaybackSampleRate (double newRate)
     const juce::ScopedLock sl (voicesLock);
     for (int i = 0; i < voices.size(); ++i)
         voices.getUnchecked (i)->setCurrentSampleRate (newRate);
+}
+
+void Synthesiser::renderNextSubBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples)
+{
+    const juce::ScopedLock sl (voicesLock);
+
+    // Runs of sounding voices render together; any other kind of voice alone, in its place.
+    constexpr int batchSize = 64;
+    SynthVoiceMPE* batch[batchSize];
+    int batched = 0;
+    const auto flush = [&] {
+        SynthVoiceMPE::renderInLanes (batch, batched, buffer, startSample, numSamples, *lanes);
+        batched = 0;
+    };
+    for (auto* voice : voices)
+    {
+        if (! voice->isActive())
+            continue;
+        if (auto* laneVoice = dynamic_cast<SynthVoiceMPE*> (voice))
+        {
+            batch[batched++] = laneVoice;
+            if (batched == batchSize)
+                flush();
+            continue;
+        }
+        flush();
+        voice->renderNextBlock (buffer, startSample, numSamples);
+    }
+    flush();
 }
 
 void Synthesiser::renderNextBlock (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numSamples)

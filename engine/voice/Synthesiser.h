@@ -2,6 +2,7 @@
 
 #include "engine/midi/MidiBlock.h"
 #include "engine/voice/SynthesiserVoice.h"
+#include "engine/voice/VoiceLanes.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -19,7 +20,8 @@ namespace ginNot
     - Controllers 120 and 123 release every voice.
 
     Per-note expression is ignored; pitch bend reaches the voices through the processor. Everything runs
-    on the audio thread inside renderNextBlock, under the base's voice lock. */
+    on the audio thread inside renderNextBlock, under the base's voice lock. The sounding voices render
+    together, several at once in SIMD lanes (SynthVoiceMPE::renderInLanes), in voice order. */
 class Synthesiser : public juce::MPESynthesiser
 {
 public:
@@ -53,6 +55,8 @@ public:
     int maxVoices = 32;
 
 protected:
+    void renderNextSubBlock (juce::AudioBuffer<float>& outputAudio, int startSample, int numSamples) override;
+    using juce::MPESynthesiser::renderNextSubBlock;
     void noteAdded (juce::MPENote newNote) override;
     void noteReleased (juce::MPENote finishedNote) override;
     juce::MPESynthesiserVoice* findVoiceToSteal (juce::MPENote noteToStealVoiceFor) const override;
@@ -69,6 +73,7 @@ private:
     // allocates (JUCE adds a margin), so removing a key never shrinks (reallocates) the storage.
     juce::Array<juce::MPENote, juce::DummyCriticalSection, 2 * heldNoteCapacity> heldNotes;
     mutable juce::Array<juce::MPESynthesiserVoice*> stealCandidates; // scratch of findVoiceToSteal
+    std::unique_ptr<voiceLanes::Group> lanes; // the lanes of the group of voices rendering
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Synthesiser)
 };

@@ -78,6 +78,22 @@ TEST (SynthVoiceMPE, TuningMasterRetunesTheNoteShiftedByTheScaleRoot)
     }
 }
 
+TEST (SynthVoiceMPE, KeyTrackingSettingsReachAHeldNote)
+{
+    // 880 Hz lies above the key-tracking corner: its level follows "KB Gain", also while it is held.
+    test::SynthRig rig;
+    rig.set (sustain1, 1.0f);
+    rig.set (kbhz2, 200.0f);
+    rig.set (kbgain, 0.9f);
+    rig.noteOn (0.0, 81);
+    const double before = test::rms (test::slice (rig.render (0.4), rig.sampleRate, 0.2, 0.4));
+    rig.set (kbgain, 0.4f);
+    const double after = test::rms (test::slice (rig.render (0.4), rig.sampleRate, 0.1, 0.4));
+    ASSERT_GT (before, 0.005);
+    const double expected = SynthVoiceMPE::keyTrackLevel (880.0f, 200.0f, 0.4f, 0.25f) / SynthVoiceMPE::keyTrackLevel (880.0f, 200.0f, 0.9f, 0.25f);
+    EXPECT_NEAR (after / before, expected, 0.02);
+}
+
 TEST (SynthVoiceMPE, PitchWheelRatio)
 {
     SynthVoiceMPE voice;

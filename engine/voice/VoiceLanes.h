@@ -1,0 +1,129 @@
+#pragma once
+
+/*  The voices' per-sample work, several voices at once: one voice per SIMD lane, for whatever width the
+    CPU has (chosen at run time: AVX-512, AVX2, SSE4, or plain code on an SSE2 machine).
+
+    A group of up to maxLanes voices renders in chunks of at most chunkSamples. Each voice's own code
+    fills in, per chunk, what moves slowly (window and pulse weights, filter coefficients, key-tracking
+    level, fold amount): its values at the chunk's first and last samples, as a start and a per-sample
+    step, so a settled control has step 0 and its exact value. The filters' tan runs there too, and
+    their coefficients follow the per-sample smoothed cutoff along the line through the two ends. What
+    sets a phase (the sines' and the sub's frequencies, the pulse period) and the envelope, gains and LFO
+    shares stay per sample, in rows, since an error there would add up for as long as the note sounds. The stages below then run every
+    lane's oscillator, filters, saturator and sub-oscillator per sample, with the operations of the
+    one-voice code in the same order, so a lane gives that code's samples exactly wherever its controls
+    are settled.
+
+    States live here only while a group renders; between calls they are the voices' own. Audio thread. */
+namespace voiceLanes
+{
+constexpr int maxLanes = 16;
+constexpr int chunkSamples = 32;
+
+/** A control value per lane: at sample s of the chunk, start + step x s. */
+struct alignas (64) Ramp
+{
+    float start[maxLanes];
+    float step[maxLanes];
+};
+
+/** One sample row per chunk sample, a lane per voice. */
+using Rows = float[chunkSamples][maxLanes];
+using DoubleRows = double[chunkSamples][maxLanes];
+
+struct alignas (64) Group
+{
+    // what each voice's own per-sample pass hands over: the envelope, the LFO, the vibrato, the pitch
+    // before vibrato, the sweep's ratios, the window ratio, the filter shift and the key gain
+    Rows envelope, lfo, vibrato, vibratoDepth, basePitch, sweepRatio, sustainRatio, warpRatio, filterScale, keyGain;
+    // the amplitude envelope (AdsrEnvelope), its stage as 0 attack .. 4 idle
+    float envStage[maxLanes], envValue[maxLanes], envGain[maxLanes], envGainTarget[maxLanes], envGainStep[maxLanes];
+    float envSmoothedSustain[maxLanes], envSustain[maxLanes], envSustainStep[maxLanes], envAttackStep[maxLanes];
+    float envDecayCoef[maxLanes], envDecayOffset[maxLanes], envReleaseCoef[maxLanes], envReleaseOffset[maxLanes], envFloor[maxLanes];
+    // settings per lane for the control stage
+    float pitchBend[maxLanes], lfoOn[maxLanes], lfoDepth2[maxLanes], lfoGainDepth[maxLanes];
+    float width[maxLanes], envToWidth[maxLanes], depth2ToPitch[maxLanes];
+    float shapeCoef[maxLanes], shapeGain[maxLanes], shapeSmoothed[maxLanes];
+    float syncSum[maxLanes], beatingHz[maxLanes], rateTimesFactor[maxLanes], quarterRate[maxLanes];
+    double radiansPerHz[maxLanes], subOctave[maxLanes];
+    float envToFilter[maxLanes], cutoffSmoothing[maxLanes], cutoffLimit[maxLanes];
+    float smoothedCutoffA[maxLanes], smoothedCutoffB[maxLanes];
+    float liveSamples[maxLanes]; // samples of the chunk each lane still plays
+    float pitchSteady[maxLanes]; // 1: the pitch rows hold their first sample's values all chunk (only row 0 is written)
+    // ... and what the control stage works out from them, per sample
+    Rows pitchRenorm, warpRenorm, shape, oscFreq, cutoffA, cutoffB;
+
+    // the phase-distortion oscillator: its two sines, pulse, held value and output low-pass
+    float pitchX[maxLanes], pitchY[maxLanes], pitchCount[maxLanes];
+    float warpX[maxLanes], warpY[maxLanes], warpCount[maxLanes];
+    float pulsePhase[maxLanes], held[maxLanes], lp1State[maxLanes], lp2State[maxLanes];
+    float lp1Gain[maxLanes], lp1Coef[maxLanes], lp2Gain[maxLanes], lp2Coef[maxLanes];
+    Rows pitchK, warpK, pulsePeriod, threshold;
+    Ramp windowSineWeight, windowPulseWeight, pitchWeight, windowWeight, warpAmount;
+
+    // key level, dry copy and the DC blockers
+    Ramp keyTrack;
+    float dryGain[maxLanes], dcCoefficient[maxLanes];
+    float dcInY[maxLanes], dcInX1[maxLanes], dcOutY[maxLanes], dcOutX1[maxLanes];
+
+    // the filter pair
+    // g follows the chord of tan through the chunk's ends, at each sample's held cutoff: g at the
+    // start, its slope per hertz and the start's cutoff; h and r2 at the start (h anew where they move)
+    Rows r2A, r2B;
+    float gStartA[maxLanes], gSlopeA[maxLanes], cutoffStartA[maxLanes], hA[maxLanes];
+    float gStartB[maxLanes], gSlopeB[maxLanes], cutoffStartB[maxLanes], hB[maxLanes];
+    float ic1A[maxLanes], ic2A[maxLanes], ic1B[maxLanes], ic2B[maxLanes], clampA[maxLanes], clampB[maxLanes];
+
+    // the saturator, with its drive ramp (which steps only on the samples it saturates)
+    float saturationOn[maxLanes], saturatorActive[maxLanes], previousPositive[maxLanes];
+    float saturatorY1[maxLanes], saturatorY2[maxLanes];
+    float driveCurrent[maxLanes], driveTarget[maxLanes], driveStep[maxLanes], driveCountdown[maxLanes];
+    Ramp driveShift; // the velocity shift's share
+
+    // the sub-oscillator
+    DoubleRows subFrequency;
+    double subPhase[maxLanes], subLast[maxLanes], subFeedbackSmoothed[maxLanes];
+    double subInverseRate[maxLanes], subFeedbackShare[maxLanes], subFeedback[maxLanes];
+    float subGain[maxLanes], subGainSmoothed[maxLanes], subGainSmoothing[maxLanes], subRuns[maxLanes];
+
+    // the chunk's per-sample rows
+    Rows oscillator, gain, amp, noise, noiseGain, signal, dry, sub;
+};
+
+/** What every lane of a group shares. */
+struct Layout
+{
+    int lanes = 0;
+    int oscillatorMode = 0;   // CzOscillator::Mode
+    bool oversampled = false;
+    bool warps = false;       // some lane's fold amount is above its threshold somewhere in the chunk
+    int filterMode = 0;       // 0 off, 1..5 the filter pair, 6 the mix path (run by the voices)
+    int filterTypeA = 0, filterTypeB = 0;
+    bool noiseBeforeFilters = false, noiseAfterFilters = false;
+    bool subRuns = false;     // some lane's sub is not silent
+};
+
+/** The envelopes, samples 0 .. numSamples - 1: the envelope row (held to 0..1) and, in liveSamples, the
+    first sample each lane finds its envelope idle at (numSamples when none does). */
+void renderEnvelopes (Group&, const Layout&, int numSamples) noexcept;
+
+/** The control stage, samples 0 .. numSamples - 1 (each lane only up to its live samples): the pitch with
+    vibrato, the shape smoother and threshold, both sines' coefficients and renormalisation periods, the
+    pulse period, the cutoff smoothers (modes 1..5), the sub's frequency and the amp. */
+void renderControls (Group&, const Layout&, int numSamples) noexcept;
+
+// Samples from .. to - 1 of the chunk, every lane (the stages run in this order):
+/** The phase-distortion oscillator into the oscillator row. */
+void renderOscillator (Group&, const Layout&, int from, int to) noexcept;
+/** Key level, dry copy, gain, input DC blocker and the noise before the filters into the signal row. */
+void renderBeforeFilters (Group&, const Layout&, int from, int to) noexcept;
+/** The filter pair (modes 1..5) and the output DC blocker; in mode 6 only the DC blocker. */
+void renderFilters (Group&, const Layout&, int from, int to) noexcept;
+/** The sub-oscillator into the sub row (its output times its smoothed gain). */
+void renderSub (Group&, const Layout&, int from, int to) noexcept;
+/** Level, noise after the filters, saturation, sub and dry copy: 0.5 x the voice's output in the signal row. */
+void renderAfterFilters (Group&, const Layout&, int from, int to) noexcept;
+
+/** The instruction set in use, e.g. "AVX2" (for the benchmarks' report). */
+const char* targetName() noexcept;
+} // namespace voiceLanes

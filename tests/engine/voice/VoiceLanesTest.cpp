@@ -1,0 +1,276 @@
+#include "engine/dsp/Rand15.h"
+#include "support/ReferenceVoice.h"
+#include "support/SignalMeasures.h"
+#include "support/SynthRig.h"
+
+#include <hwy/targets.h>
+
+#include <functional>
+#include <iomanip>
+#include <iostream>
+
+using namespace ParameterRow;
+
+/*  The lane render (several voices at once, slow controls at a control rate) against the one-voice,
+    per-sample render it replaced, kept in tests/support as ReferenceVoice. Both play the same notes
+    with the same settings: the processor pushes its parameters into its own voices and, through the
+    same setters, into a synthesiser of reference voices. */
+namespace
+{
+struct LaneRig : test::SynthRig
+{
+    LaneRig()
+    {
+        reference.enableLegacyMode (2, juce::Range<int> (1, 17));
+        for (int i = 0; i < DrelinAudioProcessor::numSynthVoices; ++i)
+        {
+            auto* v = new ReferenceVoice();
+            referenceVoices.push_back (v);
+            reference.addVoice (v);
+        }
+        reference.setCurrentPlaybackSampleRate (sampleRate);
+        for (auto* v : referenceVoices)
+            v->prepare (sampleRate, blockSize, 2);
+    }
+
+    /** Renders the lanes, then the same events from the start again through the reference voices;
+        returns the lanes' channel 0 and leaves the reference's in referenceOut. Each pass starts from
+        the same seed of the process-wide random generator, which the random LFO draws from. */
+    std::vector<float> renderBoth (double seconds)
+    {
+        Rand15::processWide().reseed (1);
+        auto lanes = renderInBlocks (seconds, nullptr, [this] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int n)
+        {
+            buffer.clear();
+            processor.pushVoiceParameters (0.5);
+            processor.setVoiceLfoRates (0.5);
+            processor.synth.retrigger = processor.getParameterValue (monoretrig1) > 0.0f;
+            processor.synth.renderNextBlock (buffer, midi, n);
+        });
+
+        Rand15::processWide().reseed (1);
+        position = 0;
+        referenceOut = renderInBlocks (seconds, nullptr, [this] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int n)
+        {
+            buffer.clear();
+            processor.setVoiceLfoRates (0.5);
+            const float lfoHz = static_cast<SynthVoiceMPE*> (processor.synth.getVoice (0))->getLfoFrequency();
+            for (auto* v : referenceVoices)
+            {
+                processor.pushParametersInto (*v, 0.5);
+                v->setLfoFrequency (lfoHz);
+                v->mono = processor.synth.mono;
+            }
+            reference.mono = processor.synth.mono;
+            reference.retrigger = processor.getParameterValue (monoretrig1) > 0.0f;
+            reference.maxVoices = processor.synth.maxVoices;
+            reference.renderNextBlock (buffer, midi, n);
+        });
+        return lanes;
+    }
+
+    ginNot::Synthesiser reference;
+    std::vector<ReferenceVoice*> referenceVoices; // owned by the synthesiser
+    std::vector<float> referenceOut;
+};
+
+struct LaneCase
+{
+    const char* name;
+    std::function<void (LaneRig&)> setUp;
+    bool exact; // settled controls from the first sample: the reference's samples to the bit
+    // One note only: the random LFO draws from the process's one generator, which hands its numbers to
+    // the voices in the order they ask; lanes ask chunk by chunk, the reference voice by voice.
+    bool oneNote = false;
+};
+
+/** Three notes (two in mono cases, which glide), held, then released inside the render. */
+void playNotes (LaneRig& rig, bool oneNote)
+{
+    if (oneNote)
+    {
+        rig.noteOn (0.0, 50, 0.8f);
+        rig.noteOff (0.5, 50);
+        return;
+    }
+    const bool mono = rig.processor.synth.mono;
+    rig.noteOn (0.0, 45, 0.9f);
+    rig.noteOn (mono ? 0.25 : 0.01, 57, 0.6f);
+    if (! mono)
+        rig.noteOn (0.02, 64, 0.75f);
+    rig.noteOff (0.5, 45);
+    rig.noteOff (0.55, 57);
+    if (! mono)
+        rig.noteOff (0.6, 64);
+}
+
+const LaneCase laneCases[] = {
+    // oscillator modes, with every control settled from the first sample (width 0 keeps the shape
+    // smoother at rest)
+    { "settled mode off", [] (LaneRig& r) { r.set (md1, 0.0f); r.set (hr1, 0.0f); }, true },
+    { "settled mode ST", [] (LaneRig& r) { r.set (md1, 1.0f); r.set (hr1, 0.0f); }, true },
+    { "settled mode xP", [] (LaneRig& r) { r.set (md1, 2.0f); r.set (hr1, 0.0f); }, true },
+    { "settled sync sum", [] (LaneRig& r) { r.set (md1, 0.0f); r.set (hr1, 0.0f); r.set (ss1, 1.0f); }, true },
+    { "settled sub, dry, saturation", [] (LaneRig& r) { r.set (hr1, 0.0f); r.set (submix, 0.6f); r.set (substrain, 1.0f);
+                                                        r.set (drymix, 0.4f); r.set (crap, 2.0f); }, true },
+    { "settled DWPM", [] (LaneRig& r) { r.set (oscchoice, 1.0f); r.set (hr1, 0.0f); }, true },
+    { "settled noise before filters", [] (LaneRig& r) { r.set (hr1, 0.0f); r.set (ss1, 1.0f); r.set (sv1, 2.0f);
+                                                        r.set (s21, 0.0f); r.set (se1, 0.2f); }, true },
+    { "settled CZ PD Blender", [] (LaneRig& r) { r.set (hr1, 0.0f); r.set (bpfilter1, 1.5f); r.set (mixmodap, 0.6f);
+                                                 r.set (msphaseap, 3.0f); r.set (mixdecay, 300.0f); }, true },
+    // the default patch: the shape smoother runs up to the width
+    { "default patch", [] (LaneRig&) {}, false },
+    { "default mode off, warp", [] (LaneRig& r) { r.set (md1, 0.0f); r.set (wr1, 0.7f); r.set (wr3, 200.0f); }, false },
+    { "mode xP, warp past 1", [] (LaneRig& r) { r.set (md1, 2.0f); r.set (wr1, 1.0f); r.set (plv, 1.0f); r.set (wr2, 0.4f); }, false },
+    // filter modes
+    { "filter BP 4th minus", [] (LaneRig& r) { r.set (bpfilter1, 0.25f); r.set (envfilter1, 0.5f); }, false },
+    { "filter BP 4th plus", [] (LaneRig& r) { r.set (bpfilter1, 0.5f); r.set (envfilter1, -0.4f); }, false },
+    { "filter BP 5th", [] (LaneRig& r) { r.set (bpfilter1, 0.75f); r.set (envfilter1, 0.8f); r.set (qafilter1, 0.9f); }, false },
+    { "filter BP 8va", [] (LaneRig& r) { r.set (bpfilter1, 1.0f); r.set (fffilter1, 7.0f); }, false },
+    { "filter LP 8va", [] (LaneRig& r) { r.set (bpfilter1, 1.25f); r.set (envfilter1, 1.0f); r.set (fffilter1, -12.0f); }, false },
+    { "filter CZ PD Blender", [] (LaneRig& r) { r.set (bpfilter1, 1.5f); r.set (mixmodap, -0.7f); r.set (env2st, 0.5f);
+                                                r.set (envfilter1, 0.3f); }, false },
+    // modulation routes
+    { "LFO to width", [] (LaneRig& r) { r.set (lfowave, 0.25f); r.set (lforate, 0.6f); r.set (lfoquantize, 0.6f); }, false },
+    { "LFO to pitch control", [] (LaneRig& r) { r.set (md1, 0.0f); r.set (lfowave, 0.5f); r.set (lforate, 0.5f);
+                                                r.set (lfoquantize, 0.5f); r.set (lfo2quantize, 1.0f); }, false },
+    { "LFO to pulse", [] (LaneRig& r) { r.set (pl1, 0.6f); r.set (lfowave, 0.25f); r.set (lforate, 0.7f); r.set (lfomix, 0.8f); }, false },
+    { "LFO to gain", [] (LaneRig& r) { r.set (lfowave, 0.25f); r.set (lforate, 0.7f); r.set (lfovolume, 0.7f); }, false },
+    { "LFO to filter shift", [] (LaneRig& r) { r.set (bpfilter1, 1.25f); r.set (lfowave, 0.25f); r.set (lforate, 0.5f);
+                                               r.set (lfoshift, 0.3f); }, false },
+    { "LFO to pitch sweep", [] (LaneRig& r) { r.set (lfowave, 0.25f); r.set (lforate, 0.5f); r.set (lfoend, 0.6f);
+                                              r.set (pe1, 0.7f); r.set (ps1, 0.2f); r.set (pt1, 0.3f); }, false },
+    { "LFO square, slewed", [] (LaneRig& r) { r.set (lfowave, 0.75f); r.set (lforate, 0.5f); r.set (lfoquantize, 0.5f);
+                                              r.set (lfoslewrate, 0.3f); }, false },
+    { "LFO random", [] (LaneRig& r) { r.set (lfowave, 1.0f); r.set (lforate, 0.6f); r.set (lfomix, 0.5f); r.set (pl1, 0.5f); }, false, true },
+    { "LFO random gain", [] (LaneRig& r) { r.set (lfowave, 1.0f); r.set (lforate, 0.6f); r.set (lfovolume, 0.5f); }, false, true },
+    { "envelope to width", [] (LaneRig& r) { r.set (env2harmonics, 0.6f); r.set (decay1, 0.2f); r.set (sustain1, 0.3f); }, false },
+    { "vibrato", [] (LaneRig& r) { r.set (vibdepth, 0.5f); r.set (vibrate, 6.0f); r.set (vibatck, 150.0f); }, false },
+    { "pitch sweep", [] (LaneRig& r) { r.set (ps1, 0.1f); r.set (pe1, 0.6f); r.set (pt1, 0.4f); }, false },
+    { "velocity shift", [] (LaneRig& r) { r.set (plv, 1.0f); r.set (pl1, 0.3f); r.set (bpfilter1, 0.5f); r.set (crap, 1.0f); }, false },
+    { "mono glide", [] (LaneRig& r) { r.setVoiceCount (1); r.set (gliderate, 120.0f); }, false },
+    { "key tracking", [] (LaneRig& r) { r.set (keyxtrack, 50.0f); r.set (gainatkey, 0.3f); r.set (kbhz2, 90.0f); r.set (kbgain, 0.5f); }, false },
+    { "beating and noise after filters", [] (LaneRig& r) { r.set (oscfix, 0.003f); r.set (ss1, 1.0f); r.set (sv1, 1.0f);
+                                                           r.set (bpfilter1, 0.75f); r.set (se1, 0.8f); }, false },
+    { "DWPM, LFO and envelope", [] (LaneRig& r) { r.set (oscchoice, 1.0f); r.set (lfowave, 0.25f); r.set (lfoquantize, 0.5f);
+                                                  r.set (env2harmonics, -0.5f); r.set (wr1, 0.4f); }, false },
+    { "every effect patch", [] (LaneRig& r) { r.set (bpfilter1, 0.5f); r.set (wr1, 0.5f); r.set (pl1, 0.3f); r.set (lfowave, 0.25f);
+                                              r.set (lfomix, 0.5f); r.set (vibdepth, 0.3f); r.set (submix, 0.3f); }, false },
+};
+
+/** How far the difference lies below the reference, in dB of RMS (infinite when none). */
+double belowSignalDb (const std::vector<float>& lanes, const std::vector<float>& reference, double* largest = nullptr)
+{
+    double difference = 0.0, signal = 0.0, peak = 0.0;
+    for (size_t i = 0; i < lanes.size(); ++i)
+    {
+        const double d = (double) lanes[i] - (double) reference[i];
+        difference += d * d;
+        signal += (double) reference[i] * reference[i];
+        peak = std::max (peak, std::abs (d));
+    }
+    if (largest != nullptr)
+        *largest = peak;
+    return difference > 0.0 ? 10.0 * std::log10 (signal / difference) : INFINITY;
+}
+
+struct LaneMatch
+{
+    const LaneCase* c;
+    bool oversampled;
+};
+
+std::string laneMatchName (const ::testing::TestParamInfo<LaneMatch>& info)
+{
+    std::string name;
+    for (const char* p = info.param.c->name; *p != 0; ++p)
+        name += std::isalnum ((unsigned char) *p) ? *p : '_';
+    return name + (info.param.oversampled ? "_x4" : "_x1");
+}
+
+std::vector<LaneMatch> allLaneMatches()
+{
+    std::vector<LaneMatch> all;
+    for (const auto& c : laneCases)
+        for (const bool oversampled : { false, true })
+            all.push_back ({ &c, oversampled });
+    return all;
+}
+} // namespace
+
+class LaneRenderMatchesReference : public ::testing::TestWithParam<LaneMatch> {};
+
+TEST_P (LaneRenderMatchesReference, WithinSixtyDecibelsAndExactWhereSettled)
+{
+    const auto param = GetParam();
+    LaneRig rig;
+    rig.set (sustain1, 0.7f);
+    rig.set (oversmpld, param.oversampled ? 1.0f : 0.0f);
+    param.c->setUp (rig);
+    playNotes (rig, param.c->oneNote);
+    const auto lanes = rig.renderBoth (0.8);
+    const auto& reference = rig.referenceOut;
+    ASSERT_EQ (lanes.size(), reference.size());
+
+    ASSERT_GT (test::rms (reference), 1.0e-3) << "the notes must sound";
+    double largest = 0.0;
+    const double belowSignal = belowSignalDb (lanes, reference, &largest);
+    std::cout << "[ lanes    ] " << std::left << std::setw (34) << param.c->name << (param.oversampled ? " x4 " : " x1 ")
+              << (std::isfinite (belowSignal) ? std::to_string (belowSignal) + " dB below the signal" : std::string ("exact")) << "\n";
+
+    if (param.c->exact)
+        EXPECT_EQ (largest, 0.0) << "largest difference " << largest;
+    else
+        EXPECT_GE (belowSignal, 60.0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, LaneRenderMatchesReference, ::testing::ValuesIn (allLaneMatches()), laneMatchName);
+
+TEST (VoiceLanes, ManyVoicesInOneGroupMatchTheReference)
+{
+    // 20 voices: more than one group at any lane width, and a note ending mid-chunk in some of them
+    LaneRig rig;
+    rig.set (numvoices, 20.0f);
+    rig.processor.applyVoiceCount (20);
+    rig.set (bpfilter1, 0.5f);
+    rig.set (submix, 0.3f);
+    rig.set (release1, 0.01f);
+    for (int i = 0; i < 20; ++i)
+    {
+        rig.noteOn (0.003 * i, 40 + i, 0.5f + 0.02f * (float) i);
+        rig.noteOff (0.2 + 0.0011 * i, 40 + i);
+    }
+    rig.noteOn (0.35, 52);
+    const auto lanes = rig.renderBoth (0.5);
+    ASSERT_GT (test::rms (rig.referenceOut), 1.0e-3);
+    EXPECT_GE (belowSignalDb (lanes, rig.referenceOut), 60.0);
+    EXPECT_EQ (rig.activeVoices(), 1);
+}
+
+TEST (VoiceLanes, EveryInstructionSetRendersTheSameSamples)
+{
+    // Each lane width the CPU offers (and the plain fallback) against the best one: the same operations
+    // in the same order, so the same samples to the bit.
+    const auto render = [] {
+        LaneRig rig;
+        for (const auto& c : laneCases)
+            if (std::string (c.name) == "every effect patch")
+                c.setUp (rig);
+        rig.set (oversmpld, 1.0f);
+        rig.set (envfilter1, 0.5f);
+        playNotes (rig, false);
+        return rig.renderBoth (0.3);
+    };
+    const auto targets = hwy::SupportedAndGeneratedTargets();
+    ASSERT_FALSE (targets.empty());
+    hwy::SetSupportedTargetsForTest (targets.front());
+    const auto best = render();
+    for (const auto target : targets)
+    {
+        SCOPED_TRACE (hwy::TargetName (target));
+        hwy::SetSupportedTargetsForTest (target);
+        EXPECT_STREQ (voiceLanes::targetName(), hwy::TargetName (target));
+        EXPECT_EQ (render(), best);
+    }
+    hwy::SetSupportedTargetsForTest (0);
+}
