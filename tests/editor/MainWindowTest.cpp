@@ -3,9 +3,9 @@
 #include "controls/ThemeColours.h"
 #include "editor/CheatSheet.h"
 #include "editor/MainWindow.h"
-#include "plugin/PluginProcessor.h"
 #include "support/TempFolder.h"
 #include "tests/controls/ControlsTestSupport.h"
+#include "tests/editor/MainWindowFixture.h"
 #include "tests/controls/LookAndFeelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,29 +14,8 @@ using tarvelo::MolvexLookAndFeel_V1;
 
 namespace
 {
-struct MainWindowRig : public ::testing::Test
+struct MainWindowRig : public test::MainWindowFixture
 {
-    test::TempFolder temp;
-    test::ScopedHome home { temp.folder };
-    DrelinAudioProcessor processor;
-    StructSetting settings = readSettings();
-    std::unique_ptr<MainWindow> window;
-
-    StructSetting readSettings() const
-    {
-        StructSetting s;
-        s.folder = processor.dataFolder;
-        s.readFromFile();
-        return s;
-    }
-
-    MainWindow& open()
-    {
-        window = std::make_unique<MainWindow> (processor.services, &settings);
-        window->setBounds (0, 0, 804, 440);
-        return *window;
-    }
-
     void setArpOn (bool on) { processor.apvts.getParameter ("arpon")->setValueNotifyingHost (on ? 1.0f : 0.0f); }
 
     /** The window as it shows after its first paint: the toolbar's text buttons give up their face
@@ -121,7 +100,8 @@ TEST_F (MainWindowRig, TheThemeSwitchReachesEveryLookAndFeelAndChild)
         auto* own = &child->getLookAndFeel();
         const bool centred = child == &w.generatorButton || child == &w.presetToolbar
                              || child == &w.presetToolbar.presetsPanel || child == &w.presetToolbar.programPanel;
-        const auto expected = child == &w.arpEditToggle ? (juce::LookAndFeel*) w.panelButtonsLookAndFeel.get()
+        const bool panelButton = child == &w.arpEditToggle || child == &w.microtunerEditToggle;
+        const auto expected = panelButton ? (juce::LookAndFeel*) w.panelButtonsLookAndFeel.get()
                               : centred                 ? (juce::LookAndFeel*) w.centredButtonsLookAndFeel.get()
                                                         : (juce::LookAndFeel*) w.lookAndFeel.get();
         EXPECT_EQ (own, expected);
