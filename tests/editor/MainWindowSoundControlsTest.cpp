@@ -663,3 +663,39 @@ TEST_F (SoundControls, PicturesWithEverySectionSwitchedOn)
         window.reset();
     }
 }
+
+TEST_F (SoundControls, TheWaveformFollowsTheSoundAndLetsGoOfItWithTheWindow)
+{
+    auto& w = open();
+    ASSERT_TRUE (test::pumpUntil ([&w] { return ! w.waveView.wavePath.isEmpty(); }));
+    const auto before = w.waveView.wavePath;
+    setPlain (hr1, 0.9f);
+    EXPECT_TRUE (test::pumpUntil ([&w, &before] { return w.waveView.wavePath != before; }));
+
+    window.reset();
+    for (auto row : waveViewParameterRows)   // nothing left listening (the sanitizers would see it)
+        param (row).setValueNotifyingHost (0.3f);
+}
+
+TEST_F (SoundControls, TheSwapTargetLooksSwitchedOnInEitherStateAndTheme)
+{
+    auto& w = open();
+    const auto looksOn = [&w]
+    {
+        auto& lf = *w.lookAndFeel;
+        EXPECT_EQ (w.swapTargetToggle.findColour (juce::TextButton::buttonColourId), lf.findColour (juce::TextButton::buttonOnColourId));
+        EXPECT_EQ (w.swapTargetToggle.findColour (juce::TextButton::textColourOffId), lf.findColour (juce::TextButton::textColourOnId));
+    };
+    for (bool dark : { false, true })
+    {
+        SCOPED_TRACE (dark ? "dark" : "light");
+        w.darkTheme = dark;
+        w.applyColourTheme();
+        looksOn();   // at once, not only after the next change of state
+        for (float on : { 1.0f, 0.0f })
+        {
+            param (lfo2quantize).setValueNotifyingHost (on);
+            looksOn();
+        }
+    }
+}
