@@ -134,11 +134,8 @@ TEST_F (MainWindowRig, AWindowPaintsItsOwnThemeWhateverShadesAnotherPainterLeft)
 TEST_F (MainWindowRig, KnobColoursFollowTheThemeTable)
 {
     auto& w = open();
-    for (int row : { 0, 3, 4, 7, 15, 22, 28 })
-    {
-        w.knobs[row] = std::make_unique<tarvelo::SliderKnob>();
-        w.nameDisplays[row] = std::make_unique<tarvelo::NameDisplay> ("caption");
-    }
+    for (int row : { 0, 3, 4, 7, 15, 22, 28 })   // the window's own knobs
+        ASSERT_TRUE (w.knobs[row] != nullptr && w.nameDisplays[row] != nullptr) << row;
 
     for (bool dark : { true, false })
     {
