@@ -61,6 +61,7 @@ MainWindow::MainWindow (ProcessorServices& p, StructSetting* s)
     buildEnvelopeKnobs();
     createTopSliders();
     buildOscillatorChoiceControls();
+    buildKeyTiltPanel();
     placeWaveView();
 
     addAndMakeVisible (flowView);
@@ -68,21 +69,25 @@ MainWindow::MainWindow (ProcessorServices& p, StructSetting* s)
     buildLfoSection();
     buildSwapTarget();
     placeLfoDisplay();
+    buildVibratoPanel();
+    buildMasterStrip();
 
     makePitchBendRangeBox();
     makeCVoices();
+    buildXYPad();
 
     createLearnAttachments();
     buildLearnControls();
     setOpaque (true);
 
     setupHeaderBar();
-    applyOscillatorChoice (apvts.getRawParameterValue (parameterTable[ParameterRow::oscchoice].id)->load() > 0.5f);
+    applyOscillatorChoice (isDwpmChosen());
     applySavedArpeggiatorView();
 
     randomizersShown = settings->values[SettingIndex::glb_rnd] == 1;
     tooltipsOn = settings->values[SettingIndex::glb_stt] == 1;
     buildHelpOptionsMenu();
+    buildRandomizerButtons();
 
     buildGeneratorSection();
 
@@ -203,6 +208,17 @@ std::function<void (int)> MainWindow::safeMenuCallback (std::function<void (int)
         if (window != nullptr && callback != nullptr)
             callback (result);
     };
+}
+
+juce::PopupMenu::Options MainWindow::menuOptionsAt (juce::Button& button, int itemHeight)
+{
+    return juce::PopupMenu::Options()
+        .withMousePosition()
+        .withParentComponent (this)
+        .withTargetComponent (&button)
+        .withPreferredPopupDirection (juce::PopupMenu::Options::PopupDirection::downwards)
+        .withStandardItemHeight (itemHeight)
+        .withDeletionCheck (button);
 }
 
 //==============================================================================

@@ -25,11 +25,15 @@
 #include "editor/CustomMidiKeys.h"
 #include "editor/FilterFrame.h"
 #include "editor/FlowView.h"
+#include "editor/GUIForKBtilt_AndHQ.h"
 #include "editor/GUIForScaleMicrotuner_MTS.h"
+#include "editor/GUIForVibrato.h"
 #include "editor/HelpWidget.h"
+#include "editor/MasterMixBar.h"
 #include "editor/PaintedButton.h"
 #include "editor/ParameterRowControls.h"
 #include "editor/ProcessorServices.h"
+#include "editor/SliderXY.h"
 #include "editor/StructSetting.h"
 #include "editor/TopSpaceBackground.h"
 #include "editor/WaveView.h"
@@ -77,6 +81,10 @@ public:
         delivers its result through one. */
     std::function<void (int)> safeMenuCallback (std::function<void (int)>& callback);
 
+    /** Options of a menu that a button of this window opens: at the mouse, inside this window,
+        below the button and dismissed when the button goes, with items itemHeight pixels high. */
+    juce::PopupMenu::Options menuOptionsAt (juce::Button& button, int itemHeight);
+
     //==============================================================================
     // Theme and tooltips
     /** Pushes darkTheme into every look-and-feel the window owns, the colours it sets on its
@@ -102,6 +110,31 @@ public:
     };
     static const char* const supportPage;
     static const char* const makerSiteName;
+
+    //==============================================================================
+    // XY pad targets and their menus
+    /** Binds the pad's X axis to target t (1 ... 7, any other number the warp mix) and captions
+        the X target button for the oscillator choice as it stands. */
+    void setPadXTarget (int t);
+    void setPadYTarget (int t);
+
+    enum class PadAxis { x, y };
+    /** The target menu of an axis: a heading and the seven targets, captioned for the oscillator
+        choice as it stands, none ticked. */
+    juce::PopupMenu makePadTargetMenu (PadAxis axis);
+    /** Opens the axis's target menu at its button; the choice goes to setXTarget / setYTarget. */
+    void showPadTargetMenu (PadAxis axis);
+
+    //==============================================================================
+    // Parameter randomiser
+    /** Moves every parameter of randomizer group 1, 2 or 3 by a random share of amount (0 ... 1)
+        towards its farther bound, twice, each time keeping the complement, and sends each
+        parameter's net value once, as one host gesture; the click is one undo step. */
+    void randomiseParameters (float amount, int group);
+    /** The randomiser's generator, one per thread, seeded randomly when first used. */
+    static juce::Random& randomiserRandom();
+    /** Where the mouse is along button, 0 at its left end to 1 at its right end (clamped). */
+    static float clickAmount (const juce::Component& button);
 
     //==============================================================================
     // Bottom bar: keyboard, header bar, logo, generator button
@@ -134,6 +167,8 @@ public:
     // Oscillator choice: relabels and rearranges the oscillator section for "AMFM" or "DWPM";
     // does nothing when that layout is shown already.
     void applyOscillatorChoice (bool dwpm);
+    /** The oscillator choice stands at "DWPM" (its raw value above the middle). */
+    bool isDwpmChosen() const;
 
     //==============================================================================
     // Timer and LFO routing
@@ -200,6 +235,9 @@ public:
     juce::Label syncLabel;
     juce::Label bpmLabel { "pluginbpm", "No sync BPM" };
     juce::Label arpLabel;
+
+    // Master strip: it fills its rows of the arrays below and is made once they exist.
+    std::unique_ptr<MasterMixBar> masterMixBar;
 
     // Help and options
     juce::TextButton helpButton { "Help and Options" };
@@ -289,6 +327,18 @@ public:
     juce::Point<int> lfoWaveCentre;
     tarvelo::CLFODisplay lfoDisplay;
 
+    // XY pad, its target buttons and the toggle that shows it
+    tarvelo::SliderXY xyPad;
+    tarvelo::ClickToggle xyViewToggle { "View" };
+    juce::TextButton xTargetButton { " " }, yTargetButton { " " };
+    std::function<void (int)> setXTarget, setYTarget;   // a target menu's result
+    int targetButtonsY = 2;
+
+    // Vibrato and keyboard-tilt panels: their knobs go into the row arrays above
+    tarvelo::GUIForVibrato vibratoPanel { processor, knobs, nameDisplays, sliderAttachments };
+    tarvelo::GUIForKBtilt_AndHQ keyTiltPanel { processor, knobs, nameDisplays, sliderAttachments };
+    tarvelo::ClickToggle keyTiltToggle { "Hi-Ctrl" };
+
     // Randomizer buttons: their picture is drawn by each
     juce::Image randomizerPicture;
     tarvelo::PaintedButton randomizeOscillatorsButton { "oscillators", &randomizerPicture };
@@ -310,15 +360,21 @@ private:
     void buildEnvelopeKnobs();
     void createTopSliders();
     void buildOscillatorChoiceControls();
+    void buildKeyTiltPanel();
     void placeWaveView();
     void buildArpeggiatorArea();
     void buildLfoSection();
     void buildSwapTarget();
     void placeLfoDisplay();
+    void buildVibratoPanel();
+    void buildMasterStrip();
     void makePitchBendRangeBox();
     void makeCVoices();
+    void buildXYPad();
     void buildLearnControls();
     void applySavedArpeggiatorView();
+    void buildRandomizerButtons();
+    juce::String randomizerCaption (int group) const;
     void buildGeneratorSection();
     void attachValuePopup();
 

@@ -184,7 +184,7 @@ void MainWindow::applySwapTargetRule()
     swapArrowOffset = on ? swapArrowOnOffset : swapArrowOffOffset;
     repaint (swapArrowArea.toNearestInt());
 
-    const bool dwpm = apvts.getRawParameterValue (parameterTable[oscchoice].id)->load() > 0.5f;
+    const bool dwpm = isDwpmChosen();
     swapTargetToggle.setButtonText (swapTargetCaption (dwpm, on));
     colourSwapTargetButton();
 }

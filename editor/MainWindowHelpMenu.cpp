@@ -57,16 +57,8 @@ juce::PopupMenu MainWindow::makeHelpOptionsMenu()
 void MainWindow::showHelpOptionsMenu()
 {
     auto menu = makeHelpOptionsMenu();
-    const auto options = juce::PopupMenu::Options()
-                             .withMousePosition()
-                             .withParentComponent (this)
-                             .withTargetComponent (&helpButton)
-                             .withPreferredPopupDirection (juce::PopupMenu::Options::PopupDirection::downwards)
-                             .withStandardItemHeight (menuItemHeight)
-                             .withDeletionCheck (helpButton);
-
     if (onHelpMenuResult != nullptr)
-        menu.showMenuAsync (options, safeMenuCallback (onHelpMenuResult));
+        menu.showMenuAsync (menuOptionsAt (helpButton, menuItemHeight), safeMenuCallback (onHelpMenuResult));
 }
 
 void MainWindow::applyHelpOptionsChoice (int id)

@@ -91,7 +91,7 @@ void MainWindow::buildSwapTarget()
     const bool on = isRowParameterOn (apvts, lfo2quantize);
     swapArrowOffset = on ? swapArrowOnOffset : swapArrowOffOffset;
     swapTargetToggle.setToggleState (on, juce::sendNotificationSync);
-    const bool dwpm = apvts.getRawParameterValue (parameterTable[oscchoice].id)->load() > 0.5f;
+    const bool dwpm = isDwpmChosen();
     swapTargetToggle.setButtonText (swapTargetCaption (dwpm, on));
     colourSwapTargetButton();
 }

@@ -47,7 +47,7 @@ void MainWindow::buildOscillatorChoiceControls()
     addAndMakeVisible (oscChoiceSelector);
 
     // The opposite of the stored choice, so that the layout is applied once the window is built.
-    oscChoiceDwpm = ! (apvts.getRawParameterValue (parameterTable[oscchoice].id)->load() > 0.5f);
+    oscChoiceDwpm = ! isDwpmChosen();
     oscChoiceSelector.onChange = [this] (int index)
     {
         if (! isShowing())
@@ -57,6 +57,12 @@ void MainWindow::buildOscillatorChoiceControls()
     };
     oscChoiceSelector.onUserChoice = [this] (int) { updatePitchKnobSteps (true); };
     updatePitchKnobSteps (false);
+}
+
+bool MainWindow::isDwpmChosen() const
+{
+    const auto* choice = apvts.getRawParameterValue (parameterTable[oscchoice].id);
+    return choice != nullptr && choice->load() > 0.5f;
 }
 
 void MainWindow::applyOscillatorChoice (bool dwpm)

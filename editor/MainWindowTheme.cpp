@@ -77,7 +77,7 @@ void MainWindow::applyColourTheme()
             caption->setColour (juce::Label::textColourId, colourOf (*main, juce::Label::textColourId));
     }
 
-    for (auto* toggle : { &arpEditToggle, &microtunerEditToggle })
+    for (auto* toggle : { &arpEditToggle, &keyTiltToggle, &microtunerEditToggle })
         toggle->setLookAndFeel (panelButtonsLookAndFeel.get());
     // The swap target's "on" look comes from the scheme now in force.
     colourSwapTargetButton();
@@ -119,6 +119,10 @@ void MainWindow::applyTooltips()
         { &flowView, ExtraTooltip::flowView },
         { &generatorButton, ExtraTooltip::generatorButton },
         { &helpButton, ExtraTooltip::helpButton },
+        { &keyTiltToggle, ExtraTooltip::keyTiltToggle },
+        { &xyViewToggle, ExtraTooltip::xyViewToggle },
+        { &xTargetButton, ExtraTooltip::xTargetButton },   // empty: no tip
+        { &yTargetButton, ExtraTooltip::yTargetButton },   // empty: no tip
     };
     for (const auto& [component, text] : extras)
         setExtraTooltip (*component, text);

@@ -9,7 +9,7 @@
 #include "support/ProcessorFixture.h"
 #include "support/TestPictures.h"
 #include "tests/editor/EditorTestSupport.h"
-#include "tests/editor/MainWindowFixture.h"
+#include "tests/editor/WindowOnProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,17 @@ using Rect = juce::Rectangle<int>;
 
 namespace
 {
-struct SoundControls : public test::MainWindowFixture
+struct SoundControls : public ::testing::Test, public test::WindowOnProcessor
 {
+    /** On screen, as a host shows it, with what the showing posted delivered: the rules that run
+        only while the window shows run. */
+    MainWindow& openShown()
+    {
+        openOnDesk();
+        test::afterPendingMessages();
+        return *window;
+    }
+
     juce::RangedAudioParameter& param (int row) { return test::parameterOfRow (processor, row); }
     void setPlain (int row, float value) { test::setPlain (processor, row, value); }
     float plain (int row) const { return processor.getParameterValue (row); }
@@ -72,10 +81,13 @@ TEST_F (SoundControls, EveryKnobFollowsItsParameterAndMovesIt)
             // The parameter's own text, but where the knob names the values itself (the arpeggiator's modes).
             const auto text = knob->getTextFromValue (knob->getValue());
             if (row != arpmode && row != arpVelo)
+            {
                 EXPECT_EQ (text, p.getText (p.getValue(), 0) + knob->getTextValueSuffix());
-            if (knob->getTextBoxPosition() != juce::Slider::NoTextBox)
-                if (auto* box = textBoxOf (*knob))
-                    EXPECT_EQ (box->getText(), text);
+            }
+            if (auto* box = textBoxOf (*knob); box != nullptr && knob->getTextBoxPosition() != juce::Slider::NoTextBox)
+            {
+                EXPECT_EQ (box->getText(), text);
+            }
         }
 
         const auto target = onGrid (0.55);
@@ -659,8 +671,7 @@ TEST_F (SoundControls, PicturesWithEverySectionSwitchedOn)
         EXPECT_TRUE (w.czView.isVisible() && w.waveCycleLabel.isVisible() && w.noiseEnvelope.isVisible());
         EXPECT_TRUE (test::writePicture (w.createComponentSnapshot (w.getLocalBounds(), true, 2.0f),
                                          dark ? "main-window-sound-dark.png" : "main-window-sound-light.png"));
-        desk->root.removeChildComponent (window.get());
-        window.reset();
+        close();
     }
 }
 

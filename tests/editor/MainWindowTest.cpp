@@ -5,8 +5,8 @@
 #include "editor/MainWindow.h"
 #include "support/TempFolder.h"
 #include "tests/controls/ControlsTestSupport.h"
-#include "tests/editor/MainWindowFixture.h"
 #include "tests/controls/LookAndFeelTestSupport.h"
+#include "tests/editor/WindowOnProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,16 @@ using tarvelo::MolvexLookAndFeel_V1;
 
 namespace
 {
-struct MainWindowRig : public test::MainWindowFixture
+struct MainWindowRig : public ::testing::Test, public test::WindowOnProcessor
 {
+    StructSetting readSettings() const
+    {
+        StructSetting s;
+        s.folder = processor.dataFolder;
+        s.readFromFile();
+        return s;
+    }
+
     void setArpOn (bool on) { processor.apvts.getParameter ("arpon")->setValueNotifyingHost (on ? 1.0f : 0.0f); }
 
     /** The window as it shows after its first paint: the toolbar's text buttons give up their face
@@ -100,7 +108,7 @@ TEST_F (MainWindowRig, TheThemeSwitchReachesEveryLookAndFeelAndChild)
         auto* own = &child->getLookAndFeel();
         const bool centred = child == &w.generatorButton || child == &w.presetToolbar
                              || child == &w.presetToolbar.presetsPanel || child == &w.presetToolbar.programPanel;
-        const bool panelButton = child == &w.arpEditToggle || child == &w.microtunerEditToggle;
+        const bool panelButton = child == &w.arpEditToggle || child == &w.keyTiltToggle || child == &w.microtunerEditToggle;
         const auto expected = panelButton ? (juce::LookAndFeel*) w.panelButtonsLookAndFeel.get()
                               : centred                 ? (juce::LookAndFeel*) w.centredButtonsLookAndFeel.get()
                                                         : (juce::LookAndFeel*) w.lookAndFeel.get();
@@ -264,8 +272,8 @@ TEST_F (MainWindowRig, TheHelpButtonOpensTheMenuWhoseChoiceIsApplied)
 {
     SKIP_WITHOUT_WINDOWS();
     auto& w = open();
-    test::TestWindow desk (804, 440);
-    desk.root.addAndMakeVisible (w);
+    test::TestWindow screen (804, 440);
+    screen.root.addAndMakeVisible (w);
 
     const auto choose = [] (int place)
     {
@@ -286,7 +294,7 @@ TEST_F (MainWindowRig, TheHelpButtonOpensTheMenuWhoseChoiceIsApplied)
     // Closing the window with the menu open takes the menu away; its result finds nothing.
     w.helpButton.triggerClick();
     ASSERT_TRUE (test::pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
-    desk.root.removeChildComponent (&w);
+    screen.root.removeChildComponent (&w);
     window.reset();
     EXPECT_TRUE (test::pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
     test::pumpUntil ([] { return false; }, 100);

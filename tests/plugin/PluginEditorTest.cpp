@@ -1,7 +1,9 @@
 // The editor shell on a real processor: its size from the settings file and under resizing, the
 // settings written when it closes and read by the next one, and pictures of the whole editor in
-// both themes (build/tests/editor-dark.png, editor-light.png; with the generator panel open in
-// editor-dark-generator.png and the signal-flow picture in editor-light-flow.png).
+// both themes (build/tests/editor-dark.png, editor-light.png; with the XY pad, the keyboard-tilt
+// panel and the randomizers shown in editor-dark-panels.png and editor-light-panels.png; with the
+// generator panel open in editor-dark-generator.png and the signal-flow picture in
+// editor-light-flow.png).
 #include "plugin/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
 #include "support/AllocationCounter.h"
@@ -138,6 +140,35 @@ TEST_F (EditorRig, ClosingWritesTheSettingsThatTheNextEditorOpensWith)
     EXPECT_TRUE (window.randomizersShown);
 }
 
+TEST_F (EditorRig, ThePadTargetsChosenInOneEditorAreThoseOfTheNext)
+{
+    SKIP_WITHOUT_WINDOWS();
+    {
+        auto editor = openEditor();
+        test::TestWindow window (editor->getWidth(), editor->getHeight());
+        window.root.addAndMakeVisible (*editor);
+        auto& w = *editor->mainWindow;
+        w.xTargetButton.triggerClick();
+        test::chooseFromMenu (5);   // "X: Peak Freq Shift"
+        w.yTargetButton.triggerClick();
+        test::chooseFromMenu (7);   // "Y: FX Time"
+        window.root.removeChildComponent (editor.get());
+    }
+
+    StructSetting stored;
+    stored.folder = processor->dataFolder;
+    ASSERT_EQ (stored.readFromFile(), 1);
+    EXPECT_EQ (stored.values[SettingIndex::glb_xdo], 5);
+    EXPECT_EQ (stored.values[SettingIndex::glb_ydo], 7);
+
+    auto next = openEditor();
+    auto& pad = next->mainWindow->xyPad;
+    EXPECT_EQ (pad.parameterX, processor->apvts.getParameter ("fffilter1"));
+    EXPECT_EQ (pad.parameterY, processor->apvts.getParameter ("delay"));
+    EXPECT_EQ (next->mainWindow->xTargetButton.getButtonText(), "X: Peak Freq Shift");
+    EXPECT_EQ (next->mainWindow->yTargetButton.getButtonText(), "Y: FX Time");
+}
+
 TEST_F (EditorRig, ASettingsFileThatCannotBeWrittenIsReportedInABoxThatGoesWithTheProcessor)
 {
     SKIP_WITHOUT_WINDOWS();
@@ -176,6 +207,20 @@ TEST_F (EditorRig, PicturesOfTheWholeEditorInBothThemes)
         EXPECT_EQ (shot.getWidth(), 1238);
         EXPECT_EQ (shot.getHeight(), 677);
         EXPECT_TRUE (test::writePicture (shot, dark ? "editor-dark.png" : "editor-light.png"));
+
+        // With what its toggles show: the XY pad, the keyboard-tilt panel and the randomizers.
+        const auto showPanels = [&w] (bool show)
+        {
+            w.xyViewToggle.setToggleState (show, juce::sendNotificationSync);
+            if (w.keyTiltPanel.isVisible() != show)
+                test::clickAndWait (w.keyTiltToggle);
+            w.applyHelpOptionsChoice (show ? MainWindow::showRandomizersItem : MainWindow::hideRandomizersItem);
+        };
+        showPanels (true);
+        test::pumpUntil ([] { return false; }, 100);   // the pad's ticks take it to its targets
+        EXPECT_TRUE (w.xyPad.isShowing() && w.keyTiltPanel.isShowing() && w.randomizeFiltersButton.isShowing());
+        EXPECT_TRUE (test::writePicture (picture(), dark ? "editor-dark-panels.png" : "editor-light-panels.png"));
+        showPanels (false);
 
         // With what opens over it: the generator panel (dark), the signal-flow picture (light).
         (dark ? (juce::Button&) w.generatorButton : (juce::Button&) w.flowView).triggerClick();
