@@ -35,6 +35,9 @@ namespace tarvelo
         /** What choosing item result (0: dismissed) does; the shown menu's callback lands here. */
         void handleMenuResult (int result);
 
+        /** The control whose right click opens the menu; null once it is gone. */
+        juce::Component* getControl() const noexcept { return control.getComponent(); }
+
         /** Counts the learn's time and ends it at the time-out or when it is no longer this knob's. */
         void timerCallback() override;
 

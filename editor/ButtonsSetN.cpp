@@ -22,8 +22,13 @@ namespace tarvelo
         // The radio group also "clicks" the button it turns off: only the one turned on counts.
         button.onClick = [this, index]
         {
-            if (attachment != nullptr && buttons[index].getToggleState())
-                attachment->setValueAsCompleteGesture ((float) index);
+            if (attachment == nullptr || ! buttons[index].getToggleState())
+                return;
+
+            attachment->setValueAsCompleteGesture ((float) index);
+
+            if (onUserChoice != nullptr)
+                onUserChoice (index);
         };
         addAndMakeVisible (button);
         ++count;

@@ -36,6 +36,9 @@ namespace tarvelo
         static constexpr int radioGroup = 34567;
 
         std::function<void (int)> onChange;   // the index a parameter change selects, while the row shows
+        /** The user clicked button i, which has just set the parameter to i (onChange still follows
+            a message later): for what only the user's own choice may do. */
+        std::function<void (int)> onUserChoice;
         IgnoresTooltipCopyClick<juce::TextButton> buttons[maxButtons];
         int count = 0;
         std::unique_ptr<juce::ParameterAttachment> attachment;

@@ -14,6 +14,9 @@ namespace
     // Where resized puts the children it places, in the order it places them.
     const juce::Rectangle<int> topBackgroundArea { 0, 72, logicalWidth, 142 };
     const juce::Rectangle<int> flowViewBounds { 2, 60, 20, 12 };
+    constexpr int learnControlsGap = 8, ccMapButtonWidth = 56, ccStateLabelWidth = 92;   // right of the pitch-bend box
+
+    constexpr int ktKnobsBelowGain = 8;   // the key-tracking knobs' top, below the gain knob
 
     // Painted marks
     constexpr float windowShade = 0.71428573f;   // the dark theme's body: colour 0 at 5/7
@@ -24,6 +27,7 @@ namespace
     constexpr juce::uint32 modeArrowDark = 0xaabbbbbb, modeArrowLight = 0xaa222222;
     const juce::Line<float> modeArrow { 284.0f, 202.0f, 270.0f, 202.0f };   // reversed in the DWPM layout
     constexpr juce::uint32 oscChoiceFrame = 0xffc48616;
+    constexpr int noiseMarkGap = 2, noiseMarkRise = 2, noiseMarkHeight = 46;   // right of the noise envelope
 }
 
 juce::Colour MainWindow::scaledRgb (juce::Colour c, float factor)
@@ -51,16 +55,33 @@ MainWindow::MainWindow (ProcessorServices& p, StructSetting* s)
 
     windowWidth = settings->values[SettingIndex::glb_wsz];
 
+    buildOscillatorAndFilterKnobs();
+    makeKtKnobs (knobs[ParameterRow::volume1]->getBottom() + ktKnobsBelowGain);
+    placePhaseDistortionView();
+    buildEnvelopeKnobs();
+    createTopSliders();
+    buildOscillatorChoiceControls();
     buildKeyTiltPanel();
+    placeWaveView();
+
     addAndMakeVisible (flowView);
     buildArpeggiatorArea();
+    buildLfoSection();
+    buildSwapTarget();
+    placeLfoDisplay();
     buildVibratoPanel();
     buildMasterStrip();
+
+    makePitchBendRangeBox();
+    makeCVoices();
     buildXYPad();
 
+    createLearnAttachments();
+    buildLearnControls();
     setOpaque (true);
 
     setupHeaderBar();
+    applyOscillatorChoice (isDwpmChosen());
     applySavedArpeggiatorView();
 
     randomizersShown = settings->values[SettingIndex::glb_rnd] == 1;
@@ -75,6 +96,7 @@ MainWindow::MainWindow (ProcessorServices& p, StructSetting* s)
     applyTooltips();
 
     attachValuePopup();
+    startTimer (timerPeriodMs);
 }
 
 void MainWindow::configureMembers()
@@ -124,6 +146,8 @@ void MainWindow::attachValuePopup()
 //==============================================================================
 MainWindow::~MainWindow()
 {
+    waveView.stopListening();
+    stopTimer();
     saveSettings();
 
     // No child may be left pointing at a look-and-feel that goes with this window.
@@ -134,6 +158,12 @@ MainWindow::~MainWindow()
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 
     for (auto& attachment : sliderAttachments)
+        attachment.reset();
+    // The learn menus, button and combo attachments go before the controls they hold.
+    learnAttachments.clear();
+    for (auto& attachment : buttonAttachments)
+        attachment.reset();
+    for (auto& attachment : comboAttachments)
         attachment.reset();
 }
 
@@ -217,6 +247,11 @@ void MainWindow::resized()
         arpOnToggle.setBounds (172, arpEditToggle.getY() - 2, 48, 14);
     }
 
+    const auto learnArea = pitchBendCombo.getBounds().withX (pitchBendCombo.getRight() + learnControlsGap);
+    ccMapButton.setBounds (learnArea.withWidth (ccMapButtonWidth));
+    ccStateLabel.setFont (fonts.font14);
+    ccStateLabel.setBounds (learnArea.withWidth (ccStateLabelWidth));
+
     flowView.setBounds (flowViewBounds);
 }
 
@@ -245,6 +280,8 @@ void MainWindow::paint (juce::Graphics& g)
     body.addColour (bodyGradientMid, juce::Colour (darkTheme ? bodyGradientMidDark : bodyGradientMidLight));
     g.setGradientFill (body);
     g.fillRect (bounds);
+
+    paintLfoRouting (g);
 
     const auto lighten = [] (juce::uint8 v) { return (juce::uint8) (255.0f - (255.0f - (float) v) * topRuleLightness); };
     g.setColour (juce::Colour (lighten (c0.getRed()), lighten (c0.getGreen()), lighten (c0.getBlue()), c0.getAlpha()));
@@ -275,6 +312,8 @@ void MainWindow::paint (juce::Graphics& g)
     }
 
     g.setColour (juce::Colour (0xffffffff));
+    if (noiseEnvelope.getParentComponent() == this)
+        g.fillRect (noiseEnvelope.getRight() + noiseMarkGap, noiseToggle.getY() - noiseMarkRise, 1, noiseMarkHeight);
     g.fillRect (headerBar.getX(), headerBar.getY(), 800, 1);
 
     if (oscChoiceSelector.getParentComponent() == this)

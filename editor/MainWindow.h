@@ -9,22 +9,34 @@
 #include "controls/NameDisplay.h"
 #include "controls/SliderKnob.h"
 #include "controls/ClickToggle.h"
+#include "controls/CustomHorizontalSlider.h"
+#include "controls/MidiCCLearnAttachment.h"
+#include "controls/PassiveLed.h"
+#include "controls/SliderAHD.h"
+#include "controls/SliderBlend2.h"
+#include "controls/SliderPanel.h"
 #include "controls/ValuePopup.h"
 #include "controls/myToolTipWindow.h"
 #include "editor/ArpSpaceBackground.h"
 #include "editor/ArpView.h"
 #include "editor/ButtonsSetN.h"
+#include "editor/CLFODisplay.h"
+#include "editor/CZView.h"
 #include "editor/CustomMidiKeys.h"
+#include "editor/FilterFrame.h"
 #include "editor/FlowView.h"
 #include "editor/GUIForKBtilt_AndHQ.h"
+#include "editor/GUIForScaleMicrotuner_MTS.h"
 #include "editor/GUIForVibrato.h"
 #include "editor/HelpWidget.h"
 #include "editor/MasterMixBar.h"
 #include "editor/PaintedButton.h"
+#include "editor/ParameterRowControls.h"
 #include "editor/ProcessorServices.h"
 #include "editor/SliderXY.h"
 #include "editor/StructSetting.h"
 #include "editor/TopSpaceBackground.h"
+#include "editor/WaveView.h"
 #include "editor/show_logo_brivane.h"
 #include "engine/params/ParameterTable.h"
 #include "presets/ui/PresetsToolbar.h"
@@ -34,6 +46,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 /*  The editor's one body: the whole user interface in a fixed logical layout of 804 x 440 pixels,
     which the editor shell scales to its width with one transform. Every coordinate in the
@@ -45,10 +59,11 @@
     settings record belongs to the shell, is read while the window is built and written back
     when it is destroyed.
 
-    Message thread only. The processor's published values reach the window only by polling, and
-    parameters change only through attachments and host gestures.
+    Message thread only. The processor's published values reach the window only by polling (the
+    60 ms timer), and parameters change only through attachments and host gestures.
 */
-class MainWindow : public juce::Component
+class MainWindow : public juce::Component,
+                   public juce::Timer
 {
 public:
     MainWindow (ProcessorServices& processor, StructSetting* settings);
@@ -134,6 +149,61 @@ public:
         void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
     };
 
+    //==============================================================================
+    // Parameter knobs
+    /** A new caption for row: the row's table name, centred, in the 14-pixel font, not placed
+        or added. Null for a row outside the table or one that has a caption already. */
+    tarvelo::NameDisplay* makeNameDisplay (int row);
+    /** The row's caption (directly above the knob), knob and slider attachment, placed and
+        added; an existing knob is reused. Called once per row. */
+    tarvelo::SliderKnob* makeParameterKnob (int row, juce::Rectangle<int> bounds, int labelHeight);
+    /** Gives every knob the rows hold now a learn menu, except the rows that are never learnt;
+        replaces the menus made before. */
+    void createLearnAttachments();
+    /** Pitch-bend range, voices, master pitch and microtuning are never bound to a controller. */
+    static bool isLearnableRow (int row);
+
+    //==============================================================================
+    // Oscillator choice: relabels and rearranges the oscillator section for "AMFM" or "DWPM";
+    // does nothing when that layout is shown already.
+    void applyOscillatorChoice (bool dwpm);
+    /** The oscillator choice stands at "DWPM" (its raw value above the middle). */
+    bool isDwpmChosen() const;
+
+    //==============================================================================
+    // Timer and LFO routing
+    static constexpr int timerPeriodMs = 60;
+    void timerCallback() override;
+    /** The bus from the LFO wave knob with an arrow up to each destination, and its captions. */
+    void paintLfoRouting (juce::Graphics&);
+    /** Gives the swap-target toggle its "on" look in either state. */
+    void colourSwapTargetButton();
+    /** The swap target's caption: "Pitch" / "Width", or "Multi1" / "Multi2" for DWPM. */
+    static juce::String swapTargetCaption (bool dwpm, bool on);
+
+    //==============================================================================
+    // The rules the controls' callbacks apply
+    void applyFilterModeRule();
+    void applyFastAttack();
+    /** Gives the pitch knob the step of the pitch-tracking mode (or of DWPM). Only the user's own
+        click on the mode buttons also snaps the parameter to that grid (snapParameter). */
+    void updatePitchKnobSteps (bool snapParameter);
+    /** The tempo label's editor has closed: its text becomes the instrument's own tempo. */
+    void applyTempoEntry();
+    /** The tempo a tempo-label text holds: the number at its start, after an optional "BPM:";
+        nothing when it holds no number. Not clamped. */
+    static std::optional<float> readTempoEntry (const juce::String& text);
+    void applySwapTargetRule();
+    void showCcMapCallOut();
+    void updateVelocityPatternEnable();
+    void updateLfoControls();
+    void updateArpControls();
+    void showNoisePositionMenu();
+    void updateArpLabel();
+    void updateCcLearnIndicator();
+    /** Glide and "Voice Retrig" only while one voice is chosen. */
+    void applyMonoRule();
+
     /** c with red, green and blue scaled by factor (truncated), alpha kept. */
     static juce::Colour scaledRgb (juce::Colour c, float factor);
 
@@ -203,6 +273,7 @@ public:
     enum ButtonAttachmentSlot
     {
         noiseSlot = 0, lfoSyncSlot, lfoRateDivSlot, arpOnSlot, subOctaveSlot, subStrainSlot, swapTargetSlot,
+        microtunerSlot, voiceRetrigSlot,
         numButtonAttachments = 10
     };
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments[numButtonAttachments];
@@ -210,6 +281,51 @@ public:
     // Oscillator section
     tarvelo::ButtonsSetN pitchTrackSelector, oscChoiceSelector;
     bool oscChoiceDwpm = false;   // the DWPM layout is shown
+
+    //==============================================================================
+    // Sound controls: top sliders, oscillator, filter, envelope, LFO and voice sections
+    tarvelo::SliderBlend2 warpMixBlend { {} }, warpBeginBlend { {} };
+    std::unique_ptr<tarvelo::CustomHorizontalSlider> warpTimeSlider, beatingSlider, harmonicsSlider, filterEnvSlider;
+    tarvelo::SliderAHD noiseEnvelope { "noise env", fonts.font9 };
+    tarvelo::CZView czView { apvts, sliderAttachments };
+    tarvelo::ClickToggle attackHelperToggle { "4" };
+    tarvelo::FilterFrame filterFrame;
+    tarvelo::SliderPanel masterPitchSlider, noiseHighPassSlider;
+    tarvelo::ClickToggle microtunerToggle { "MT" }, voiceRetrigToggle { "Voice Retrig" }, noiseToggle { "Noise" },
+        lfoSyncToggle { "T" }, lfoRateDivToggle { ":2" }, subOctaveToggle { "8a" }, subStrainToggle { {} },
+        swapTargetToggle { "Swap Target" };
+    tarvelo::ClickToggle microtunerEditToggle { "Edit" };
+    tarvelo::GUIForScaleMicrotuner_MTS microtunerPanel { processor };
+
+    bool noiseAfterFilters = true;   // from s21
+    juce::String noiseBeforeText { "Noise+" }, noiseAfterText { "+Noise" };
+    std::function<void (int)> onNoisePositionChosen;
+
+    bool lfoSynced = false;                 // lfoSyncToggle as the timer last saw it
+    static constexpr float swapArrowOnOffset = -5.0f, swapArrowOffOffset = 5.0f;
+    float swapArrowOffset = swapArrowOnOffset;   // tip of the second LFO arrow, from its knob's right edge
+    juce::Rectangle<float> swapArrowArea;   // repainted when the swap target changes
+
+    juce::ComboBox pitchBendCombo, voicesCombo;
+    enum ComboAttachmentSlot { pitchBendSlot = 0, voicesSlot, numComboAttachments };
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> comboAttachments[numComboAttachments];
+
+    juce::Rectangle<int> pulseKnobBounds;   // the pl1 knob as first placed
+    tarvelo::NameDisplay mixLabel { "Mix" };
+    juce::Label ccStateLabel { "ccState", "MIDI Waiting CC..." };
+    juce::TextButton ccMapButton { "CC Map View" };
+    std::vector<std::unique_ptr<tarvelo::MidiCCLearnAttachment>> learnAttachments;
+    int learnBlinkCounter = 0;
+
+    static constexpr int numLfoLamps = 5;
+    static constexpr int lfoLampRows[numLfoLamps] = { ParameterRow::lfoend, ParameterRow::lfoquantize, ParameterRow::lfomix,
+                                                      ParameterRow::lfovolume, ParameterRow::lfoshift };
+    tarvelo::PassiveLed lfoLamps[numLfoLamps];
+    tarvelo::WaveView waveView;
+    juce::Label waveCycleLabel;            // the waveform view's figure, in the DWPM layout
+    int lampRightEdges[numLfoLamps] {};    // right edges of the destination knobs
+    juce::Point<int> lfoWaveCentre;
+    tarvelo::CLFODisplay lfoDisplay;
 
     // XY pad, its target buttons and the toggle that shows it
     tarvelo::SliderXY xyPad;
@@ -232,15 +348,30 @@ public:
     tarvelo::ValuePopup valuePopup;   // last: shared by every slider
 
 private:
+    ParameterRowArrays rowArrays() noexcept { return { knobs, nameDisplays, sliderAttachments }; }
+
     //==============================================================================
     // Section builders, in the order the constructor runs them.
     void configureMembers();
     void createLookAndFeels();
+    void buildOscillatorAndFilterKnobs();
+    void makeKtKnobs (int y);
+    void placePhaseDistortionView();
+    void buildEnvelopeKnobs();
+    void createTopSliders();
+    void buildOscillatorChoiceControls();
     void buildKeyTiltPanel();
+    void placeWaveView();
     void buildArpeggiatorArea();
+    void buildLfoSection();
+    void buildSwapTarget();
+    void placeLfoDisplay();
     void buildVibratoPanel();
     void buildMasterStrip();
+    void makePitchBendRangeBox();
+    void makeCVoices();
     void buildXYPad();
+    void buildLearnControls();
     void applySavedArpeggiatorView();
     void buildRandomizerButtons();
     juce::String randomizerCaption (int group) const;

@@ -13,11 +13,23 @@ void MainWindow::buildArpeggiatorArea()
     arpBackground.renderBackground (arpBackgroundPictureArea);
     addAndMakeVisible (arpBackground, 0);
 
+    // The rate knob: resized places it with its caption.
+    makeParameterKnob (ParameterRow::arprate, {}, 0)->setSliderStyle (juce::Slider::LinearHorizontal);
     arpView.makeSliders();
     addChildComponent (arpView);
 
+    for (int row : { ParameterRow::velocity1, ParameterRow::plv })
+        knobs[row]->onValueChange = [this] { updateVelocityPatternEnable(); };
+    updateVelocityPatternEnable();
+
     arpEditToggle.setComponentID ("arpview");
     addAndMakeVisible (arpEditToggle);
+    arpEditToggle.onStateChange = [this]
+    {
+        arpViewShown = arpEditToggle.getToggleState();
+        arpView.setEditMode (arpViewShown);
+    };
+    arpView.onChange = [this] { updateArpLabel(); };
 
     syncLabel.setFont (fonts.font11);
     syncLabel.setJustificationType (juce::Justification::left);
@@ -26,6 +38,7 @@ void MainWindow::buildArpeggiatorArea()
     bpmLabel.setFont (fonts.font11);
     bpmLabel.setJustificationType (juce::Justification::right);
     bpmLabel.setEditable (false, true, false);   // double-click only; leaving the editor keeps the entry
+    bpmLabel.onEditorHide = [this] { applyTempoEntry(); };
     bpmLabel.setText ("BPM: " + juce::String (processor.internalBpm.load(), 2), juce::dontSendNotification);
     addAndMakeVisible (bpmLabel);
 
@@ -33,11 +46,15 @@ void MainWindow::buildArpeggiatorArea()
     arpLabel.setInterceptsMouseClicks (false, false);
     arpLabel.setEditable (false, false, false);
     addAndMakeVisible (arpLabel);
+    updateArpLabel();
 
-    arpOnToggle.setComponentID (parameterTable[ParameterRow::arpon].id);
-    addAndMakeVisible (arpOnToggle);
-    buttonAttachments[arpOnSlot] = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        apvts, parameterTable[ParameterRow::arpon].id, arpOnToggle);
+    buttonAttachments[arpOnSlot] = attachRowButton (*this, apvts, ParameterRow::arpon, arpOnToggle);
+    arpOnToggle.onClick = [this]
+    {
+        updateArpControls();
+        arpBackground.repaint();
+    };
+    updateArpControls();
 }
 
 void MainWindow::applySavedArpeggiatorView()

@@ -123,7 +123,5 @@ void MainWindow::randomiseParameters (float amount, int group)
     undo.beginNewTransaction();
 
     // The waveform preview shows the new sound at once rather than at its next tick.
-    for (auto* child : getChildren())
-        if (auto* waveView = dynamic_cast<tarvelo::WaveView*> (child))
-            waveView->refresh (apvts);
+    waveView.refresh (apvts);
 }

@@ -41,6 +41,13 @@ void MainWindow::applyColourTheme()
     // (setLookAndFeel leaves a component that has it already alone.)
     auto* main = lookAndFeel.get();
     arpView.setLookAndFeel (main);
+    for (auto* box : { &pitchBendCombo, &voicesCombo })
+    {
+        box->setLookAndFeel (main);
+        box->sendLookAndFeelChange();   // even when it had this one already
+    }
+    for (auto* c : { (juce::Component*) &warpMixBlend, (juce::Component*) &warpBeginBlend, (juce::Component*) &noiseEnvelope })
+        c->setLookAndFeel (main);
     for (auto* child : getChildren())
         child->setLookAndFeel (main);
 
@@ -70,8 +77,10 @@ void MainWindow::applyColourTheme()
             caption->setColour (juce::Label::textColourId, colourOf (*main, juce::Label::textColourId));
     }
 
-    keyTiltToggle.setLookAndFeel (panelButtonsLookAndFeel.get());
-    arpEditToggle.setLookAndFeel (panelButtonsLookAndFeel.get());
+    for (auto* toggle : { &arpEditToggle, &keyTiltToggle, &microtunerEditToggle })
+        toggle->setLookAndFeel (panelButtonsLookAndFeel.get());
+    // The swap target's "on" look comes from the scheme now in force.
+    colourSwapTargetButton();
 
     generatorPanel.resized();
     generatorPanel.repaint();
@@ -88,12 +97,25 @@ void MainWindow::applyTooltips()
 {
     applyParameterTooltips (*this);
 
+    // Controls that carry no parameter ID themselves: their inner slider gets the row's text.
+    const std::pair<juce::Component*, int> rowTips[] = {
+        { beatingSlider.get(), ParameterRow::oscfix },          { warpTimeSlider.get(), ParameterRow::wr3 },
+        { harmonicsSlider.get(), ParameterRow::env2harmonics }, { filterEnvSlider.get(), ParameterRow::envfilter1 },
+        { &noiseHighPassSlider, ParameterRow::sf1 },            { &masterPitchSlider, ParameterRow::masterpitch },
+    };
+    for (const auto& [component, row] : rowTips)
+        if (component != nullptr)
+            setParameterTooltip (*component, row);
+
     const std::pair<juce::Component*, int> extras[] = {
         { &helpWidget1, oscChoiceDwpm ? ExtraTooltip::dwpmHelp : ExtraTooltip::amfmHelp },
         { &helpWidget2, ExtraTooltip::warpStartHelp },
+        { &attackHelperToggle, ExtraTooltip::attackHelper },
         { &arpEditToggle, ExtraTooltip::arpEditToggle },
         { &syncLabel, ExtraTooltip::hostSyncState },
         { &bpmLabel, ExtraTooltip::internalBpm },
+        { &microtunerEditToggle, ExtraTooltip::microtunerEditToggle },
+        { &ccMapButton, ExtraTooltip::ccMapButton },
         { &flowView, ExtraTooltip::flowView },
         { &generatorButton, ExtraTooltip::generatorButton },
         { &helpButton, ExtraTooltip::helpButton },

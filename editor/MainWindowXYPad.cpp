@@ -12,13 +12,6 @@ namespace
     const juce::Rectangle<int> xyViewToggleBounds { 662, 2, 40, 14 };
 
     constexpr int menuItemHeight = 16, menuMinimumWidth = 84;
-
-    /** The DWPM captions apply while the oscillator choice stands above its middle. */
-    bool isMultiOscillator (juce::AudioProcessorValueTreeState& tree)
-    {
-        const auto* choice = tree.getRawParameterValue (parameterTable[ParameterRow::oscchoice].id);
-        return choice != nullptr && choice->load() > 0.5f;
-    }
 }
 
 void MainWindow::buildXYPad()
@@ -76,18 +69,18 @@ void MainWindow::buildXYPad()
 void MainWindow::setPadXTarget (int t)
 {
     xyPad.parameterX = apvts.getParameter (parameterTable[PadTargets::rowOf (t)].id);
-    xTargetButton.setButtonText (getXTargetLabels (isMultiOscillator (apvts))[PadTargets::captionIndexOf (t)]);
+    xTargetButton.setButtonText (getXTargetLabels (isDwpmChosen())[PadTargets::captionIndexOf (t)]);
 }
 
 void MainWindow::setPadYTarget (int t)
 {
     xyPad.parameterY = apvts.getParameter (parameterTable[PadTargets::rowOf (t)].id);
-    yTargetButton.setButtonText (getYTargetLabels (isMultiOscillator (apvts))[PadTargets::captionIndexOf (t)]);
+    yTargetButton.setButtonText (getYTargetLabels (isDwpmChosen())[PadTargets::captionIndexOf (t)]);
 }
 
 juce::PopupMenu MainWindow::makePadTargetMenu (PadAxis axis)
 {
-    const bool multi = isMultiOscillator (apvts);
+    const bool multi = isDwpmChosen();
     juce::PopupMenu menu;
     menu.addSectionHeader (axis == PadAxis::x ? "Choose the target for X value in 2D Pad:"
                                               : "Choose the target for Y value in 2D Pad:");

@@ -110,3 +110,11 @@ std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>
     owner.addAndMakeVisible (button);
     return std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (tree, parameterTable[row].id, button);
 }
+
+int findParameterRow (const juce::String& id)
+{
+    for (int row = 0; row < numParameters; ++row)
+        if (id == parameterTable[row].id)
+            return row;
+    return -1;
+}

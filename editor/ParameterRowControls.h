@@ -68,6 +68,9 @@ bool isRowParameterOn (juce::AudioProcessorValueTreeState& tree, int row);
 std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>
     attachRowButton (juce::Component& owner, juce::AudioProcessorValueTreeState& tree, int row, juce::Button& button);
 
+/** The first parameter-table row whose ID is exactly id, or -1. */
+int findParameterRow (const juce::String& id);
+
 /** Where a row's caption and knob go in their panel: one line of a panel's layout table. */
 struct RowPlacement
 {

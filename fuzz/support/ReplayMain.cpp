@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -50,5 +51,10 @@ int main (int argc, char** argv)
     }
     std::cout << "replayed " << inputs.size() << " inputs\n";
     juce::File (juce::String (home)).deleteRecursively (false);
-    return 0;
+
+    // The target lives on, as under libFuzzer, and so do its background threads (the amplifier's
+    // convolution may still be loading its impulse response): leave without running the static
+    // destructors they could still be using.
+    std::cout.flush();
+    std::_Exit (0);
 }

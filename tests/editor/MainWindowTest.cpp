@@ -3,10 +3,10 @@
 #include "controls/ThemeColours.h"
 #include "editor/CheatSheet.h"
 #include "editor/MainWindow.h"
-#include "plugin/PluginProcessor.h"
 #include "support/TempFolder.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/controls/LookAndFeelTestSupport.h"
+#include "tests/editor/WindowOnProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -14,27 +14,14 @@ using tarvelo::MolvexLookAndFeel_V1;
 
 namespace
 {
-struct MainWindowRig : public ::testing::Test
+struct MainWindowRig : public ::testing::Test, public test::WindowOnProcessor
 {
-    test::TempFolder temp;
-    test::ScopedHome home { temp.folder };
-    DrelinAudioProcessor processor;
-    StructSetting settings = readSettings();
-    std::unique_ptr<MainWindow> window;
-
     StructSetting readSettings() const
     {
         StructSetting s;
         s.folder = processor.dataFolder;
         s.readFromFile();
         return s;
-    }
-
-    MainWindow& open()
-    {
-        window = std::make_unique<MainWindow> (processor.services, &settings);
-        window->setBounds (0, 0, 804, 440);
-        return *window;
     }
 
     void setArpOn (bool on) { processor.apvts.getParameter ("arpon")->setValueNotifyingHost (on ? 1.0f : 0.0f); }
@@ -121,7 +108,7 @@ TEST_F (MainWindowRig, TheThemeSwitchReachesEveryLookAndFeelAndChild)
         auto* own = &child->getLookAndFeel();
         const bool centred = child == &w.generatorButton || child == &w.presetToolbar
                              || child == &w.presetToolbar.presetsPanel || child == &w.presetToolbar.programPanel;
-        const bool panelButton = child == &w.arpEditToggle || child == &w.keyTiltToggle;
+        const bool panelButton = child == &w.arpEditToggle || child == &w.keyTiltToggle || child == &w.microtunerEditToggle;
         const auto expected = panelButton ? (juce::LookAndFeel*) w.panelButtonsLookAndFeel.get()
                               : centred                 ? (juce::LookAndFeel*) w.centredButtonsLookAndFeel.get()
                                                         : (juce::LookAndFeel*) w.lookAndFeel.get();
@@ -155,11 +142,8 @@ TEST_F (MainWindowRig, AWindowPaintsItsOwnThemeWhateverShadesAnotherPainterLeft)
 TEST_F (MainWindowRig, KnobColoursFollowTheThemeTable)
 {
     auto& w = open();
-    for (int row : { 0, 3, 4, 7, 15, 22, 28 })
-    {
-        w.knobs[row] = std::make_unique<tarvelo::SliderKnob>();
-        w.nameDisplays[row] = std::make_unique<tarvelo::NameDisplay> ("caption");
-    }
+    for (int row : { 0, 3, 4, 7, 15, 22, 28 })   // the window's own knobs
+        ASSERT_TRUE (w.knobs[row] != nullptr && w.nameDisplays[row] != nullptr) << row;
 
     for (bool dark : { true, false })
     {
@@ -288,8 +272,8 @@ TEST_F (MainWindowRig, TheHelpButtonOpensTheMenuWhoseChoiceIsApplied)
 {
     SKIP_WITHOUT_WINDOWS();
     auto& w = open();
-    test::TestWindow desk (804, 440);
-    desk.root.addAndMakeVisible (w);
+    test::TestWindow screen (804, 440);
+    screen.root.addAndMakeVisible (w);
 
     const auto choose = [] (int place)
     {
@@ -310,7 +294,7 @@ TEST_F (MainWindowRig, TheHelpButtonOpensTheMenuWhoseChoiceIsApplied)
     // Closing the window with the menu open takes the menu away; its result finds nothing.
     w.helpButton.triggerClick();
     ASSERT_TRUE (test::pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
-    desk.root.removeChildComponent (&w);
+    screen.root.removeChildComponent (&w);
     window.reset();
     EXPECT_TRUE (test::pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
     test::pumpUntil ([] { return false; }, 100);

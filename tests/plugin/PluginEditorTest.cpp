@@ -197,6 +197,9 @@ TEST_F (EditorRig, PicturesOfTheWholeEditorInBothThemes)
         auto editor = openEditor();
         test::TestWindow window (editor->getWidth(), editor->getHeight());
         window.root.addAndMakeVisible (*editor);
+        // Until the views have rendered and the window's timer has polled once.
+        auto& w = *editor->mainWindow;
+        EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.waveView.wavePath.isEmpty() && ! w.ccStateLabel.isVisible(); }));
         test::pumpUntil ([] { return false; }, 100);
 
         const auto picture = [&editor] { return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f); };
@@ -206,7 +209,6 @@ TEST_F (EditorRig, PicturesOfTheWholeEditorInBothThemes)
         EXPECT_TRUE (test::writePicture (shot, dark ? "editor-dark.png" : "editor-light.png"));
 
         // With what its toggles show: the XY pad, the keyboard-tilt panel and the randomizers.
-        auto& w = *editor->mainWindow;
         const auto showPanels = [&w] (bool show)
         {
             w.xyViewToggle.setToggleState (show, juce::sendNotificationSync);
@@ -240,15 +242,14 @@ TEST_F (EditorRig, PicturesOfTheWholeEditorInBothThemes)
 
 namespace
 {
-/** One block as the host's audio thread runs it: notes in the buffer, and automation of the
-    parameters the open editor binds (the arpeggiator's switch and edit sliders). */
+/** One block as the host's audio thread runs it: notes in the buffer, and automation of every
+    parameter, which reaches the open editor's knobs, sliders, buttons, combo boxes and views. */
 void automatedBlock (DrelinAudioProcessor& p, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int n)
 {
     midi.clear();
     midi.addEvent (juce::MidiMessage::noteOn (1, 48 + n % 24, 0.8f), 0);
     midi.addEvent (juce::MidiMessage::noteOff (1, 48 + (n + 12) % 24), 100);
-    for (int row : { ParameterRow::arpon, ParameterRow::arpmode, ParameterRow::arpVelo, ParameterRow::arpmult,
-                     ParameterRow::arpshift, ParameterRow::arpjump })
+    for (int row = 0; row < numParameters; ++row)
         p.apvts.getParameter (parameterTable[row].id)->setValueNotifyingHost ((float) ((n + row) % 3) / 2.0f);
     buffer.clear();
     p.processBlock (buffer, midi);
