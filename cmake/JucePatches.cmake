@@ -151,3 +151,44 @@ foreach(_s IN LISTS _events_sources)
 endforeach()
 set_target_properties(juce_events PROPERTIES INTERFACE_SOURCES "${_new_sources}")
 include_directories(BEFORE "${_patched_events_root}")
+
+# ---------------------------------------------------------------------------------------------
+# The amp's convolution runs on FFTW where the system has it (JUCE_DSP_USE_SHARED_FFTW: loaded at
+# run time, JUCE's own FFT otherwise). Two things in JUCE 7.0.5's FFTW binding need mending: it
+# looks for the development link "libfftw3f.so", which only the -dev package installs, and it plans
+# the real-input transforms in place, for which FFTW allocates a scratch buffer on every call (on
+# the audio thread). The copy loads the runtime library and plans the real transforms out of place
+# into a buffer of its own. As above, the copy holds that one module, first on the include path.
+set(_dsp_src "${JUCE_MODULES_DIR}/juce_dsp")
+set(_patched_dsp_root "${CMAKE_BINARY_DIR}/juce_patched_dsp")
+set(_patched_dsp "${_patched_dsp_root}/juce_dsp")
+file(COPY "${_dsp_src}/" DESTINATION "${_patched_dsp}" PATTERN "juce_FFT.cpp" EXCLUDE)
+
+file(READ "${_dsp_src}/frequency/juce_FFT.cpp" _text)
+brivane_patch(_text "FFTW library name"
+    "        auto libName = \"libfftw3f.so\";\n"
+    "        auto libName = \"libfftw3f.so.3\";\n")
+brivane_patch(_text "FFTW real plans (constructor)"
+    "        r2c = fftw.plan_r2c_fftw (n, (float*) in.getData(), in.getData(), unaligned | estimate);\n        c2r = fftw.plan_c2r_fftw (n, in.getData(), (float*) in.getData(), unaligned | estimate);\n"
+    "        // out of place: in place, FFTW allocates a buffer on every real transform\n        halfSpectrum.calloc (n / 2 + 1);\n        r2c = fftw.plan_r2c_fftw (n, (float*) in.getData(), out.getData(), unaligned | estimate);\n        c2r = fftw.plan_c2r_fftw (n, out.getData(), (float*) in.getData(), unaligned | estimate);\n")
+brivane_patch(_text "FFTW real plans (forward)"
+    "        fftw.execute_r2c_fftw (r2c, inputOutputData, out);\n\n        auto size = (1 << order);\n"
+    "        auto size = (1 << order);\n\n        fftw.execute_r2c_fftw (r2c, inputOutputData, halfSpectrum.getData());\n        std::copy (halfSpectrum.getData(), halfSpectrum.getData() + size / 2 + 1, out);\n")
+brivane_patch(_text "FFTW real plans (inverse)"
+    "        fftw.execute_c2r_fftw (c2r, (Complex<float>*) inputOutputData, inputOutputData);\n"
+    "        auto* spectrum = reinterpret_cast<Complex<float>*> (inputOutputData);\n        std::copy (spectrum, spectrum + n / 2 + 1, halfSpectrum.getData());\n        fftw.execute_c2r_fftw (c2r, halfSpectrum.getData(), inputOutputData);\n")
+brivane_patch(_text "FFTW real plans (member)"
+    "    FFTWPlanRef c2cForward, c2cInverse, r2c, c2r;\n"
+    "    FFTWPlanRef c2cForward, c2cInverse, r2c, c2r;\n    mutable HeapBlock<Complex<float>> halfSpectrum; // the real transforms' other side\n")
+file(WRITE "${_patched_dsp}/frequency/juce_FFT.cpp.tmp" "${_text}")
+file(COPY_FILE "${_patched_dsp}/frequency/juce_FFT.cpp.tmp" "${_patched_dsp}/frequency/juce_FFT.cpp" ONLY_IF_DIFFERENT)
+file(REMOVE "${_patched_dsp}/frequency/juce_FFT.cpp.tmp")
+
+get_target_property(_dsp_sources juce_dsp INTERFACE_SOURCES)
+set(_new_sources)
+foreach(_s IN LISTS _dsp_sources)
+    string(REPLACE "${_dsp_src}" "${_patched_dsp}" _s "${_s}")
+    list(APPEND _new_sources "${_s}")
+endforeach()
+set_target_properties(juce_dsp PROPERTIES INTERFACE_SOURCES "${_new_sources}")
+include_directories(BEFORE "${_patched_dsp_root}")

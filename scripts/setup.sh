@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     juce-modules-source
     libhwy-dev   # the voices' SIMD lanes (Highway, run-time dispatch)
+    libfftw3-single3 libfftw3-dev # the amp's convolution, loaded at run time
     libfreetype-dev libpng-dev libjpeg-dev zlib1g-dev libasound2-dev libx11-dev libxext-dev
     libxrandr-dev libxinerama-dev libxcursor-dev libgl-dev
     xvfb xauth fonts-dejavu-core
