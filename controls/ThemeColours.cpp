@@ -18,3 +18,15 @@ void setThemeColours (bool dark)
     for (int i = 0; i < numThemeColours; ++i)
         themeColours[i] = juce::Colour (baseThemeColours[i]).contrasting (amount);
 }
+
+juce::Colour scaledRgb (juce::Colour c, float factor)
+{
+    const auto scale = [factor] (juce::uint8 v) { return (juce::uint8) ((float) v * factor); };
+    return juce::Colour (scale (c.getRed()), scale (c.getGreen()), scale (c.getBlue()), c.getAlpha());
+}
+
+juce::Colour towardsWhite (juce::Colour c, float share)
+{
+    const auto lift = [share] (juce::uint8 v) { return (juce::uint8) (255.0f - (255.0f - (float) v) * share); };
+    return juce::Colour (lift (c.getRed()), lift (c.getGreen()), lift (c.getBlue()), c.getAlpha());
+}

@@ -1,5 +1,6 @@
 #include "editor/CZView.h"
 
+#include "controls/ThemeColours.h"
 #include "controls/ValuePopup.h"
 #include "editor/PanelLook.h"
 #include "engine/params/ParameterTable.h"
@@ -94,8 +95,7 @@ namespace tarvelo
         g.setGradientFill (juce::ColourGradient (base, 0.0f, 0.0f, base.withAlpha (lowerAlpha), 0.0f, h / 2.0f, false));
         g.fillRoundedRectangle (0.0f, 0.0f, w, h, 1.0f);
 
-        const auto lift = [] (juce::uint8 c) { return (juce::uint8) (255.0f - (255.0f - (float) c) * outlineLift); };
-        g.setColour (juce::Colour (lift (base.getRed()), lift (base.getGreen()), lift (base.getBlue())));
+        g.setColour (towardsWhite (base, outlineLift));   // both bases are opaque
         g.drawRoundedRectangle (1.0f, 1.0f, juce::jmax (w - 2.0f, 0.0f), juce::jmax (h - 2.0f, 0.0f), 1.0f, 0.5f);
     }
 }

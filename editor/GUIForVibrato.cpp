@@ -52,10 +52,7 @@ namespace tarvelo
         darkTheme = isDarkTheme (*this);
         setThemeColours (darkTheme);
 
-        const auto factor = 1.0f / (1.0f + (darkTheme ? darkShade : 0.0f));
-        const auto base = themeColours[2];
-        const auto shade = [factor] (juce::uint8 v) { return (juce::uint8) ((float) v * factor); };
-        g.fillAll (juce::Colour (shade (base.getRed()), shade (base.getGreen()), shade (base.getBlue()), base.getAlpha()));
+        g.fillAll (themeColours[2].darker (darkTheme ? darkShade : 0.0f));
 
         g.setColour (themeColours[4]);
         g.fillRect (0, 0, 1, getHeight());

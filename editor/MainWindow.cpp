@@ -32,8 +32,7 @@ namespace
 
 juce::Colour MainWindow::scaledRgb (juce::Colour c, float factor)
 {
-    return juce::Colour ((juce::uint8) ((float) c.getRed() * factor), (juce::uint8) ((float) c.getGreen() * factor),
-                         (juce::uint8) ((float) c.getBlue() * factor), c.getAlpha());
+    return ::scaledRgb (c, factor);
 }
 
 //==============================================================================
@@ -283,8 +282,7 @@ void MainWindow::paint (juce::Graphics& g)
 
     paintLfoRouting (g);
 
-    const auto lighten = [] (juce::uint8 v) { return (juce::uint8) (255.0f - (255.0f - (float) v) * topRuleLightness); };
-    g.setColour (juce::Colour (lighten (c0.getRed()), lighten (c0.getGreen()), lighten (c0.getBlue()), c0.getAlpha()));
+    g.setColour (towardsWhite (c0, topRuleLightness));
     g.fillRect (topRule);
 
     // The oscillator section's marks, once its selectors are in place.

@@ -204,7 +204,8 @@ public:
     /** Glide and "Voice Retrig" only while one voice is chosen. */
     void applyMonoRule();
 
-    /** c with red, green and blue scaled by factor (truncated), alpha kept. */
+    /** The shared scaledRgb (controls/ThemeColours.h): c with red, green and blue scaled by factor
+        (truncated), alpha kept. */
     static juce::Colour scaledRgb (juce::Colour c, float factor);
 
     /** Where the preset toolbar sits; the generator button is placed from it. */

@@ -10,17 +10,13 @@ namespace tarvelo
         constexpr float glowStart = 0.01f, glowRise = 1.6f, glowFall = 0.5f;
         constexpr int verticalKeySteps = 5, horizontalKeySteps = 24;
 
-        /** Each of red, green and blue moved towards white: 255 - (255 - c) / (1 + amount), truncated. */
+        /** Each of red, green and blue moved towards white: 255 - (255 - c) / (1 + amount), truncated.
+            Divided, where Colour::brighter multiplies by the reciprocal: for some of the glow's
+            values the two differ by one step. */
         juce::Colour brightened (juce::Colour c, float amount)
         {
             const auto lift = [amount] (juce::uint8 v) { return (juce::uint8) (255.0f - (255.0f - (float) v) / (1.0f + amount)); };
             return juce::Colour (lift (c.getRed()), lift (c.getGreen()), lift (c.getBlue()), c.getAlpha());
-        }
-
-        juce::Colour darkenedOpaque (juce::Colour c, float amount)
-        {
-            const auto drop = [amount] (juce::uint8 v) { return (juce::uint8) ((float) v / (1.0f + amount)); };
-            return juce::Colour (drop (c.getRed()), drop (c.getGreen()), drop (c.getBlue()));
         }
     }
 
@@ -51,7 +47,7 @@ namespace tarvelo
 
     void SliderXY::lookAndFeelChanged()
     {
-        backgroundColour = darkenedOpaque (findColour (juce::Slider::trackColourId), 0.4f);
+        backgroundColour = findColour (juce::Slider::trackColourId).darker (0.4f).withAlpha ((juce::uint8) 255);
         lineColour = findColour (juce::Slider::textBoxTextColourId).withAlpha (1.0f);
         thumbOutlineColour = findColour (juce::Slider::rotarySliderFillColourId).withAlpha (1.0f);
         thumbColour = findColour (juce::Slider::thumbColourId).withAlpha (1.0f);

@@ -2,16 +2,6 @@
 
 namespace tarvelo
 {
-    namespace
-    {
-        /** Each of red, green and blue moved towards white: 255 - (255 - c) / (1 + amount), truncated. */
-        juce::Colour brightenedBy (juce::Colour c, float amount)
-        {
-            const auto lift = [amount] (juce::uint8 v) { return (juce::uint8) (255.0f - (255.0f - (float) v) / (1.0f + amount)); };
-            return juce::Colour (lift (c.getRed()), lift (c.getGreen()), lift (c.getBlue()), c.getAlpha());
-        }
-    }
-
     SwitchOnOff::SwitchOnOff (const juce::String& name)
         : juce::TextButton (name)
     {
@@ -26,9 +16,9 @@ namespace tarvelo
         const auto on = getToggleState();
         auto c = findColour (on ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId);
         if (down)
-            c = brightenedBy (c, 0.9f);
+            c = c.brighter (0.9f);
         if (highlighted)
-            c = brightenedBy (c, 0.5f);
+            c = c.brighter (0.5f);
 
         const auto w = (float) getWidth(), h = (float) getHeight();
         juce::Path triangle;

@@ -1,5 +1,6 @@
 #include "Brain/ui/BrainComponent.h"
 
+#include "controls/ThemeColours.h"
 #include "presets/ui/PresetPanelLook.h"
 
 #include <cmath>
@@ -34,6 +35,7 @@ const juce::Colour statusTextColour { 0xff0089ff };
 const juce::Colour clearButtonColour { 0xff8b0000 };
 const juce::Colour generateButtonColour { 0xff006400 };
 constexpr float ratingOnColourShare = 0.71428573f;
+constexpr float stripLineShare = 0.877193f;   // the randomness strip's lines: the header towards white
 constexpr float weightSumThreshold = 0.001f;
 
 const char* const helpText =
@@ -41,19 +43,6 @@ const char* const helpText =
     "Choosing \"Avoid\" tells the 'Quarrix' what you do not like.\n\n"
     "2) Click \"Add Current\" to save. The more presets you add, the better 'Quarrix' learns your taste.\t\n";
 
-/** Red, green and blue each multiplied and truncated; alpha kept. */
-juce::Colour scaledRgb (juce::Colour c, float factor)
-{
-    return juce::Colour ((juce::uint8) ((float) c.getRed() * factor), (juce::uint8) ((float) c.getGreen() * factor),
-                         (juce::uint8) ((float) c.getBlue() * factor), c.getAlpha());
-}
-
-/** Each of red, green and blue moved towards white: 255 - (255 - c) x 0.877193, truncated. */
-juce::Colour lightenedRgb (juce::Colour c)
-{
-    const auto towardsWhite = [] (juce::uint8 v) { return (juce::uint8) (255.0f - (float) (255 - v) * 0.877193f); };
-    return juce::Colour (towardsWhite (c.getRed()), towardsWhite (c.getGreen()), towardsWhite (c.getBlue()), c.getAlpha());
-}
 }
 
 //==============================================================================
@@ -477,7 +466,7 @@ void BrainComponent::paint (juce::Graphics& g)
     g.fillRect (0, 0, w, layout::titleStrip);
 
     // Two lines framing the randomness strip.
-    g.setColour (lightenedRgb (header));
+    g.setColour (towardsWhite (header, stripLineShare));
     const int strip = randomnessLabel.getY();
     g.fillRect (0, strip - 1, w, 1);
     g.fillRect (0, strip + layout::randomnessStrip - 2, w, 1);

@@ -1,17 +1,9 @@
 #include "presets/ui/PresetPanelLook.h"
 
+#include "controls/ThemeColours.h"
+
 namespace tarvelo
 {
-namespace
-{
-/** Red, green and blue each multiplied and truncated; alpha kept. */
-juce::Colour scaledRgb (juce::Colour c, float factor)
-{
-    return juce::Colour ((juce::uint8) ((float) c.getRed() * factor), (juce::uint8) ((float) c.getGreen() * factor),
-                         (juce::uint8) ((float) c.getBlue() * factor), c.getAlpha());
-}
-}
-
 void applyPresetPanelColours (juce::LookAndFeel* lookAndFeel)
 {
     if (lookAndFeel == nullptr)

@@ -1,5 +1,6 @@
 #include "presets/ui/PresetsMetadataTable.h"
 
+#include "controls/ThemeColours.h"
 #include "engine/params/SharedConstants.h"
 #include "presets/ui/PresetPanelLook.h"
 
@@ -48,12 +49,6 @@ juce::String* fieldOf (PresetInfo& info, int columnId)
 const juce::String* fieldOf (const PresetInfo& info, int columnId)
 {
     return fieldOf (const_cast<PresetInfo&> (info), columnId);
-}
-
-juce::Colour scaledRgb (juce::Colour c, float factor)
-{
-    return juce::Colour ((juce::uint8) ((float) c.getRed() * factor), (juce::uint8) ((float) c.getGreen() * factor),
-                         (juce::uint8) ((float) c.getBlue() * factor), c.getAlpha());
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "presets/ui/PresetsPanel.h"
 
+#include "controls/ThemeColours.h"
 #include "presets/ui/PresetPanelLook.h"
 
 #include <cmath>
@@ -264,8 +265,7 @@ void PresetsPanel::paint (juce::Graphics& g)
     g.setColour (c);
     g.fillRect (0, 0, W, H);
 
-    g.setColour (juce::Colour ((juce::uint8) ((float) c.getRed() * bottomStripFactor), (juce::uint8) ((float) c.getGreen() * bottomStripFactor),
-                               (juce::uint8) ((float) c.getBlue() * bottomStripFactor), c.getAlpha()));
+    g.setColour (scaledRgb (c, bottomStripFactor));
     g.fillRect (0, H - bottomStripHeight, W, bottomStripHeight);
 
     g.setColour (lf.findColour (presetPanelHeaderColourId));

@@ -1,5 +1,6 @@
 #include "presets/ui/PresetsToolbar.h"
 
+#include "controls/ThemeColours.h"
 #include "presets/ui/PresetPanelLook.h"
 
 namespace tarvelo
@@ -23,12 +24,6 @@ constexpr float outlineFactor = 0.5263158f;
 constexpr float badgeFontShare = 0.64f;
 constexpr float buttonContrast = 0.9f;
 constexpr juce::uint8 buttonAlpha = 0xe6;
-
-juce::Colour scaledRgb (juce::Colour c, float factor)
-{
-    return juce::Colour ((juce::uint8) ((float) c.getRed() * factor), (juce::uint8) ((float) c.getGreen() * factor),
-                         (juce::uint8) ((float) c.getBlue() * factor), c.getAlpha());
-}
 } // namespace
 
 const juce::String PresetsToolbar::compareTooltip {

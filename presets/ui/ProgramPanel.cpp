@@ -1,5 +1,7 @@
 #include "presets/ui/ProgramPanel.h"
 
+#include "controls/ThemeColours.h"
+
 #include <cmath>
 
 namespace tarvelo
@@ -211,10 +213,7 @@ void ProgramPanel::afterSave()
 //==============================================================================
 void ProgramPanel::paint (juce::Graphics& g)
 {
-    const auto bg = findColour (juce::ResizableWindow::backgroundColourId);
-    const auto scaled = juce::Colour ((juce::uint8) ((float) bg.getRed() * backgroundFactor),
-                                      (juce::uint8) ((float) bg.getGreen() * backgroundFactor),
-                                      (juce::uint8) ((float) bg.getBlue() * backgroundFactor), bg.getAlpha());
+    const auto scaled = scaledRgb (findColour (juce::ResizableWindow::backgroundColourId), backgroundFactor);
     const float hue = std::fmod (scaled.getHue() + hueTurn, 1.0f);
     g.fillAll (juce::Colour::fromHSV (hue, scaled.getSaturation(), scaled.getBrightness(), scaled.getFloatAlpha()));
 }
