@@ -1,5 +1,7 @@
 #include "editor/ArpView.h"
 
+#include "editor/PanelLook.h"
+#include "editor/ParameterRowControls.h"
 #include "engine/params/ParameterTable.h"
 
 namespace tarvelo
@@ -33,11 +35,12 @@ namespace tarvelo
 
     void ArpView::makeKnob (int row)
     {
-        names[row] = std::make_unique<NameDisplay> (juce::String());
-        auto& caption = *names[row];
+        ParameterRowArrays rows { knobs, names, attachments };
+
+        // Unlike the panels' captions these may squeeze to half width, and keep the label's side borders.
+        auto& caption = makeRowCaption (rows, row);
         caption.setMinimumHorizontalScale (0.5f);
-        caption.setText (parameterTable[row].name, juce::dontSendNotification);
-        caption.setJustificationType (juce::Justification::centred);
+        caption.setBorderSize ({ 1, 5, 1, 5 });
         addAndMakeVisible (caption);
 
         // The old attachment goes before the slider it is bound to.
@@ -45,15 +48,14 @@ namespace tarvelo
         knobs[row] = std::make_unique<SliderKnob>();
         auto& knob = *knobs[row];
         knob.setComponentID (parameterTable[row].id);
-        knob.setDoubleClickReturnValue (true, parameterTable[row].defaultValue);
         knob.setPaintingIsUnclipped (true);
         knob.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x00000000));
         knob.setSliderStyle (juce::Slider::LinearHorizontal);
         addAndMakeVisible (knob);
 
         if (apvts != nullptr && apvts->getParameter (parameterTable[row].id) != nullptr)
-            attachments[row] = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-                *apvts, parameterTable[row].id, knob);
+            attachRowSlider (*apvts, rows, row, knob);
+        returnToRowDefaultOnDoubleClick (knob, row);
     }
 
     void ArpView::makeSliders()
@@ -94,17 +96,12 @@ namespace tarvelo
 
     void ArpView::paint (juce::Graphics& g)
     {
-        const auto W = (float) getWidth(), H = (float) getHeight();
-        const auto base = findColour (juce::Slider::thumbColourId).darker (0.9f);
-
-        g.setGradientFill (juce::ColourGradient (base.withAlpha ((juce::uint8) 0xff), 0.0f, 0.0f,
-                                                 base.withAlpha ((juce::uint8) 0xcc), 0.0f, H / 2.0f, false));
-        g.fillRoundedRectangle (0.0f, 0.0f, W, H, 4.0f);
+        paintThumbShadedPanel (g, *this);
 
         if (getWidth() > 0)
         {
             g.setColour (findColour (juce::Label::textColourId).withAlpha ((juce::uint8) 0x80));
-            g.fillRect (0, juce::roundToInt (H / 2.0f), getWidth(), 1);
+            g.fillRect (0, juce::roundToInt ((float) getHeight() / 2.0f), getWidth(), 1);
         }
     }
 
