@@ -29,7 +29,6 @@ namespace tarvelo
     void ArpSpaceBackground::renderBackground (juce::Rectangle<int> area)
     {
         const auto a = area.toFloat();
-        mirror = juce::AffineTransform (-1.0f, 0.0f, a.getWidth(), 0.0f, 1.0f, 0.0f);
         const auto outline = makeOutline (a);
 
         for (bool dark : { true, false })

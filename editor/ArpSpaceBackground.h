@@ -22,7 +22,6 @@ namespace tarvelo
         static juce::Path makeOutline (juce::Rectangle<float> area);
 
         juce::Image darkPicture, lightPicture;
-        juce::AffineTransform mirror { -1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f };   // x translation set when used
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpSpaceBackground)

@@ -25,10 +25,9 @@ namespace tarvelo
 
     void CLFODisplay::attachToParameters (juce::AudioProcessorValueTreeState& tree)
     {
-        parameterIds = { "lfowave", "lfoslewrate" };
         attachments.clear();
 
-        for (const auto& id : parameterIds)
+        for (const juce::String id : { "lfowave", "lfoslewrate" })
         {
             auto* parameter = tree.getParameter (id);
             if (parameter == nullptr)
@@ -42,10 +41,7 @@ namespace tarvelo
                 else
                     slope = value;
 
-                {
-                    const juce::ScopedLock scope (lock);
-                    rebuildShape();
-                }
+                rebuildShape();
                 repaint();
             }));
             attachments.back()->sendInitialUpdate();

@@ -33,9 +33,7 @@ namespace tarvelo
 
         std::vector<float> points;
         const float pointsPerPixel = 4.0f;
-        juce::CriticalSection lock;   // held while a parameter change rebuilds the preview
         std::vector<std::unique_ptr<juce::ParameterAttachment>> attachments;
-        std::vector<juce::String> parameterIds;
         float slope = 0.0f;      // "lfoslewrate", 0..1
         int shape = 0;           // the LFO's waveform number: "lfowave" x 4, truncated
         bool shapeValid = true;  // what the LFO said of shape

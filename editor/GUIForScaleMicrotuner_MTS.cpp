@@ -53,11 +53,10 @@ namespace tarvelo
         const auto* client = processor->mtsClient;
         showingMaster = MTS_HasMaster (client);
 
-        if (client == nullptr)
-            statusText = {};
-        else if (! showingMaster)
+        juce::String statusText;   // empty without a client
+        if (client != nullptr && ! showingMaster)
             statusText = " MTS-ESP Not Connected";
-        else
+        else if (client != nullptr)
         {
             const auto refKey = MTS_GetRefKey (client);
             const auto mapStart = MTS_GetMapStartKey (client);
@@ -98,8 +97,7 @@ namespace tarvelo
             font.setHeight (fontHeight);
         statusLabel.setFont (font);
 
-        sliderArea = { labelMargin, labelArea.getBottom(), w - 2 * labelMargin, sliderHeight };
-        rootSlider.setBounds (sliderArea);
+        rootSlider.setBounds (labelMargin, labelArea.getBottom(), w - 2 * labelMargin, sliderHeight);
         rootSlider.setTextBoxStyle (juce::Slider::TextBoxLeft, true, w / 3, sliderHeight);
     }
 }

@@ -26,19 +26,18 @@ namespace tarvelo
         static juce::String noteNameWithOctave (int key);
 
         juce::Label statusLabel;
-        juce::String statusText;   // the text statusLabel shows
         juce::Slider rootSlider { juce::Slider::LinearHorizontal, juce::Slider::TextBoxLeft };
-        juce::Rectangle<int> labelArea, sliderArea;
+        juce::Rectangle<int> labelArea;
 
         static constexpr int masterCheckPeriodMs = 500;
 
     private:
         void timerCallback() override;
-        /** Composes statusText for the client's present state and shows it. */
+        /** Composes the status text for the client's present state and shows it in statusLabel. */
         void updateStatus();
 
         ProcessorServices* processor;
-        bool showingMaster = false;   // what statusText last said
+        bool showingMaster = false;   // what the status text last said
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GUIForScaleMicrotuner_MTS)
     };

@@ -5,7 +5,6 @@ namespace tarvelo
     HelpWidget::HelpWidget()
         : juce::TextButton ("?")
     {
-        setColour (textColourOffId, findColour (buttonColourId).contrasting (0.9f));
         setMouseCursor (juce::MouseCursor::WaitCursor);
         setBufferedToImage (true);
         setPaintingIsUnclipped (true);

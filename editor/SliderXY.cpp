@@ -199,10 +199,8 @@ namespace tarvelo
         if (! isShowing() || parameterX == nullptr || parameterY == nullptr)
             return;
 
-        lastX = parameterX->getValue();
-        lastY = parameterY->getValue();
-        const auto x = ((float) getWidth() - margin) * lastX + halfMargin;
-        const auto y = ((float) getHeight() - margin) * (1.0f - lastY) + halfMargin;
+        const auto x = ((float) getWidth() - margin) * parameterX->getValue() + halfMargin;
+        const auto y = ((float) getHeight() - margin) * (1.0f - parameterY->getValue()) + halfMargin;
         updateThumbBounds (x, y);
         repaint();
     }

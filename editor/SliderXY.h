@@ -39,7 +39,6 @@ namespace tarvelo
         // effect at the next press.
         juce::AudioProcessorParameter* parameterX = nullptr;
         juce::AudioProcessorParameter* parameterY = nullptr;
-        float lastX = 0.0f, lastY = 0.0f;                  // the values the last idle tick read
 
         static const juce::Rectangle<int> defaultBounds;
         static constexpr int timerPeriodMs = 40;

@@ -4,6 +4,11 @@
 
 namespace tarvelo
 {
+    namespace
+    {
+        constexpr int bandHeight = 44;
+    }
+
     TopSpaceBackground::TopSpaceBackground()
     {
         setInterceptsMouseClicks (false, false);
@@ -16,7 +21,7 @@ namespace tarvelo
         const auto W = (float) getWidth();
         const int H = getHeight();
 
-        band = { 0.0f, -0.5f, W, (float) bandHeight + 10.0f };
+        const juce::Rectangle<float> band { 0.0f, -0.5f, W, (float) bandHeight + 10.0f };
         const auto top = band.getY() + 4.5f, bottom = band.getBottom();
 
         juce::Path bandPath;

@@ -17,9 +17,6 @@ namespace tarvelo
         static constexpr const char* columnTitles[4] = { "main pitch", "oscillators", "filters", "envelope" };
         static constexpr int columnWidth = 197, columnStep = 201, titleLength = 84, titleHeight = 16;
 
-        juce::Rectangle<float> band;   // recomputed by every paint
-        int bandHeight = 44;
-
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TopSpaceBackground)
     };
