@@ -201,8 +201,10 @@ namespace tarvelo
 
         const auto x = ((float) getWidth() - margin) * parameterX->getValue() + halfMargin;
         const auto y = ((float) getHeight() - margin) * (1.0f - parameterY->getValue()) + halfMargin;
+        const auto shown = thumbBounds;
         updateThumbBounds (x, y);
-        repaint();
+        if (thumbBounds != shown)
+            repaint();
     }
 
     void SliderXY::paint (juce::Graphics& g)

@@ -54,6 +54,7 @@ ledVUMeterComponent::~ledVUMeterComponent()
 void ledVUMeterComponent::setLevel (float input)
 {
     const auto x = juce::jlimit (0.0f, 1.0f, std::isnan (input) ? 0.0f : input);
+    const auto previous = level;
     if (x > level)
     {
         level = x;
@@ -64,15 +65,24 @@ void ledVUMeterComponent::setLevel (float input)
         level = juce::jmax (fallen, x);
     }
 
+    // Both follow the level alone; the text is empty only before the first call.
+    if (level == previous && text.isNotEmpty())
+        return;
     text = levelText (level);
     colour = levelColour (level);
 }
 
 void ledVUMeterComponent::timerCallback()
 {
-    if (processor != nullptr)
-        setLevel (processor->meterLevel.load (std::memory_order_relaxed));
-    repaint();
+    if (processor == nullptr)
+        return;
+
+    // At rest nothing drawn changes: no repaint then.
+    const auto shownText = text;
+    const auto shownColour = colour;
+    setLevel (processor->meterLevel.load (std::memory_order_relaxed));
+    if (text != shownText || colour != shownColour)
+        repaint();
 }
 
 void ledVUMeterComponent::paint (juce::Graphics& g)

@@ -6,7 +6,8 @@
 
 /** The master strip's output meter: a rounded lamp running from dim green through yellow to red
     with the output level, the level in decibels written on it. Every 20 ms it takes the level the
-    audio thread publishes and lets it fall back no faster than its own ballistics allow.
+    audio thread publishes and lets it fall back no faster than its own ballistics allow; it
+    repaints only when its text or colour changed.
     Message thread only. */
 class ledVUMeterComponent : public juce::Component,
                             public juce::Timer
