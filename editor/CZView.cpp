@@ -11,7 +11,6 @@ namespace tarvelo
     {
         using namespace ParameterRow;
 
-        constexpr int popupTimeoutMs = 1400;
         const juce::Colour darkBase { 0xff252534 }, lightBase { 0xffd6d6f8 };
         constexpr juce::uint8 lowerAlpha = 0xcc;
         constexpr float outlineLift = 0.6666667f;   // the outline: each channel 255 - (255 - c) x this
@@ -55,7 +54,7 @@ namespace tarvelo
             if (attachments != nullptr)
             {
                 attachRowSlider (apvts, rows, row, s->slider);
-                setValuePopupDisplay (s->slider, true, true, popupTimeoutMs);
+                setValuePopupDisplay (s->slider, true, true, valuePopupTimeoutMs);
                 returnToRowDefaultOnDoubleClick (s->slider, row);
             }
 

@@ -24,8 +24,6 @@ namespace tarvelo
             { hphertz, { 164, 8, 40, 12 }, { 168, 20, 32, 32 } },
             { lphertz, { 202, 8, 40, 12 }, { 206, 20, 32, 32 } },
         };
-
-        constexpr int popupTimeoutMs = 1400;
     }
 
     GUIForPower_EQ::GUIForPower_EQ (ProcessorServices& processorToUse, std::unique_ptr<SliderKnob>* knobs,
@@ -39,7 +37,7 @@ namespace tarvelo
             makePanelKnob (*this, tree, rows, row);
 
         for (auto row : { nfhertz, hshertz, hphertz, lphertz }) // the Q knob has no value popup
-            setValuePopupDisplay (*rows.knob (row), true, true, popupTimeoutMs);
+            setValuePopupDisplay (*rows.knob (row), true, true, valuePopupTimeoutMs);
 
         // The symbols are the embedded face's response-shape glyphs.
         setRowCaptionText (rows, nfhertz, eqNotchGlyph + " NF");

@@ -19,7 +19,6 @@ namespace tarvelo
         };
 
         constexpr float darkShade = 0.4f;   // the dark theme's background: colour 2 divided by 1.4
-        constexpr int popupTimeoutMs = 1400;
     }
 
     GUIForVibrato::GUIForVibrato (ProcessorServices& processorToUse, std::unique_ptr<SliderKnob>* knobs,
@@ -35,7 +34,7 @@ namespace tarvelo
         setRowCaptionText (rows, vibatck, "A ms");
 
         for (auto row : { vibrate, vibatck })
-            setValuePopupDisplay (*rows.knob (row), true, true, popupTimeoutMs);
+            setValuePopupDisplay (*rows.knob (row), true, true, valuePopupTimeoutMs);
 
         darkTheme = isDarkTheme (*this);
     }

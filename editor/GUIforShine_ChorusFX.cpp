@@ -21,8 +21,6 @@ namespace tarvelo
             { shimmer, { 134, 8, 40, 12 }, { 138, 20, 32, 32 } },
             { mix, { 172, 8, 40, 12 }, { 176, 20, 32, 32 } },
         };
-
-        constexpr int popupTimeoutMs = 1400;
     }
 
     GUIforShine_ChorusFX::GUIforShine_ChorusFX (ProcessorServices& processorToUse, std::unique_ptr<SliderKnob>* knobs,
@@ -33,7 +31,7 @@ namespace tarvelo
         auto& tree = processor->apvts;
         for (const auto& place : rowPlaces)
             makePanelKnob (*this, tree, rows, place.row);
-        setValuePopupDisplay (*rows.knob (delay), true, true, popupTimeoutMs);
+        setValuePopupDisplay (*rows.knob (delay), true, true, valuePopupTimeoutMs);
 
         fxAttachment = attachRowButton (*this, tree, fxon, fxSwitch);
         // Runs on every change of "fxon": the attachment passes each one on as a click.

@@ -25,8 +25,6 @@ namespace
     constexpr int limGap = 4;             // limiter switch right of the master gain
     constexpr int limY = 10, limWidth = 26, limHeight = 12;
     constexpr int meterGap = 14, meterExtraHeight = 4; // meter under the limiter switch
-
-    constexpr int popupTimeoutMs = 1400;
 }
 
 MasterMixBar::MasterMixBar (ProcessorServices& processor, std::unique_ptr<tarvelo::SliderKnob>* knobs,
@@ -61,7 +59,7 @@ MasterMixBar::MasterMixBar (ProcessorServices& processor, std::unique_ptr<tarvel
 
     makeKnob (volume2);
     auto& gain = *rows.knob (volume2);
-    tarvelo::setValuePopupDisplay (gain, true, true, popupTimeoutMs);
+    tarvelo::setValuePopupDisplay (gain, true, true, valuePopupTimeoutMs);
     gain.setSliderStyle (juce::Slider::LinearHorizontal);
     gain.setTextValueSuffix (" dB");
 
@@ -102,7 +100,7 @@ void MasterMixBar::resized()
         }
     }
     if (auto* rate = rows.knob (sweeprate))
-        tarvelo::setValuePopupDisplay (*rate, true, true, popupTimeoutMs);
+        tarvelo::setValuePopupDisplay (*rate, true, true, valuePopupTimeoutMs);
     setRowCaptionText (rows, sweeprate, "Rate");
 
     eqPanel.setBounds (eqPanelBounds);

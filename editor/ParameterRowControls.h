@@ -30,6 +30,9 @@ struct ParameterRowArrays
 
 /*  Building the controls of a row. Message thread only. */
 
+/** How long a row slider's value popup stays after the last change, in milliseconds. */
+constexpr int valuePopupTimeoutMs = 1400;
+
 /** A new caption for row, replacing the row's old one: the row's table name (set without
     notification), centred, never squeezed, without side borders, in font when one is given. Not
     placed or added. */
