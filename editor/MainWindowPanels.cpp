@@ -30,7 +30,7 @@ void MainWindow::buildVibratoPanel()
 
 void MainWindow::buildMasterStrip()
 {
-    masterMixBar = std::make_unique<MasterMixBar> (processor, knobs, nameDisplays, sliderAttachments);
+    masterMixBar = std::make_unique<MasterMixBar> (processor, knobs, nameDisplays, sliderAttachments, fonts.font12);
     masterMixBar->setBounds (masterMixBarBounds);
     addAndMakeVisible (*masterMixBar);
 }

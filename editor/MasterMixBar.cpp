@@ -29,14 +29,15 @@ namespace
 
 MasterMixBar::MasterMixBar (ProcessorServices& processor, std::unique_ptr<tarvelo::SliderKnob>* knobs,
                             std::unique_ptr<tarvelo::NameDisplay>* nameDisplays,
-                            std::unique_ptr<ParameterRowArrays::SliderAttachment>* sliderAttachments)
+                            std::unique_ptr<ParameterRowArrays::SliderAttachment>* sliderAttachments,
+                            const juce::Font& captionFontToUse)
     : eqPanel (processor, knobs, nameDisplays, sliderAttachments),
       ampPanel (processor, knobs, nameDisplays, sliderAttachments),
       fxPanel (processor, knobs, nameDisplays, sliderAttachments),
       meter (processor),
       rows { knobs, nameDisplays, sliderAttachments },
       apvts (&processor.apvts),
-      fonts (makeFontSet (this))
+      captionFont (captionFontToUse)
 {
     setPaintingIsUnclipped (true);
     setInterceptsMouseClicks (false, true);
@@ -46,15 +47,17 @@ MasterMixBar::MasterMixBar (ProcessorServices& processor, std::unique_ptr<tarvel
 
     for (auto row : { sweeprate, sweeptrgt1, sweeptrgt2 })
         makeKnob (row);
+    tarvelo::setValuePopupDisplay (*rows.knob (sweeprate), true, true, valuePopupTimeoutMs);
+    setRowCaptionText (rows, sweeprate, "Rate");
 
     // After the sweep knobs exist, so the equaliser's rule covers them from the start.
     for (auto* panel : std::initializer_list<juce::Component*> { &eqPanel, &ampPanel, &fxPanel })
         addAndMakeVisible (panel);
-    eqPanel.setNameFonts (fonts.font12);
+    eqPanel.setNameFonts (captionFont);
     eqPanel.updateEnabledStates();
-    ampPanel.setNameFonts (fonts.font12);
+    ampPanel.setNameFonts (captionFont);
     ampPanel.updateEnabledStates();
-    fxPanel.setNameFonts (fonts.font12);
+    fxPanel.setNameFonts (captionFont);
     fxPanel.updateEnabledStates();
 
     makeKnob (volume2);
@@ -74,7 +77,7 @@ MasterMixBar::~MasterMixBar()
 
 void MasterMixBar::makeKnob (int row)
 {
-    makePanelKnob (*this, *apvts, rows, row, &fonts.font12);
+    makePanelKnob (*this, *apvts, rows, row, &captionFont);
 }
 
 void MasterMixBar::paint (juce::Graphics& g)
@@ -94,14 +97,8 @@ void MasterMixBar::resized()
     {
         placeRow (rows, place);
         if (auto* caption = rows.caption (place.row))
-        {
             caption->setBounds (caption->getBounds().expanded (captionWidening, 0));
-            caption->setFont (fonts.font12);
-        }
     }
-    if (auto* rate = rows.knob (sweeprate))
-        tarvelo::setValuePopupDisplay (*rate, true, true, valuePopupTimeoutMs);
-    setRowCaptionText (rows, sweeprate, "Rate");
 
     eqPanel.setBounds (eqPanelBounds);
     ampPanel.setBounds (eqPanel.getRight() + panelGap, 0, ampPanelWidth, eqPanelBounds.getHeight());

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "controls/ClickToggle.h"
-#include "controls/FontSet.h"
 #include "editor/GUIForPower_EQ.h"
 #include "editor/GUIforAmpli.h"
 #include "editor/GUIforShine_ChorusFX.h"
@@ -13,13 +12,14 @@
     chorus panels, the master gain, the limiter switch and the output meter. The knobs, captions
     and attachments it makes go into the editor's row arrays; without all three arrays it makes
     and shows nothing of its own. It takes no clicks itself, so a click between its controls
-    reaches the window beneath. Message thread only. */
+    reaches the window beneath. Its captions are in captionFont (the window's 12-point panel font).
+    Message thread only. */
 class MasterMixBar : public juce::Component
 {
 public:
     MasterMixBar (ProcessorServices& processor, std::unique_ptr<tarvelo::SliderKnob>* knobs,
                   std::unique_ptr<tarvelo::NameDisplay>* nameDisplays,
-                  std::unique_ptr<ParameterRowArrays::SliderAttachment>* sliderAttachments);
+                  std::unique_ptr<ParameterRowArrays::SliderAttachment>* sliderAttachments, const juce::Font& captionFont);
     ~MasterMixBar() override;
 
     void paint (juce::Graphics&) override;
@@ -37,12 +37,12 @@ public:
     ledVUMeterComponent meter;
 
 private:
-    /** The panels' knob builder, with the caption in the strip's 12-point panel font. */
+    /** The panels' knob builder, with the caption in the caption font. */
     void makeKnob (int row);
 
     ParameterRowArrays rows;
     juce::AudioProcessorValueTreeState* apvts;
-    FontSet fonts;
+    juce::Font captionFont;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MasterMixBar)
 };

@@ -5,6 +5,7 @@
 // opens (editor-panels-in-place-shown.png) and those the toggles show
 // (editor-panels-in-place-hidden.png).
 
+#include "controls/FontSet.h"
 #include "controls/ThemeColours.h"
 #include "editor/CLFODisplay.h"
 #include "editor/CZView.h"
@@ -31,7 +32,7 @@ namespace
     {
         Sheet (DrelinAudioProcessor& p, test::StandInTuning& tuning, bool dark)
             : lf (dark),
-              strip (p.services, rows.knobs, rows.nameDisplays, rows.sliderAttachments),
+              strip (p.services, rows.knobs, rows.nameDisplays, rows.sliderAttachments, fonts.font12),
               vibrato (p.services, rows.knobs, rows.nameDisplays, rows.sliderAttachments),
               tilt (p.services, rows.knobs, rows.nameDisplays, rows.sliderAttachments),
               czView (p.apvts, rows.sliderAttachments)

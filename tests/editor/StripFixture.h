@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/FontSet.h"
 #include "editor/MasterMixBar.h"
 #include "tests/editor/EditorTestSupport.h"
 
@@ -11,7 +12,8 @@ namespace test
     {
         StripFixture()
         {
-            strip = std::make_unique<MasterMixBar> (processor.services, rows.knobs, rows.nameDisplays, rows.sliderAttachments);
+            strip = std::make_unique<MasterMixBar> (processor.services, rows.knobs, rows.nameDisplays, rows.sliderAttachments,
+                                                    fonts.font12);
             strip->setBounds (1, 324, 802, 51);
             strip->setVisible (true);
         }
@@ -19,6 +21,7 @@ namespace test
         tarvelo::SliderKnob& knob (int row) { return *rows.knobs[row]; }
 
         DrelinAudioProcessor processor;
+        FontSet fonts = makeFontSet (nullptr);
         RowArrays rows;
         std::unique_ptr<MasterMixBar> strip;
     };
