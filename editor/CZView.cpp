@@ -14,14 +14,6 @@ namespace tarvelo
         const juce::Colour darkBase { 0xff252534 }, lightBase { 0xffd6d6f8 };
         constexpr juce::uint8 lowerAlpha = 0xcc;
         constexpr float outlineLift = 0.6666667f;   // the outline: each channel 255 - (255 - c) x this
-
-        int rowOf (const CustomHorizontalSlider& s)
-        {
-            for (int row = CZView::firstRow; row <= CZView::lastRow; ++row)
-                if (s.slider.getComponentID() == parameterTable[row].id)
-                    return row;
-            return -1;
-        }
     }
 
     CZView::CZView (juce::AudioProcessorValueTreeState& tree,
@@ -77,8 +69,8 @@ namespace tarvelo
         const auto columnWidth = getWidth() / 3, rowHeight = getHeight() / 2;
         for (auto* s : sliders)
         {
-            const auto row = rowOf (*s);
-            if (row < 0)
+            const auto row = findParameterRow (s->slider.getComponentID());
+            if (row < firstRow || row > lastRow)
                 continue;
             const auto column = (row - firstRow) / 2, line = (row - firstRow) % 2;
             s->setBounds (column * columnWidth, line * rowHeight, columnWidth, rowHeight);

@@ -1,5 +1,6 @@
 #include "editor/TooltipTexts.h"
 
+#include "editor/ParameterRowControls.h"
 #include "engine/params/ParameterTable.h"
 
 // clang-format off
@@ -177,14 +178,8 @@ void applyParameterTooltips (juce::Component& root)
     for (auto* child : root.getChildren())
     {
         if (const auto id = child->getComponentID(); id.isNotEmpty())
-        {
-            for (int row = 0; row < numParameters; ++row)
-                if (id == parameterTable[row].id)
-                {
-                    setParameterTooltip (*child, row);
-                    break;
-                }
-        }
+            if (const auto row = findParameterRow (id); row >= 0)
+                setParameterTooltip (*child, row);
         applyParameterTooltips (*child);
     }
 }
