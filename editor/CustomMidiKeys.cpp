@@ -24,7 +24,7 @@ void CustomMidiKeys::paintKey (int note, juce::Graphics& g, juce::Rectangle<floa
     if (isDown)
     {
         key = area.reduced (0.4f * cornerSize);   // never below zero size
-        g.setColour (isBlackKey[note % 12] != 0 ? pressedColour.darker (0.4f) : pressedColour);
+        g.setColour (juce::MidiMessage::isMidiNoteBlack (note) ? pressedColour.darker (0.4f) : pressedColour);
     }
     else
     {

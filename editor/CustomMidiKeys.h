@@ -31,7 +31,6 @@ public:
     juce::Colour pressedOutlineColour { 0xff222233 };
     juce::Colour outlineColour { 0xff111111 };
     float cornerSize = 1.0f;   // corner radius; also the inset and text-trim unit
-    int isBlackKey[12] { 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0 };
     int markedKey = 96;
 
 private:

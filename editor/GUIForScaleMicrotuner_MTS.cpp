@@ -6,17 +6,14 @@ namespace tarvelo
 {
     namespace
     {
-        const char* const noteNames[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
-
         constexpr int labelMargin = 2, sliderHeight = 19, sliderRowHeight = 20;
         constexpr float labelFontShare = 0.25f;   // of the label's height
+        constexpr int middleCOctave = 3;
     }
 
     juce::String GUIForScaleMicrotuner_MTS::noteNameWithOctave (int key)
     {
-        if (key < 0 || key > 127)
-            return {};
-        return juce::String (noteNames[key % 12]) + juce::String (key / 12 - 2);
+        return juce::MidiMessage::getMidiNoteName (key, true, true, middleCOctave);
     }
 
     GUIForScaleMicrotuner_MTS::GUIForScaleMicrotuner_MTS (ProcessorServices& processorToUse)
@@ -30,8 +27,7 @@ namespace tarvelo
         rootSlider.setRange (0.0, 11.0, 1.0);
         rootSlider.textFromValueFunction = [] (double value)
         {
-            const auto v = juce::roundToInt (value);
-            return v >= 0 && v <= 127 ? juce::String (noteNames[v % 12]) : juce::String();
+            return juce::MidiMessage::getMidiNoteName (juce::roundToInt (value), true, false, middleCOctave);
         };
         rootSlider.setTextValueSuffix (" =Root");
         addAndMakeVisible (rootSlider);

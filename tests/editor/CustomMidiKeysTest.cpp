@@ -30,7 +30,7 @@ struct Keyboard
     juce::Point<int> inside (int note) const
     {
         const auto r = keys.getRectangleForKey (note);
-        const bool black = keys.isBlackKey[note % 12] != 0;
+        const bool black = juce::MidiMessage::isMidiNoteBlack (note);
         return { juce::roundToInt (r.getCentreX()), juce::roundToInt (black ? r.getCentreY() : r.getBottom() - 3.0f) };
     }
 
