@@ -68,6 +68,18 @@ namespace tarvelo
     {
         initOscillatorStage (&stage);
         oscillator.init();
+        oscillator.setSampleRate (renderSampleRate);
+
+        dwpmShape.sampleRate = renderSampleRate;
+        dwpmShape.frequency = renderFrequency;
+        dwpmShape.phaseIncrement = renderFrequency / renderSampleRate;
+
+        const auto rate = juce::jmax (lowestRenderRate, (double) renderSampleRate);
+        sub.invRate = 1.0 / rate;
+        sub.rateScale = rate / subRateDivisor;
+        sub.smoothKeep = std::exp (-twoPi * subCornerHz / rate);
+        sub.smoothIn = 1.0 - sub.smoothKeep;
+
         for (auto& v : values)
             v.store (0.0f);
         startTimer (timerPeriodMs);
@@ -167,27 +179,14 @@ namespace tarvelo
         stage.noiseOn = noiseOn;
         stage.noiseGain = noiseLevel;
 
-        oscillator.setSampleRate (renderSampleRate);
         oscillator.setSyncSum (noiseOn); // the noise switch drives this flag in the voice too
         oscillator.setMode ((int) (ratioMode + 0.5f));
-        oscillator.updateWarpRatio();
         oscillator.setRatioControl (juce::jlimit (0.0f, 1.0f, pitch));
-        oscillator.updateWarpRatio();
-        oscillator.setShape (width, pulseMix, false);
+        oscillator.setShape (width, pulseMix, false);   // then the warp ratio for the mode and ratio control
         oscillator.setBeatingHz (beating);
         oscillator.setBaseFrequency (renderFrequency);
 
-        dwpmShape.sampleRate = renderSampleRate;
-        dwpmShape.frequency = renderFrequency;
-        dwpmShape.phaseIncrement = dwpmShape.sampleRate > 0.0f ? dwpmShape.frequency / dwpmShape.sampleRate : 0.0f;
         setDwpmShape (dwpmPulseShare * pulseMix, dwpmHarmonics(), width);
-
-        const auto rate = juce::jmax (lowestRenderRate, (double) renderSampleRate);
-        sub.invRate = 1.0 / rate;
-        sub.rateScale = rate / subRateDivisor;
-        sub.smoothKeep = std::exp (-twoPi * subCornerHz / rate);
-        sub.smoothIn = 1.0 - sub.smoothKeep;
-        sub.phase = sub.lastOutput = sub.smoothed = 0.0;
 
         needsRender.store (true);
     }
