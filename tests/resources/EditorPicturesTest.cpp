@@ -1,6 +1,7 @@
 #include "BinaryData.h"
 #include "controls/MolvexLookAndFeel_V2.h"
 #include "controls/ThemeColours.h"
+#include "editor/FlowView.h"
 #include "support/TestPictures.h"
 #include "tests/controls/LookAndFeelTestSupport.h"
 
@@ -16,19 +17,6 @@ juce::Image flow() { return juce::ImageCache::getFromMemory (BinaryData::signalf
 juce::Image randomizer()
 {
     return juce::ImageCache::getFromMemory (BinaryData::randomizerstrip_png, BinaryData::randomizerstrip_pngSize);
-}
-
-juce::Image inverted (const juce::Image& source)
-{
-    juce::Image copy (juce::Image::ARGB, source.getWidth(), source.getHeight(), false);
-    for (int y = 0; y < copy.getHeight(); ++y)
-        for (int x = 0; x < copy.getWidth(); ++x)
-        {
-            const auto c = source.getPixelAt (x, y);
-            copy.setPixelAt (x, y, juce::Colour ((juce::uint8) (255 - c.getRed()), (juce::uint8) (255 - c.getGreen()),
-                                                 (juce::uint8) (255 - c.getBlue()), c.getAlpha()));
-        }
-    return copy;
 }
 
 /** The fraction of pixels where drawing changed the background by more than a shade. */
@@ -112,7 +100,7 @@ TEST (EditorPictures, ReadOnBothThemes)
         }
 
         // Signal flow in its call-out.
-        const auto picture = dark ? flow() : inverted (flow());
+        const auto picture = dark ? flow() : tarvelo::invertedColours (flow());
         g.drawImage (picture, juce::Rectangle<float> ((float) x0 + 10.0f, 60.0f, 640.0f, 273.0f * 0.9f),
                      juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
     }
