@@ -87,13 +87,7 @@ void MainWindow::buildSwapTarget()
     swapTargetToggle.setConnectedEdges (juce::Button::ConnectedOnBottom);
     buttonAttachments[swapTargetSlot] = attachRowButton (*this, apvts, lfo2quantize, swapTargetToggle);
     swapTargetToggle.onStateChange = [this] { applySwapTargetRule(); };
-
-    const bool on = isRowParameterOn (apvts, lfo2quantize);
-    swapArrowOffset = on ? swapArrowOnOffset : swapArrowOffOffset;
-    swapTargetToggle.setToggleState (on, juce::sendNotificationSync);
-    const bool dwpm = isDwpmChosen();
-    swapTargetToggle.setButtonText (swapTargetCaption (dwpm, on));
-    colourSwapTargetButton();
+    applySwapTargetRule();   // the attachment has set the toggle already
 }
 
 void MainWindow::colourSwapTargetButton()
