@@ -69,6 +69,11 @@ public:
     MainWindow (ProcessorServices& processor, StructSetting* settings);
     ~MainWindow() override;
 
+    /** The logical layout every coordinate of the window lies in, and its proportions (the
+        height an editor of a given width gets). */
+    static constexpr int logicalWidth = 804, logicalHeight = 440;
+    static constexpr float heightRatio = 0.5472637f;   // 440 / 804
+
     /** Stores the editor's width (saved as "glb_wsz"), scales the window to it and gives the
         parent (the editor) that width and the height of the layout's proportions. */
     void setWindowWidth (int width);
