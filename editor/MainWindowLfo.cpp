@@ -53,8 +53,7 @@ void MainWindow::buildLfoSection()
     mixLabel.setJustificationType (juce::Justification::centredLeft);
     addAndMakeVisible (mixLabel);
 
-    auto* slope = makeParameterKnob (lfoslewrate, slopeKnobBounds, slopeCaptionHeight);
-    slope->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    makeParameterKnob (lfoslewrate, slopeKnobBounds, slopeCaptionHeight, juce::Slider::NoTextBox);
     auto& slopeCaption = *nameDisplays[lfoslewrate];
     slopeCaption.setBounds (slopeCaption.getBounds().expanded (slopeCaptionGrowth, 0));
 
