@@ -8,11 +8,8 @@
 
 namespace
 {
-    constexpr int logicalWidth = 804;
-    constexpr float heightRatio = 0.5472637f;   // 440 / 804
-
     // Where resized puts the children it places, in the order it places them.
-    const juce::Rectangle<int> topBackgroundArea { 0, 72, logicalWidth, 142 };
+    const juce::Rectangle<int> topBackgroundArea { 0, 72, MainWindow::logicalWidth, 142 };
     const juce::Rectangle<int> flowViewBounds { 2, 60, 20, 12 };
     constexpr int learnControlsGap = 8, ccMapButtonWidth = 56, ccStateLabelWidth = 92;   // right of the pitch-bend box
 

@@ -69,6 +69,11 @@ public:
     MainWindow (ProcessorServices& processor, StructSetting* settings);
     ~MainWindow() override;
 
+    /** The logical layout every coordinate of the window lies in, and its proportions (the
+        height an editor of a given width gets). */
+    static constexpr int logicalWidth = 804, logicalHeight = 440;
+    static constexpr float heightRatio = 0.5472637f;   // 440 / 804
+
     /** Stores the editor's width (saved as "glb_wsz"), scales the window to it and gives the
         parent (the editor) that width and the height of the layout's proportions. */
     void setWindowWidth (int width);
@@ -155,8 +160,11 @@ public:
         or added. Null for a row outside the table or one that has a caption already. */
     tarvelo::NameDisplay* makeNameDisplay (int row);
     /** The row's caption (directly above the knob), knob and slider attachment, placed and
-        added; an existing knob is reused. Called once per row. */
-    tarvelo::SliderKnob* makeParameterKnob (int row, juce::Rectangle<int> bounds, int labelHeight);
+        added; an existing knob is reused. Called once per row. The knob's text box sits where
+        textBox says, as wide as the knob and labelHeight high; the envelope, LFO destination and
+        filter shift rows never have one. */
+    tarvelo::SliderKnob* makeParameterKnob (int row, juce::Rectangle<int> bounds, int labelHeight,
+                                            juce::Slider::TextEntryBoxPosition textBox = juce::Slider::TextBoxBelow);
     /** Gives every knob the rows hold now a learn menu, except the rows that are never learnt;
         replaces the menus made before. */
     void createLearnAttachments();

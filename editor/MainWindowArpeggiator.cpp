@@ -59,8 +59,7 @@ void MainWindow::buildArpeggiatorArea()
 
 void MainWindow::applySavedArpeggiatorView()
 {
-    auto* arpOn = apvts.getParameter (parameterTable[ParameterRow::arpon].id);
-    arpViewShown = settings->values[SettingIndex::glb_arp] == 1 && arpOn != nullptr && arpOn->getValue() >= 0.5f;
+    arpViewShown = settings->values[SettingIndex::glb_arp] == 1 && isRowParameterOn (apvts, ParameterRow::arpon);
     arpEditToggle.setToggleState (arpViewShown, juce::sendNotification);
     arpView.setEditMode (arpViewShown);
 }

@@ -83,12 +83,11 @@ void MainWindow::updatePitchKnobSteps (bool snapParameter)
     if (knob == nullptr)
         return;
 
-    auto* choice = parameterOf (apvts, oscchoice);
     auto* tracking = parameterOf (apvts, md1);
 
     std::optional<double> step;
     int steps = 0;
-    if (choice != nullptr && choice->getValue() > 0.5f)
+    if (isDwpmChosen())
     {
         step = dwpmPitchStep;
         steps = dwpmPitchSteps;
@@ -227,8 +226,7 @@ void MainWindow::updateLfoControls()
 
 void MainWindow::updateArpControls()
 {
-    auto* arpOn = parameterOf (apvts, arpon);
-    const bool on = arpOn != nullptr && arpOn->getValue() >= 0.5f;
+    const bool on = isRowParameterOn (apvts, arpon);
 
     if (knobs[arprate] == nullptr || nameDisplays[arprate] == nullptr)
         return;

@@ -87,12 +87,7 @@ void MainWindow::applyHelpOptionsChoice (int id)
     applyColourTheme();
 
     if (darkTheme != wasDark)
-    {
         setThemeColours (darkTheme);
-        for (juce::Component* c : { (juce::Component*) &topBackground, (juce::Component*) &arpBackground, (juce::Component*) &flowView })
-            c->setLookAndFeel (lookAndFeel.get());
-        repaint();
-    }
 }
 
 void MainWindow::applyShowFlags()

@@ -61,7 +61,8 @@ tarvelo::NameDisplay* MainWindow::makeNameDisplay (int row)
     return &makeRowCaption (rows, row, &font);
 }
 
-tarvelo::SliderKnob* MainWindow::makeParameterKnob (int row, juce::Rectangle<int> bounds, int labelHeight)
+tarvelo::SliderKnob* MainWindow::makeParameterKnob (int row, juce::Rectangle<int> bounds, int labelHeight,
+                                                   juce::Slider::TextEntryBoxPosition textBox)
 {
     if (row < 0 || row >= numParameters)
         return nullptr;
@@ -80,7 +81,12 @@ tarvelo::SliderKnob* MainWindow::makeParameterKnob (int row, juce::Rectangle<int
 
     knob.setBounds (isEnvelopeRow (row) ? bounds.translated (0, -envelopeKnobRise) : bounds);
     knob.setComponentID (parameterTable[row].id);
-    knob.setTextBoxStyle (juce::Slider::TextBoxBelow, true, bounds.getWidth(), labelHeight);
+    if (isEnvelopeRow (row) || isLfoDestinationRow (row) || row == fffilter1)
+        textBox = juce::Slider::NoTextBox;
+    if (textBox == juce::Slider::NoTextBox)
+        knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    else
+        knob.setTextBoxStyle (textBox, true, bounds.getWidth(), labelHeight);
     knob.setPaintingIsUnclipped (true);
     knob.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x00000000));
 
@@ -89,7 +95,6 @@ tarvelo::SliderKnob* MainWindow::makeParameterKnob (int row, juce::Rectangle<int
         knob.setSliderStyle (juce::Slider::LinearVertical);
         knob.setPaintingIsUnclipped (false);
         tarvelo::setValuePopupDisplay (knob, true, true, popupTimeoutMs);
-        knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     }
     else if (isLfoDestinationRow (row))
     {
@@ -98,14 +103,12 @@ tarvelo::SliderKnob* MainWindow::makeParameterKnob (int row, juce::Rectangle<int
             caption->setFont (fonts.plainFont12);
             caption->setText (upArrow, juce::dontSendNotification);
         }
-        knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     }
     else if (row == fffilter1)
     {
         knob.setSliderStyle (juce::Slider::LinearHorizontal);
         knob.setPaintingIsUnclipped (false);
         tarvelo::setValuePopupDisplay (knob, true, true, popupTimeoutMs);
-        knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
         if (auto& caption = nameDisplays[row])
             caption->setFont (fonts.font14);
     }
@@ -122,11 +125,10 @@ tarvelo::SliderKnob* MainWindow::makeParameterKnob (int row, juce::Rectangle<int
 //==============================================================================
 void MainWindow::buildOscillatorAndFilterKnobs()
 {
-    const auto oscKnob = [this] (int row, int x, int height)
+    const auto oscKnob = [this] (int row, int x, int height, juce::Slider::TextEntryBoxPosition textBox = juce::Slider::TextBoxBelow)
     {
-        return makeParameterKnob (row, { x, oscKnobY, oscKnobWidth, height }, oscCaptionHeight);
+        return makeParameterKnob (row, { x, oscKnobY, oscKnobWidth, height }, oscCaptionHeight, textBox);
     };
-    const auto noTextBox = [] (juce::Slider* knob) { knob->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0); };
 
     oscKnob (ps1, startKnobX, tallKnobHeight);
     oscKnob (pt1, timeKnobX, tallKnobHeight);
@@ -135,9 +137,8 @@ void MainWindow::buildOscillatorAndFilterKnobs()
         knobs[row]->setRange (0.0, 1.0, envelopeStep);
 
     oscKnob (qt1, pitchKnobX, tallKnobHeight);
-    noTextBox (oscKnob (hr1, widthKnobX, shortKnobHeight));
-    auto* pulse = oscKnob (pl1, pulseKnobX, shortKnobHeight);
-    noTextBox (pulse);
+    oscKnob (hr1, widthKnobX, shortKnobHeight, juce::Slider::NoTextBox);
+    auto* pulse = oscKnob (pl1, pulseKnobX, shortKnobHeight, juce::Slider::NoTextBox);
     setRowCaptionText (rowArrays(), pl1, pilcrowMixText);
     pulseKnobBounds = pulse->getBounds();
 
@@ -162,7 +163,7 @@ void MainWindow::buildOscillatorAndFilterKnobs()
 
     const juce::Rectangle<int> satBounds (shiftX + shiftWidth - satInsideShift, satY, satWidth, satHeight);
     makeParameterKnob (crap, satBounds, oscCaptionHeight)->setTextBoxStyle (juce::Slider::TextBoxBelow, true, satWidth, satTextBoxHeight);
-    noTextBox (makeParameterKnob (volume1, satBounds + gainFromSat, gainCaptionHeight));
+    makeParameterKnob (volume1, satBounds + gainFromSat, gainCaptionHeight, juce::Slider::NoTextBox);
 }
 
 void MainWindow::buildEnvelopeKnobs()
@@ -179,8 +180,7 @@ void MainWindow::buildEnvelopeKnobs()
     const int y = knobs[volume1]->getBottom() + smallKnobsBelowGain;
     const auto smallKnob = [this, y] (int row, int x, int captionShift, int captionWidth, const juce::String& text)
     {
-        auto* knob = makeParameterKnob (row, { x, y, smallKnobSize, smallKnobSize }, 0);
-        knob->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+        auto* knob = makeParameterKnob (row, { x, y, smallKnobSize, smallKnobSize }, 0, juce::Slider::NoTextBox);
         auto& caption = *nameDisplays[row];
         caption.setBounds (knob->getBounds().translated (captionShift, 0).withWidth (captionWidth));
         caption.setFont (fonts.font12);

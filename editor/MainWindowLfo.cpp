@@ -53,8 +53,7 @@ void MainWindow::buildLfoSection()
     mixLabel.setJustificationType (juce::Justification::centredLeft);
     addAndMakeVisible (mixLabel);
 
-    auto* slope = makeParameterKnob (lfoslewrate, slopeKnobBounds, slopeCaptionHeight);
-    slope->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    makeParameterKnob (lfoslewrate, slopeKnobBounds, slopeCaptionHeight, juce::Slider::NoTextBox);
     auto& slopeCaption = *nameDisplays[lfoslewrate];
     slopeCaption.setBounds (slopeCaption.getBounds().expanded (slopeCaptionGrowth, 0));
 
@@ -87,13 +86,7 @@ void MainWindow::buildSwapTarget()
     swapTargetToggle.setConnectedEdges (juce::Button::ConnectedOnBottom);
     buttonAttachments[swapTargetSlot] = attachRowButton (*this, apvts, lfo2quantize, swapTargetToggle);
     swapTargetToggle.onStateChange = [this] { applySwapTargetRule(); };
-
-    const bool on = isRowParameterOn (apvts, lfo2quantize);
-    swapArrowOffset = on ? swapArrowOnOffset : swapArrowOffOffset;
-    swapTargetToggle.setToggleState (on, juce::sendNotificationSync);
-    const bool dwpm = isDwpmChosen();
-    swapTargetToggle.setButtonText (swapTargetCaption (dwpm, on));
-    colourSwapTargetButton();
+    applySwapTargetRule();   // the attachment has set the toggle already
 }
 
 void MainWindow::colourSwapTargetButton()

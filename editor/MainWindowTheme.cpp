@@ -40,14 +40,6 @@ void MainWindow::applyColourTheme()
 
     // (setLookAndFeel leaves a component that has it already alone.)
     auto* main = lookAndFeel.get();
-    arpView.setLookAndFeel (main);
-    for (auto* box : { &pitchBendCombo, &voicesCombo })
-    {
-        box->setLookAndFeel (main);
-        box->sendLookAndFeelChange();   // even when it had this one already
-    }
-    for (auto* c : { (juce::Component*) &warpMixBlend, (juce::Component*) &warpBeginBlend, (juce::Component*) &noiseEnvelope })
-        c->setLookAndFeel (main);
     for (auto* child : getChildren())
         child->setLookAndFeel (main);
 
@@ -82,14 +74,11 @@ void MainWindow::applyColourTheme()
     // The swap target's "on" look comes from the scheme now in force.
     colourSwapTargetButton();
 
-    generatorPanel.resized();
-    generatorPanel.repaint();
-
     presetToolbar.setPanelsLookAndFeel (centredButtonsLookAndFeel.get());
     generatorButton.setLookAndFeel (centredButtonsLookAndFeel.get());
 
     // Controls copy some colours when they are made (slider text boxes, the generator panel's
-    // own look-and-feel): every one of them hears of the new theme.
+    // own look-and-feel): every one of them hears of the new theme, and repaints.
     sendLookAndFeelChange();
 }
 

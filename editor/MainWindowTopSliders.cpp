@@ -44,8 +44,7 @@ void MainWindow::createTopSliders()
     // A knob without a text box whose caption sits just above it, a little wider.
     const auto makeSmallKnob = [this] (int row, const juce::String& text, juce::Rectangle<int> bounds)
     {
-        auto* knob = makeParameterKnob (row, bounds, smallCaptionHeight);
-        knob->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+        auto* knob = makeParameterKnob (row, bounds, smallCaptionHeight, juce::Slider::NoTextBox);
         auto& caption = *nameDisplays[row];
         caption.setBounds (knob->getX() - smallCaptionMargin, knob->getY() - smallCaptionHeight,
                            juce::jmax (0, knob->getWidth() + 2 * smallCaptionMargin), smallCaptionHeight);

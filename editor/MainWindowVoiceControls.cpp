@@ -75,8 +75,8 @@ void MainWindow::makeCVoices()
     microtunerEditToggle.onClick = [this] { microtunerPanel.setVisible (! microtunerPanel.isShowing()); };
 
     const int editRight = microtunerEditToggle.getRight();
-    auto* glide = makeParameterKnob (gliderate, { editRight + glideRightOfEdit, 0, glideSize, glideSize }, glideCaptionHeight);
-    glide->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    auto* glide = makeParameterKnob (gliderate, { editRight + glideRightOfEdit, 0, glideSize, glideSize }, glideCaptionHeight,
+                                     juce::Slider::NoTextBox);
     glide->setTextValueSuffix (" ms");
     auto& glideCaption = *nameDisplays[gliderate];
     glideCaption.setBounds (editRight + glideCaptionRightOfEdit, 0, glideCaptionWidth, glideSize);
@@ -119,14 +119,12 @@ void MainWindow::applyMonoRule()
 void MainWindow::makeKtKnobs (int y)
 {
     const int x0 = knobs[volume1]->getX();
-    auto* keyNum = makeParameterKnob (keyxtrack, { x0 - keyNumLeftOfGain, y, keyTrackKnobSize, keyTrackKnobSize }, 0);
-    auto* gainAtKey = makeParameterKnob (gainatkey, { x0 + gainAtKeyRightOfGain, y, keyTrackKnobSize, keyTrackKnobSize }, 0);
+    auto* keyNum = makeParameterKnob (keyxtrack, { x0 - keyNumLeftOfGain, y, keyTrackKnobSize, keyTrackKnobSize }, 0, juce::Slider::NoTextBox);
+    auto* gainAtKey = makeParameterKnob (gainatkey, { x0 + gainAtKeyRightOfGain, y, keyTrackKnobSize, keyTrackKnobSize }, 0,
+                                         juce::Slider::NoTextBox);
 
     for (auto* knob : { keyNum, gainAtKey })
-    {
-        knob->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
         tarvelo::setValuePopupDisplay (*knob, true, true, keyTrackPopupMs);
-    }
     keyNum->setTextValueSuffix (" target key");
     gainAtKey->setTextValueSuffix (" gain at target, for Kt curve");
 

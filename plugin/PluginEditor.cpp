@@ -12,7 +12,7 @@ DrelinAudioProcessorEditor::DrelinAudioProcessorEditor (DrelinAudioProcessor& p)
 
     // Applied as stored: the limits act only when the user or the host resizes.
     const int width = settings.values[SettingIndex::glb_wsz];
-    setSize (width, (int) ((float) width * heightRatio + 0.5f));
+    setSize (width, (int) ((float) width * MainWindow::heightRatio + 0.5f));
 
     mainWindow = std::make_unique<MainWindow> (processor.services, &settings);
     addAndMakeVisible (*mainWindow);
@@ -31,7 +31,8 @@ DrelinAudioProcessorEditor::~DrelinAudioProcessorEditor()
 
 juce::Rectangle<int> DrelinAudioProcessorEditor::mainWindowBounds (float scale)
 {
-    return { 0, 0, juce::roundToInt ((float) logicalWidth / scale), juce::roundToInt ((float) logicalHeight / scale) };
+    return { 0, 0, juce::roundToInt ((float) MainWindow::logicalWidth / scale),
+             juce::roundToInt ((float) MainWindow::logicalHeight / scale) };
 }
 
 void DrelinAudioProcessorEditor::paint (juce::Graphics& g)

@@ -22,8 +22,6 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    static constexpr int logicalWidth = 804, logicalHeight = 440;
-    static constexpr float heightRatio = 0.5472637f;   // 440 / 804
     static constexpr int minWidth = 600, minHeight = 328, maxWidth = 1920, maxHeight = 1051;
 
     DrelinAudioProcessor& processor;

@@ -6,6 +6,7 @@
 #include "controls/MidiCCMapViewer.h"
 #include "plugin/PluginProcessor.h"
 #include "tests/controls/LookAndFeelTestSupport.h"
+#include "tests/support/TestPictures.h"
 
 using namespace tarvelo;
 
@@ -136,18 +137,9 @@ namespace
         const auto rawImage = paint (raw), sameImage = paint (same), namedImage = paint (named);
         const auto nameCell = cell (0, 40, 190);
 
-        const auto identical = [] (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-        {
-            for (int y = area.getY(); y < area.getBottom(); ++y)
-                for (int x = area.getX(); x < area.getRight(); ++x)
-                    if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                        return false;
-            return true;
-        };
-
-        EXPECT_TRUE (identical (rawImage, sameImage, rawImage.getBounds())) << "without a function, the raw ID";
-        EXPECT_FALSE (identical (rawImage, namedImage, nameCell));
-        EXPECT_TRUE (identical (rawImage, namedImage, cell (0, 190, 310))) << "only the name differs";
+        EXPECT_TRUE (test::samePixels (rawImage, sameImage, rawImage.getBounds())) << "without a function, the raw ID";
+        EXPECT_FALSE (test::samePixels (rawImage, namedImage, nameCell));
+        EXPECT_TRUE (test::samePixels (rawImage, namedImage, cell (0, 190, 310))) << "only the name differs";
     }
 
     TEST_F (MapViewer, SnapshotDoesNotFollowLaterChanges)

@@ -4,6 +4,7 @@
 #include "editor/CheatSheet.h"
 #include "editor/MainWindow.h"
 #include "support/TempFolder.h"
+#include "support/TestPictures.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/controls/LookAndFeelTestSupport.h"
 #include "tests/editor/WindowOnProcessor.h"
@@ -32,17 +33,6 @@ struct MainWindowRig : public ::testing::Test, public test::WindowOnProcessor
     {
         window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
         return window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
-    }
-
-    static bool samePixels (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
     }
 
     /** Every look-and-feel the window owns, with the name a failure shows. */
@@ -119,14 +109,14 @@ TEST_F (MainWindowRig, TheThemeSwitchReachesEveryLookAndFeelAndChild)
     EXPECT_EQ (w.bpmLabel.findColour (juce::Label::backgroundColourId), juce::Colour (0x25111111));
 
     const auto lightPicture = snapshot();
-    EXPECT_FALSE (samePixels (lightPicture, darkPicture));
+    EXPECT_FALSE (test::samePixels (lightPicture, darkPicture));
 
     // Back and forth gives exactly the first theme again.
     w.applyHelpOptionsChoice (MainWindow::darkThemeItem);
     EXPECT_TRUE (w.generatorPanel.look.darkTheme);
-    EXPECT_TRUE (samePixels (snapshot(), darkPicture));
+    EXPECT_TRUE (test::samePixels (snapshot(), darkPicture));
     w.applyHelpOptionsChoice (MainWindow::lightThemeItem);
-    EXPECT_TRUE (samePixels (snapshot(), lightPicture));
+    EXPECT_TRUE (test::samePixels (snapshot(), lightPicture));
 }
 
 TEST_F (MainWindowRig, AWindowPaintsItsOwnThemeWhateverShadesAnotherPainterLeft)
@@ -136,7 +126,7 @@ TEST_F (MainWindowRig, AWindowPaintsItsOwnThemeWhateverShadesAnotherPainterLeft)
     setThemeColours (false);
     const auto afterLight = snapshot();
     setThemeColours (true);   // as a dark editor's panels or the arpeggiator background leave them
-    EXPECT_TRUE (samePixels (snapshot(), afterLight));
+    EXPECT_TRUE (test::samePixels (snapshot(), afterLight));
 }
 
 TEST_F (MainWindowRig, KnobColoursFollowTheThemeTable)

@@ -266,7 +266,7 @@ TEST_F (EditorRig, WithTheEditorOpenWhatTheAudioThreadTriggersAllocatesNothingTh
 
     const auto onAudioThread = [&] (auto&& work) { std::thread audio (work); audio.join(); };
     onAudioThread ([&] { for (int n = 0; n < 40; ++n) automatedBlock (*processor, buffer, midi, n); });   // warm-up
-    test::pumpUntil ([] { return false; }, 100);   // the editor catches up: the message queue is empty again
+    test::afterPendingMessages();   // the editor catches up: the message queue is empty again
 
     std::size_t allocations = 1;
     onAudioThread ([&]

@@ -19,4 +19,20 @@ namespace test
         juce::FileOutputStream out (file);
         return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
     }
+
+    /** True when a and b hold the same pixels inside area, which both must cover. */
+    inline bool samePixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+    {
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    }
+
+    /** True when a and b are the same size and hold the same pixels. */
+    inline bool samePixels (const juce::Image& a, const juce::Image& b)
+    {
+        return a.getBounds() == b.getBounds() && samePixels (a, b, a.getBounds());
+    }
 }

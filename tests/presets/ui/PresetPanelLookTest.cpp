@@ -2,6 +2,7 @@
 
 #include "controls/MolvexLookAndFeel_V2.h"
 #include "tests/controls/LookAndFeelTestSupport.h"
+#include "tests/support/TestPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,6 @@ juce::Image icon (const juce::String& type, juce::Colour base, int size)
     test::Canvas canvas (size, size);
     drawTagIcon (canvas.g, type, base, size);
     return canvas.image;
-}
-
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
 }
 
 int opaquePixels (const juce::Image& image)
@@ -61,9 +53,9 @@ TEST (PresetPanelColours, DeriveFromTheWindowBackgroundAndFollowTheTheme)
 TEST (TagIcon, IsTheSameForOneTypeAndDiffersBetweenTypes)
 {
     const auto black = juce::Colours::black;
-    EXPECT_TRUE (samePixels (icon ("Pad", black, 24), icon ("Pad", black, 24)));
-    EXPECT_FALSE (samePixels (icon ("Pad", black, 24), icon ("Bass", black, 24)));
-    EXPECT_FALSE (samePixels (icon ("Lead", black, 24), icon ("Keys", black, 24)));
+    EXPECT_TRUE (test::samePixels (icon ("Pad", black, 24), icon ("Pad", black, 24)));
+    EXPECT_FALSE (test::samePixels (icon ("Pad", black, 24), icon ("Bass", black, 24)));
+    EXPECT_FALSE (test::samePixels (icon ("Lead", black, 24), icon ("Keys", black, 24)));
     EXPECT_GT (opaquePixels (icon ("Bass", black, 24)), 0);
 
     // Nothing at all for an empty type or a size with no room inside the border.

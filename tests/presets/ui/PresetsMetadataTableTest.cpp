@@ -2,6 +2,7 @@
 
 #include "presets/ui/PresetPanelLook.h"
 #include "tests/presets/ui/BrowserTestSupport.h"
+#include "tests/support/TestPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -74,14 +75,7 @@ TEST_F (Table, AnEditedTypeCellShowsTheIconOfTheEditedText)
         tarvelo::drawTagIcon (canvas.g, type, juce::Colours::black, 14);
         return canvas.image;
     };
-    const auto sameIcon = [] (const juce::Image& a, const juce::Image& b)
-    {
-        for (int y = 1; y < 13; ++y)
-            for (int x = 1; x < 13; ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
-    };
+    const auto sameIcon = [] (const juce::Image& a, const juce::Image& b) { return test::samePixels (a, b, { 1, 1, 12, 12 }); };
 
     EXPECT_TRUE (sameIcon (paintTypeCell(), icon ("Bass")));
     table.setPendingEdit (PresetsMetadataTable::typeColumn, 0, "Drone");
