@@ -147,20 +147,11 @@ void PresetsPanel::clearFilters()
 
 void PresetsPanel::saveChanges()
 {
-    const auto all = presetManager.getAllPresets();
-    const auto presetOf = [&all] (const juce::String& file) -> Preset*
-    {
-        for (auto* p : all)
-            if (p->file == file)
-                return p;
-        return nullptr;
-    };
-
     juce::StringArray failures;
     auto& pending = presetTable.pendingEdits;
     for (auto it = pending.begin(); it != pending.end();)
     {
-        auto* preset = presetOf (it->first);
+        auto* preset = presetManager.findPresetByFile (it->first);
         if (preset == nullptr)
         {
             failures.add ("Not saved, the preset file is gone: " + it->first);
