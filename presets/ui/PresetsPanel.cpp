@@ -1,5 +1,6 @@
 #include "presets/ui/PresetsPanel.h"
 
+#include "presets/ui/PresetPanelHelpers.h"
 #include "presets/ui/PresetPanelLook.h"
 
 #include <cmath>
@@ -23,14 +24,6 @@ constexpr int bottomStripHeight = 3;
 const juce::Colour saveButtonColour { 0xff006400 };
 const juce::Colour outsideColour { 0xffaaaaaa };
 const juce::String unsavedMeasure { " <<< Unsaved changes will be lost " };
-
-bool isPlainEscape (const juce::KeyPress& key)
-{
-    const auto mods = key.getModifiers();
-    return key.getKeyCode() == juce::KeyPress::escapeKey && ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown();
-}
-
-int nonNegative (int v) { return juce::jmax (v, 0); }
 
 bool hasNoEdit (const PresetInfo& e)
 {
