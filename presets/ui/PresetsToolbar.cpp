@@ -37,15 +37,6 @@ const juce::String PresetsToolbar::compareTooltip {
 const juce::String PresetsToolbar::saveFailedText { "failed!" };
 
 //==============================================================================
-PresetsToolbar::NameDisplay::NameDisplay()
-{
-    setJustificationType (juce::Justification::left);
-    setMinimumHorizontalScale (1.0f);
-    setEditable (false, false, false);
-    setInterceptsMouseClicks (false, false);
-    setPaintingIsUnclipped (true);
-}
-
 void PresetsToolbar::NameDisplay::paint (juce::Graphics& g)
 {
     const int W = getWidth(), H = getHeight();
@@ -115,7 +106,6 @@ PresetsToolbar::PresetsToolbar (PresetManager& manager, juce::UndoManager* undo,
     };
 
     showCurrentPreset();
-    nameDisplay.setJustificationType (juce::Justification::centred);
 
     presetsPanel.addComponentListener (this);
     if (undoManager != nullptr)
