@@ -69,11 +69,9 @@ PresetsToolbar::PresetsToolbar (PresetManager& manager, juce::UndoManager* undo,
           manager,
           [this] (const Preset* preset)
           {
-              if (preset == nullptr)
-                  return;
-              nameButton.setButtonText (preset->info.name);
-              nameButton.setTooltip ({});
-              nameDisplay.setText (preset->info.type, juce::dontSendNotification);
+              // The loaded snapshot holds this preset's info by now.
+              if (preset != nullptr)
+                  showCurrentPreset();
           },
           [this] { showCurrentPreset(); })
 {
