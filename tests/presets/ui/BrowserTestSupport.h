@@ -9,6 +9,9 @@
 
 namespace test
 {
+/** Ends every running fade at once, its component in its final state. */
+inline void finishFades() { juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true); }
+
 inline juce::StringArray namesOf (const std::vector<tarvelo::Preset*>& presets)
 {
     juce::StringArray names;
@@ -55,8 +58,6 @@ struct ShownBrowser
         window.root.removeChildComponent (&panel);
         window.root.setLookAndFeel (nullptr);
     }
-
-    static void finishFades() { juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true); }
 
     juce::Point<float> at (juce::Component& c, juce::Point<int> local) const
     {
