@@ -3,6 +3,7 @@
 #include "editor/MainWindow.h"
 
 #include "editor/WaveView.h"
+#include "engine/params/ParameterUndoStep.h"
 
 #include <vector>
 
@@ -88,8 +89,7 @@ void MainWindow::randomiseParameters (float amount, int group)
     // Both moves of a row are worked out here, each on the value the parameter would read back
     // after the first (snapped to its steps and choices), and only the net value is sent: sending
     // the first move too would flip switches for a moment, audibly, and into recorded automation.
-    struct Change { juce::RangedAudioParameter* parameter; float value; };
-    std::vector<Change> changes;
+    std::vector<tarvelo::ParameterChange> changes;
     for (int row = 0; row < numParameters; ++row)
     {
         const auto& entry = parameterTable[row];
@@ -108,19 +108,7 @@ void MainWindow::randomiseParameters (float amount, int group)
         changes.push_back ({ parameter, stored });
     }
 
-    // The tree records parameter changes for undo only when it copies them into its state: settle
-    // what came before, record this click inside a step of its own and close that step.
-    auto& undo = processor.undoManager;
-    apvts.copyState();
-    undo.beginNewTransaction ("Randomize " + randomizerCaption (group));
-    for (const auto& change : changes)
-    {
-        change.parameter->beginChangeGesture();
-        change.parameter->setValueNotifyingHost (change.value);
-        change.parameter->endChangeGesture();
-    }
-    apvts.copyState();
-    undo.beginNewTransaction();
+    tarvelo::applyAsOneUndoStep (apvts, &processor.undoManager, "Randomize " + randomizerCaption (group), changes);
 
     // The waveform preview shows the new sound at once rather than at its next tick.
     waveView.refresh (apvts);

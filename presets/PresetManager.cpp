@@ -454,12 +454,11 @@ void PresetManager::reselectWrittenFile()
 
     // Hidden by the filter: current all the same (on no row), so that a later save over it
     // writes this file and not the one loaded before.
-    for (const auto& p : presets)
-        if (p->file == currentFile)
-        {
-            clearSelection();
-            return loadPreset (p.get());
-        }
+    if (auto* preset = findPresetByFile (currentFile))
+    {
+        clearSelection();
+        return loadPreset (preset);
+    }
 
     // The scan couldn't read it back: the sound keeps playing.
     if (currentName.isNotEmpty())
@@ -562,6 +561,14 @@ std::vector<Preset*> PresetManager::getAllPresets() const
     for (const auto& p : presets)
         all.push_back (p.get());
     return all;
+}
+
+Preset* PresetManager::findPresetByFile (const juce::String& file) const
+{
+    for (const auto& p : presets)
+        if (p->file == file)
+            return p.get();
+    return nullptr;
 }
 
 juce::StringArray PresetManager::getTypes() const

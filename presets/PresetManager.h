@@ -156,6 +156,8 @@ public:
     std::vector<Preset*> getVisiblePresets() const;
     /** Every preset of the list, filtered out or not, in list order (valid until the next rescan). */
     std::vector<Preset*> getAllPresets() const;
+    /** The preset of the list, filtered out or not, read from this exact path; nullptr if none. */
+    Preset* findPresetByFile (const juce::String& file) const;
     juce::StringArray getTypes() const;
     juce::StringArray getAuthors() const;
 

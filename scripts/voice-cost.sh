@@ -5,6 +5,7 @@
 #   scripts/voice-cost.sh [path to brivane_bench]     (default build/bench/brivane_bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh valgrind bc
 bench="${1:-build/bench/brivane_bench}"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT

@@ -240,27 +240,21 @@ void BrainComponent::onGenerate()
         return;
     }
 
-    // The parameter tree records a change in the undo manager only when it copies the parameter
-    // values into its state (on its timer, or when the state is copied). So: first settle the
-    // changes made before, so they can't slip into this step; then record this step's changes at
-    // once, inside its transaction, and close it, so no later change joins it.
+    std::vector<ParameterChange> changes;
+    collectGeneratedChanges (lastGenerated, changes);
+    // One step, alone in the history: settle the changes made before, so that clearing the
+    // history takes them too, then record this step.
     if (undoManager != nullptr)
     {
         apvts.copyState();
         undoManager->clearUndoHistory();
-        undoManager->beginNewTransaction ("Brain Generate");
     }
-    applyGeneratedState (lastGenerated);
-    if (undoManager != nullptr)
-    {
-        apvts.copyState();
-        undoManager->beginNewTransaction();
-    }
+    applyAsOneUndoStep (apvts, undoManager, "Brain Generate", changes);
 
     setStatus ("Generated and applied. Use 'original' to revert.");
 }
 
-void BrainComponent::applyGeneratedState (const juce::ValueTree& tree)
+void BrainComponent::collectGeneratedChanges (const juce::ValueTree& tree, std::vector<ParameterChange>& changes) const
 {
     for (const auto& child : tree)
     {
@@ -273,14 +267,10 @@ void BrainComponent::applyGeneratedState (const juce::ValueTree& tree)
                 const auto normalised = range.convertTo0to1 (range.snapToLegalValue (v));
                 // Only a parameter that changes gets a gesture: a host records nothing for the rest.
                 if (std::isfinite (normalised) && normalised != parameter->getValue())
-                {
-                    parameter->beginChangeGesture();
-                    parameter->setValueNotifyingHost (normalised);
-                    parameter->endChangeGesture();
-                }
+                    changes.push_back ({ parameter, normalised });
             }
         }
-        applyGeneratedState (child);
+        collectGeneratedChanges (child, changes);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Brain/Brain.h"
 #include "Brain/ui/TagBlendRow.h"
 #include "controls/MolvexLookAndFeel_V2.h"
+#include "engine/params/ParameterUndoStep.h"
 #include "presets/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -80,8 +81,8 @@ private:
     void onAddCurrent();
     void onEvaluateCurrent();
     void onGenerate();
-    /** Sets every parameter the tree gives a PARAM value (depth first), each in a host gesture. */
-    void applyGeneratedState (const juce::ValueTree& tree);
+    /** Adds, depth first, every parameter the tree gives a PARAM value that differs from its own. */
+    void collectGeneratedChanges (const juce::ValueTree& tree, std::vector<ParameterChange>& changes) const;
     void refreshTagRows();
     void updateTrainingSetInfo();
     void showClearMenu();

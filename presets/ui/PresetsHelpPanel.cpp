@@ -1,17 +1,13 @@
 #include "presets/ui/PresetsHelpPanel.h"
 
+#include "presets/ui/PresetPanelHelpers.h"
+
 namespace tarvelo
 {
 namespace
 {
 constexpr float hintFontHeight = 24.0f;
 const juce::Colour overlayColour { 0xc0008080 }; // translucent teal over the browser
-
-bool isPlainEscape (const juce::KeyPress& key)
-{
-    const auto mods = key.getModifiers();
-    return key.getKeyCode() == juce::KeyPress::escapeKey && ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown();
-}
 }
 
 PresetsHelpPanel::PresetsHelpPanel()
@@ -80,7 +76,6 @@ void PresetsHelpPanel::paint (juce::Graphics& g)
 void PresetsHelpPanel::resized()
 {
     const int W = getWidth(), H = getHeight();
-    const auto nonNegative = [] (int v) { return juce::jmax (v, 0); };
 
     const int left = juce::jmin (W / 5, W);
     const int rest = W - left;

@@ -4,8 +4,8 @@
 #include "engine/params/SharedConstants.h"
 #include "presets/ui/PresetPanelLook.h"
 
-#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace tarvelo
 {
@@ -150,12 +150,8 @@ void PresetsMetadataTable::setPresets (std::vector<Preset*> presets)
     rows = std::move (presets);
 
     // The list may have been rebuilt: an edit of a file that it no longer has can't be saved.
-    const auto all = presetManager.getAllPresets();
     for (auto it = pendingEdits.begin(); it != pendingEdits.end();)
-    {
-        const bool stillThere = std::any_of (all.begin(), all.end(), [&] (const Preset* p) { return p->file == it->first; });
-        it = stillThere ? std::next (it) : pendingEdits.erase (it);
-    }
+        it = presetManager.findPresetByFile (it->first) != nullptr ? std::next (it) : pendingEdits.erase (it);
 
     table.updateContent();
     table.autoSizeAllColumns();

@@ -1,6 +1,7 @@
 #include "presets/ui/PresetsPanel.h"
 
 #include "controls/ThemeColours.h"
+#include "presets/ui/PresetPanelHelpers.h"
 #include "presets/ui/PresetPanelLook.h"
 
 #include <cmath>
@@ -24,14 +25,6 @@ constexpr int bottomStripHeight = 3;
 const juce::Colour saveButtonColour { 0xff006400 };
 const juce::Colour outsideColour { 0xffaaaaaa };
 const juce::String unsavedMeasure { " <<< Unsaved changes will be lost " };
-
-bool isPlainEscape (const juce::KeyPress& key)
-{
-    const auto mods = key.getModifiers();
-    return key.getKeyCode() == juce::KeyPress::escapeKey && ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown();
-}
-
-int nonNegative (int v) { return juce::jmax (v, 0); }
 
 bool hasNoEdit (const PresetInfo& e)
 {
@@ -148,20 +141,11 @@ void PresetsPanel::clearFilters()
 
 void PresetsPanel::saveChanges()
 {
-    const auto all = presetManager.getAllPresets();
-    const auto presetOf = [&all] (const juce::String& file) -> Preset*
-    {
-        for (auto* p : all)
-            if (p->file == file)
-                return p;
-        return nullptr;
-    };
-
     juce::StringArray failures;
     auto& pending = presetTable.pendingEdits;
     for (auto it = pending.begin(); it != pending.end();)
     {
-        auto* preset = presetOf (it->first);
+        auto* preset = presetManager.findPresetByFile (it->first);
         if (preset == nullptr)
         {
             failures.add ("Not saved, the preset file is gone: " + it->first);

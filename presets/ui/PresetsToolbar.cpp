@@ -32,15 +32,6 @@ const juce::String PresetsToolbar::compareTooltip {
 const juce::String PresetsToolbar::saveFailedText { "failed!" };
 
 //==============================================================================
-PresetsToolbar::NameDisplay::NameDisplay()
-{
-    setJustificationType (juce::Justification::left);
-    setMinimumHorizontalScale (1.0f);
-    setEditable (false, false, false);
-    setInterceptsMouseClicks (false, false);
-    setPaintingIsUnclipped (true);
-}
-
 void PresetsToolbar::NameDisplay::paint (juce::Graphics& g)
 {
     const int W = getWidth(), H = getHeight();
@@ -73,11 +64,9 @@ PresetsToolbar::PresetsToolbar (PresetManager& manager, juce::UndoManager* undo,
           manager,
           [this] (const Preset* preset)
           {
-              if (preset == nullptr)
-                  return;
-              nameButton.setButtonText (preset->info.name);
-              nameButton.setTooltip ({});
-              nameDisplay.setText (preset->info.type, juce::dontSendNotification);
+              // The loaded snapshot holds this preset's info by now.
+              if (preset != nullptr)
+                  showCurrentPreset();
           },
           [this] { showCurrentPreset(); })
 {
@@ -110,7 +99,6 @@ PresetsToolbar::PresetsToolbar (PresetManager& manager, juce::UndoManager* undo,
     };
 
     showCurrentPreset();
-    nameDisplay.setJustificationType (juce::Justification::centred);
 
     presetsPanel.addComponentListener (this);
     if (undoManager != nullptr)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/NameDisplay.h"
 #include "presets/PresetManager.h"
 #include "presets/ui/ClickUndo.h"
 #include "presets/ui/PresetsPanel.h"
@@ -44,10 +45,10 @@ public:
     void componentVisibilityChanged (juce::Component&) override;
 
     /** The type badge: the type's icon in a square at the left, the type's text to its right. */
-    class NameDisplay : public juce::Label
+    class NameDisplay : public tarvelo::NameDisplay
     {
     public:
-        NameDisplay();
+        NameDisplay() : tarvelo::NameDisplay ({}) {}
         void paint (juce::Graphics&) override;
     };
 

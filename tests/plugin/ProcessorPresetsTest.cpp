@@ -1,23 +1,18 @@
+#include "support/BrowserHome.h"
 #include "support/ProcessorFixture.h"
-#include "support/TempFolder.h"
 
 using namespace ParameterRow;
 
 namespace
 {
 /** A processor whose data folder lies in a test folder of its own. */
-struct ProcessorHome
+struct ProcessorHome : test::BrowserHome
 {
-    test::TempFolder temp;
-    test::ScopedHome home { temp.folder };
-    const juce::File presets = temp.folder.getChildFile (".config/Tarvelo Data/Brivane_Synth");
+    ProcessorHome() : test::BrowserHome ({}) {}
 
     void writePreset (const juce::String& name, float startValue)
     {
-        ASSERT_TRUE (presets.createDirectory());
-        const auto text = "<Brivane_Synth><PROGRAM NAME=\"" + name + "\" TYPE=\"Pad\" AUTHOR=\"Tarvelo\"/>"
-                          "<PARAM id=\"ps1\" value=\"" + juce::String (startValue) + "\"/><NOTES TEXT=\"\"/></Brivane_Synth>";
-        ASSERT_TRUE (presets.getChildFile (name + ".xml").replaceWithText (text));
+        write ({ name + ".xml", name, "Pad", "Tarvelo", "", startValue });
     }
 };
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "Brain/ui/BrainComponent.h"
 #include "plugin/PluginProcessor.h"
-#include "support/TempFolder.h"
+#include "support/BrowserHome.h"
 #include "tests/controls/ControlsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +13,8 @@ namespace test
     its own, holding two presets, and the generator panel on it at the main window's size. */
 struct GeneratorPanelRig : public ::testing::Test
 {
-    TempFolder temp;
-    ScopedHome home { temp.folder };
-    const juce::File productFolder = temp.folder.getChildFile (".config/Tarvelo Data/Brivane_Synth");
+    BrowserHome home {};
+    const juce::File productFolder = home.presets;
     const bool presetsWritten = writePresets();
     DrelinAudioProcessor processor;
     const juce::File dataFile = productFolder.getChildFile ("brain_data.qrx");

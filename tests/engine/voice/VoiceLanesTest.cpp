@@ -39,14 +39,7 @@ struct LaneRig : test::SynthRig
     std::vector<float> renderBoth (double seconds)
     {
         Rand15::processWide().reseed (1);
-        auto lanes = renderInBlocks (seconds, nullptr, [this] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int n)
-        {
-            buffer.clear();
-            processor.pushVoiceParameters (0.5);
-            processor.setVoiceLfoRates (0.5);
-            processor.synth.retrigger = processor.getParameterValue (monoretrig1) > 0.0f;
-            processor.synth.renderNextBlock (buffer, midi, n);
-        });
+        auto lanes = render (seconds);
 
         Rand15::processWide().reseed (1);
         position = 0;

@@ -48,7 +48,7 @@ void paintBrowser (juce::Graphics& g, bool dark, bool withHelp, juce::Point<int>
         if (withHelp)
             panel.helpPanel.toggleVisibility();
 
-        juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
+        test::finishFades();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (30); // the tree lays its items out
         panel.resized();
 

@@ -257,7 +257,7 @@ TEST_F (Browser, EscapeAndTheHelpOverlay)
     // The overlay: opened by "?", it dims the title and hides on a click on any of its texts.
     b.show();
     b.click (panel.helpButton);
-    test::ShownBrowser::finishFades();
+    test::finishFades();
     ASSERT_TRUE (panel.helpPanel.isVisible());
     EXPECT_NEAR (panel.titleLabel.getAlpha(), 0.1f, 0.005f);
     b.click (panel.helpPanel.cellHelp);
@@ -267,7 +267,7 @@ TEST_F (Browser, EscapeAndTheHelpOverlay)
 
     // Hiding the browser hides the overlay first.
     b.click (panel.helpButton);
-    test::ShownBrowser::finishFades();
+    test::finishFades();
     ASSERT_TRUE (panel.helpPanel.isVisible());
     panel.toggleVisibility();
     EXPECT_FALSE (panel.helpPanel.isVisible());

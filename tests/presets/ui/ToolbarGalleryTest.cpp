@@ -83,7 +83,7 @@ void paintBand (juce::Graphics& g, bool dark, int top, DrelinAudioProcessor& pro
     narrow.setLookAndFeel (nullptr);
 
     shown.dialog().toggleVisibility();
-    ToolbarInParent::finishFades();
+    test::finishFades();
     setThemeColours (true);
 }
 } // namespace

@@ -51,8 +51,6 @@ struct ToolbarInParent
         finishFades();
     }
 
-    static void finishFades() { juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true); }
-
     /** Opens the save dialog with the toolbar's "save" button. */
     void openDialog()
     {
