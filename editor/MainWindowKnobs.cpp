@@ -14,7 +14,6 @@ namespace
     constexpr int wideCaptionMargin = 12;
     constexpr float captionKerning = 0.05f;
     constexpr int envelopeKnobRise = 2;   // the envelope sliders sit 2 pixels above their bounds
-    constexpr int popupTimeoutMs = 1400;
     const juce::String upArrow = juce::String::charToString ((juce::juce_wchar) 0x2191);
 
     bool isWideRow (int row)
@@ -94,7 +93,7 @@ tarvelo::SliderKnob* MainWindow::makeParameterKnob (int row, juce::Rectangle<int
     {
         knob.setSliderStyle (juce::Slider::LinearVertical);
         knob.setPaintingIsUnclipped (false);
-        tarvelo::setValuePopupDisplay (knob, true, true, popupTimeoutMs);
+        tarvelo::setValuePopupDisplay (knob, true, true, valuePopupTimeoutMs);
     }
     else if (isLfoDestinationRow (row))
     {
@@ -108,7 +107,7 @@ tarvelo::SliderKnob* MainWindow::makeParameterKnob (int row, juce::Rectangle<int
     {
         knob.setSliderStyle (juce::Slider::LinearHorizontal);
         knob.setPaintingIsUnclipped (false);
-        tarvelo::setValuePopupDisplay (knob, true, true, popupTimeoutMs);
+        tarvelo::setValuePopupDisplay (knob, true, true, valuePopupTimeoutMs);
         if (auto& caption = nameDisplays[row])
             caption->setFont (fonts.font14);
     }

@@ -27,7 +27,7 @@ namespace
     const juce::Rectangle<int> harmonicsBounds { 624, 76, 82, 42 };
     const juce::Rectangle<int> filterEnvBounds { 710, 76, 82, 42 };
 
-    constexpr int popupTimeoutMs = 1400, noiseHighPassPopupMs = 2000;
+    constexpr int noiseHighPassPopupMs = 2000;
     constexpr int noisePositionMenuWidth = 100;
     enum NoisePosition { beforeFilters = 1, afterFilters = 2 };
 }
@@ -80,7 +80,7 @@ void MainWindow::createTopSliders()
     addAndMakeVisible (*beatingSlider);
     attachRowSlider (apvts, rows, oscfix, beatingSlider->slider);
     placeCaptioned (*beatingSlider, { knobs[pl1]->getBounds().getCentreX() - beatingWidth / 2, rowY, beatingWidth, blendHeight });
-    tarvelo::setValuePopupDisplay (beatingSlider->slider, true, true, popupTimeoutMs);
+    tarvelo::setValuePopupDisplay (beatingSlider->slider, true, true, valuePopupTimeoutMs);
 
     // Noise: its volume knob under the on/off toggle (which takes the knob's caption's place), the
     // envelope shape beside it, the high-pass slider below.
@@ -149,7 +149,7 @@ void MainWindow::createTopSliders()
     placeCaptioned (*filterEnvSlider, filterEnvBounds);
 
     for (auto* amount : { harmonicsSlider.get(), filterEnvSlider.get() })
-        tarvelo::setValuePopupDisplay (amount->slider, true, true, popupTimeoutMs);
+        tarvelo::setValuePopupDisplay (amount->slider, true, true, valuePopupTimeoutMs);
 }
 
 void MainWindow::showNoisePositionMenu()

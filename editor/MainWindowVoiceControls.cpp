@@ -20,7 +20,6 @@ namespace
     constexpr int voicesCaptionRightOfGlide = 2, voicesCaptionWidth = 42, voicesComboRightOfGlide = 38, voicesComboWidth = 34;
     constexpr int comboY = 2, comboHeight = 14;
     constexpr int retrigRightOfVoices = 2, retrigY = 3, retrigWidth = 46, retrigHeight = 12;
-    constexpr int glidePopupMs = 1400;
 
     constexpr int keyNumLeftOfGain = 5, gainAtKeyRightOfGain = 23, keyTrackKnobSize = 20;
     constexpr int keyTrackPopupMs = 2000;
@@ -111,7 +110,7 @@ void MainWindow::applyMonoRule()
     if (auto& glide = knobs[gliderate])
     {
         glide->setEnabled (mono);
-        tarvelo::setValuePopupDisplay (*glide, mono, mono, glidePopupMs);
+        tarvelo::setValuePopupDisplay (*glide, mono, mono, valuePopupTimeoutMs);
     }
     voiceRetrigToggle.setEnabled (mono);
 }
