@@ -1021,6 +1021,29 @@ void SynthVoiceMPE::endLaneCall (voiceLanes::Group& g, int lane, bool callFinish
     saturatorY2 = snapped (saturatorY2);
 }
 
+void SynthVoiceMPE::applyRatioControl (float ratioArgument) noexcept
+{
+    if (ratioArgument != lastControlRatio)
+    {
+        lastControlRatio = ratioArgument;
+        oscillator.setRatioControl (ratioArgument);
+        oscillator.updateWarpRatio();
+    }
+}
+
+void SynthVoiceMPE::applySweepArguments (float velocityShiftValue, float lfoValue) noexcept
+{
+    const float m2 = velocityRouteAmount (sweepRoute) * velocityShiftValue;
+    const float sweepStartArgument = sweepStartValue + m2;
+    const float sweepSustainArgument = sweepSustainValue * lfoFactor (lfoPitchDepth, lfoValue) + m2;
+    if (sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain)
+    {
+        lastSweepStart = sweepStartArgument;
+        lastSweepSustain = sweepSustainArgument;
+        oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
+    }
+}
+
 int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart, int numSamples, int callEnd) noexcept
 {
     // Per sample, as the one-voice loop runs them: the vibrato oscillator, the envelope, the LFO, the
@@ -1031,35 +1054,17 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
     const bool ratioMoves = depth2ToPitch && lfoOn;
     const bool sweepArgumentsMove = callVelocityRamping || (lfoOn && lfoPitchDepth != 0.0f);
     if (! ratioMoves)
-    {
-        const float ratioArgument = pitchControl;
-        if (ratioArgument != lastControlRatio)
-        {
-            lastControlRatio = ratioArgument;
-            oscillator.setRatioControl (ratioArgument);
-            oscillator.updateWarpRatio();
-        }
-    }
+        applyRatioControl (pitchControl);
     if (! sweepArgumentsMove)
-    {
-        const float m2 = velocityRouteAmount (sweepRoute) * velocityShift.getCurrentValue();
-        const float sweepStartArgument = sweepStartValue + m2;
-        const float sweepSustainArgument = sweepSustainValue * lfoFactor (lfoPitchDepth, 0.0f) + m2;
-        if (sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain)
-        {
-            lastSweepStart = sweepStartArgument;
-            lastSweepSustain = sweepSustainArgument;
-            oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
-        }
-    }
+        applySweepArguments (velocityShift.getCurrentValue(), 0.0f);
     // The LFO read per sample only where a per-sample use needs it: otherwise (a table shape that
     // reaches only the pulse) its two values at the chunk's ends, and its phase moved on at once.
     const bool lfoAtEndsOnly = lfoOn && ! LFO::isSlewed (lfo.getWaveState()) && lfoDepth2 == 0.0f && lfoGainDepth == 0.0f
                             && lfoShiftDepth == 0.0f && lfoPitchDepth == 0.0f && ! dwpmSelected;
     // the filter shift and Q, where neither the LFO nor a ramp moves them
     const bool filterScaleSteady = ! filterShift.isSmoothing() && ! (lfoOn && lfoShiftDepth != 0.0f);
-    const float steadyFilterScale = filterShift.getTargetValue() * 1.0f * 1.0f;
-    const float steadyQ = 2.0f * resonance + velocityRouteAmount (resonanceRoute) * velocityShift.getCurrentValue();
+    const float steadyFilterScale = filterShift.getTargetValue();
+    const float steadyQ = 2.0f * resonance + velocityShiftOf (resonanceRoute);
     if (filterPair && ! callVelocityRamping && steadyQ != lastFilterQ)
     {
         lastFilterQ = steadyQ;
@@ -1067,8 +1072,6 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
     }
     const float steadyWarpRatio = oscillator.getWarpRatio();
     const float steadySustainRatio = oscillator.getSweepSustainRatio();
-    // an ended sweep (and arguments that cannot move) gives its sustain ratio every sample
-    const bool sweepEnded = oscillator.sweepPosition > 1.0f && ! sweepArgumentsMove;
     const float steadyBasePitch = masterRatio * frequency;
     // a vibrato depth ramp at rest (or off) stays as it is all chunk
     if (! vibratoDepth.isRamping())
@@ -1081,8 +1084,6 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
     g.pitchSteady[lane] = flag (pitchSteady);
     if (pitchSteady)
     {
-        if (! vibratoDepth.isRamping())
-            vibratoDepth.setCurrentAndTarget (vibratoDepthSetting);
         g.basePitch[0][lane] = masterRatio * frequency;
         g.vibrato[0][lane] = g.vibratoDepth[0][lane] = 0.0f;
         g.warpRatio[0][lane] = steadyWarpRatio;
@@ -1156,76 +1157,42 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
         // 7. warp
         chunkWarp[(size_t) s] = callWarpFixed ? callFixedWarp : std::min (1.0f, warpMix.getNextValue() + velocityRouteAmount (warpRoute) * vs);
 
-        // 8. noise envelope
-        if (noiseOn)
-        {
-            float noiseGain = noiseLevel;
-            if (noiseEnvelopeMode == NoiseEnvelope::attack)
-            {
-                noiseEnvelopeLevel = std::min (1.0f, noiseEnvelopeLevel + noiseAttackStep);
-                noiseGain = 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
-            }
-            else if (noiseEnvelopeMode == NoiseEnvelope::decay)
-            {
-                noiseEnvelopeLevel = std::max (0.0f, noiseEnvelopeLevel - noiseDecayStep);
-                noiseGain = 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
-            }
-            g.noiseGain[s][lane] = noiseGain;
-        }
-        else if (noiseEnvelopeMode == NoiseEnvelope::attack)
-        {
+        // 8. noise envelope (it runs on while the noise is off)
+        if (noiseEnvelopeMode == NoiseEnvelope::attack)
             noiseEnvelopeLevel = std::min (1.0f, noiseEnvelopeLevel + noiseAttackStep);
-        }
         else if (noiseEnvelopeMode == NoiseEnvelope::decay)
-        {
             noiseEnvelopeLevel = std::max (0.0f, noiseEnvelopeLevel - noiseDecayStep);
-        }
+        if (noiseOn)
+            g.noiseGain[s][lane] = noiseEnvelopeMode == NoiseEnvelope::none ? noiseLevel
+                                                                            : 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
 
         // 9.-11. envelope and LFO
         const float lfoValue = lfoAtEndsOnly ? 0.0f : (lfoOn ? lfo.getNextSlewedSample() : 0.0f);
         g.lfo[s][lane] = chunkLfo[(size_t) s] = lfoValue;
 
         // 13.-16. what the window ratio and the sweep take (the sweep's position moves every sample)
-        if (pitchSteady)
-        {
-        }
-        else if (ratioMoves)
-        {
-            const float ratioArgument = pitchControl * lfoFactor (lfoDepth2, lfoValue);
-            if (ratioArgument != lastControlRatio)
-            {
-                lastControlRatio = ratioArgument;
-                oscillator.setRatioControl (ratioArgument);
-                oscillator.updateWarpRatio();
-            }
-            g.warpRatio[s][lane] = oscillator.getWarpRatio();
-        }
-        else
-        {
-            g.warpRatio[s][lane] = steadyWarpRatio;
-        }
-        if (pitchSteady)
-        {
-        }
-        else if (sweepArgumentsMove)
-        {
-            const float m2 = velocityRouteAmount (sweepRoute) * vs;
-            const float sweepStartArgument = sweepStartValue + m2;
-            const float sweepSustainArgument = sweepSustainValue * lfoFactor (lfoPitchDepth, lfoValue) + m2;
-            if (sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain)
-            {
-                lastSweepStart = sweepStartArgument;
-                lastSweepSustain = sweepSustainArgument;
-                oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
-            }
-            g.sustainRatio[s][lane] = oscillator.getSweepSustainRatio();
-        }
-        else
-        {
-            g.sustainRatio[s][lane] = steadySustainRatio;
-        }
         if (! pitchSteady)
+        {
+            if (ratioMoves)
+            {
+                applyRatioControl (pitchControl * lfoFactor (lfoDepth2, lfoValue));
+                g.warpRatio[s][lane] = oscillator.getWarpRatio();
+            }
+            else
+            {
+                g.warpRatio[s][lane] = steadyWarpRatio;
+            }
+            if (sweepArgumentsMove)
+            {
+                applySweepArguments (vs, lfoValue);
+                g.sustainRatio[s][lane] = oscillator.getSweepSustainRatio();
+            }
+            else
+            {
+                g.sustainRatio[s][lane] = steadySustainRatio;
+            }
             g.sweepRatio[s][lane] = oscillator.stepSweep();
+        }
 
         // 19.-22. the gains, the filter shift and Q
         g.gain[s][lane] = callOscGainRamping ? oscGain.getNextValue() : callSteadyOscGain;
@@ -1240,7 +1207,7 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
             {
                 const float shift = (filterShiftSemis > 0.0f ? -1.0f : 1.0f) * lfoValue * lfoShiftDepth;
                 const float shiftRatio = shift == 0.0f ? 1.0f : lookupPitchRatio (pitchTableA, shift);
-                g.filterScale[s][lane] = filterShift.getNextValue() * shiftRatio * 1.0f;
+                g.filterScale[s][lane] = filterShift.getNextValue() * shiftRatio;
             }
             float q = steadyQ;
             if (callVelocityRamping)

@@ -119,6 +119,9 @@ private:
                              int startSample, int numSamples, voiceLanes::Group& g) noexcept;
     bool sharesLanesWith (const SynthVoiceMPE& other) const noexcept;
     void beginLaneCall (voiceLanes::Group& g, int lane) noexcept;
+    /** The oscillator's ratio control and sweep range, set anew only where their arguments moved. */
+    void applyRatioControl (float ratioArgument) noexcept;
+    void applySweepArguments (float velocityShiftValue, float lfoValue) noexcept;
     int controlChunk (voiceLanes::Group& g, int lane, int chunkStart, int numSamples, int callEnd) noexcept;
     void controlPoints (voiceLanes::Group& g, int lane, int live) noexcept;
     void endLaneCall (voiceLanes::Group& g, int lane, bool callFinished) noexcept;
