@@ -844,7 +844,7 @@ void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
 
     // Settings and ramps that no sample of this call can change, read once: a ramp not running now
     // doesn't start before the next setter call.
-    callEnvelopeShapesWidth = envToWidth < -0.001f || envToWidth > 0.001f;
+    const bool envelopeShapesWidth = envToWidth < -0.001f || envToWidth > 0.001f;
     callVelocityRamping = velocityShift.isSmoothing();
     callOscGainRamping = oscGain.isSmoothing();
     callKeyGainRamping = keyGain.isSmoothing();
@@ -876,7 +876,7 @@ void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
     g.lfoDepth2[lane] = lfoDepth2;
     g.lfoGainDepth[lane] = lfoGainDepth;
     g.width[lane] = width;
-    g.envToWidth[lane] = callEnvelopeShapesWidth ? envToWidth : 0.0f;
+    g.envToWidth[lane] = envelopeShapesWidth ? envToWidth : 0.0f;
     g.depth2ToPitch[lane] = flag (depth2ToPitch);
     g.shapeCoef[lane] = oscillator.shapeCoef;
     g.shapeGain[lane] = oscillator.shapeGain;
@@ -1295,30 +1295,30 @@ void SynthVoiceMPE::controlPoints (voiceLanes::Group& g, int lane, int live) noe
             const float previousCutoff = filter.getCutoffHz();
             if (c0 == previousCutoff && chunkQ[0] == filter.Q)
             {
-                g0 = filter.getG();
-                h0 = filter.getH();
+                g0 = filter.g;
+                h0 = filter.h;
             }
             else if (std::abs (c0 - previousCutoff) <= 1.0e-3f * previousCutoff && chunkQ[0] == filter.Q)
             {
                 // one sample on from the last chunk's end, along that chunk's chord
-                g0 = filter.getG() + (c0 - previousCutoff) * lastSlope;
-                h0 = (float) (1.0 / (1.0 + (double) filter.getR2() * (double) g0 + (double) g0 * (double) g0));
+                g0 = filter.g + (c0 - previousCutoff) * lastSlope;
+                h0 = (float) (1.0 / (1.0 + (double) filter.R2 * (double) g0 + (double) g0 * (double) g0));
             }
             else
             {
                 // the held cutoff holds to the same value again, so applyCutoff sees that sample's cutoff
                 filter.smoothedCutoff = c0;
                 filter.applyCutoff (chunkQ[0]);
-                g0 = filter.getG();
-                h0 = filter.getH();
+                g0 = filter.g;
+                h0 = filter.h;
             }
             filter.smoothedCutoff = c1;
             filter.applyCutoff (chunkQ[(size_t) lastIndex]);
-            const float g1 = filter.getG();
+            const float g1 = filter.g;
             gStart[lane] = g0;
             hStart[lane] = h0;
             cutoffStart[lane] = c0;
-            gSlope[lane] = lastSlope = c1 != c0 ? (g1 - g0) / (c1 - c0) : filter.getPiOverRate() * (1.0f + g0 * g0);
+            gSlope[lane] = lastSlope = c1 != c0 ? (g1 - g0) / (c1 - c0) : filter.piOverRate * (1.0f + g0 * g0);
         };
         chord (g.cutoffA, filterA, lastSlopeA, g.gStartA, g.gSlopeA, g.cutoffStartA, g.hA);
         chord (g.cutoffB, filterB, lastSlopeB, g.gStartB, g.gSlopeB, g.cutoffStartB, g.hB);

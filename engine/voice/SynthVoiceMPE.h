@@ -206,7 +206,7 @@ private:
     juce::uint8 scaleRootByte = 0;
 
     // what a lane render call and its chunks keep per voice
-    bool callRetuning = false, callEnvelopeShapesWidth = false, callVelocityRamping = false;
+    bool callRetuning = false, callVelocityRamping = false;
     bool callOscGainRamping = false, callKeyGainRamping = false, callWarpFixed = false, callSubSilent = true;
     int callMtsChannel = 0, callRendered = 0;
     float callVibratoIncrement = 0.0f, callSteadyOscGain = 0.0f, callSteadyKeyGain = 0.0f, callFixedWarp = 0.0f;
