@@ -22,8 +22,3 @@ inline float pulseTimeCoefficient (float time, float rateFactor) noexcept
 {
     return 1.0f / (time * time * time * rateFactor * 6.3f + 128.0f);
 }
-
-inline double interpolateExponential (double a, double b, float t) noexcept
-{
-    return a * std::pow (b / a, (double) t);
-}
