@@ -657,8 +657,10 @@ bool SynthVoiceMPE::sharesLanesWith (const SynthVoiceMPE& other) const noexcept
 
 void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
 {
-    // Alone, outside the synthesiser (which renders its voices through renderInLanes with lanes it
-    // owns): a group of one, its lanes on the stack.
+    // Nothing in the product comes here: the synthesiser renders its voices through renderInLanes with
+    // lanes it owns. Kept for the base class: a group of one, with a whole voiceLanes::Group (tens of
+    // kilobytes) on the stack.
+    jassertfalse;
     SynthVoiceMPE* self[] = { this };
     voiceLanes::Group lanes {};
     renderInLanes (self, 1, outputBuffer, startSample, numSamples, lanes);
