@@ -1,6 +1,7 @@
 #include "engine/voice/SynthVoiceMPE.h"
 
 #include "engine/dsp/DspMaths.h"
+#include "engine/voice/KeyTrackCurve.h"
 
 #include <cmath>
 #include <limits>
@@ -392,22 +393,7 @@ void SynthVoiceMPE::setPitchWheel (int value) noexcept
 
 float SynthVoiceMPE::keyTrackLevel (float f, float corner, float gain, float slope) noexcept
 {
-    if (f <= 12.0f)
-        return 1.0f;
-    const float c = std::max (32.0f, corner);
-    const float k = 1.0f - gain;
-    const float m = std::min (3.0f * k, 6.0f * k * slope);
-    float level;
-    if (f <= c)
-    {
-        const float t = (f - 12.0f) / (c - 12.0f);
-        level = ((2.0f * k - m) * t + (m - 3.0f * k)) * t * t + 1.0f;
-    }
-    else
-    {
-        level = gain * std::pow (10.0f, -0.5f * m * std::log2 (f / c));
-    }
-    return 0.25f + 0.75f * level;
+    return 0.25f + 0.75f * keyTrackCurve (f, corner, gain, slope);
 }
 
 float SynthVoiceMPE::velocityShiftOf (int destination) const noexcept
