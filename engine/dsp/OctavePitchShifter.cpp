@@ -1,13 +1,9 @@
 #include "engine/dsp/OctavePitchShifter.h"
+#include "engine/dsp/DspMaths.h"
 #include "engine/dsp/PowerOfTwoRingBuffer.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-float flushTiny (float x) noexcept { return std::abs (x) <= 1.0e-8f ? 0.0f : x; }
-}
 
 OctavePitchShifter::OctavePitchShifter()
 {
