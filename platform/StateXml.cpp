@@ -242,6 +242,16 @@ std::unique_ptr<juce::XmlElement> StateXml::parseUntrusted (const juce::String& 
     return juce::parseXML (text);
 }
 
+std::unique_ptr<juce::XmlElement> StateXml::parseUntrustedFile (const juce::File& file, juce::int64 maxBytes, int maxDepth)
+{
+    if (! file.existsAsFile() || file.getSize() > maxBytes)
+        return {};
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes) || bytes.getSize() > (size_t) maxBytes)
+        return {};
+    return parseUntrusted (toValidUtf8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()), maxDepth);
+}
+
 juce::String StateXml::writeDouble (double value)
 {
     if (! std::isfinite (value))
