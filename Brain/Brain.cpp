@@ -88,16 +88,10 @@ bool Brain::readDataFile()
     // From here on the file is there: whatever keeps it from loading, it is kept aside before
     // anything is written in its place.
     dataFileUnreadable = true;
-    if (dataFile.getSize() > maxDataFileBytes)
-        return false;
 
     // Only through the scan that refuses what the parser can't survive: deep nesting, a document
     // type (entities could expand without end), an instruction inside an element (it never returns).
-    juce::MemoryBlock bytes;
-    if (! dataFile.loadFileAsData (bytes))
-        return false;
-    auto root = StateXml::parseUntrusted (StateXml::toValidUtf8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()),
-                                          maxElementDepth);
+    auto root = StateXml::parseUntrustedFile (dataFile, maxDataFileBytes, maxElementDepth);
     if (root == nullptr || ! trainingSet.loadFromXml (*root))
         return false;
 

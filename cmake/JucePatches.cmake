@@ -4,7 +4,6 @@
 # loudly if a patch no longer applies.
 set(_wrapper_src "${JUCE_MODULES_DIR}/juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp")
 set(_patched_root "${CMAKE_BINARY_DIR}/juce_patched/juce_audio_plugin_client")
-set(_patched_wrapper "${_patched_root}/VST3/juce_VST3_Wrapper.cpp")
 
 if(NOT EXISTS "${_wrapper_src}")
     message(FATAL_ERROR "JUCE's VST3 wrapper not found at ${_wrapper_src}")
@@ -20,9 +19,27 @@ macro(brivane_patch text what needle replacement)
     string(REPLACE "${needle}" "${replacement}" ${text} "${${text}}")
 endmacro()
 
-file(READ "${_wrapper_src}" _wrapper_text)
+# Writes _text to the file relative in the copy folder, touching it only when it changed.
+macro(brivane_write_patched copy relative)
+    file(WRITE "${copy}/${relative}.tmp" "${_text}")
+    file(COPY_FILE "${copy}/${relative}.tmp" "${copy}/${relative}" ONLY_IF_DIFFERENT)
+    file(REMOVE "${copy}/${relative}.tmp")
+endmacro()
+
+# Points the target's INTERFACE_SOURCES in the module folder original at the same files in its copy.
+function(brivane_use_patched_sources target original copy)
+    get_target_property(_sources ${target} INTERFACE_SOURCES)
+    set(_new_sources)
+    foreach(_s IN LISTS _sources)
+        string(REPLACE "${original}" "${copy}" _s "${_s}")
+        list(APPEND _new_sources "${_s}")
+    endforeach()
+    set_target_properties(${target} PROPERTIES INTERFACE_SOURCES "${_new_sources}")
+endfunction()
+
+file(READ "${_wrapper_src}" _text)
 set(_needle "                privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);\n")
-brivane_patch(_wrapper_text "VST3 state-length" "${_needle}"
+brivane_patch(_text "VST3 state-length" "${_needle}"
     "${_needle}                if (privateDataSize > size || size - privateDataSize < jucePrivDataIdentifierSize + 2 * sizeof (uint64))\n                    return; // corrupted length: ignore the whole blob rather than read outside it\n")
 
 # The wrapper's private data is a ValueTree holding one property, "Bypass" (a bool). Reading it
@@ -30,7 +47,7 @@ brivane_patch(_wrapper_text "VST3 state-length" "${_needle}"
 # large corrupted block overflows the stack), and child and array counts allocate or loop up to two
 # billion times. Read just that property instead, without recursion and within the block.
 set(_needle "                auto privateData = ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes));\n                setBypassed (static_cast<bool> (privateData.getProperty (\"Bypass\", var (false))));\n")
-brivane_patch(_wrapper_text "VST3 private-data" "${_needle}" [=[
+brivane_patch(_text "VST3 private-data" "${_needle}" [=[
                 MemoryInputStream in (data, static_cast<size_t> (sizeInBytes), false);
                 bool bypassed = false;
 
@@ -59,17 +76,8 @@ brivane_patch(_wrapper_text "VST3 private-data" "${_needle}" [=[
 ]=])
 
 file(COPY "${JUCE_MODULES_DIR}/juce_audio_plugin_client/" DESTINATION "${_patched_root}")
-file(WRITE "${_patched_wrapper}.tmp" "${_wrapper_text}")
-file(COPY_FILE "${_patched_wrapper}.tmp" "${_patched_wrapper}" ONLY_IF_DIFFERENT)
-file(REMOVE "${_patched_wrapper}.tmp")
-
-get_target_property(_vst3_sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
-set(_new_sources)
-foreach(_s IN LISTS _vst3_sources)
-    string(REPLACE "${JUCE_MODULES_DIR}/juce_audio_plugin_client" "${_patched_root}" _s "${_s}")
-    list(APPEND _new_sources "${_s}")
-endforeach()
-set_target_properties(juce_audio_plugin_client_VST3 PROPERTIES INTERFACE_SOURCES "${_new_sources}")
+brivane_write_patched("${_patched_root}" "VST3/juce_VST3_Wrapper.cpp")
+brivane_use_patched_sources(juce_audio_plugin_client_VST3 "${JUCE_MODULES_DIR}/juce_audio_plugin_client" "${_patched_root}")
 
 # ---------------------------------------------------------------------------------------------
 # JUCE 7.0.5's MPE note handler keeps its notes in an array with no reserve: note-ons and
@@ -83,13 +91,6 @@ set(_basics_src "${JUCE_MODULES_DIR}/juce_audio_basics")
 set(_patched_basics_root "${CMAKE_BINARY_DIR}/juce_patched_basics")
 set(_patched_basics "${_patched_basics_root}/juce_audio_basics")
 
-# Writes _text to the file of the copy, touching it only when it changed.
-macro(brivane_write_patched relative)
-    file(WRITE "${_patched_basics}/${relative}.tmp" "${_text}")
-    file(COPY_FILE "${_patched_basics}/${relative}.tmp" "${_patched_basics}/${relative}" ONLY_IF_DIFFERENT)
-    file(REMOVE "${_patched_basics}/${relative}.tmp")
-endmacro()
-
 file(COPY "${_basics_src}/" DESTINATION "${_patched_basics}" PATTERN "juce_MPEInstrument.*" EXCLUDE)
 
 file(READ "${_basics_src}/mpe/juce_MPEInstrument.h" _text)
@@ -97,7 +98,7 @@ file(READ "${_basics_src}/mpe/juce_MPEInstrument.h" _text)
 # constructor allocates (16 x 128 notes and JUCE's growth margin), so that is never shrunk either.
 brivane_patch(_text "MPE note storage (juce_MPEInstrument.h)" "    Array<MPENote> notes;\n"
                    "    Array<MPENote, DummyCriticalSection, 2 * 16 * 128> notes;\n")
-brivane_write_patched("mpe/juce_MPEInstrument.h")
+brivane_write_patched("${_patched_basics}" "mpe/juce_MPEInstrument.h")
 
 file(READ "${_basics_src}/mpe/juce_MPEInstrument.cpp" _text)
 brivane_patch(_text "MPE note storage (juce_MPEInstrument.cpp, constructor)"
@@ -106,15 +107,8 @@ brivane_patch(_text "MPE note storage (juce_MPEInstrument.cpp, constructor)"
 brivane_patch(_text "MPE note storage (juce_MPEInstrument.cpp, releaseAllNotes)"
     "        listeners.call ([&] (Listener& l) { l.noteReleased (note); });\n    }\n\n    notes.clear();\n"
     "        listeners.call ([&] (Listener& l) { l.noteReleased (note); });\n    }\n\n    notes.clearQuick(); // keeps the storage\n")
-brivane_write_patched("mpe/juce_MPEInstrument.cpp")
-
-get_target_property(_basics_sources juce_audio_basics INTERFACE_SOURCES)
-set(_new_sources)
-foreach(_s IN LISTS _basics_sources)
-    string(REPLACE "${_basics_src}" "${_patched_basics}" _s "${_s}")
-    list(APPEND _new_sources "${_s}")
-endforeach()
-set_target_properties(juce_audio_basics PROPERTIES INTERFACE_SOURCES "${_new_sources}")
+brivane_write_patched("${_patched_basics}" "mpe/juce_MPEInstrument.cpp")
+brivane_use_patched_sources(juce_audio_basics "${_basics_src}" "${_patched_basics}")
 include_directories(BEFORE "${_patched_basics_root}")
 
 # ---------------------------------------------------------------------------------------------
@@ -139,17 +133,8 @@ brivane_patch(_text "message queue storage (post)"
 brivane_patch(_text "message queue storage (pop)"
     "        return queue.removeAndReturn (0);\n"
     "        if (queue.empty())\n            return nullptr;\n\n        auto next = std::move (queue.front());\n        queue.erase (queue.begin()); // a vector keeps its storage\n        return next;\n")
-file(WRITE "${_patched_events}/native/juce_linux_Messaging.cpp.tmp" "${_text}")
-file(COPY_FILE "${_patched_events}/native/juce_linux_Messaging.cpp.tmp" "${_patched_events}/native/juce_linux_Messaging.cpp" ONLY_IF_DIFFERENT)
-file(REMOVE "${_patched_events}/native/juce_linux_Messaging.cpp.tmp")
-
-get_target_property(_events_sources juce_events INTERFACE_SOURCES)
-set(_new_sources)
-foreach(_s IN LISTS _events_sources)
-    string(REPLACE "${_events_src}" "${_patched_events}" _s "${_s}")
-    list(APPEND _new_sources "${_s}")
-endforeach()
-set_target_properties(juce_events PROPERTIES INTERFACE_SOURCES "${_new_sources}")
+brivane_write_patched("${_patched_events}" "native/juce_linux_Messaging.cpp")
+brivane_use_patched_sources(juce_events "${_events_src}" "${_patched_events}")
 include_directories(BEFORE "${_patched_events_root}")
 
 # ---------------------------------------------------------------------------------------------
@@ -180,15 +165,6 @@ brivane_patch(_text "FFTW real plans (inverse)"
 brivane_patch(_text "FFTW real plans (member)"
     "    FFTWPlanRef c2cForward, c2cInverse, r2c, c2r;\n"
     "    FFTWPlanRef c2cForward, c2cInverse, r2c, c2r;\n    mutable HeapBlock<Complex<float>> halfSpectrum; // the real transforms' other side\n")
-file(WRITE "${_patched_dsp}/frequency/juce_FFT.cpp.tmp" "${_text}")
-file(COPY_FILE "${_patched_dsp}/frequency/juce_FFT.cpp.tmp" "${_patched_dsp}/frequency/juce_FFT.cpp" ONLY_IF_DIFFERENT)
-file(REMOVE "${_patched_dsp}/frequency/juce_FFT.cpp.tmp")
-
-get_target_property(_dsp_sources juce_dsp INTERFACE_SOURCES)
-set(_new_sources)
-foreach(_s IN LISTS _dsp_sources)
-    string(REPLACE "${_dsp_src}" "${_patched_dsp}" _s "${_s}")
-    list(APPEND _new_sources "${_s}")
-endforeach()
-set_target_properties(juce_dsp PROPERTIES INTERFACE_SOURCES "${_new_sources}")
+brivane_write_patched("${_patched_dsp}" "frequency/juce_FFT.cpp")
+brivane_use_patched_sources(juce_dsp "${_dsp_src}" "${_patched_dsp}")
 include_directories(BEFORE "${_patched_dsp_root}")

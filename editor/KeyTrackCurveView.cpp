@@ -1,4 +1,5 @@
 #include "editor/KeyTrackCurveView.h"
+#include "engine/voice/KeyTrackCurve.h"
 
 #include <cmath>
 
@@ -7,7 +8,6 @@ namespace
     constexpr float lowestHz = 12.0f;
     constexpr float axisRatio = 333.33334f;      // 4000 Hz / 12 Hz
     constexpr float middleCRatio = 21.8025f;     // 261.63 Hz / 12 Hz
-    constexpr float lowestCornerHz = 32.0f;
     constexpr float pointStep = 1.5f;            // pixels between the curve's points
 
     float axisX (float ratioToLowest, float width)
@@ -52,18 +52,7 @@ void KeyTrackCurveView::timerCallback()
 
 float KeyTrackCurveView::gainAt (float f, float cornerHz, float cornerGain, float slope)
 {
-    const auto corner = juce::jmax (lowestCornerHz, cornerHz);
-    const auto l = 1.0f - cornerGain;
-    const auto m = juce::jmin (3.0f * l, 6.0f * l * slope);
-
-    if (f <= lowestHz)
-        return 1.0f;
-    if (f <= corner)
-    {
-        const auto u = (f - lowestHz) / (corner - lowestHz);
-        return ((2.0f * l - m) * u + (m - 3.0f * l)) * u * u + 1.0f;
-    }
-    return cornerGain * std::pow (10.0f, -0.5f * m * std::log2 (f / corner));
+    return keyTrackCurve (f, cornerHz, cornerGain, slope);
 }
 
 void KeyTrackCurveView::paint (juce::Graphics& g)

@@ -76,28 +76,20 @@ int StructSetting::readFromFile()
     if (file == juce::File() || ! file.exists())
         return -1;
 
-    if (file.existsAsFile() && file.getSize() <= maxFileBytes)
+    const auto root = StateXml::parseUntrustedFile (file, maxFileBytes, StateXml::maxNestingDepth);
+    if (root != nullptr && root->getTagName().equalsIgnoreCase ("ALLSETTINGS"))
     {
-        juce::MemoryBlock bytes;
-        if (file.loadFileAsData (bytes) && bytes.getSize() <= (size_t) maxFileBytes)
+        for (auto* setting : root->getChildIterator())
         {
-            const auto text = StateXml::toValidUtf8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
-            const auto root = StateXml::parseUntrusted (text, StateXml::maxNestingDepth);
-            if (root != nullptr && root->getTagName().equalsIgnoreCase ("ALLSETTINGS"))
-            {
-                for (auto* setting : root->getChildIterator())
+            if (! setting->getTagName().equalsIgnoreCase ("SETTING"))
+                continue;
+            const auto id = setting->getStringAttribute ("ID");
+            for (int i = 0; i < numSettings; ++i)
+                if (id == settingDescriptors[i].id)   // IDs compare exactly
                 {
-                    if (! setting->getTagName().equalsIgnoreCase ("SETTING"))
-                        continue;
-                    const auto id = setting->getStringAttribute ("ID");
-                    for (int i = 0; i < numSettings; ++i)
-                        if (id == settingDescriptors[i].id)   // IDs compare exactly
-                        {
-                            values[i] = valueFromText (i, setting->getStringAttribute ("Value"));
-                            break;
-                        }
+                    values[i] = valueFromText (i, setting->getStringAttribute ("Value"));
+                    break;
                 }
-            }
         }
     }
     return 1;

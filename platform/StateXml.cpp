@@ -5,10 +5,21 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace
 {
+/** value through std::to_chars, which never looks at a locale; nothing when it doesn't fit. */
+std::optional<juce::String> toChars (double value, std::chars_format format, int precision)
+{
+    char buffer[400];
+    const auto [end, error] = std::to_chars (buffer, buffer + sizeof (buffer), value, format, precision);
+    if (error != std::errc())
+        return {};
+    return juce::String (buffer, (size_t) (end - buffer));
+}
+
 bool startsWith (const char* p, const char* prefix) noexcept
 {
     return std::strncmp (p, prefix, std::strlen (prefix)) == 0;
@@ -231,6 +242,16 @@ std::unique_ptr<juce::XmlElement> StateXml::parseUntrusted (const juce::String& 
     return juce::parseXML (text);
 }
 
+std::unique_ptr<juce::XmlElement> StateXml::parseUntrustedFile (const juce::File& file, juce::int64 maxBytes, int maxDepth)
+{
+    if (! file.existsAsFile() || file.getSize() > maxBytes)
+        return {};
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes) || bytes.getSize() > (size_t) maxBytes)
+        return {};
+    return parseUntrusted (toValidUtf8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()), maxDepth);
+}
+
 juce::String StateXml::writeDouble (double value)
 {
     if (! std::isfinite (value))
@@ -273,18 +294,16 @@ juce::String StateXml::writeDouble (double value, int significantDigits)
 {
     if (! std::isfinite (value))
         return juce::String (value);
-    char buffer[400];
-    const auto [end, error] = std::to_chars (buffer, buffer + sizeof (buffer), value, std::chars_format::general,
-                                             juce::jlimit (1, 17, significantDigits));
-    return error == std::errc() ? juce::String (buffer, (size_t) (end - buffer)) : juce::String (value);
+    if (auto text = toChars (value, std::chars_format::general, juce::jlimit (1, 17, significantDigits)))
+        return *text;
+    return juce::String (value);
 }
 
 juce::String StateXml::writeFixed (double value, int decimals)
 {
     if (! std::isfinite (value))
         return juce::String (value);
-    char buffer[400];
-    const auto [end, error] = std::to_chars (buffer, buffer + sizeof (buffer), value, std::chars_format::fixed,
-                                             juce::jlimit (0, 17, decimals));
-    return error == std::errc() ? juce::String (buffer, (size_t) (end - buffer)) : juce::String (value, decimals);
+    if (auto text = toChars (value, std::chars_format::fixed, juce::jlimit (0, 17, decimals)))
+        return *text;
+    return juce::String (value, decimals);
 }

@@ -56,6 +56,10 @@ namespace StateXml
         refuses the text, when it nests deeper than maxDepth, or when it doesn't parse. */
     std::unique_ptr<juce::XmlElement> parseUntrusted (const juce::String& text, int maxDepth);
 
+    /** parseUntrusted on the text of a file of at most maxBytes (made valid UTF-8 first); null when
+        the file is missing or larger, can't be read, or its text is refused or doesn't parse. */
+    std::unique_ptr<juce::XmlElement> parseUntrustedFile (const juce::File& file, juce::int64 maxBytes, int maxDepth);
+
     /** As juce::AudioProcessor::getXmlFromBinary (the "VC2!" header, a length, then UTF-8 text),
         but with the text made valid UTF-8 first, and null for text that nestingDepth refuses or
         that nests deeper than maxNestingDepth. */

@@ -21,9 +21,7 @@ const juce::Identifier nameProperty { "name" };
 /** A number as C's printf would write it with "%.10g" or "%.10f", whatever the process's locale. */
 juce::String formatNumber (double value, std::chars_format format)
 {
-    char buffer[400];
-    const auto [end, error] = std::to_chars (buffer, buffer + sizeof (buffer), value, format, 10);
-    return error == std::errc() ? juce::String (buffer, (size_t) (end - buffer)) : juce::String (value);
+    return format == std::chars_format::fixed ? StateXml::writeFixed (value, 10) : StateXml::writeDouble (value, 10);
 }
 
 juce::String formatGeneral (double value) { return formatNumber (value, std::chars_format::general); }

@@ -17,13 +17,11 @@ inline float fastSine (float x) noexcept
     return 0.225f * (y * std::abs (y) - y) + y;
 }
 
+/** 0 for a value too small to hear (|x| up to 1e-8), so that a decaying state leaves no denormals behind. */
+inline float flushTiny (float x) noexcept { return std::abs (x) <= 1.0e-8f ? 0.0f : x; }
+
 /** Per-sample coefficient of the pulse-time ramp. */
 inline float pulseTimeCoefficient (float time, float rateFactor) noexcept
 {
     return 1.0f / (time * time * time * rateFactor * 6.3f + 128.0f);
-}
-
-inline double interpolateExponential (double a, double b, float t) noexcept
-{
-    return a * std::pow (b / a, (double) t);
 }

@@ -60,8 +60,9 @@ struct LinearRamp
     int countdown = 0;
 };
 
-/** juce::SmoothedValue<float> (linear) step for step, with its state in the open: the voice's lanes
-    advance it per lane, where a sample's step depends on the signal. */
+/** The setters of juce::SmoothedValue<float> (linear), with its state in the open: the voice's lanes
+    advance it per lane as SmoothedValue::getNextValue would (the last step lands on the target), where
+    a sample's step depends on the signal. */
 struct LinearSmoother
 {
     explicit LinearSmoother (float initial = 0.0f) noexcept : current (initial), target (initial) {}
@@ -91,21 +92,6 @@ struct LinearSmoother
         countdown = stepsToTarget;
         step = (target - current) / (float) countdown;
     }
-
-    float getNextValue() noexcept
-    {
-        if (countdown <= 0)
-            return target;
-        if (--countdown > 0)
-            current += step;
-        else
-            current = target;
-        return current;
-    }
-
-    bool isSmoothing() const noexcept { return countdown > 0; }
-    float getCurrentValue() const noexcept { return current; }
-    float getTargetValue() const noexcept { return target; }
 
     float current, target, step = 0.0f;
     int countdown = 0, stepsToTarget = 0;

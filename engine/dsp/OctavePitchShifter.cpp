@@ -1,13 +1,9 @@
 #include "engine/dsp/OctavePitchShifter.h"
+#include "engine/dsp/DspMaths.h"
 #include "engine/dsp/PowerOfTwoRingBuffer.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-float flushTiny (float x) noexcept { return std::abs (x) <= 1.0e-8f ? 0.0f : x; }
-}
 
 OctavePitchShifter::OctavePitchShifter()
 {
@@ -25,7 +21,8 @@ void OctavePitchShifter::prepare (double sampleRate) noexcept
 
 void OctavePitchShifter::clear() noexcept
 {
-    ringA.writtenSinceClear = ringB.writtenSinceClear = 0;
+    ringA.written.clear();
+    ringB.written.clear();
     clearHeads();
 }
 
@@ -42,7 +39,7 @@ float OctavePitchShifter::Ring::read (double delaySamples) const noexcept
     const auto n = (int) delaySamples; // toward zero
     const double f = delaySamples - (double) n;
     const int pos = writeIndex - n;
-    if (writtenSinceClear < ringSize)
+    if (! written.allCurrent (ringMask))
         return (float) hermite (sampleAt (pos - 1), sampleAt (pos), sampleAt (pos + 1), sampleAt (pos + 2), f);
     return (float) hermite (data[(size_t) ((pos - 1) & ringMask)], data[(size_t) (pos & ringMask)],
                             data[(size_t) ((pos + 1) & ringMask)], data[(size_t) ((pos + 2) & ringMask)], f);
@@ -52,8 +49,7 @@ void OctavePitchShifter::Ring::write (float x) noexcept
 {
     data[(size_t) writeIndex] = x;
     writeIndex = (writeIndex + 1) & ringMask;
-    if (writtenSinceClear < ringSize)
-        ++writtenSinceClear;
+    written.countWrite (ringSize);
 }
 
 float OctavePitchShifter::process (float x) noexcept

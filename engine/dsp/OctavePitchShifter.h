@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstddef>
+#include "engine/dsp/PowerOfTwoRingBuffer.h"
+
 #include <vector>
 
 /*  Shifts its input an octave up with two read heads whose delays shrink by one sample per
@@ -33,17 +34,12 @@ public:
     {
         std::vector<float> data;
         int writeIndex = 1024;
-        int writtenSinceClear = ringSize; // up to ringSize, when every sample is current
+        WritesSinceClear written { ringSize };
 
         float read (double delaySamples) const noexcept;
         void write (float x) noexcept;
         /** The sample at index (masked) as a read sees it: 0 when written before the last clear. */
-        float sampleAt (int index) const noexcept
-        {
-            index &= ringMask;
-            return writtenSinceClear >= ringSize || ((writeIndex - 1 - index) & ringMask) < writtenSinceClear
-                     ? data[(std::size_t) index] : 0.0f;
-        }
+        float sampleAt (int index) const noexcept { return written.sampleAt (data, ringMask, writeIndex, index); }
     };
 
     Ring ringA, ringB;

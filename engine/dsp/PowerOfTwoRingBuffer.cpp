@@ -7,7 +7,7 @@ PowerOfTwoRingBuffer::PowerOfTwoRingBuffer (double initialDelay, int minimumSize
     : size (nextPowerOfTwo (std::max (minimumSize, 4))), mask (size - 1), delay (initialDelay)
 {
     data.assign ((size_t) size, 0.0f);
-    writtenSinceClear = size;
+    written.count = size;
 }
 
 int PowerOfTwoRingBuffer::nextPowerOfTwo (int n) noexcept
@@ -26,7 +26,7 @@ float PowerOfTwoRingBuffer::process (float input) noexcept
     const int i = (int) position;
     const double f = position - (double) i;
 
-    double v = writtenSinceClear >= size
+    double v = written.allCurrent (mask)
                  ? hermite (data[(size_t) ((i - 1) & mask)], data[(size_t) (i & mask)],
                             data[(size_t) ((i + 1) & mask)], data[(size_t) ((i + 2) & mask)], f)
                  : hermite (sampleAt (i - 1), sampleAt (i), sampleAt (i + 1), sampleAt (i + 2), f);
@@ -36,13 +36,12 @@ float PowerOfTwoRingBuffer::process (float input) noexcept
 
     data[(size_t) writeIndex] = input;
     writeIndex = (writeIndex + 1) & mask;
-    if (writtenSinceClear < size)
-        ++writtenSinceClear;
+    written.countWrite (size);
     return (output + previousOutput) * 0.5f;
 }
 
 void PowerOfTwoRingBuffer::clear() noexcept
 {
-    writtenSinceClear = 0;
+    written.clear();
     output = 0.0f;
 }

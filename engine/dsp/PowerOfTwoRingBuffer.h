@@ -3,6 +3,29 @@
 #include <cstddef>
 #include <vector>
 
+/** What lets a ring's clear touch no sample: the writes since the last clear, counted up to the ring's
+    size. A read of a sample written before the clear gives 0 until the ring writes over it, so the ring
+    sounds exactly as if every sample had been zeroed. */
+struct WritesSinceClear
+{
+    int count = 0;
+
+    void clear() noexcept { count = 0; }
+    void countWrite (int size) noexcept
+    {
+        if (count < size)
+            ++count;
+    }
+    /** Every sample has been written since the clear (size = mask + 1). */
+    bool allCurrent (int mask) const noexcept { return count > mask; }
+    /** The sample at index (masked) as a read sees it: 0 when it was written before the clear. */
+    float sampleAt (const std::vector<float>& data, int mask, int writeIndex, int index) const noexcept
+    {
+        index &= mask;
+        return count > mask || ((writeIndex - 1 - index) & mask) < count ? data[(std::size_t) index] : 0.0f;
+    }
+};
+
 /*  A fractional delay line whose length is a power of two, so that every wrap is one AND.
 
     Reads with four-point Hermite interpolation at `delay` samples (set before each call), then
@@ -27,11 +50,7 @@ public:
     void clear() noexcept;
 
     /** The sample at index (masked) as a read sees it: 0 when it was written before the last clear. */
-    float sampleAt (int index) const noexcept
-    {
-        index &= mask;
-        return writtenSinceClear >= size || ((writeIndex - 1 - index) & mask) < writtenSinceClear ? data[(std::size_t) index] : 0.0f;
-    }
+    float sampleAt (int index) const noexcept { return written.sampleAt (data, mask, writeIndex, index); }
 
     std::vector<float> data;
     int size = 0;
@@ -42,7 +61,7 @@ public:
     float previousOutput = 0.0f;
 
 private:
-    int writtenSinceClear = 0; // writes since the last clear, up to size (then every sample is current)
+    WritesSinceClear written;
 };
 
 /** Four-point Hermite interpolation from y0 toward y1 by f; ym1 and y2 are the outer neighbours. */

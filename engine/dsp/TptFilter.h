@@ -31,20 +31,12 @@ public:
         (held at 0.001 at least; a junk frequency leaves the target where it was). */
     void setCutoff (float frequencyHz, float newQ) noexcept;
 
-    // setCutoff in its two parts, for a caller that runs the smoother every sample but computes the
-    // coefficients at a control rate (the voice's lanes):
-    /** The cutoff smoother's step towards frequencyHz. */
-    void stepCutoffSmoother (float frequencyHz) noexcept;
-    /** Cutoff (held to its range), Q and the coefficients from the smoothed cutoff. */
+    /** setCutoff's second part: cutoff (held to its range), Q and the coefficients from the smoothed
+        cutoff. For a caller that runs the smoother itself every sample and computes the coefficients at
+        a control rate (the voice's lanes). */
     void applyCutoff (float newQ) noexcept;
-    /** The smoothed cutoff held to the filter's range: what applyCutoff would set. */
-    float getHeldSmoothedCutoffHz() const noexcept { return smoothedCutoff < 20.0f ? 20.0f : juce::jmin (limit, smoothedCutoff); }
     /** 1/Q as applyCutoff would compute it for newQ. */
     static float reciprocalQ (float newQ) noexcept { return (float) (1.0 / (double) (newQ >= smallestQ ? newQ : smallestQ)); }
-    float getPiOverRate() const noexcept { return piOverRate; }
-    float getG() const noexcept { return g; }
-    float getH() const noexcept { return h; }
-    float getR2() const noexcept { return R2; }
 
     /** One sample through channel 0; the output is the one chosen by the type. */
     float processSample (float x) noexcept;
@@ -69,6 +61,8 @@ private:
     static constexpr float smallestQ = 1.0e-3f;
 
     void updateCoefficients() noexcept;
+    /** setCutoff's first part: the cutoff smoother's step towards frequencyHz. */
+    void stepCutoffSmoother (float frequencyHz) noexcept;
 
     /** tan (x) for 0 < x < pi/2, as std::tan to float precision at a fraction of its cost (the filter
         pays it every sample while the cutoff moves): the [7/6] Pade approximant of tan on 0..pi/4 and
@@ -87,7 +81,7 @@ private:
     float smoothedCutoff = 0.0f;
     float cutoffSmoothing = 0.0f;
 
-    friend class SynthVoiceMPE; // its lane render keeps the integrator states in lanes
+    friend class SynthVoiceMPE; // its lane render keeps the integrator states and coefficients in lanes
 };
 
 // These run once per sample for each of the voice's two filters: defined here so that the voice inlines them.

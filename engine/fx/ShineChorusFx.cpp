@@ -8,8 +8,6 @@ namespace
 {
 constexpr int randomShape = 4; // position of "random" in the LFO shape list
 constexpr float halfPi = juce::MathConstants<float>::halfPi;
-
-float flushTiny (float x) noexcept { return std::abs (x) <= 1.0e-8f ? 0.0f : x; }
 }
 
 float equalPowerPan (float a, float b, float t) noexcept

@@ -65,16 +65,9 @@ void MidiCCLearnManager::initialise (const juce::File& newMapFile, juce::AudioPr
     if (size == 0)
         return; // nothing there to lose
 
-    std::unique_ptr<juce::XmlElement> root;
-    if (size <= maxMapFileBytes)
-    {
-        // Read only through the scan that refuses what the parser can't survive (deep nesting, a
-        // declaration, an instruction inside an element, on which it never returns).
-        juce::MemoryBlock bytes;
-        if (mapFile.loadFileAsData (bytes))
-            root = StateXml::parseUntrusted (StateXml::toValidUtf8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()),
-                                             maxElementDepth);
-    }
+    // Read only through the scan that refuses what the parser can't survive (deep nesting, a
+    // declaration, an instruction inside an element, on which it never returns).
+    const auto root = StateXml::parseUntrustedFile (mapFile, maxMapFileBytes, maxElementDepth);
 
     const auto result = restoreFromXml (root.get(), tree);
     if (! result.accepted || result.elementsLost > 0)

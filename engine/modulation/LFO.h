@@ -94,20 +94,19 @@ private:
 };
 
 // Once per sample for every voice: defined here so that the voice inlines the common table shapes.
-inline float LFO::readTable() noexcept
-{
-    const auto i = phase >> 24;
-    const float f = (float) (phase & 0xFFFFFFu) * (1.0f / 16777216.0f);
-    phase += phaseIncrement;
-    return (1.0f - f) * table[i] + f * table[i + 1];
-}
-
 inline float LFO::peekTableRead (uint32_t n) const noexcept
 {
     const uint32_t at = phase + n * phaseIncrement;
     const auto i = at >> 24;
     const float f = (float) (at & 0xFFFFFFu) * (1.0f / 16777216.0f);
     return (1.0f - f) * table[i] + f * table[i + 1];
+}
+
+inline float LFO::readTable() noexcept
+{
+    const float value = peekTableRead (0);
+    phase += phaseIncrement;
+    return value;
 }
 
 inline float LFO::getNextSlewedSample() noexcept

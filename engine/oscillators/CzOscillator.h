@@ -61,16 +61,12 @@ public:
     /** Once per output sample: advances the sweep and sets both sines' frequencies for base frequency hz. */
     void setBaseFrequency (float hz) noexcept;
 
-    // setShape and setBaseFrequency in their parts, for a caller that runs the smoother and the sweep
-    // every sample but derives the rest at a control rate (the voice's lanes):
-    /** The shape smoother's step towards width^2 (setShape with smoothing, without what follows from it). */
-    void stepShapeSmoother (float width) noexcept;
+    // setShape and setBaseFrequency in their parts, for a caller that runs the shape smoother and the
+    // sweep every sample but derives the rest at a control rate (the voice's lanes):
     /** Sine blend, weights and threshold from the present shape, and the pulse mix. */
     void applyShape (float pulseMix) noexcept;
     /** The sweep's step; returns the ratio setBaseFrequency would apply. */
     float stepSweep() noexcept;
-    /** The sweep's ratio at a position (for a sweep still running). */
-    float sweepRatioAt (float position) const noexcept;
     /** Both sines' frequencies and the pulse period for base frequency hz times sweepRatio. */
     void applyBaseFrequency (float hz, float sweepRatio) noexcept;
 
@@ -127,6 +123,10 @@ public:
 private:
     /** renderSample on the next values of the pitch sine (a) and the window sine (w). */
     float renderFrom (float a, float w) noexcept;
+    /** The shape smoother's step towards width^2 (setShape's smoothing, without what follows from it). */
+    void stepShapeSmoother (float width) noexcept;
+    /** The sweep's ratio at a position (for a sweep still running). */
+    float sweepRatioAt (float position) const noexcept;
     void unsettle() noexcept { shapeSettled = frequencySettled = false; }
     void updateRatio() noexcept;
     void updateWeights() noexcept;

@@ -1,6 +1,7 @@
 #include "engine/voice/SynthVoiceMPE.h"
 
 #include "engine/dsp/DspMaths.h"
+#include "engine/voice/KeyTrackCurve.h"
 
 #include <cmath>
 #include <limits>
@@ -392,22 +393,7 @@ void SynthVoiceMPE::setPitchWheel (int value) noexcept
 
 float SynthVoiceMPE::keyTrackLevel (float f, float corner, float gain, float slope) noexcept
 {
-    if (f <= 12.0f)
-        return 1.0f;
-    const float c = std::max (32.0f, corner);
-    const float k = 1.0f - gain;
-    const float m = std::min (3.0f * k, 6.0f * k * slope);
-    float level;
-    if (f <= c)
-    {
-        const float t = (f - 12.0f) / (c - 12.0f);
-        level = ((2.0f * k - m) * t + (m - 3.0f * k)) * t * t + 1.0f;
-    }
-    else
-    {
-        level = gain * std::pow (10.0f, -0.5f * m * std::log2 (f / c));
-    }
-    return 0.25f + 0.75f * level;
+    return 0.25f + 0.75f * keyTrackCurve (f, corner, gain, slope);
 }
 
 float SynthVoiceMPE::velocityShiftOf (int destination) const noexcept
@@ -657,8 +643,10 @@ bool SynthVoiceMPE::sharesLanesWith (const SynthVoiceMPE& other) const noexcept
 
 void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
 {
-    // Alone, outside the synthesiser (which renders its voices through renderInLanes with lanes it
-    // owns): a group of one, its lanes on the stack.
+    // Nothing in the product comes here: the synthesiser renders its voices through renderInLanes with
+    // lanes it owns. Kept for the base class: a group of one, with a whole voiceLanes::Group (tens of
+    // kilobytes) on the stack.
+    jassertfalse;
     SynthVoiceMPE* self[] = { this };
     voiceLanes::Group lanes {};
     renderInLanes (self, 1, outputBuffer, startSample, numSamples, lanes);
@@ -844,7 +832,7 @@ void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
 
     // Settings and ramps that no sample of this call can change, read once: a ramp not running now
     // doesn't start before the next setter call.
-    callEnvelopeShapesWidth = envToWidth < -0.001f || envToWidth > 0.001f;
+    const bool envelopeShapesWidth = envToWidth < -0.001f || envToWidth > 0.001f;
     callVelocityRamping = velocityShift.isSmoothing();
     callOscGainRamping = oscGain.isSmoothing();
     callKeyGainRamping = keyGain.isSmoothing();
@@ -876,7 +864,7 @@ void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
     g.lfoDepth2[lane] = lfoDepth2;
     g.lfoGainDepth[lane] = lfoGainDepth;
     g.width[lane] = width;
-    g.envToWidth[lane] = callEnvelopeShapesWidth ? envToWidth : 0.0f;
+    g.envToWidth[lane] = envelopeShapesWidth ? envToWidth : 0.0f;
     g.depth2ToPitch[lane] = flag (depth2ToPitch);
     g.shapeCoef[lane] = oscillator.shapeCoef;
     g.shapeGain[lane] = oscillator.shapeGain;
@@ -1021,6 +1009,29 @@ void SynthVoiceMPE::endLaneCall (voiceLanes::Group& g, int lane, bool callFinish
     saturatorY2 = snapped (saturatorY2);
 }
 
+void SynthVoiceMPE::applyRatioControl (float ratioArgument) noexcept
+{
+    if (ratioArgument != lastControlRatio)
+    {
+        lastControlRatio = ratioArgument;
+        oscillator.setRatioControl (ratioArgument);
+        oscillator.updateWarpRatio();
+    }
+}
+
+void SynthVoiceMPE::applySweepArguments (float velocityShiftValue, float lfoValue) noexcept
+{
+    const float m2 = velocityRouteAmount (sweepRoute) * velocityShiftValue;
+    const float sweepStartArgument = sweepStartValue + m2;
+    const float sweepSustainArgument = sweepSustainValue * lfoFactor (lfoPitchDepth, lfoValue) + m2;
+    if (sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain)
+    {
+        lastSweepStart = sweepStartArgument;
+        lastSweepSustain = sweepSustainArgument;
+        oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
+    }
+}
+
 int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart, int numSamples, int callEnd) noexcept
 {
     // Per sample, as the one-voice loop runs them: the vibrato oscillator, the envelope, the LFO, the
@@ -1031,35 +1042,17 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
     const bool ratioMoves = depth2ToPitch && lfoOn;
     const bool sweepArgumentsMove = callVelocityRamping || (lfoOn && lfoPitchDepth != 0.0f);
     if (! ratioMoves)
-    {
-        const float ratioArgument = pitchControl;
-        if (ratioArgument != lastControlRatio)
-        {
-            lastControlRatio = ratioArgument;
-            oscillator.setRatioControl (ratioArgument);
-            oscillator.updateWarpRatio();
-        }
-    }
+        applyRatioControl (pitchControl);
     if (! sweepArgumentsMove)
-    {
-        const float m2 = velocityRouteAmount (sweepRoute) * velocityShift.getCurrentValue();
-        const float sweepStartArgument = sweepStartValue + m2;
-        const float sweepSustainArgument = sweepSustainValue * lfoFactor (lfoPitchDepth, 0.0f) + m2;
-        if (sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain)
-        {
-            lastSweepStart = sweepStartArgument;
-            lastSweepSustain = sweepSustainArgument;
-            oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
-        }
-    }
+        applySweepArguments (velocityShift.getCurrentValue(), 0.0f);
     // The LFO read per sample only where a per-sample use needs it: otherwise (a table shape that
     // reaches only the pulse) its two values at the chunk's ends, and its phase moved on at once.
     const bool lfoAtEndsOnly = lfoOn && ! LFO::isSlewed (lfo.getWaveState()) && lfoDepth2 == 0.0f && lfoGainDepth == 0.0f
                             && lfoShiftDepth == 0.0f && lfoPitchDepth == 0.0f && ! dwpmSelected;
     // the filter shift and Q, where neither the LFO nor a ramp moves them
     const bool filterScaleSteady = ! filterShift.isSmoothing() && ! (lfoOn && lfoShiftDepth != 0.0f);
-    const float steadyFilterScale = filterShift.getTargetValue() * 1.0f * 1.0f;
-    const float steadyQ = 2.0f * resonance + velocityRouteAmount (resonanceRoute) * velocityShift.getCurrentValue();
+    const float steadyFilterScale = filterShift.getTargetValue();
+    const float steadyQ = 2.0f * resonance + velocityShiftOf (resonanceRoute);
     if (filterPair && ! callVelocityRamping && steadyQ != lastFilterQ)
     {
         lastFilterQ = steadyQ;
@@ -1067,8 +1060,6 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
     }
     const float steadyWarpRatio = oscillator.getWarpRatio();
     const float steadySustainRatio = oscillator.getSweepSustainRatio();
-    // an ended sweep (and arguments that cannot move) gives its sustain ratio every sample
-    const bool sweepEnded = oscillator.sweepPosition > 1.0f && ! sweepArgumentsMove;
     const float steadyBasePitch = masterRatio * frequency;
     // a vibrato depth ramp at rest (or off) stays as it is all chunk
     if (! vibratoDepth.isRamping())
@@ -1081,8 +1072,6 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
     g.pitchSteady[lane] = flag (pitchSteady);
     if (pitchSteady)
     {
-        if (! vibratoDepth.isRamping())
-            vibratoDepth.setCurrentAndTarget (vibratoDepthSetting);
         g.basePitch[0][lane] = masterRatio * frequency;
         g.vibrato[0][lane] = g.vibratoDepth[0][lane] = 0.0f;
         g.warpRatio[0][lane] = steadyWarpRatio;
@@ -1156,76 +1145,42 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
         // 7. warp
         chunkWarp[(size_t) s] = callWarpFixed ? callFixedWarp : std::min (1.0f, warpMix.getNextValue() + velocityRouteAmount (warpRoute) * vs);
 
-        // 8. noise envelope
-        if (noiseOn)
-        {
-            float noiseGain = noiseLevel;
-            if (noiseEnvelopeMode == NoiseEnvelope::attack)
-            {
-                noiseEnvelopeLevel = std::min (1.0f, noiseEnvelopeLevel + noiseAttackStep);
-                noiseGain = 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
-            }
-            else if (noiseEnvelopeMode == NoiseEnvelope::decay)
-            {
-                noiseEnvelopeLevel = std::max (0.0f, noiseEnvelopeLevel - noiseDecayStep);
-                noiseGain = 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
-            }
-            g.noiseGain[s][lane] = noiseGain;
-        }
-        else if (noiseEnvelopeMode == NoiseEnvelope::attack)
-        {
+        // 8. noise envelope (it runs on while the noise is off)
+        if (noiseEnvelopeMode == NoiseEnvelope::attack)
             noiseEnvelopeLevel = std::min (1.0f, noiseEnvelopeLevel + noiseAttackStep);
-        }
         else if (noiseEnvelopeMode == NoiseEnvelope::decay)
-        {
             noiseEnvelopeLevel = std::max (0.0f, noiseEnvelopeLevel - noiseDecayStep);
-        }
+        if (noiseOn)
+            g.noiseGain[s][lane] = noiseEnvelopeMode == NoiseEnvelope::none ? noiseLevel
+                                                                            : 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
 
         // 9.-11. envelope and LFO
         const float lfoValue = lfoAtEndsOnly ? 0.0f : (lfoOn ? lfo.getNextSlewedSample() : 0.0f);
         g.lfo[s][lane] = chunkLfo[(size_t) s] = lfoValue;
 
         // 13.-16. what the window ratio and the sweep take (the sweep's position moves every sample)
-        if (pitchSteady)
-        {
-        }
-        else if (ratioMoves)
-        {
-            const float ratioArgument = pitchControl * lfoFactor (lfoDepth2, lfoValue);
-            if (ratioArgument != lastControlRatio)
-            {
-                lastControlRatio = ratioArgument;
-                oscillator.setRatioControl (ratioArgument);
-                oscillator.updateWarpRatio();
-            }
-            g.warpRatio[s][lane] = oscillator.getWarpRatio();
-        }
-        else
-        {
-            g.warpRatio[s][lane] = steadyWarpRatio;
-        }
-        if (pitchSteady)
-        {
-        }
-        else if (sweepArgumentsMove)
-        {
-            const float m2 = velocityRouteAmount (sweepRoute) * vs;
-            const float sweepStartArgument = sweepStartValue + m2;
-            const float sweepSustainArgument = sweepSustainValue * lfoFactor (lfoPitchDepth, lfoValue) + m2;
-            if (sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain)
-            {
-                lastSweepStart = sweepStartArgument;
-                lastSweepSustain = sweepSustainArgument;
-                oscillator.setSweepRange (sweepStartArgument, sweepSustainArgument);
-            }
-            g.sustainRatio[s][lane] = oscillator.getSweepSustainRatio();
-        }
-        else
-        {
-            g.sustainRatio[s][lane] = steadySustainRatio;
-        }
         if (! pitchSteady)
+        {
+            if (ratioMoves)
+            {
+                applyRatioControl (pitchControl * lfoFactor (lfoDepth2, lfoValue));
+                g.warpRatio[s][lane] = oscillator.getWarpRatio();
+            }
+            else
+            {
+                g.warpRatio[s][lane] = steadyWarpRatio;
+            }
+            if (sweepArgumentsMove)
+            {
+                applySweepArguments (vs, lfoValue);
+                g.sustainRatio[s][lane] = oscillator.getSweepSustainRatio();
+            }
+            else
+            {
+                g.sustainRatio[s][lane] = steadySustainRatio;
+            }
             g.sweepRatio[s][lane] = oscillator.stepSweep();
+        }
 
         // 19.-22. the gains, the filter shift and Q
         g.gain[s][lane] = callOscGainRamping ? oscGain.getNextValue() : callSteadyOscGain;
@@ -1240,7 +1195,7 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
             {
                 const float shift = (filterShiftSemis > 0.0f ? -1.0f : 1.0f) * lfoValue * lfoShiftDepth;
                 const float shiftRatio = shift == 0.0f ? 1.0f : lookupPitchRatio (pitchTableA, shift);
-                g.filterScale[s][lane] = filterShift.getNextValue() * shiftRatio * 1.0f;
+                g.filterScale[s][lane] = filterShift.getNextValue() * shiftRatio;
             }
             float q = steadyQ;
             if (callVelocityRamping)
@@ -1328,30 +1283,30 @@ void SynthVoiceMPE::controlPoints (voiceLanes::Group& g, int lane, int live) noe
             const float previousCutoff = filter.getCutoffHz();
             if (c0 == previousCutoff && chunkQ[0] == filter.Q)
             {
-                g0 = filter.getG();
-                h0 = filter.getH();
+                g0 = filter.g;
+                h0 = filter.h;
             }
             else if (std::abs (c0 - previousCutoff) <= 1.0e-3f * previousCutoff && chunkQ[0] == filter.Q)
             {
                 // one sample on from the last chunk's end, along that chunk's chord
-                g0 = filter.getG() + (c0 - previousCutoff) * lastSlope;
-                h0 = (float) (1.0 / (1.0 + (double) filter.getR2() * (double) g0 + (double) g0 * (double) g0));
+                g0 = filter.g + (c0 - previousCutoff) * lastSlope;
+                h0 = (float) (1.0 / (1.0 + (double) filter.R2 * (double) g0 + (double) g0 * (double) g0));
             }
             else
             {
                 // the held cutoff holds to the same value again, so applyCutoff sees that sample's cutoff
                 filter.smoothedCutoff = c0;
                 filter.applyCutoff (chunkQ[0]);
-                g0 = filter.getG();
-                h0 = filter.getH();
+                g0 = filter.g;
+                h0 = filter.h;
             }
             filter.smoothedCutoff = c1;
             filter.applyCutoff (chunkQ[(size_t) lastIndex]);
-            const float g1 = filter.getG();
+            const float g1 = filter.g;
             gStart[lane] = g0;
             hStart[lane] = h0;
             cutoffStart[lane] = c0;
-            gSlope[lane] = lastSlope = c1 != c0 ? (g1 - g0) / (c1 - c0) : filter.getPiOverRate() * (1.0f + g0 * g0);
+            gSlope[lane] = lastSlope = c1 != c0 ? (g1 - g0) / (c1 - c0) : filter.piOverRate * (1.0f + g0 * g0);
         };
         chord (g.cutoffA, filterA, lastSlopeA, g.gStartA, g.gSlopeA, g.cutoffStartA, g.hA);
         chord (g.cutoffB, filterB, lastSlopeB, g.gStartB, g.gSlopeB, g.cutoffStartB, g.hB);

@@ -119,6 +119,9 @@ private:
                              int startSample, int numSamples, voiceLanes::Group& g) noexcept;
     bool sharesLanesWith (const SynthVoiceMPE& other) const noexcept;
     void beginLaneCall (voiceLanes::Group& g, int lane) noexcept;
+    /** The oscillator's ratio control and sweep range, set anew only where their arguments moved. */
+    void applyRatioControl (float ratioArgument) noexcept;
+    void applySweepArguments (float velocityShiftValue, float lfoValue) noexcept;
     int controlChunk (voiceLanes::Group& g, int lane, int chunkStart, int numSamples, int callEnd) noexcept;
     void controlPoints (voiceLanes::Group& g, int lane, int live) noexcept;
     void endLaneCall (voiceLanes::Group& g, int lane, bool callFinished) noexcept;
@@ -203,7 +206,7 @@ private:
     juce::uint8 scaleRootByte = 0;
 
     // what a lane render call and its chunks keep per voice
-    bool callRetuning = false, callEnvelopeShapesWidth = false, callVelocityRamping = false;
+    bool callRetuning = false, callVelocityRamping = false;
     bool callOscGainRamping = false, callKeyGainRamping = false, callWarpFixed = false, callSubSilent = true;
     int callMtsChannel = 0, callRendered = 0;
     float callVibratoIncrement = 0.0f, callSteadyOscGain = 0.0f, callSteadyKeyGain = 0.0f, callFixedWarp = 0.0f;

@@ -392,7 +392,7 @@ void RenderAfterFilters (Group& g, const Layout& layout, int from, int to)
             const MF saturating = hn::Gt (active, zero);
             if (! hn::AllFalse (d, saturating))
             {
-                // the drive ramp steps on saturated samples only (LinearSmoother::getNextValue)
+                // the drive ramp (a linear smoother) steps on saturated samples only
                 const MF ramping = hn::And (saturating, hn::Gt (countdown, zero));
                 countdown = hn::IfThenElse (ramping, hn::Sub (countdown, one), countdown);
                 const VF stepped = hn::IfThenElse (hn::Gt (countdown, zero), hn::Add (drive, driveStep), driveTarget);

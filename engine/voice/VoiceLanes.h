@@ -84,7 +84,7 @@ struct alignas (64) Group
     DoubleRows subFrequency;
     double subPhase[maxLanes], subLast[maxLanes], subFeedbackSmoothed[maxLanes];
     double subInverseRate[maxLanes], subFeedbackShare[maxLanes], subFeedback[maxLanes];
-    float subGain[maxLanes], subGainSmoothed[maxLanes], subGainSmoothing[maxLanes], subRuns[maxLanes];
+    float subGain[maxLanes], subGainSmoothed[maxLanes], subGainSmoothing[maxLanes];
 
     // the chunk's per-sample rows
     Rows oscillator, gain, amp, noise, noiseGain, signal, dry, sub;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+/** The key-tracking curve at frequency f for a corner (held to 32 Hz at least), a gain at the corner
+    and a slope: 1 up to 12 Hz, a cubic from 1 to gain at the corner, then 10 x m dB per octave down,
+    with m = min (3 L, 6 L slope) and L = 1 - gain. The voice's level and the editor's picture of it. */
+inline float keyTrackCurve (float f, float corner, float gain, float slope) noexcept
+{
+    if (f <= 12.0f)
+        return 1.0f;
+    const float c = std::max (32.0f, corner);
+    const float k = 1.0f - gain;
+    const float m = std::min (3.0f * k, 6.0f * k * slope);
+    if (f <= c)
+    {
+        const float t = (f - 12.0f) / (c - 12.0f);
+        return ((2.0f * k - m) * t + (m - 3.0f * k)) * t * t + 1.0f;
+    }
+    return gain * std::pow (10.0f, -0.5f * m * std::log2 (f / c));
+}
