@@ -24,8 +24,10 @@ namespace test
     inline const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
     inline const juce::ModifierKeys rightButton { juce::ModifierKeys::rightButtonModifier };
 
-    /** Runs the message loop until done() holds or timeoutMs passes; returns done(). */
-    inline bool pumpUntil (std::function<bool()> done, int timeoutMs = 3000)
+    /** Runs the message loop until done() holds or timeoutMs passes; returns done(). The limit is
+        generous because a loaded machine can stall the display server for seconds; a test that
+        passes returns as soon as done() holds. */
+    inline bool pumpUntil (std::function<bool()> done, int timeoutMs = 10000)
     {
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 
