@@ -679,6 +679,7 @@ void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::
     layout.filterTypeB = lead.filterB.type;
     layout.noiseBeforeFilters = lead.noiseOn && ! lead.noiseAfterFilters;
     layout.noiseAfterFilters = lead.noiseOn && lead.noiseAfterFilters;
+    layout.vibratoTable = lead.vibratoTable;
 
     const int end = startSample + numSamples;
     const int numChannels = outputBuffer.getNumChannels();
@@ -733,6 +734,8 @@ void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::
             if (l >= lanes || ! sounding[l])
                 g.envStage[l] = 4.0f; // idle: nothing to run
         renderEnvelopes (g, layout, m);
+        // a step's increment becomes the call's from the first sample an even number of samples before its end
+        renderVibrato (g, layout, m, (end - chunkStart - 1) & 1);
         for (int l = 0; l < lanes; ++l)
         {
             if (! sounding[l])
@@ -740,14 +743,17 @@ void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::
                 liveSamples[l] = 0;
                 continue;
             }
-            liveSamples[l] = voices[l]->controlChunk (g, l, chunkStart, m, end);
+            liveSamples[l] = voices[l]->controlChunk (g, l);
         }
         for (int l = 0; l < maxLanes; ++l)
             if (l >= lanes || ! sounding[l])
             {
                 g.liveSamples[l] = 0.0f;
                 g.pitchSteady[l] = 1.0f;
+                for (auto& held : g.rowHeld)
+                    held[l] = 0.0f;
             }
+        spreadHeldRows (g, layout, m);
         renderControls (g, layout, m);
         for (int l = 0; l < lanes; ++l)
         {
@@ -859,6 +865,11 @@ void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
     g.envReleaseOffset[lane] = envelope.releaseOffset;
     g.envFloor[lane] = envelope.floor;
 
+    g.vibratoPhase[lane] = vibratoPhase;
+    g.vibratoIncrement[lane] = vibratoIncrement;
+    g.vibratoCallIncrement[lane] = callVibratoIncrement;
+    g.vibratoOn[lane] = flag (vibratoDepthSetting > 0.0001f);
+
     g.pitchBend[lane] = pitchBendRatio;
     g.lfoOn[lane] = flag (lfoOn);
     g.lfoDepth2[lane] = lfoDepth2;
@@ -958,6 +969,8 @@ void SynthVoiceMPE::endLaneCall (voiceLanes::Group& g, int lane, bool callFinish
     envelope.value = g.envValue[lane];
     envelope.gain = g.envGain[lane];
     envelope.smoothedSustain = g.envSmoothedSustain[lane];
+    vibratoPhase = g.vibratoPhase[lane];
+    vibratoIncrement = g.vibratoIncrement[lane];
 
     if (callRendered > 0)
     {
@@ -1032,10 +1045,10 @@ void SynthVoiceMPE::applySweepArguments (float velocityShiftValue, float lfoValu
     }
 }
 
-int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart, int numSamples, int callEnd) noexcept
+int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
 {
-    // Per sample, as the one-voice loop runs them: the vibrato oscillator, the envelope, the LFO, the
-    // ramps, the sweep and the gains, into the group's rows; the lanes' control stage does the rest.
+    // Per sample, as the one-voice loop runs them: the LFO, the ramps, the sweep and the gains, into the
+    // group's rows; the lanes' stages do the rest (the envelope and vibrato before this, the pitch after).
     const bool filterPair = filterMode >= 1 && filterMode <= 5;
     const bool vibratoOn = vibratoDepthSetting > 0.0001f;
     // what can move per sample only under the LFO or the velocity ramp
@@ -1073,56 +1086,54 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
     if (pitchSteady)
     {
         g.basePitch[0][lane] = masterRatio * frequency;
-        g.vibrato[0][lane] = g.vibratoDepth[0][lane] = 0.0f;
+        g.vibratoDepth[0][lane] = 0.0f; // and the vibrato row is 0 (it is off)
         g.warpRatio[0][lane] = steadyWarpRatio;
         g.sustainRatio[0][lane] = steadySustainRatio;
         g.sweepRatio[0][lane] = steadySustainRatio; // the sweep has ended
     }
 
-    const int envelopeLive = (int) g.liveSamples[lane]; // from the lanes' envelope stage
-    int live = numSamples;
-    for (int s = 0; s < numSamples; ++s)
+    // The note plays up to the first sample its envelope is idle at (from the lanes' envelope stage).
+    // Each control below runs through those samples in turn, with the same steps in the same order per
+    // state as the one-voice loop: a settled one only fills its row.
+    const int live = (int) g.liveSamples[lane];
+    for (auto& held : g.rowHeld)
+        held[lane] = 0.0f;
+    const auto fill = [&] (voiceLanes::Rows& rows, voiceLanes::HeldRow kind, float value) {
+        rows[0][lane] = value;
+        g.rowHeld[kind][lane] = 1.0f;
+    };
+
+    // 5. the velocity ramp, whose value the warp, sweep, Q and pulse read
+    std::array<float, voiceLanes::chunkSamples> velocity;
+    if (callVelocityRamping)
+        for (int s = 0; s < live; ++s)
+        {
+            velocityShift.getNextValue();
+            velocity[(size_t) s] = velocityShift.getCurrentValue();
+        }
+    else
+        velocity.fill (velocityShift.getCurrentValue());
+
+    // 2., 4. and 6. retuning, glide and the vibrato's depth: the pitch before vibrato
+    if (! pitchSteady)
     {
-        const int i = chunkStart + s;
-        // 1. vibrato oscillator (read only while it reaches the pitch; its phase runs on regardless)
-        float vibratoValue = 0.0f;
-        if (vibratoOn)
-        {
-            const int vibratoIndex = (int) vibratoPhase;
-            vibratoValue = vibratoTable[(size_t) vibratoIndex]
-                         + (vibratoTable[(size_t) vibratoIndex + 1] - vibratoTable[(size_t) vibratoIndex]) * (vibratoPhase - (float) vibratoIndex);
-        }
-        vibratoPhase += vibratoIncrement;
-        if (vibratoPhase >= 2048.0f)
-            vibratoPhase -= 2048.0f;
-        if (((callEnd - i - 1) & 1) == 0)
-            vibratoIncrement = callVibratoIncrement;
+        if (callRetuning || gliding)
+            for (int s = 0; s < live; ++s)
+            {
+                const double mtsRatio = callRetuning ? MTS_RetuningAsRatio (mtsClient, mtsNote & 127, callMtsChannel) : 1.0;
+                if (gliding)
+                    frequency = noteToHz (glideNote.getNextValue());
+                g.basePitch[s][lane] = callRetuning ? (float) (masterRatio * frequency * mtsRatio) : masterRatio * frequency;
+            }
+        else
+            fill (g.basePitch, voiceLanes::heldBasePitch, steadyBasePitch);
 
-        // 3. the note has ended: no more samples
-        if (s == envelopeLive)
-        {
-            live = s;
-            break;
-        }
-
-        if (! pitchSteady)
-        {
-            // 2. retuning (asked for here, after the test above, which changes nothing it depends on)
-            const double mtsRatio = callRetuning ? MTS_RetuningAsRatio (mtsClient, mtsNote & 127, callMtsChannel) : 1.0;
-
-            // 4.-6. pitch before vibrato, and the vibrato's depth (0 while it is off)
-            if (callVelocityRamping)
-                velocityShift.getNextValue();
-            if (gliding)
-                frequency = noteToHz (glideNote.getNextValue());
-            g.basePitch[s][lane] = callRetuning ? (float) (masterRatio * frequency * mtsRatio)
-                                                : (gliding ? masterRatio * frequency : steadyBasePitch);
-            float depth = steadyVibratoDepth;
-            if (vibratoRamping)
+        if (vibratoRamping)
+            for (int s = 0; s < live; ++s)
             {
                 if (! vibratoDepth.isRamping())
                     vibratoDepth.setCurrentAndTarget (vibratoDepthSetting);
-                depth = 0.0f;
+                float depth = 0.0f;
                 if (vibratoOn)
                 {
                     depth = vibratoDepth.target;
@@ -1132,95 +1143,115 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
                         depth = r * r;
                     }
                 }
+                g.vibratoDepth[s][lane] = depth;
             }
-            g.vibrato[s][lane] = vibratoValue;
-            g.vibratoDepth[s][lane] = depth;
-        }
-        else if (callVelocityRamping)
-        {
-            velocityShift.getNextValue();
-        }
-        const float vs = velocityShift.getCurrentValue();
+        else
+            fill (g.vibratoDepth, voiceLanes::heldVibratoDepth, steadyVibratoDepth);
+    }
 
-        // 7. warp
-        chunkWarp[(size_t) s] = callWarpFixed ? callFixedWarp : std::min (1.0f, warpMix.getNextValue() + velocityRouteAmount (warpRoute) * vs);
+    // 7. warp
+    if (callWarpFixed)
+        std::fill_n (chunkWarp.begin(), live, callFixedWarp);
+    else
+        for (int s = 0; s < live; ++s)
+            chunkWarp[(size_t) s] = std::min (1.0f, warpMix.getNextValue() + velocityRouteAmount (warpRoute) * velocity[(size_t) s]);
 
-        // 8. noise envelope (it runs on while the noise is off)
+    // 8. noise envelope (it runs on while the noise is off)
+    for (int s = 0; s < live && noiseEnvelopeMode != NoiseEnvelope::none; ++s)
+    {
         if (noiseEnvelopeMode == NoiseEnvelope::attack)
             noiseEnvelopeLevel = std::min (1.0f, noiseEnvelopeLevel + noiseAttackStep);
-        else if (noiseEnvelopeMode == NoiseEnvelope::decay)
+        else
             noiseEnvelopeLevel = std::max (0.0f, noiseEnvelopeLevel - noiseDecayStep);
         if (noiseOn)
-            g.noiseGain[s][lane] = noiseEnvelopeMode == NoiseEnvelope::none ? noiseLevel
-                                                                            : 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
+            g.noiseGain[s][lane] = 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
+    }
+    if (noiseOn && noiseEnvelopeMode == NoiseEnvelope::none)
+        fill (g.noiseGain, voiceLanes::heldNoiseGain, noiseLevel);
 
-        // 9.-11. envelope and LFO
-        const float lfoValue = lfoAtEndsOnly ? 0.0f : (lfoOn ? lfo.getNextSlewedSample() : 0.0f);
-        g.lfo[s][lane] = chunkLfo[(size_t) s] = lfoValue;
+    // 9.-11. the LFO
+    if (lfoOn && ! lfoAtEndsOnly)
+        for (int s = 0; s < live; ++s)
+            g.lfo[s][lane] = chunkLfo[(size_t) s] = lfo.getNextSlewedSample();
+    else
+    {
+        fill (g.lfo, voiceLanes::heldLfo, 0.0f);
+        std::fill_n (chunkLfo.begin(), live, 0.0f);
+    }
 
-        // 13.-16. what the window ratio and the sweep take (the sweep's position moves every sample)
-        if (! pitchSteady)
-        {
-            if (ratioMoves)
+    // 13.-16. what the window ratio and the sweep take (the sweep's position moves every sample)
+    if (! pitchSteady)
+    {
+        if (! ratioMoves)
+            fill (g.warpRatio, voiceLanes::heldWarpRatio, steadyWarpRatio);
+        if (! sweepArgumentsMove)
+            fill (g.sustainRatio, voiceLanes::heldSustainRatio, steadySustainRatio);
+        if (ratioMoves || sweepArgumentsMove || ! (oscillator.sweepPosition > 1.0f))
+            for (int s = 0; s < live; ++s)
             {
-                applyRatioControl (pitchControl * lfoFactor (lfoDepth2, lfoValue));
-                g.warpRatio[s][lane] = oscillator.getWarpRatio();
+                if (ratioMoves)
+                {
+                    applyRatioControl (pitchControl * lfoFactor (lfoDepth2, chunkLfo[(size_t) s]));
+                    g.warpRatio[s][lane] = oscillator.getWarpRatio();
+                }
+                if (sweepArgumentsMove)
+                {
+                    applySweepArguments (velocity[(size_t) s], chunkLfo[(size_t) s]);
+                    g.sustainRatio[s][lane] = oscillator.getSweepSustainRatio();
+                }
+                g.sweepRatio[s][lane] = oscillator.stepSweep();
             }
-            else
-            {
-                g.warpRatio[s][lane] = steadyWarpRatio;
-            }
-            if (sweepArgumentsMove)
-            {
-                applySweepArguments (vs, lfoValue);
-                g.sustainRatio[s][lane] = oscillator.getSweepSustainRatio();
-            }
-            else
-            {
-                g.sustainRatio[s][lane] = steadySustainRatio;
-            }
-            g.sweepRatio[s][lane] = oscillator.stepSweep();
-        }
+        else if (live > 0)
+            fill (g.sweepRatio, voiceLanes::heldSweepRatio, oscillator.stepSweep()); // ended: the sustain ratio from here on
+    }
 
-        // 19.-22. the gains, the filter shift and Q
-        g.gain[s][lane] = callOscGainRamping ? oscGain.getNextValue() : callSteadyOscGain;
-        g.keyGain[s][lane] = callKeyGainRamping ? keyGain.getNextValue() : callSteadyKeyGain;
-        if (filterPair)
-        {
-            if (filterScaleSteady)
+    // 19.-22. the gains, the filter shift and Q
+    if (callOscGainRamping)
+        for (int s = 0; s < live; ++s)
+            g.gain[s][lane] = oscGain.getNextValue();
+    else
+        fill (g.gain, voiceLanes::heldGain, callSteadyOscGain);
+    if (callKeyGainRamping)
+        for (int s = 0; s < live; ++s)
+            g.keyGain[s][lane] = keyGain.getNextValue();
+    else
+        fill (g.keyGain, voiceLanes::heldKeyGain, callSteadyKeyGain);
+    if (filterPair)
+    {
+        if (filterScaleSteady)
+            fill (g.filterScale, voiceLanes::heldFilterScale, steadyFilterScale);
+        else
+            for (int s = 0; s < live; ++s)
             {
-                g.filterScale[s][lane] = steadyFilterScale;
-            }
-            else
-            {
-                const float shift = (filterShiftSemis > 0.0f ? -1.0f : 1.0f) * lfoValue * lfoShiftDepth;
+                const float shift = (filterShiftSemis > 0.0f ? -1.0f : 1.0f) * chunkLfo[(size_t) s] * lfoShiftDepth;
                 const float shiftRatio = shift == 0.0f ? 1.0f : lookupPitchRatio (pitchTableA, shift);
                 g.filterScale[s][lane] = filterShift.getNextValue() * shiftRatio;
             }
-            float q = steadyQ;
-            if (callVelocityRamping)
+        if (callVelocityRamping)
+            for (int s = 0; s < live; ++s)
             {
-                q = 2.0f * resonance + velocityRouteAmount (resonanceRoute) * vs;
+                const float q = 2.0f * resonance + velocityRouteAmount (resonanceRoute) * velocity[(size_t) s];
                 if (q != lastFilterQ)
                 {
                     lastFilterQ = q;
                     lastReciprocalQ = TptFilter::reciprocalQ (q);
                 }
+                chunkQ[(size_t) s] = q;
+                g.r2A[s][lane] = g.r2B[s][lane] = lastReciprocalQ;
             }
-            chunkQ[(size_t) s] = q;
-            g.r2A[s][lane] = g.r2B[s][lane] = lastReciprocalQ;
-        }
-
-        if (s == 0)
+        else
         {
-            const float lfoFirst = lfoAtEndsOnly ? lfo.peekTableRead (0) : lfoValue;
-            chunkFirst = { juce::jlimit (0.0f, 1.0f, (pulseMix + velocityRouteAmount (pulseRoute) * vs) * lfoFactor (lfoMixDepth, lfoFirst)), vs };
+            std::fill_n (chunkQ.begin(), live, steadyQ);
+            fill (g.r2A, voiceLanes::heldR2A, lastReciprocalQ);
+            fill (g.r2B, voiceLanes::heldR2B, lastReciprocalQ);
         }
     }
-    g.liveSamples[lane] = (float) live;
+
     if (live > 0)
     {
-        // the last sample's pulse, pitch and sweep ratio
+        // the first and last samples' pulse, the last one's pitch and sweep ratio
+        const float lfoFirst = lfoAtEndsOnly ? lfo.peekTableRead (0) : chunkLfo[0];
+        chunkFirst = { juce::jlimit (0.0f, 1.0f, (pulseMix + velocityRouteAmount (pulseRoute) * velocity[0]) * lfoFactor (lfoMixDepth, lfoFirst)), velocity[0] };
         const int last = live - 1;
         const float vs = velocityShift.getCurrentValue();
         float lfoLast = chunkLfo[(size_t) last];
@@ -1230,17 +1261,6 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane, int chunkStart,
             lfo.skipTableReads ((uint32_t) live);
         }
         chunkLast = { juce::jlimit (0.0f, 1.0f, (pulseMix + velocityRouteAmount (pulseRoute) * vs) * lfoFactor (lfoMixDepth, lfoLast)), vs };
-        const int pitchRow = pitchSteady ? 0 : last;
-        lastControlSweepRatio = g.sweepRatio[pitchRow][lane];
-        const float f0 = g.basePitch[pitchRow][lane];
-        lastControlPitch = (f0 + g.vibrato[pitchRow][lane] * f0 * 0.1f * g.vibratoDepth[pitchRow][lane]) * pitchBendRatio;
-        if (filterMode == 6)
-            for (int s = 0; s < live; ++s)
-            {
-                const int r = pitchSteady ? 0 : s;
-                const float b = g.basePitch[r][lane];
-                chunkPitch[(size_t) s] = (b + g.vibrato[r][lane] * b * 0.1f * g.vibratoDepth[r][lane]) * pitchBendRatio;
-            }
     }
     return live;
 }
@@ -1252,6 +1272,21 @@ void SynthVoiceMPE::controlPoints (voiceLanes::Group& g, int lane, int live) noe
     // sample after the last chunk's end: where its inputs have barely moved from there (or not at all)
     // it takes over what that end worked out, and only the end is worked out anew.
     const int lastIndex = live - 1;
+
+    // the last sample's pitch and sweep ratio, and the mix path's pitch per sample
+    const bool pitchSteady = g.pitchSteady[lane] > 0.0f;
+    const int pitchRow = pitchSteady ? 0 : lastIndex;
+    lastControlSweepRatio = g.sweepRatio[pitchRow][lane];
+    const float f0 = g.basePitch[pitchRow][lane];
+    lastControlPitch = (f0 + g.vibrato[pitchRow][lane] * f0 * 0.1f * g.vibratoDepth[pitchRow][lane]) * pitchBendRatio;
+    if (filterMode == 6)
+        for (int s = 0; s < live; ++s)
+        {
+            const int r = pitchSteady ? 0 : s;
+            const float b = g.basePitch[r][lane];
+            chunkPitch[(size_t) s] = (b + g.vibrato[r][lane] * b * 0.1f * g.vibratoDepth[r][lane]) * pitchBendRatio;
+        }
+
     const float inverseSpan = lastIndex > 0 ? 1.0f / (float) lastIndex : 0.0f;
     const auto finishRamp = [&] (voiceLanes::Ramp& r, float firstValue, float lastValue) { setRamp (r, lane, firstValue, lastValue, inverseSpan); };
     const auto close = [] (float a, float b) { return a == b || std::abs (a - b) <= 1.0e-4f * std::abs (b); };

@@ -30,7 +30,7 @@
     Audio thread only, except prepare (while no block runs).
 
     Rendering runs up to voiceLanes::maxLanes voices at once, one per SIMD lane (VoiceLanes.h), in chunks
-    of 32 samples. Per chunk: the lanes run the envelopes; each voice runs its vibrato phase, LFO, ramps,
+    of 32 samples. Per chunk: the lanes run the envelopes and the vibrato; each voice runs its LFO, ramps,
     sweep and gains per sample (controlChunk); the lanes work out per sample the pitch, the sines'
     coefficients, the shape and cutoff smoothers, the sub's frequency and the amp; each voice derives
     what moves slowly at the chunk's first and last samples (weights, the cutoffs' tan, key level:
@@ -122,7 +122,8 @@ private:
     /** The oscillator's ratio control and sweep range, set anew only where their arguments moved. */
     void applyRatioControl (float ratioArgument) noexcept;
     void applySweepArguments (float velocityShiftValue, float lfoValue) noexcept;
-    int controlChunk (voiceLanes::Group& g, int lane, int chunkStart, int numSamples, int callEnd) noexcept;
+    /** The chunk's per-sample controls up to the sample the lane's envelope ends at; returns that count. */
+    int controlChunk (voiceLanes::Group& g, int lane) noexcept;
     void controlPoints (voiceLanes::Group& g, int lane, int live) noexcept;
     void endLaneCall (voiceLanes::Group& g, int lane, bool callFinished) noexcept;
     void finishNote() noexcept;

@@ -542,6 +542,60 @@ void RenderEnvelopes (Group& g, const Layout& layout, int numSamples)
     }
 }
 
+void RenderVibrato (Group& g, const Layout& layout, int numSamples, int incrementFrom)
+{
+    const DF d;
+    const hn::RebindToSigned<DF> di;
+    const size_t n = hn::Lanes (d);
+    const VF zero = hn::Zero (d), cycle = hn::Set (d, 2048.0f);
+    const float* table = layout.vibratoTable;
+    for (size_t base = 0; base < (size_t) layout.lanes; base += n)
+    {
+        VF phase = hn::Load (d, g.vibratoPhase + base), increment = hn::Load (d, g.vibratoIncrement + base);
+        const VF callIncrement = hn::Load (d, g.vibratoCallIncrement + base), live = hn::Load (d, g.liveSamples + base);
+        const MF on = hn::Gt (hn::Load (d, g.vibratoOn + base), zero);
+        for (int s = 0; s < numSamples; ++s)
+        {
+            // the index held to the table, so that a lane no voice uses reads inside it too
+            const auto index = hn::Min (hn::Max (hn::ConvertTo (di, phase), hn::Zero (di)), hn::Set (di, 2047));
+            const VF a = hn::GatherIndex (d, table, index), b = hn::GatherIndex (d, table + 1, index);
+            const VF value = hn::Add (a, hn::Mul (hn::Sub (b, a), hn::Sub (phase, hn::ConvertTo (d, index))));
+            hn::Store (hn::IfThenElse (on, value, zero), d, g.vibrato[s] + base);
+
+            const MF runs = hn::Le (hn::Set (d, (float) s), live);
+            if (hn::AllFalse (d, runs))
+                break;
+            VF next = hn::Add (phase, increment);
+            next = hn::IfThenElse (hn::Ge (next, cycle), hn::Sub (next, cycle), next);
+            phase = hn::IfThenElse (runs, next, phase);
+            if (s >= incrementFrom)
+                increment = hn::IfThenElse (runs, callIncrement, increment);
+        }
+        hn::Store (phase, d, g.vibratoPhase + base);
+        hn::Store (increment, d, g.vibratoIncrement + base);
+    }
+}
+
+void SpreadHeldRows (Group& g, const Layout& layout, int numSamples)
+{
+    const DF d;
+    const size_t n = hn::Lanes (d);
+    Rows* const rows[heldRows] = { &g.basePitch, &g.vibratoDepth, &g.warpRatio, &g.sustainRatio, &g.sweepRatio, &g.lfo,
+                                   &g.gain, &g.keyGain, &g.filterScale, &g.r2A, &g.r2B, &g.noiseGain };
+    for (int r = 0; r < heldRows; ++r)
+        for (size_t base = 0; base < (size_t) layout.lanes; base += n)
+        {
+            const MF held = hn::Gt (hn::Load (d, g.rowHeld[r] + base), hn::Zero (d));
+            if (hn::AllFalse (d, held))
+                continue;
+            auto& row = *rows[r];
+            const VF first = hn::Load (d, row[0] + base);
+            const bool allHeld = hn::AllTrue (d, held);
+            for (int s = 1; s < numSamples; ++s)
+                hn::Store (allHeld ? first : hn::IfThenElse (held, first, hn::Load (d, row[s] + base)), d, row[s] + base);
+        }
+}
+
 void RenderControls (Group& g, const Layout& layout, int numSamples)
 {
     const DF d;
@@ -698,6 +752,8 @@ HWY_AFTER_NAMESPACE();
 namespace voiceLanes
 {
 HWY_EXPORT (RenderEnvelopes);
+HWY_EXPORT (RenderVibrato);
+HWY_EXPORT (SpreadHeldRows);
 HWY_EXPORT (RenderControls);
 HWY_EXPORT (RenderOscillator);
 HWY_EXPORT (RenderBeforeFilters);
@@ -707,6 +763,8 @@ HWY_EXPORT (RenderAfterFilters);
 HWY_EXPORT (TargetName);
 
 void renderEnvelopes (Group& g, const Layout& l, int numSamples) noexcept { HWY_DYNAMIC_DISPATCH (RenderEnvelopes) (g, l, numSamples); }
+void renderVibrato (Group& g, const Layout& l, int numSamples, int incrementFrom) noexcept { HWY_DYNAMIC_DISPATCH (RenderVibrato) (g, l, numSamples, incrementFrom); }
+void spreadHeldRows (Group& g, const Layout& l, int numSamples) noexcept { HWY_DYNAMIC_DISPATCH (SpreadHeldRows) (g, l, numSamples); }
 void renderControls (Group& g, const Layout& l, int numSamples) noexcept { HWY_DYNAMIC_DISPATCH (RenderControls) (g, l, numSamples); }
 void renderOscillator (Group& g, const Layout& l, int from, int to) noexcept { HWY_DYNAMIC_DISPATCH (RenderOscillator) (g, l, from, to); }
 void renderBeforeFilters (Group& g, const Layout& l, int from, int to) noexcept { HWY_DYNAMIC_DISPATCH (RenderBeforeFilters) (g, l, from, to); }

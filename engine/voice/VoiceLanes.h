@@ -31,6 +31,14 @@ struct alignas (64) Ramp
 using Rows = float[chunkSamples][maxLanes];
 using DoubleRows = double[chunkSamples][maxLanes];
 
+/** The control rows a voice may hold at one value all chunk: it writes only their first sample and
+    sets the row's flag, and spreadHeldRows copies that sample down the row. */
+enum HeldRow
+{
+    heldBasePitch, heldVibratoDepth, heldWarpRatio, heldSustainRatio, heldSweepRatio, heldLfo,
+    heldGain, heldKeyGain, heldFilterScale, heldR2A, heldR2B, heldNoiseGain, heldRows
+};
+
 struct alignas (64) Group
 {
     // what each voice's own per-sample pass hands over: the envelope, the LFO, the vibrato, the pitch
@@ -40,6 +48,8 @@ struct alignas (64) Group
     float envStage[maxLanes], envValue[maxLanes], envGain[maxLanes], envGainTarget[maxLanes], envGainStep[maxLanes];
     float envSmoothedSustain[maxLanes], envSustain[maxLanes], envSustainStep[maxLanes], envAttackStep[maxLanes];
     float envDecayCoef[maxLanes], envDecayOffset[maxLanes], envReleaseCoef[maxLanes], envReleaseOffset[maxLanes], envFloor[maxLanes];
+    // the vibrato oscillator: its phase (in table points), this sample's and the call's increment, on or off
+    float vibratoPhase[maxLanes], vibratoIncrement[maxLanes], vibratoCallIncrement[maxLanes], vibratoOn[maxLanes];
     // settings per lane for the control stage
     float pitchBend[maxLanes], lfoOn[maxLanes], lfoDepth2[maxLanes], lfoGainDepth[maxLanes];
     float width[maxLanes], envToWidth[maxLanes], depth2ToPitch[maxLanes];
@@ -49,6 +59,7 @@ struct alignas (64) Group
     float envToFilter[maxLanes], cutoffSmoothing[maxLanes], cutoffLimit[maxLanes];
     float smoothedCutoffA[maxLanes], smoothedCutoffB[maxLanes];
     float liveSamples[maxLanes]; // samples of the chunk each lane still plays
+    float rowHeld[heldRows][maxLanes]; // 1: the lane's row holds its first sample's value (HeldRow)
     float pitchSteady[maxLanes]; // 1: the pitch rows hold their first sample's values all chunk (only row 0 is written)
     // ... and what the control stage works out from them, per sample
     Rows pitchRenorm, warpRenorm, shape, oscFreq, cutoffA, cutoffB;
@@ -101,11 +112,21 @@ struct Layout
     int filterTypeA = 0, filterTypeB = 0;
     bool noiseBeforeFilters = false, noiseAfterFilters = false;
     bool subRuns = false;     // some lane's sub is not silent
+    const float* vibratoTable = nullptr; // one cycle in 2048 points and a closing point
 };
 
 /** The envelopes, samples 0 .. numSamples - 1: the envelope row (held to 0..1) and, in liveSamples, the
     first sample each lane finds its envelope idle at (numSamples when none does). */
 void renderEnvelopes (Group&, const Layout&, int numSamples) noexcept;
+
+/** The vibrato oscillators, samples 0 .. numSamples - 1: the vibrato row (0 where a lane's vibrato is
+    off). A lane's phase runs through its live samples and the one its envelope ends at; from sample
+    incrementFrom on, each step takes the call's increment. Runs after renderEnvelopes. */
+void renderVibrato (Group&, const Layout&, int numSamples, int incrementFrom) noexcept;
+
+/** The held rows (HeldRow) filled down to sample numSamples - 1 from their first sample, lane by lane.
+    Runs after the voices' control pass and before renderControls. */
+void spreadHeldRows (Group&, const Layout&, int numSamples) noexcept;
 
 /** The control stage, samples 0 .. numSamples - 1 (each lane only up to its live samples): the pitch with
     vibrato, the shape smoother and threshold, both sines' coefficients and renormalisation periods, the
