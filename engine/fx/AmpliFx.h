@@ -32,7 +32,9 @@ public:
     /** Sets the inputs from the plain values of "ampliWet" (0..1) and "ampliPunch" (-0.005..0.005 s). */
     void setControls (float wet, float punchSeconds) noexcept;
 
-    juce::dsp::Convolution convolution;
+    // Zero latency: the response's first 2048 samples in partitions of the block size, the rest in
+    // partitions of 2048 (a quarter of the multiply-adds of uniform partitions over 16000 samples).
+    juce::dsp::Convolution convolution { juce::dsp::Convolution::NonUniform { 2048 } };
     juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> wetDelay { maxDelaySamples };
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> delaySamples;
     juce::AudioBuffer<float> dryBuffer;
