@@ -8,6 +8,10 @@ void ButterworthLowpass8::design (double cornerHz) noexcept
     // At the Nyquist frequency the poles reach the unit circle, and above it they leave it: a
     // corner carried over from a higher rate (or a target of exactly half the rate) must stop short.
     constexpr double highestCornerRatio = 0.49;
+    if (cornerHz == designedCornerHz && inverseSampleRate == designedInverseRate)
+        return; // the eq asks every other sample, mostly for the corner it has
+    designedCornerHz = cornerHz;
+    designedInverseRate = inverseSampleRate;
     const double ratio = std::clamp (cornerHz * inverseSampleRate, 0.0, highestCornerRatio);
     const double w = 2.0 * 3.14159265358979323846 * ratio;
     const double c = std::cos (w), s = std::sin (w);

@@ -16,7 +16,8 @@ public:
     void setSampleRate (double sampleRate) noexcept { inverseSampleRate = 1.0 / sampleRate; }
 
     /** Designs the cascade at cornerHz. Corners at or above the Nyquist frequency are held just
-        below it, where the cascade is still stable. */
+        below it, where the cascade is still stable. The corner and rate it was last designed for
+        are not designed again. */
     void design (double cornerHz) noexcept;
 
     /** Clears the ten states; coefficients stay. */
@@ -45,4 +46,7 @@ public:
     std::array<double, numStages> a1 {}, a2 {}, b1 {}, b2 {}, b0 { 1.0, 1.0, 1.0, 1.0 };
     double x1 = 0.0, x2 = 0.0;
     std::array<double, numStages> y1 {}, y2 {};
+
+private:
+    double designedCornerHz = -1.0, designedInverseRate = 0.0;
 };

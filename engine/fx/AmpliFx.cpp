@@ -101,11 +101,16 @@ void AmpliFx::processSection (float* left, float* right, int numSamples) noexcep
     juce::dsp::AudioBlock<float> block (channels, 2, (size_t) numSamples);
     convolution.process (juce::dsp::ProcessContextReplacing<float> (block));
 
+    // a settled delay is set once for the section: every sample would set it to the same value
+    const bool delayMoves = delaySamples.isSmoothing();
+    if (! delayMoves)
+        wetDelay.setDelay (juce::jlimit (0.0f, (float) maxDelaySamples, delaySamples.getTargetValue()));
     for (int k = 0; k < numSamples; ++k)
     {
         wetDelay.pushSample (0, left[k]);
         wetDelay.pushSample (1, right[k]);
-        wetDelay.setDelay (juce::jlimit (0.0f, (float) maxDelaySamples, delaySamples.getNextValue()));
+        if (delayMoves)
+            wetDelay.setDelay (juce::jlimit (0.0f, (float) maxDelaySamples, delaySamples.getNextValue()));
         left[k] = wetDelay.popSample (0) * wetGain;
         right[k] = wetDelay.popSample (1) * wetGain;
     }

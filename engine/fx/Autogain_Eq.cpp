@@ -43,6 +43,7 @@ void Autogain_Eq::prepareFilters (double newSampleRate, int blockSize)
     install (notchFilter, Designs::makeNotch (newSampleRate, 40.0f, 0.1f));
     install (highShelfFilter, Designs::makeHighShelf (newSampleRate, 40.0f, 0.1f, 2.0f));
     install (highPassFilter, Designs::makeHighPass (newSampleRate, 40.0f, 0.1f));
+    notchDesigned = shelfDesigned = highPassDesigned = {};
 
     const int rampSteps = (int) std::floor (newSampleRate * 0.5 * 0.01); // 10 ms at the half rate
     for (auto* ramp : { &notchHz, &shelfHz, &highPassHz, &lowPassHz })
@@ -103,13 +104,18 @@ void Autogain_Eq::process (juce::AudioBuffer<float>& buffer) noexcept
         {
             const float m = modOscillator.processSample (0.0f);
 
+            // a design whose inputs hold is not worked out again
             const float notchHzNow = juce::jlimit (40.0f, 8000.0f, notchHz.getNextValue() * sweepRatio (notchModDepth, m));
-            install (notchFilter, Designs::makeNotch (sampleRate, notchHzNow, notchQ));
+            if (notchDesigned.changed ({ sampleRate, notchHzNow, notchQ, 0.0f }))
+                install (notchFilter, Designs::makeNotch (sampleRate, notchHzNow, notchQ));
 
             const float shelfHzNow = juce::jlimit (40.0f, 8000.0f, shelfHz.getNextValue() * sweepRatio (shelfModDepth, m));
-            install (highShelfFilter, Designs::makeHighShelf (sampleRate, shelfHzNow, shelfQ, shelfGain));
+            if (shelfDesigned.changed ({ sampleRate, shelfHzNow, shelfQ, shelfGain }))
+                install (highShelfFilter, Designs::makeHighShelf (sampleRate, shelfHzNow, shelfQ, shelfGain));
 
-            install (highPassFilter, Designs::makeHighPass (sampleRate, highPassHz.getNextValue(), highPassQ));
+            const float highPassHzNow = highPassHz.getNextValue();
+            if (highPassDesigned.changed ({ sampleRate, highPassHzNow, highPassQ, 0.0f }))
+                install (highPassFilter, Designs::makeHighPass (sampleRate, highPassHzNow, highPassQ));
 
             lowPass8.design (lowPassHz.getNextValue());
         }

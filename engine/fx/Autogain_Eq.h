@@ -71,6 +71,22 @@ public:
     double sampleRate = 48000.0;
 
 private:
+    /** What a biquad was last designed from. */
+    struct DesignInputs
+    {
+        double rate = -1.0;
+        float hz = -1.0f, q = -1.0f, gain = -1.0f;
+
+        /** Takes the new inputs; true where they differ from the last ones (as a NaN always does). */
+        bool changed (const DesignInputs& next) noexcept
+        {
+            const bool same = next.rate == rate && next.hz == hz && next.q == q && next.gain == gain;
+            *this = next;
+            return ! same;
+        }
+    };
+    DesignInputs notchDesigned, shelfDesigned, highPassDesigned;
+
     /** The frequency ratio of a sweep offset: depth x range x m semitones, read from the table. */
     float sweepRatio (float depth, float m) const noexcept;
 

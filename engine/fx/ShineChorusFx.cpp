@@ -10,9 +10,15 @@ constexpr int randomShape = 4; // position of "random" in the LFO shape list
 constexpr float halfPi = juce::MathConstants<float>::halfPi;
 }
 
+PanWeights equalPowerPanWeights (float t) noexcept
+{
+    return { fastSine ((1.0f - t) * halfPi), fastSine (t * halfPi) };
+}
+
 float equalPowerPan (float a, float b, float t) noexcept
 {
-    return a * fastSine ((1.0f - t) * halfPi) + b * fastSine (t * halfPi);
+    const auto w = equalPowerPanWeights (t);
+    return a * w.a + b * w.b;
 }
 
 ShineChorusFx::ShineChorusFx()
@@ -155,7 +161,11 @@ void ShineChorusFx::processSample (float in, float& left, float& right) noexcept
     reverb.processStereo (&reverbLeft, &reverbRight, 1);
 
     const float base = (1.0f - mix) * lowBand + 0.1f * in;
-    const float pan = 2.0f * shimmer;
-    right = (equalPowerPan (lastB, reverbRight, pan) + base) * mix + (1.0f - mix) * in;
-    left = (equalPowerPan (lastA, reverbLeft, pan) + base) * mix + (1.0f - mix) * in;
+    if (shimmer != panShimmer) // equalPowerPan's two sines, anew only where the shimmer has moved
+    {
+        panShimmer = shimmer;
+        pan = equalPowerPanWeights (2.0f * shimmer);
+    }
+    right = (lastB * pan.a + reverbRight * pan.b + base) * mix + (1.0f - mix) * in;
+    left = (lastA * pan.a + reverbLeft * pan.b + base) * mix + (1.0f - mix) * in;
 }

@@ -9,6 +9,12 @@
 
 #include <memory>
 
+/** equalPowerPan's weights: a x a-weight + b x b-weight. */
+struct PanWeights
+{
+    float a = 1.0f, b = 0.0f;
+};
+
 /*  The delay, chorus and reverb effect, third unit of the master chain ("FX3").
 
     The block's mono sum is split by a one-pole low-pass. The high band (and, as "shimmer" grows,
@@ -49,6 +55,8 @@ public:
     float twoPiOverSampleRate = 6.28319f / 44100.0f;
     float lastA = 0.0f, lastB = 0.0f;
     float lowBand = 0.0f;
+    float panShimmer = -1.0f; // the shimmer that pan was worked out for
+    PanWeights pan;
     juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> delayTime; // samples
 
     // Inputs, set every block.
@@ -63,3 +71,4 @@ public:
 
 /** a at t = 0 to b at t = 1 with equal power between (a fast sine of the quarter-turn angles). */
 float equalPowerPan (float a, float b, float t) noexcept;
+PanWeights equalPowerPanWeights (float t) noexcept;
