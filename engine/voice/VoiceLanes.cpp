@@ -421,11 +421,18 @@ void RenderAfterFilters (Group& g, const Layout& layout, int from, int to)
 }
 
 
-/** 0.5 x f x radiansPerHz in double, rounded to float, lane by lane (the doubles run half as many lanes
-    at a time, through memory). */
+/** 0.5 x f x radiansPerHz in double, rounded to float, lane by lane (the doubles run as two halves). */
 HWY_INLINE VF halfTurnsPerSample (const DF d, VF f, const double* radiansPerHz)
 {
     const DD dd;
+#if HWY_TARGET != HWY_SCALAR
+    // in registers: a detour through memory would store halves and load them back whole, which stalls
+    const hn::Half<DF> h;
+    const auto half = hn::Set (dd, 0.5);
+    const auto low = hn::Mul (hn::Mul (half, hn::PromoteTo (dd, hn::LowerHalf (h, f))), hn::Load (dd, radiansPerHz));
+    const auto high = hn::Mul (hn::Mul (half, hn::PromoteTo (dd, hn::UpperHalf (h, f))), hn::Load (dd, radiansPerHz + hn::Lanes (dd)));
+    return hn::Combine (d, hn::DemoteTo (h, high), hn::DemoteTo (h, low));
+#else
     const DH h;
     HWY_ALIGN float lanes[maxLanes];
     hn::Store (f, d, lanes);
@@ -435,6 +442,7 @@ HWY_INLINE VF halfTurnsPerSample (const DF d, VF f, const double* radiansPerHz)
         hn::Store (hn::DemoteTo (h, hn::Mul (hn::Mul (hn::Set (dd, 0.5), x), hn::Load (dd, radiansPerHz + i))), h, lanes + i);
     }
     return hn::Load (d, lanes);
+#endif
 }
 
 /** SineRotator::setFrequency: the coefficient 2 sin (w / 2) (w / 2 formed in double, as there) and the
