@@ -1094,11 +1094,12 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
 
     // The note plays up to the first sample its envelope is idle at (from the lanes' envelope stage).
     // Each control below runs through those samples in turn, with the same steps in the same order per
-    // state as the one-voice loop: a settled one only fills its row.
+    // state as the one-voice loop; a settled one writes its first sample and holds it (the lanes'
+    // spreadHeldRows fills the rest of its row).
     const int live = (int) g.liveSamples[lane];
     for (auto& held : g.rowHeld)
         held[lane] = 0.0f;
-    const auto fill = [&] (voiceLanes::Rows& rows, voiceLanes::HeldRow kind, float value) {
+    const auto hold = [&] (voiceLanes::Rows& rows, voiceLanes::HeldRow kind, float value) {
         rows[0][lane] = value;
         g.rowHeld[kind][lane] = 1.0f;
     };
@@ -1126,7 +1127,7 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
                 g.basePitch[s][lane] = callRetuning ? (float) (masterRatio * frequency * mtsRatio) : masterRatio * frequency;
             }
         else
-            fill (g.basePitch, voiceLanes::heldBasePitch, steadyBasePitch);
+            hold (g.basePitch, voiceLanes::heldBasePitch, steadyBasePitch);
 
         if (vibratoRamping)
             for (int s = 0; s < live; ++s)
@@ -1146,7 +1147,7 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
                 g.vibratoDepth[s][lane] = depth;
             }
         else
-            fill (g.vibratoDepth, voiceLanes::heldVibratoDepth, steadyVibratoDepth);
+            hold (g.vibratoDepth, voiceLanes::heldVibratoDepth, steadyVibratoDepth);
     }
 
     // 7. warp
@@ -1167,7 +1168,7 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
             g.noiseGain[s][lane] = 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
     }
     if (noiseOn && noiseEnvelopeMode == NoiseEnvelope::none)
-        fill (g.noiseGain, voiceLanes::heldNoiseGain, noiseLevel);
+        hold (g.noiseGain, voiceLanes::heldNoiseGain, noiseLevel);
 
     // 9.-11. the LFO
     if (lfoOn && ! lfoAtEndsOnly)
@@ -1175,7 +1176,7 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
             g.lfo[s][lane] = chunkLfo[(size_t) s] = lfo.getNextSlewedSample();
     else
     {
-        fill (g.lfo, voiceLanes::heldLfo, 0.0f);
+        hold (g.lfo, voiceLanes::heldLfo, 0.0f);
         std::fill_n (chunkLfo.begin(), live, 0.0f);
     }
 
@@ -1183,9 +1184,9 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
     if (! pitchSteady)
     {
         if (! ratioMoves)
-            fill (g.warpRatio, voiceLanes::heldWarpRatio, steadyWarpRatio);
+            hold (g.warpRatio, voiceLanes::heldWarpRatio, steadyWarpRatio);
         if (! sweepArgumentsMove)
-            fill (g.sustainRatio, voiceLanes::heldSustainRatio, steadySustainRatio);
+            hold (g.sustainRatio, voiceLanes::heldSustainRatio, steadySustainRatio);
         if (ratioMoves || sweepArgumentsMove || ! (oscillator.sweepPosition > 1.0f))
             for (int s = 0; s < live; ++s)
             {
@@ -1202,7 +1203,7 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
                 g.sweepRatio[s][lane] = oscillator.stepSweep();
             }
         else if (live > 0)
-            fill (g.sweepRatio, voiceLanes::heldSweepRatio, oscillator.stepSweep()); // ended: the sustain ratio from here on
+            hold (g.sweepRatio, voiceLanes::heldSweepRatio, oscillator.stepSweep()); // ended: the sustain ratio from here on
     }
 
     // 19.-22. the gains, the filter shift and Q
@@ -1210,16 +1211,16 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
         for (int s = 0; s < live; ++s)
             g.gain[s][lane] = oscGain.getNextValue();
     else
-        fill (g.gain, voiceLanes::heldGain, callSteadyOscGain);
+        hold (g.gain, voiceLanes::heldGain, callSteadyOscGain);
     if (callKeyGainRamping)
         for (int s = 0; s < live; ++s)
             g.keyGain[s][lane] = keyGain.getNextValue();
     else
-        fill (g.keyGain, voiceLanes::heldKeyGain, callSteadyKeyGain);
+        hold (g.keyGain, voiceLanes::heldKeyGain, callSteadyKeyGain);
     if (filterPair)
     {
         if (filterScaleSteady)
-            fill (g.filterScale, voiceLanes::heldFilterScale, steadyFilterScale);
+            hold (g.filterScale, voiceLanes::heldFilterScale, steadyFilterScale);
         else
             for (int s = 0; s < live; ++s)
             {
@@ -1242,8 +1243,8 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
         else
         {
             std::fill_n (chunkQ.begin(), live, steadyQ);
-            fill (g.r2A, voiceLanes::heldR2A, lastReciprocalQ);
-            fill (g.r2B, voiceLanes::heldR2B, lastReciprocalQ);
+            hold (g.r2A, voiceLanes::heldR2A, lastReciprocalQ);
+            hold (g.r2B, voiceLanes::heldR2B, lastReciprocalQ);
         }
     }
 
