@@ -58,11 +58,24 @@ void voiceCost (benchmark::State& state)
         midi.addEvent (juce::MidiMessage::noteOn (1 + i % 16, 36 + i, 0.8f), 0);
     p.processBlock (buffer, midi);
     midi.clear();
-    for (int i = 0; i < 40; ++i) // past the attack, and the convolution's response loaded
+    // past the attack, and (with the amp on) its response in place: that comes from the convolution's
+    // loader thread, which under callgrind takes far longer than 40 blocks
+    const auto loading = [&] { return everyEffect && p.ampliFx.convolution.getCurrentIRSize() <= 1; };
+    const auto deadline = juce::Time::getMillisecondCounter() + 120000;
+    for (int i = 0; i < 40 || (loading() && juce::Time::getMillisecondCounter() < deadline); ++i)
+    {
+        p.processBlock (buffer, midi);
+        p.synth.maxVoices = voices;
+        if (i >= 40)
+            juce::Thread::sleep (5);
+    }
+    for (int i = 0; i < 10; ++i) // past the convolution's crossfade into the response
     {
         p.processBlock (buffer, midi);
         p.synth.maxVoices = voices;
     }
+    if (loading())
+        state.SkipWithError ("the amp's response did not arrive");
 
     for (auto _ : state)
     {
