@@ -744,6 +744,7 @@ void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::
                 continue;
             }
             liveSamples[l] = voices[l]->controlChunk (g, l);
+            layout.subRuns = layout.subRuns || (liveSamples[l] > 0 && ! voices[l]->callSubSilent);
         }
         for (int l = 0; l < maxLanes; ++l)
             if (l >= lanes || ! sounding[l])
@@ -763,7 +764,6 @@ void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::
             v.controlPoints (g, l, liveSamples[l]);
             const float warpLast = g.warpAmount.start[l] + g.warpAmount.step[l] * (float) (liveSamples[l] - 1);
             layout.warps = layout.warps || g.warpAmount.start[l] > 0.0005f || warpLast > 0.0005f;
-            layout.subRuns = layout.subRuns || ! v.callSubSilent;
         }
 
         // A voice whose note ends inside the chunk leaves the group there: the stages run up to each

@@ -673,14 +673,20 @@ void RenderControls (Group& g, const Layout& layout, int numSamples)
             }
             rotatorCoefficients (d, frequency, quarterRate, g.radiansPerHz + base, pitchK, pitchPeriod);
             rotatorCoefficients (d, warpHz, quarterRate, g.radiansPerHz + base, warpK, warpPeriod);
-            pulsePeriod = hn::Div (rateTimesFactor, hn::Max (hn::Set (d, 1.0e-3f), hn::Abs (pulseHz)));
+            if (mode != 1) // mode 1 has no pulse
+                pulsePeriod = hn::Div (rateTimesFactor, hn::Max (hn::Set (d, 1.0e-3f), hn::Abs (pulseHz)));
             hn::Store (frequency, d, g.oscFreq[s] + base);
-            hn::Store (pitchRow (g.sustainRatio, s), d, g.sustainRatio[s] + base);
+            const VF sustainRatio = pitchRow (g.sustainRatio, s);
+            hn::Store (sustainRatio, d, g.sustainRatio[s] + base);
+            if (! layout.subRuns)
+                return;
+            // a ratio of 1 divides nothing (the division would give hz exactly)
+            const bool unitRatios = hn::AllTrue (d, hn::Eq (sustainRatio, one));
             for (size_t i = 0; i < n; i += nd)
             {
-                const auto ratio = hn::PromoteTo (dd, hn::Load (dh, g.sustainRatio[s] + base + i));
                 const auto hz = hn::PromoteTo (dd, hn::Load (dh, g.oscFreq[s] + base + i));
-                hn::Store (hn::Mul (hn::Div (hz, ratio), hn::Load (dd, g.subOctave + base + i)), dd, g.subFrequency[s] + base + i);
+                const auto quotient = unitRatios ? hz : hn::Div (hz, hn::PromoteTo (dd, hn::Load (dh, g.sustainRatio[s] + base + i)));
+                hn::Store (hn::Mul (quotient, hn::Load (dd, g.subOctave + base + i)), dd, g.subFrequency[s] + base + i);
             }
         };
         if (pitchSteady)
@@ -697,7 +703,7 @@ void RenderControls (Group& g, const Layout& layout, int numSamples)
             else if (s > 0)
             {
                 hn::Store (frequency, d, g.oscFreq[s] + base);
-                for (size_t i = 0; i < n; i += nd)
+                for (size_t i = 0; i < n && layout.subRuns; i += nd)
                     hn::Store (hn::Load (dd, g.subFrequency[0] + base + i), dd, g.subFrequency[s] + base + i);
             }
 
@@ -720,7 +726,8 @@ void RenderControls (Group& g, const Layout& layout, int numSamples)
             hn::Store (warpK, d, g.warpK[s] + base);
             hn::Store (pitchPeriod, d, g.pitchRenorm[s] + base);
             hn::Store (warpPeriod, d, g.warpRenorm[s] + base);
-            hn::Store (pulsePeriod, d, g.pulsePeriod[s] + base);
+            if (mode != 1)
+                hn::Store (pulsePeriod, d, g.pulsePeriod[s] + base);
             hn::Store (threshold, d, g.threshold[s] + base);
             hn::Store (shape, d, g.shape[s] + base);
 

@@ -130,7 +130,8 @@ void spreadHeldRows (Group&, const Layout&, int numSamples) noexcept;
 
 /** The control stage, samples 0 .. numSamples - 1 (each lane only up to its live samples): the pitch with
     vibrato, the shape smoother and threshold, both sines' coefficients and renormalisation periods, the
-    pulse period, the cutoff smoothers (modes 1..5), the sub's frequency and the amp. */
+    pulse period (oscillator modes 0 and 2), the cutoff smoothers (modes 1..5), the sub's frequency (while
+    layout.subRuns) and the amp. */
 void renderControls (Group&, const Layout&, int numSamples) noexcept;
 
 // Samples from .. to - 1 of the chunk, every lane (the stages run in this order):
