@@ -304,6 +304,9 @@ void RenderFilters (Group& g, const Layout& layout, int from, int to)
 HWY_INLINE VD wrapTurns (const DD d, VD t)
 {
     const VD half = hn::Set (d, 0.5), one = hn::Set (d, 1.0), oneAndHalf = hn::Set (d, 1.5);
+    // Within 1.5 turns (a phase one step on, as nearly always) only the three cases below apply.
+    if (HWY_LIKELY (hn::AllTrue (d, hn::Lt (hn::Abs (t), oneAndHalf))))
+        return hn::IfThenElse (hn::Ge (t, half), hn::Sub (t, one), hn::IfThenElse (hn::Le (t, hn::Neg (half)), hn::Add (t, one), t));
     const VD below = hn::IfThenElse (hn::Lt (t, hn::Zero (d)), one, hn::Zero (d));
     VD r = hn::Sub (t, hn::Trunc (hn::Sub (hn::Add (t, half), below)));
     r = hn::IfThenElse (hn::And (hn::Gt (t, hn::Neg (half)), hn::Lt (t, half)), t, r);
