@@ -339,16 +339,10 @@ void RenderSub (Group& g, const Layout& layout, int from, int to)
         auto smoothed = hn::Load (h, g.subGainSmoothed + base);
         const auto target = hn::Load (h, g.subGain + base), smoothing = hn::Load (h, g.subGainSmoothing + base);
         const auto targetOff = hn::Eq (target, hn::Zero (h));
+        const bool someSwitchedOff = ! hn::AllFalse (h, targetOff); // only those can stop
         for (int s = from; s < to; ++s)
         {
             smoothed = hn::Add (smoothed, hn::Mul (hn::Sub (target, smoothed), smoothing));
-            // switched off and faded below -140 dB: the sub can't be heard, so it isn't run
-            const auto off = hn::And (targetOff, hn::Lt (smoothed, hn::Set (h, 1.0e-7f)));
-            // the same test on the same values, for the double lanes
-            const auto offWide = hn::And (hn::Eq (hn::PromoteTo (d, target), hn::Zero (d)),
-                                          hn::Lt (hn::PromoteTo (d, smoothed), hn::Set (d, (double) 1.0e-7f)));
-
-            smoothed = hn::IfThenElse (off, hn::Zero (h), smoothed);
 
             const VD frequency = hn::Load (d, g.subFrequency[s] + base);
             const VD newPhase = wrapTurns (d, hn::Add (phase, hn::Mul (frequency, inverseRate)));
@@ -356,6 +350,21 @@ void RenderSub (Group& g, const Layout& layout, int from, int to)
             const VD newFeedback = hn::Add (feedback, hn::Mul (hn::Sub (hn::Mul (hn::Mul (strain, a), last), feedback), share));
             const VD theta = wrapTurns (d, hn::Add (hn::Mul (newFeedback, hn::Set (d, 1.0 / 6.283185307179586)), newPhase));
             const VD newLast = hn::Mul (hn::Min (hn::Max (a, hn::Set (d, 0.1)), hn::Set (d, 1.0)), sineOfTurns (d, theta));
+            if (! someSwitchedOff)
+            {
+                phase = newPhase;
+                feedback = newFeedback;
+                last = newLast;
+                hn::Store (hn::Mul (hn::DemoteTo (h, newLast), smoothed), h, g.sub[s] + base);
+                continue;
+            }
+
+            // switched off and faded below -140 dB: the sub can't be heard, so it isn't run
+            const auto off = hn::And (targetOff, hn::Lt (smoothed, hn::Set (h, 1.0e-7f)));
+            // the same test on the same values, for the double lanes
+            const auto offWide = hn::And (hn::Eq (hn::PromoteTo (d, target), hn::Zero (d)),
+                                          hn::Lt (hn::PromoteTo (d, smoothed), hn::Set (d, (double) 1.0e-7f)));
+            smoothed = hn::IfThenElse (off, hn::Zero (h), smoothed);
             phase = hn::IfThenElse (offWide, phase, newPhase);
             feedback = hn::IfThenElse (offWide, feedback, newFeedback);
             last = hn::IfThenElse (offWide, last, newLast);
