@@ -508,6 +508,21 @@ void RenderEnvelopes (Group& g, const Layout& layout, int numSamples)
         const VF decayCoef = hn::Load (d, g.envDecayCoef + base), decayOffset = hn::Load (d, g.envDecayOffset + base);
         const VF releaseCoef = hn::Load (d, g.envReleaseCoef + base), releaseOffset = hn::Load (d, g.envReleaseOffset + base);
         const VF floor = hn::Load (d, g.envFloor + base);
+
+        // Held notes: each lane idle, or sustaining with its sustain level and gain settled. The loop
+        // below would then give every sample the same value, and end the idle lanes at once.
+        const MF idle = hn::Eq (stage, idleStage);
+        const MF holding = hn::And (hn::Eq (stage, sustainStage), hn::And (hn::Eq (smoothedSustain, sustain), hn::Eq (gain, gainTarget)));
+        if (numSamples > 0 && hn::AllTrue (d, hn::Or (idle, holding)))
+        {
+            const VF out = hn::IfThenElse (idle, zero, hn::Min (hn::Max (hn::Mul (gain, smoothedSustain), zero), one));
+            for (int s = 0; s < numSamples; ++s)
+                hn::Store (out, d, g.envelope[s] + base);
+            hn::Store (hn::IfThenElse (idle, zero, hn::Set (d, (float) numSamples)), d, g.liveSamples + base);
+            hn::Store (hn::IfThenElse (idle, value, smoothedSustain), d, g.envValue + base);
+            continue; // stage, gain and sustain level stay as they are
+        }
+
         VF live = hn::Set (d, (float) numSamples);
         MF running = hn::Eq (zero, zero); // an envelope idle at the first sample ends the lane there
         for (int s = 0; s < numSamples; ++s)
