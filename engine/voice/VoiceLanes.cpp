@@ -236,7 +236,7 @@ void RenderBeforeFilters (Group& g, const Layout& layout, int from, int to)
 }
 
 /** TptFilter::processSample: band-pass (type 1) or low-pass output. */
-HWY_INLINE VF tptStep (const DF d, VF x, VF& ic1, VF& ic2, VF limit, VF gc, VF hc, VF r2, bool bandPass)
+HWY_INLINE VF tptStep (VF x, VF& ic1, VF& ic2, VF limit, VF gc, VF hc, VF r2, bool bandPass)
 {
     const VF s1 = ic1 = hn::Min (hn::Max (ic1, hn::Neg (limit)), limit);
     const VF s2 = ic2 = hn::Min (hn::Max (ic2, hn::Neg (limit)), limit);
@@ -282,8 +282,8 @@ void RenderFilters (Group& g, const Layout& layout, int from, int to)
                 VF gA, hA, gB, hB;
                 coefficients (row (d, g.cutoffA, s, base), r2A, cutoffStartA, gStartA, gSlopeA, r2StartA, hStartA, gA, hA);
                 coefficients (row (d, g.cutoffB, s, base), r2B, cutoffStartB, gStartB, gSlopeB, r2StartB, hStartB, gB, hB);
-                const VF a = tptStep (d, x, ic1A, ic2A, limitA, gA, hA, r2A, bandA);
-                const VF b = tptStep (d, x, ic1B, ic2B, limitB, gB, hB, r2B, bandB);
+                const VF a = tptStep (x, ic1A, ic2A, limitA, gA, hA, r2A, bandA);
+                const VF b = tptStep (x, ic1B, ic2B, limitB, gB, hB, r2B, bandB);
                 x = hn::Mul (hn::Add (a, b), hn::Set (d, 1.14f));
             }
             y = hn::Sub (hn::Add (hn::Mul (c, y), x), x1);
