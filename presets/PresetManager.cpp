@@ -6,7 +6,6 @@
 #include "presets/PresetFolderReader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace tarvelo
@@ -18,13 +17,8 @@ const juce::Identifier idProperty { "id" };
 const juce::Identifier valueProperty { "value" };
 const juce::Identifier nameProperty { "name" };
 
-/** A number as C's printf would write it with "%.10g" or "%.10f", whatever the process's locale. */
-juce::String formatNumber (double value, std::chars_format format)
-{
-    return format == std::chars_format::fixed ? StateXml::writeFixed (value, 10) : StateXml::writeDouble (value, 10);
-}
-
-juce::String formatGeneral (double value) { return formatNumber (value, std::chars_format::general); }
+/** A number as C's printf would write it with "%.10g", whatever the process's locale. */
+juce::String formatGeneral (double value) { return StateXml::writeDouble (value, 10); }
 
 /** A parameter's default in its own units. */
 double plainDefault (const juce::RangedAudioParameter& p)
@@ -302,7 +296,7 @@ void PresetManager::completeAndRepairValues (juce::XmlElement& document) const
         if (p == nullptr)
             continue;
         if (! child->hasAttribute (valueProperty))
-            child->setAttribute (valueProperty, formatNumber (plainDefault (*p), std::chars_format::fixed));
+            child->setAttribute (valueProperty, StateXml::writeFixed (plainDefault (*p), 10));
         else if (auto repaired = repairedValueText (*p, child->getStringAttribute (valueProperty)))
             child->setAttribute (valueProperty, *repaired);
     }
