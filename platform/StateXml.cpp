@@ -246,8 +246,14 @@ std::unique_ptr<juce::XmlElement> StateXml::parseUntrustedFile (const juce::File
 {
     if (! file.existsAsFile() || file.getSize() > maxBytes)
         return {};
+    // read at most one byte past the limit: a file that grew since the size check is still refused
+    // without being read whole
+    juce::FileInputStream in (file);
     juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes) || bytes.getSize() > (size_t) maxBytes)
+    if (in.failedToOpen())
+        return {};
+    in.readIntoMemoryBlock (bytes, (ssize_t) maxBytes + 1);
+    if (bytes.getSize() > (size_t) maxBytes)
         return {};
     return parseUntrusted (toValidUtf8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()), maxDepth);
 }
