@@ -27,11 +27,6 @@ namespace
     constexpr int noiseMarkGap = 2, noiseMarkRise = 2, noiseMarkHeight = 46;   // right of the noise envelope
 }
 
-juce::Colour MainWindow::scaledRgb (juce::Colour c, float factor)
-{
-    return ::scaledRgb (c, factor);
-}
-
 //==============================================================================
 MainWindow::MainWindow (ProcessorServices& p, StructSetting* s)
     : settings (s),

@@ -212,10 +212,6 @@ public:
     /** Glide and "Voice Retrig" only while one voice is chosen. */
     void applyMonoRule();
 
-    /** The shared scaledRgb (controls/ThemeColours.h): c with red, green and blue scaled by factor
-        (truncated), alpha kept. */
-    static juce::Colour scaledRgb (juce::Colour c, float factor);
-
     /** Where the preset toolbar sits; the generator button is placed from it. */
     static juce::Rectangle<int> presetToolbarBounds() { return { 322, 382, 482, 24 }; }
 

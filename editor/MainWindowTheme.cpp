@@ -1,6 +1,7 @@
 // The main window's dark and light themes, and the tooltips of its controls.
 #include "editor/MainWindow.h"
 
+#include "controls/ThemeColours.h"
 #include "editor/TooltipTexts.h"
 
 namespace

@@ -140,7 +140,7 @@ TEST_F (MainWindowRig, KnobColoursFollowTheThemeTable)
         w.darkTheme = dark;
         w.applyColourTheme();
         auto& lf = *w.lookAndFeel;
-        const auto schemeShade = MainWindow::scaledRgb (lf.currentScheme.getColour (1), 0.71428573f);
+        const auto schemeShade = scaledRgb (lf.currentScheme.getColour (1), 0.71428573f);
         const auto plain = dark ? juce::Colour (0xff242432) : lf.findColour (juce::Slider::backgroundColourId);
         const std::pair<int, juce::Colour> expected[] = {
             { 0, plain }, { 3, juce::Colour (0xff008433) }, { 4, juce::Colour (0xffc48616) }, { 7, juce::Colour (0xff3300bb) },
