@@ -50,11 +50,6 @@ void KeyTrackCurveView::timerCallback()
         repaint();
 }
 
-float KeyTrackCurveView::gainAt (float f, float cornerHz, float cornerGain, float slope)
-{
-    return keyTrackCurve (f, cornerHz, cornerGain, slope);
-}
-
 void KeyTrackCurveView::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
@@ -100,8 +95,7 @@ void KeyTrackCurveView::paint (juce::Graphics& g)
     for (float x = 0.0f; x <= w; x += pointStep)
     {
         const auto f = lowestHz * std::pow (axisRatio, w > 0.0f ? x / w : 0.0f);
-        const auto gain = gainAt (f, corner, cornerGain, slope);
-        const auto y = f > lowestHz ? yBase - (0.75f * gain + 0.25f) * span : yBase - span;
+        const auto y = yBase - keyTrackCurveLevel (f, corner, cornerGain, slope) * span; // the voice's level
         if (x == 0.0f)
             curve.startNewSubPath (x, y);
         else

@@ -23,11 +23,6 @@ public:
 
     void paint (juce::Graphics&) override;
 
-    /** The curve's gain at frequencyHz for a corner, a gain at the corner and a slope: the voice's
-        keyTrackCurve (1 up to 12 Hz, a cubic from 1 to cornerGain at the corner, then 10 x m dB per
-        octave down, with m = min (3 L, 6 L slope) and L = 1 - cornerGain). */
-    static float gainAt (float frequencyHz, float cornerHz, float cornerGain, float slope);
-
     /** True while a change reported off the message thread waits for its repaint. */
     bool isRepaintPending() const noexcept { return repaintPending.load(); }
 

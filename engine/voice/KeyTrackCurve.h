@@ -20,3 +20,9 @@ inline float keyTrackCurve (float f, float corner, float gain, float slope) noex
     }
     return gain * std::pow (10.0f, -0.5f * m * std::log2 (f / c));
 }
+
+/** What the voice multiplies its output by: the curve mapped to 0.25 .. 1. */
+inline float keyTrackCurveLevel (float f, float corner, float gain, float slope) noexcept
+{
+    return 0.25f + 0.75f * keyTrackCurve (f, corner, gain, slope);
+}

@@ -393,7 +393,7 @@ void SynthVoiceMPE::setPitchWheel (int value) noexcept
 
 float SynthVoiceMPE::keyTrackLevel (float f, float corner, float gain, float slope) noexcept
 {
-    return 0.25f + 0.75f * keyTrackCurve (f, corner, gain, slope);
+    return keyTrackCurveLevel (f, corner, gain, slope);
 }
 
 float SynthVoiceMPE::velocityShiftOf (int destination) const noexcept

@@ -1,4 +1,5 @@
 #include "editor/KeyTrackCurveView.h"
+#include "engine/voice/KeyTrackCurve.h"
 #include "support/AllocationCounter.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/controls/LookAndFeelTestSupport.h"
@@ -22,7 +23,7 @@ namespace
 TEST_P (CurveGain, StartsAtOneMeetsTheCornerGainAndFallsPerOctave)
 {
     const auto& c = GetParam();
-    EXPECT_NEAR (KeyTrackCurveView::gainAt (c.frequencyHz, c.cornerHz, c.cornerGain, c.slope), c.gain, 1.0e-5f);
+    EXPECT_NEAR (keyTrackCurve (c.frequencyHz, c.cornerHz, c.cornerGain, c.slope), c.gain, 1.0e-5f);
 }
 
 INSTANTIATE_TEST_SUITE_P (KeyTrackCurveView, CurveGain, ::testing::Values (
