@@ -37,25 +37,15 @@ namespace tarvelo
     {
         ParameterRowArrays rows { knobs, names, attachments };
 
+        jassert (apvts != nullptr); // the editor always passes its tree
+        auto& knob = makePanelKnob (*this, *apvts, rows, row);
+        knob.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x00000000));
+        knob.setSliderStyle (juce::Slider::LinearHorizontal); // its text box is placed in resized
+
         // Unlike the panels' captions these may squeeze to half width, and keep the label's side borders.
-        auto& caption = makeRowCaption (rows, row);
+        auto& caption = *names[row];
         caption.setMinimumHorizontalScale (0.5f);
         caption.setBorderSize ({ 1, 5, 1, 5 });
-        addAndMakeVisible (caption);
-
-        // The old attachment goes before the slider it is bound to.
-        attachments[row].reset();
-        knobs[row] = std::make_unique<SliderKnob>();
-        auto& knob = *knobs[row];
-        knob.setComponentID (parameterTable[row].id);
-        knob.setPaintingIsUnclipped (true);
-        knob.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x00000000));
-        knob.setSliderStyle (juce::Slider::LinearHorizontal);
-        addAndMakeVisible (knob);
-
-        if (apvts != nullptr && apvts->getParameter (parameterTable[row].id) != nullptr)
-            attachRowSlider (*apvts, rows, row, knob);
-        returnToRowDefaultOnDoubleClick (knob, row);
     }
 
     void ArpView::makeSliders()

@@ -63,7 +63,7 @@ void MainWindow::buildLfoSection()
     buttonAttachments[lfoSyncSlot] = attachRowButton (*this, apvts, lfosync, lfoSyncToggle);
     lfoRateDivToggle.setBounds (lfoRateDivBounds);
     buttonAttachments[lfoRateDivSlot] = attachRowButton (*this, apvts, lforatediv, lfoRateDivToggle);
-    lfoSynced = apvts.getParameter (parameterTable[lfosync].id)->getValue() > 0.0f;
+    lfoSynced = isRowParameterOn (apvts, lfosync);
 
     auto* wave = makeParameterKnob (lfowave, waveKnobBounds, rateCaptionHeight);
     wave->onValueChange = [this] { updateLfoControls(); };
