@@ -10,40 +10,37 @@ namespace tarvelo
 {
 namespace
 {
-const juce::Identifier idProperty { "id" };
-const juce::Identifier valueProperty { "value" };
+    const juce::Identifier idProperty { "id" };
+    const juce::Identifier valueProperty { "value" };
 
-/** The first tree below root (depth first, each child before its own children) with this "id". */
-juce::ValueTree findChildWithId (const juce::ValueTree& root, const juce::String& id)
-{
-    std::vector<juce::ValueTree> pending;
-    for (int i = root.getNumChildren(); --i >= 0;)
-        pending.push_back (root.getChild (i));
-
-    while (! pending.empty())
+    /** The first tree below root (depth first, each child before its own children) with this "id". */
+    juce::ValueTree findChildWithId (const juce::ValueTree& root, const juce::String& id)
     {
-        auto tree = pending.back();
-        pending.pop_back();
-        if (tree.getProperty (idProperty).toString() == id)
-            return tree;
-        for (int i = tree.getNumChildren(); --i >= 0;)
-            pending.push_back (tree.getChild (i));
-    }
-    return {};
-}
+        std::vector<juce::ValueTree> pending;
+        for (int i = root.getNumChildren(); --i >= 0;)
+            pending.push_back (root.getChild (i));
 
-constexpr int maxElementDepth = 16; // the file itself nests four deep
-} // namespace
+        while (! pending.empty())
+        {
+            auto tree = pending.back();
+            pending.pop_back();
+            if (tree.getProperty (idProperty).toString() == id)
+                return tree;
+            for (int i = tree.getNumChildren(); --i >= 0;)
+                pending.push_back (tree.getChild (i));
+        }
+        return {};
+    }
+
+    constexpr int maxElementDepth = 16;   // the file itself nests four deep
+}   // namespace
 
 //==============================================================================
 Brain::Brain (juce::AudioProcessorValueTreeState& parameterTree, PresetManager& presets, const juce::File& file,
               std::optional<std::uint32_t> randomSeed)
-    : apvts (parameterTree),
-      presetManager (presets),
-      dataFile (file),
+    : apvts (parameterTree), presetManager (presets), dataFile (file),
       sampler (randomSeed.has_value() ? PresetGenerator (*randomSeed) : PresetGenerator())
-{
-}
+{}
 
 void Brain::initialise (const juce::StringArray& excluded)
 {
@@ -103,10 +100,7 @@ bool Brain::readDataFile()
     return true;
 }
 
-bool Brain::loadFromFile()
-{
-    return readDataFile();
-}
+bool Brain::loadFromFile() { return readDataFile(); }
 
 std::unique_ptr<juce::XmlElement> Brain::createDocument() const
 {
@@ -131,7 +125,7 @@ bool Brain::saveToFile()
     if (dataFileUnreadable && dataFile.existsAsFile())
     {
         if (! dataFile.moveFileTo (getUnreadableFile()))
-            return false; // never write over a file that couldn't be kept
+            return false;   // never write over a file that couldn't be kept
     }
     dataFileUnreadable = false;
 
@@ -164,10 +158,11 @@ std::vector<float> Brain::extractParamVector (const juce::ValueTree& state) cons
             if (child.isValid())
             {
                 const double stored = child.getProperty (valueProperty, 0.0);
-                if (std::isfinite (stored)) // a value that is no number keeps the parameter's own
+                if (std::isfinite (stored))   // a value that is no number keeps the parameter's own
                 {
                     const auto& range = parameter->getNormalisableRange();
-                    v = parameter->convertTo0to1 ((float) juce::jlimit ((double) range.start, (double) range.end, stored));
+                    v = parameter->convertTo0to1 (
+                        (float) juce::jlimit ((double) range.start, (double) range.end, stored));
                 }
             }
         }
@@ -176,10 +171,7 @@ std::vector<float> Brain::extractParamVector (const juce::ValueTree& state) cons
     return values;
 }
 
-void Brain::recomputeWeights()
-{
-    weights.recompute (trainingSet, (int) paramIds.size());
-}
+void Brain::recomputeWeights() { weights.recompute (trainingSet, (int) paramIds.size()); }
 
 void Brain::finishChange()
 {
@@ -191,7 +183,8 @@ void Brain::finishChange()
 }
 
 //==============================================================================
-bool Brain::addToTrainingSet (const juce::ValueTree& state, int quality, const juce::String& tag, const juce::String& name)
+bool Brain::addToTrainingSet (const juce::ValueTree& state, int quality, const juce::String& tag,
+                              const juce::String& name)
 {
     return addOrUpdateEntry (state, quality, tag, name) != AddOutcome::refused;
 }
@@ -236,11 +229,11 @@ juce::String Brain::nameForSound (const juce::ValueTree& state, const juce::Stri
 {
     // Equal within what a float round trip through a skewed range may change: a preset's values
     // come back from the parameters snapped and rounded.
-    const auto sameSound = [] (const std::vector<float>& a, const std::vector<float>& b)
-    {
+    const auto sameSound = [] (const std::vector<float>& a, const std::vector<float>& b) {
         constexpr float tolerance = 1.0e-5f;
-        return a.size() == b.size()
-            && std::equal (a.begin(), a.end(), b.begin(), [] (float x, float y) { return std::abs (x - y) <= tolerance; });
+        return a.size() == b.size() && std::equal (a.begin(), a.end(), b.begin(), [] (float x, float y) {
+                   return std::abs (x - y) <= tolerance;
+               });
     };
 
     const auto sound = extractParamVector (state);
@@ -252,7 +245,9 @@ juce::String Brain::nameForSound (const juce::ValueTree& state, const juce::Stri
     for (const auto& e : trainingSet.entries)
         entryNamed.emplace (e.name, &e);
 
-    const auto variantName = [&] (size_t n) { return presetName + " (variant " + juce::String ((juce::int64) n) + ")"; };
+    const auto variantName = [&] (size_t n) {
+        return presetName + " (variant " + juce::String ((juce::int64) n) + ")";
+    };
     size_t firstFree = 0;
     for (size_t n = 1; n <= trainingSet.entries.size() + 1; ++n)
     {
@@ -299,10 +294,7 @@ EvaluationResult Brain::evaluate (const juce::ValueTree& state)
     return weights.findNearest (extractParamVector (state), trainingSet, 5);
 }
 
-EvaluationResult Brain::evaluateCurrent()
-{
-    return evaluate (apvts.copyState());
-}
+EvaluationResult Brain::evaluateCurrent() { return evaluate (apvts.copyState()); }
 
 juce::ValueTree Brain::generate (const GenerationRequest& request)
 {
@@ -334,18 +326,9 @@ juce::ValueTree Brain::generate (const GenerationRequest& request)
 }
 
 //==============================================================================
-juce::StringArray Brain::getKnownTags() const
-{
-    return trainingSet.getKnownTags();
-}
+juce::StringArray Brain::getKnownTags() const { return trainingSet.getKnownTags(); }
 
-int Brain::getNumTrainingPresets() const
-{
-    return (int) trainingSet.getPositiveEntries().size();
-}
+int Brain::getNumTrainingPresets() const { return (int) trainingSet.getPositiveEntries().size(); }
 
-int Brain::getNumPresetsWithTag (const juce::String& tag) const
-{
-    return trainingSet.countEntriesWithTag (tag);
-}
+int Brain::getNumPresetsWithTag (const juce::String& tag) const { return trainingSet.countEntriesWithTag (tag); }
 }

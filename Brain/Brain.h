@@ -43,14 +43,21 @@ public:
     void initialise (const juce::StringArray& excludedIDs);
 
     /** What adding a sound did. */
-    enum class AddOutcome { refused, added, updated };
+    enum class AddOutcome
+    {
+        refused,
+        added,
+        updated
+    };
 
     /** Adds an entry made from the state, or updates the entry of that name in place. Refused only
         when a new tag would go beyond the limit of 10 (Avoid entries never meet it). */
-    AddOutcome addOrUpdateEntry (const juce::ValueTree& state, int quality, const juce::String& tag, const juce::String& name);
+    AddOutcome addOrUpdateEntry (const juce::ValueTree& state, int quality, const juce::String& tag,
+                                 const juce::String& name);
 
     /** addOrUpdateEntry, false only when refused. */
-    bool addToTrainingSet (const juce::ValueTree& state, int quality, const juce::String& tag, const juce::String& name);
+    bool addToTrainingSet (const juce::ValueTree& state, int quality, const juce::String& tag,
+                           const juce::String& name);
 
     /** The name under which a sound is added, since entries are keyed by name. While the sound is
         the loaded preset's own (presetState, the state as loaded, holds the same values) it is
@@ -112,7 +119,7 @@ private:
     bool readDataFile();
 
     juce::AudioProcessorValueTreeState& apvts;
-    PresetManager& presetManager; // kept for the panel's sake; no operation of the model uses it
+    PresetManager& presetManager;   // kept for the panel's sake; no operation of the model uses it
     juce::File dataFile;
     BrainDatabase trainingSet;
     SimilarityEngine weights;
@@ -120,7 +127,7 @@ private:
     std::vector<juce::String> paramIds;
     bool initialised = false;
     juce::StringArray excludedIDs;
-    bool dataFileUnreadable = false; // the file on disk must be moved aside before it is replaced
+    bool dataFileUnreadable = false;   // the file on disk must be moved aside before it is replaced
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Brain)
 };

@@ -11,42 +11,42 @@ namespace tarvelo
 {
 namespace
 {
-/** The leading decimal integer of a text (after spaces, with an optional sign), 0 when there is
+    /** The leading decimal integer of a text (after spaces, with an optional sign), 0 when there is
     none. Saturates instead of wrapping, so "4294967296" can't turn into a small valid index. */
-juce::int64 readLeadingInteger (const juce::String& text)
-{
-    constexpr juce::int64 limit = std::numeric_limits<juce::int64>::max() / 16;
-    auto p = text.getCharPointer().findEndOfWhitespace();
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
-        ++p;
+    juce::int64 readLeadingInteger (const juce::String& text)
+    {
+        constexpr juce::int64 limit = std::numeric_limits<juce::int64>::max() / 16;
+        auto p = text.getCharPointer().findEndOfWhitespace();
+        const bool negative = *p == '-';
+        if (*p == '-' || *p == '+')
+            ++p;
 
-    juce::int64 value = 0;
-    while (juce::CharacterFunctions::isDigit (*p) && value < limit)
-        value = value * 10 + (juce::int64) (p.getAndAdvance() - '0');
-    return negative ? -value : value;
-}
+        juce::int64 value = 0;
+        while (juce::CharacterFunctions::isDigit (*p) && value < limit)
+            value = value * 10 + (juce::int64) (p.getAndAdvance() - '0');
+        return negative ? -value : value;
+    }
 
-int readQuality (const juce::XmlElement& entry)
-{
-    if (! entry.hasAttribute ("quality"))
-        return OK;
-    const auto q = readLeadingInteger (entry.getStringAttribute ("quality"));
-    return (int) juce::jlimit ((juce::int64) std::numeric_limits<int>::min(),
-                               (juce::int64) std::numeric_limits<int>::max(), q);
-}
+    int readQuality (const juce::XmlElement& entry)
+    {
+        if (! entry.hasAttribute ("quality"))
+            return OK;
+        const auto q = readLeadingInteger (entry.getStringAttribute ("quality"));
+        return (int) juce::jlimit ((juce::int64) std::numeric_limits<int>::min(),
+                                   (juce::int64) std::numeric_limits<int>::max(), q);
+    }
 
-/** A stored parameter value as a normalised one: NaN and infinities read as if missing. */
-float readNormalisedValue (const juce::XmlElement& p)
-{
-    if (! p.hasAttribute ("v"))
-        return 0.5f;
-    const double v = StateXml::readDouble (p.getStringAttribute ("v"));
-    return std::isfinite (v) ? (float) juce::jlimit (0.0, 1.0, v) : 0.5f;
-}
+    /** A stored parameter value as a normalised one: NaN and infinities read as if missing. */
+    float readNormalisedValue (const juce::XmlElement& p)
+    {
+        if (! p.hasAttribute ("v"))
+            return 0.5f;
+        const double v = StateXml::readDouble (p.getStringAttribute ("v"));
+        return std::isfinite (v) ? (float) juce::jlimit (0.0, 1.0, v) : 0.5f;
+    }
 
-float entryWeight (const TrainingEntry& e) noexcept { return e.quality == Best ? 3.0f : 1.0f; }
-} // namespace
+    float entryWeight (const TrainingEntry& e) noexcept { return e.quality == Best ? 3.0f : 1.0f; }
+}   // namespace
 
 //==============================================================================
 juce::String makeEntryUuid (juce::int64 millisSinceEpoch)
@@ -58,16 +58,13 @@ juce::String makeEntryUuid (juce::int64 millisSinceEpoch)
     juce::StringArray groups;
     for (int i = 0; i < 4; ++i)
     {
-        s = (s * multiplier + 11) & mask48; // wrapping in 64 bits keeps the value mod 2^48 right
+        s = (s * multiplier + 11) & mask48;   // wrapping in 64 bits keeps the value mod 2^48 right
         groups.add (juce::String::toHexString ((juce::int64) (s >> 16)));
     }
     return groups.joinIntoString ("-");
 }
 
-juce::String makeEntryUuid()
-{
-    return makeEntryUuid (juce::Time::currentTimeMillis());
-}
+juce::String makeEntryUuid() { return makeEntryUuid (juce::Time::currentTimeMillis()); }
 
 //==============================================================================
 void BrainDatabase::add (TrainingEntry&& entry)
@@ -86,9 +83,9 @@ void BrainDatabase::removeTag (const juce::String& tag)
 
 void BrainDatabase::removeAvoidEntries()
 {
-    entries.erase (std::remove_if (entries.begin(), entries.end(),
-                                   [] (const TrainingEntry& e) { return e.quality == Avoid; }),
-                   entries.end());
+    entries.erase (
+        std::remove_if (entries.begin(), entries.end(), [] (const TrainingEntry& e) { return e.quality == Avoid; }),
+        entries.end());
 }
 
 void BrainDatabase::removeDuplicateNames()
@@ -130,10 +127,7 @@ std::vector<const TrainingEntry*> BrainDatabase::getEntriesWithTag (const juce::
     return result;
 }
 
-int BrainDatabase::countEntriesWithTag (const juce::String& tag) const
-{
-    return (int) getEntriesWithTag (tag).size();
-}
+int BrainDatabase::countEntriesWithTag (const juce::String& tag) const { return (int) getEntriesWithTag (tag).size(); }
 
 juce::StringArray BrainDatabase::getKnownTags() const
 {
@@ -145,10 +139,7 @@ juce::StringArray BrainDatabase::getKnownTags() const
     return tags;
 }
 
-int BrainDatabase::getNumKnownTags() const
-{
-    return getKnownTags().size();
-}
+int BrainDatabase::getNumKnownTags() const { return getKnownTags().size(); }
 
 //==============================================================================
 float BrainDatabase::getTagMean (const juce::String& tag, int index) const

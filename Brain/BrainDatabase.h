@@ -20,10 +20,10 @@ enum TrainingQuality : int
 /** One rated snapshot of the instrument's normalised parameter values. */
 struct TrainingEntry
 {
-    juce::String uuid;           // written to and read from the file; never used to find an entry
-    juce::String name;           // key for updates and duplicate removal (exact compare); may be empty
-    juce::String tag;            // compared exactly
-    int quality = OK;            // TrainingQuality
+    juce::String uuid;   // written to and read from the file; never used to find an entry
+    juce::String name;   // key for updates and duplicate removal (exact compare); may be empty
+    juce::String tag;   // compared exactly
+    int quality = OK;   // TrainingQuality
     std::vector<float> params;   // in the model's parameter order; from a file possibly of another length
 
     bool isPositive() const noexcept { return quality > 0; }

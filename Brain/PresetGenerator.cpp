@@ -4,20 +4,11 @@
 
 namespace tarvelo
 {
-PresetGenerator::PresetGenerator()
-    : PresetGenerator ((std::uint32_t) juce::Time::currentTimeMillis())
-{
-}
+PresetGenerator::PresetGenerator() : PresetGenerator ((std::uint32_t) juce::Time::currentTimeMillis()) {}
 
-PresetGenerator::PresetGenerator (std::uint32_t seed)
-    : engine (seed)
-{
-}
+PresetGenerator::PresetGenerator (std::uint32_t seed) : engine (seed) {}
 
-float PresetGenerator::nextUniform()
-{
-    return (float) (engine() >> 8) * 0x1.0p-24f;
-}
+float PresetGenerator::nextUniform() { return (float) (engine() >> 8) * 0x1.0p-24f; }
 
 float PresetGenerator::nextNormal()
 {
@@ -33,8 +24,7 @@ float PresetGenerator::nextNormal()
         u1 = 2.0f * nextUniform() - 1.0f;
         u2 = 2.0f * nextUniform() - 1.0f;
         s = u1 * u1 + u2 * u2;
-    }
-    while (s >= 1.0f || u1 == 0.0f || u2 == 0.0f);
+    } while (s >= 1.0f || u1 == 0.0f || u2 == 0.0f);
 
     float logS;
     if (s > 1e-4f)

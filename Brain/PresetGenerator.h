@@ -22,9 +22,9 @@ struct GenerationRequest
 {
     std::vector<TagWeight> tagWeights;
     float randomness = 0.15f;   // scale of the random spread, 0..1 from the panel
-    int numCandidates = 64;     // the most candidates tried
-    float acceptQuality = 0.5f; // a candidate scoring at least this is taken at once
-    int numNeighbours = 5;      // k of the nearest-entry evaluation
+    int numCandidates = 64;   // the most candidates tried
+    float acceptQuality = 0.5f;   // a candidate scoring at least this is taken at once
+    int numNeighbours = 5;   // k of the nearest-entry evaluation
 };
 
 /*  Draws candidate parameter vectors around the weighted means of a blend of tags, spread by the
@@ -51,8 +51,8 @@ public:
     /** A new parameter vector for a blend of tags; empty when the map is empty, no weight is
         positive, or the set's first positive entry has no values. */
     std::vector<float> generate (const std::map<juce::String, float>& tagWeights, float randomness,
-                                 const BrainDatabase& set, const SimilarityEngine& weights,
-                                 float acceptQuality, int numCandidates, int k);
+                                 const BrainDatabase& set, const SimilarityEngine& weights, float acceptQuality,
+                                 int numCandidates, int k);
 
     /** One standard normal deviate (polar method; the second of each pair is kept for the next call). */
     float nextNormal();

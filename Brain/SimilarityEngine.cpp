@@ -7,7 +7,7 @@ namespace tarvelo
 {
 namespace
 {
-constexpr float epsilon = 1e-6f;
+    constexpr float epsilon = 1e-6f;
 }
 
 void SimilarityEngine::recompute (const BrainDatabase& set, int numParams)

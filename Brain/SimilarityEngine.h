@@ -17,8 +17,8 @@ struct Neighbour
 /** How a parameter vector rates against its nearest training entries. */
 struct EvaluationResult
 {
-    float quality = 0.0f;    // inverse-distance weighted mean of the nearest ratings, 0..2
-    juce::String closestTag; // tag of the nearest entry (may be empty)
+    float quality = 0.0f;   // inverse-distance weighted mean of the nearest ratings, 0..2
+    juce::String closestTag;   // tag of the nearest entry (may be empty)
     float distance = 0.0f;   // distance to the nearest entry
 };
 

@@ -4,25 +4,25 @@
 
 namespace tarvelo
 {
-    /** A horizontal slider with a text above it: a fixed caption, or, when made with an empty
+/** A horizontal slider with a text above it: a fixed caption, or, when made with an empty
         caption, the slider's value followed by " ms". Message thread only. */
-    class CustomHorizontalSlider : public juce::Component
-    {
-    public:
-        explicit CustomHorizontalSlider (juce::String caption);
-        ~CustomHorizontalSlider() override;
+class CustomHorizontalSlider : public juce::Component
+{
+public:
+    explicit CustomHorizontalSlider (juce::String caption);
+    ~CustomHorizontalSlider() override;
 
-        void paint (juce::Graphics&) override;
-        void resized() override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
 
-        juce::Rectangle<float> sliderArea, topArea;
-        float topRatio = 0.59f;
-        RightClickSafeSlider slider;   // the owner attaches the parameter here
-        juce::String caption;          // rewritten by every paint when showsValue
-        float fontHeight = 12.0f;
-        bool showsValue = false;
+    juce::Rectangle<float> sliderArea, topArea;
+    float topRatio = 0.59f;
+    RightClickSafeSlider slider;   // the owner attaches the parameter here
+    juce::String caption;   // rewritten by every paint when showsValue
+    float fontHeight = 12.0f;
+    bool showsValue = false;
 
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomHorizontalSlider)
-    };
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomHorizontalSlider)
+};
 }

@@ -4,84 +4,84 @@
 
 namespace tarvelo
 {
-    /** "v1.0.0 [9 Mar 2025] Intel App": version, compilation date, and the wrapper this build
+/** "v1.0.0 [9 Mar 2025] Intel App": version, compilation date, and the wrapper this build
         runs in (VST, VST3, AU, AUv3, App; nothing for any other). */
-    juce::String makeVersionText (const juce::String& version);
+juce::String makeVersionText (const juce::String& version);
 
-    /** The maker's logo picture for the dark or the light theme (1212 x 250), through the image
+/** The maker's logo picture for the dark or the light theme (1212 x 250), through the image
         cache; an invalid image when the build has no embedded pictures. */
-    juce::Image loadBarLogo (bool darkTheme);
+juce::Image loadBarLogo (bool darkTheme);
 
-    /** The maker's branded strip: logo picture, product name with a globe icon, version line.
+/** The maker's branded strip: logo picture, product name with a globe icon, version line.
         The picture opens an About popup over the bar's parent (gone again when the pointer leaves
         the bar); the name and globe open the product page. Elsewhere clicks pass through.
         Message thread only. */
-    class DrawableBar : public juce::Component
+class DrawableBar : public juce::Component
+{
+public:
+    /** The flag has no effect; every bar starts the same. */
+    explicit DrawableBar (bool unused = false);
+    ~DrawableBar() override;
+
+    /** Shows the version line and credits, texts fitted into a translucent dark panel. */
+    class AboutPopup : public juce::Component
     {
     public:
-        /** The flag has no effect; every bar starts the same. */
-        explicit DrawableBar (bool unused = false);
-        ~DrawableBar() override;
-
-        /** Shows the version line and credits, texts fitted into a translucent dark panel. */
-        class AboutPopup : public juce::Component
-        {
-        public:
-            void paint (juce::Graphics&) override;
-
-            juce::String versionLine, creditsText;
-
-            static const char* const trademarkNotes;
-        };
-
-        void setBarImage (const juce::Image& image, const juce::Typeface::Ptr& typeface);
-        void setProductLink (const juce::String& name, const juce::String& url);
-        juce::Font getBarFont (float height) const;
-        /** Recomputes every area and glyph arrangement and repaints; call after writing members. */
-        void updateLayout();
-        /** Opens url with the desktop's opener; when that fails, an asynchronous "No browser" box. */
-        void launchUrlOrWarn (const juce::URL& url);
-
-        void mouseMove (const juce::MouseEvent&) override;
-        void mouseEnter (const juce::MouseEvent&) override;
-        void mouseExit (const juce::MouseEvent&) override;
-        void mouseDown (const juce::MouseEvent&) override;
-        void mouseUp (const juce::MouseEvent&) override;
-        bool hitTest (int x, int y) override;
         void paint (juce::Graphics&) override;
-        void resized() override;
 
-        static const char* const brandCaption;
-        static const char* const makerHomePage;
-        static const char* const donationPage;
+        juce::String versionLine, creditsText;
 
-        bool ownBackground = true;       // own gradient and brand caption; the editor clears it
-        bool showDonateButton = false;
-        float nameX = 0.38f;             // left edge of the product name, fraction of the width
-        juce::Colour hoverColour { 0xff6cc4ff }, pressedColour { 0xff9fd9ff };
-        juce::Image barImage;
-        juce::Typeface::Ptr barTypeface;
-        juce::String productName;
-        juce::URL productUrl;
-        juce::String versionLine;
-        juce::String creditsText;
-        juce::Colour textColour { 0xff111111 }, backgroundColour { 0xffffffff };
-        juce::Path globeSource;          // the icon as designed, 512 x 512
-        juce::Path globePath;            // fitted into globeArea
-        juce::GlyphArrangement nameGlyphs, versionGlyphs;
-        juce::Rectangle<float> imageArea;   // the About area
-        juce::Rectangle<float> globeArea, linkArea;
-        float captionHeight = 1.0f, baselineY = 0.0f, captionX = 0.0f;
-        int hoverState = 0;              // 0 idle, 1 pointer over the link, 2 link pressed
-        bool imageHovered = false;
-        juce::LookAndFeel_V4 donateLookAndFeel;
-        juce::TextButton donateButton { "PayPal Donate" };
-        AboutPopup aboutPopup;
-
-    private:
-        void updateHover (juce::Point<float>);
-        void showAboutPopup();
-
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DrawableBar)
+        static const char* const trademarkNotes;
     };
+
+    void setBarImage (const juce::Image& image, const juce::Typeface::Ptr& typeface);
+    void setProductLink (const juce::String& name, const juce::String& url);
+    juce::Font getBarFont (float height) const;
+    /** Recomputes every area and glyph arrangement and repaints; call after writing members. */
+    void updateLayout();
+    /** Opens url with the desktop's opener; when that fails, an asynchronous "No browser" box. */
+    void launchUrlOrWarn (const juce::URL& url);
+
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    bool hitTest (int x, int y) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    static const char* const brandCaption;
+    static const char* const makerHomePage;
+    static const char* const donationPage;
+
+    bool ownBackground = true;   // own gradient and brand caption; the editor clears it
+    bool showDonateButton = false;
+    float nameX = 0.38f;   // left edge of the product name, fraction of the width
+    juce::Colour hoverColour { 0xff6cc4ff }, pressedColour { 0xff9fd9ff };
+    juce::Image barImage;
+    juce::Typeface::Ptr barTypeface;
+    juce::String productName;
+    juce::URL productUrl;
+    juce::String versionLine;
+    juce::String creditsText;
+    juce::Colour textColour { 0xff111111 }, backgroundColour { 0xffffffff };
+    juce::Path globeSource;   // the icon as designed, 512 x 512
+    juce::Path globePath;   // fitted into globeArea
+    juce::GlyphArrangement nameGlyphs, versionGlyphs;
+    juce::Rectangle<float> imageArea;   // the About area
+    juce::Rectangle<float> globeArea, linkArea;
+    float captionHeight = 1.0f, baselineY = 0.0f, captionX = 0.0f;
+    int hoverState = 0;   // 0 idle, 1 pointer over the link, 2 link pressed
+    bool imageHovered = false;
+    juce::LookAndFeel_V4 donateLookAndFeel;
+    juce::TextButton donateButton { "PayPal Donate" };
+    AboutPopup aboutPopup;
+
+private:
+    void updateHover (juce::Point<float>);
+    void showAboutPopup();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DrawableBar)
+};
 }

@@ -7,8 +7,7 @@ FontSet makeFontSet (juce::Component* associatedComponent)
     FontSet set;
     set.typeface = tarvelo::EmbeddedTypefaces::createPanel();
 
-    auto make = [&set] (float height)
-    {
+    auto make = [&set] (float height) {
         return set.typeface != nullptr ? juce::Font (set.typeface).withHeight (height) : juce::Font (height);
     };
 
@@ -17,7 +16,7 @@ FontSet makeFontSet (juce::Component* associatedComponent)
     set.font16 = make (16.0f);
     set.font14 = make (14.0f);
     set.font12 = make (12.0f);
-    set.font9  = make (9.0f);
+    set.font9 = make (9.0f);
     set.font11 = make (11.0f);
     set.plainFont12 = juce::Font (juce::Font::getDefaultSansSerifFontName(), "plain", 12.0f);
 

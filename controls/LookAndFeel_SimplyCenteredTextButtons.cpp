@@ -4,51 +4,46 @@
 
 namespace tarvelo
 {
-    using namespace juce;
+using namespace juce;
 
-    LookAndFeel_SimplyCenteredTextButtons::LookAndFeel_SimplyCenteredTextButtons()
-        : typeface (EmbeddedTypefaces::createCaption())
-    {
-        if (typeface == nullptr)
-            typeface = MolvexLookAndFeel_V1::typeface;   // already checked, or the system face
+LookAndFeel_SimplyCenteredTextButtons::LookAndFeel_SimplyCenteredTextButtons()
+    : typeface (EmbeddedTypefaces::createCaption())
+{
+    if (typeface == nullptr)
+        typeface = MolvexLookAndFeel_V1::typeface;   // already checked, or the system face
 
-        font = Font (typeface).withHeight (16.0f);
-        setDefaultSansSerifTypeface (typeface);
-    }
+    font = Font (typeface).withHeight (16.0f);
+    setDefaultSansSerifTypeface (typeface);
+}
 
-    LookAndFeel_SimplyCenteredTextButtons::~LookAndFeel_SimplyCenteredTextButtons()
-    {
-        font = Font();
-        typeface = nullptr;
-    }
+LookAndFeel_SimplyCenteredTextButtons::~LookAndFeel_SimplyCenteredTextButtons()
+{
+    font = Font();
+    typeface = nullptr;
+}
 
-    Typeface::Ptr LookAndFeel_SimplyCenteredTextButtons::getTypefaceForFont (const Font&)
-    {
-        return typeface;
-    }
+Typeface::Ptr LookAndFeel_SimplyCenteredTextButtons::getTypefaceForFont (const Font&) { return typeface; }
 
-    void LookAndFeel_SimplyCenteredTextButtons::drawButtonText (Graphics& g, TextButton& button,
-                                                                bool shouldDrawButtonAsHighlighted, bool)
-    {
-        const auto W = button.getWidth(), H = button.getHeight();
-        const auto yIndent = roundToInt (0.1f * (float) H);
-        const auto textHeight = H - 2 * yIndent;
+void LookAndFeel_SimplyCenteredTextButtons::drawButtonText (Graphics& g, TextButton& button,
+                                                            bool shouldDrawButtonAsHighlighted, bool)
+{
+    const auto W = button.getWidth(), H = button.getHeight();
+    const auto yIndent = roundToInt (0.1f * (float) H);
+    const auto textHeight = H - 2 * yIndent;
 
-        auto colour = button.findColour (button.getToggleState() ? TextButton::textColourOnId
-                                                                 : TextButton::textColourOffId)
-                            .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f);
+    auto colour = button.findColour (button.getToggleState() ? TextButton::textColourOnId : TextButton::textColourOffId)
+                      .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f);
 
-        if (shouldDrawButtonAsHighlighted)
-            colour = colour.interpolatedWith (Colour (0xffff0000), 0.5f);
+    if (shouldDrawButtonAsHighlighted)
+        colour = colour.interpolatedWith (Colour (0xffff0000), 0.5f);
 
-        g.setFont (font.withHeight ((float) textHeight));
-        g.setColour (colour);
+    g.setFont (font.withHeight ((float) textHeight));
+    g.setColour (colour);
 
-        if (W - 4 > 0)
-            g.drawFittedText (button.getButtonText(), 2, yIndent - 1, W - 4, textHeight,
-                              Justification::centred, 1, 0.9f);
+    if (W - 4 > 0)
+        g.drawFittedText (button.getButtonText(), 2, yIndent - 1, W - 4, textHeight, Justification::centred, 1, 0.9f);
 
-        // These buttons have no face; an unchanged colour causes no further repaint.
-        button.setColour (TextButton::buttonColourId, Colour (0x00000000));
-    }
+    // These buttons have no face; an unchanged colour causes no further repaint.
+    button.setColour (TextButton::buttonColourId, Colour (0x00000000));
+}
 }

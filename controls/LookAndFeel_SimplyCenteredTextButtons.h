@@ -4,26 +4,26 @@
 
 namespace tarvelo
 {
-    /** Text buttons with a transparent face and centred text, every font in the caption face:
+/** Text buttons with a transparent face and centred text, every font in the caption face:
         the preset toolbar and its panels; its typeface also draws the header bar's texts.
         Message thread only. */
-    class LookAndFeel_SimplyCenteredTextButtons : public MolvexLookAndFeel_V1
-    {
-    public:
-        LookAndFeel_SimplyCenteredTextButtons();
-        ~LookAndFeel_SimplyCenteredTextButtons() override;
+class LookAndFeel_SimplyCenteredTextButtons : public MolvexLookAndFeel_V1
+{
+public:
+    LookAndFeel_SimplyCenteredTextButtons();
+    ~LookAndFeel_SimplyCenteredTextButtons() override;
 
-        /** The caption face, whatever family, style or height the font asks for. */
-        juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
+    /** The caption face, whatever family, style or height the font asks for. */
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
 
-        /** Centred text; turns the button's face colour transparent from its first paint on. */
-        void drawButtonText (juce::Graphics&, juce::TextButton&,
-                             bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    /** Centred text; turns the button's face colour transparent from its first paint on. */
+    void drawButtonText (juce::Graphics&, juce::TextButton&, bool shouldDrawButtonAsHighlighted,
+                         bool shouldDrawButtonAsDown) override;
 
-        juce::Typeface::Ptr typeface;   // the caption face (hides the base's display face)
-        juce::Font font;                // typeface at height 16
+    juce::Typeface::Ptr typeface;   // the caption face (hides the base's display face)
+    juce::Font font;   // typeface at height 16
 
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeel_SimplyCenteredTextButtons)
-    };
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeel_SimplyCenteredTextButtons)
+};
 }

@@ -2,15 +2,14 @@
 
 namespace tarvelo
 {
-    NameDisplay::NameDisplay (const juce::String& text)
-        : juce::Label ({}, text)
-    {
-        setJustificationType (juce::Justification::centred);
-        setMinimumHorizontalScale (1.0f);
-        setPaintingIsUnclipped (true);
-        setEditable (false, false, false);
-        setInterceptsMouseClicks (false, false);
-    }
+NameDisplay::NameDisplay (const juce::String& text) : juce::Label ({}, text)
+{
+    setJustificationType (juce::Justification::centred);
+    setMinimumHorizontalScale (1.0f);
+    setPaintingIsUnclipped (true);
+    setEditable (false, false, false);
+    setInterceptsMouseClicks (false, false);
+}
 
-    NameDisplay::~NameDisplay() = default;
+NameDisplay::~NameDisplay() = default;
 }

@@ -2,12 +2,12 @@
 
 namespace tarvelo
 {
-    SliderKnob::SliderKnob()
-    {
-        setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-        setPaintingIsUnclipped (true);
-        setScrollWheelEnabled (true);
-    }
+SliderKnob::SliderKnob()
+{
+    setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    setPaintingIsUnclipped (true);
+    setScrollWheelEnabled (true);
+}
 
-    SliderKnob::~SliderKnob() = default;
+SliderKnob::~SliderKnob() = default;
 }

@@ -2,9 +2,8 @@
 
 namespace
 {
-    // The dark values; the light ones are these lifted towards white.
-    const juce::uint32 baseThemeColours[numThemeColours] = { 0xff1a1a1e, 0xff2d2d35, 0xff3a3a45,
-                                                             0xff4a4a52, 0xff50504d };
+// The dark values; the light ones are these lifted towards white.
+const juce::uint32 baseThemeColours[numThemeColours] = { 0xff1a1a1e, 0xff2d2d35, 0xff3a3a45, 0xff4a4a52, 0xff50504d };
 }
 
 juce::Colour themeColours[numThemeColours] = { juce::Colour (baseThemeColours[0]), juce::Colour (baseThemeColours[1]),

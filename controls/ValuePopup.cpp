@@ -4,253 +4,246 @@
 
 namespace tarvelo
 {
-    using namespace juce;
+using namespace juce;
 
-    void setValuePopupDisplay (Slider& slider, bool showOnDrag, bool showOnHover, int timeoutMs)
-    {
-        slider.setPopupDisplayEnabled (false, false, nullptr, 2000);
-        slider.getProperties().set (tarvValuePopupFlags, (showOnDrag ? 1 : 0) + (showOnHover ? 2 : 0));
-        slider.getProperties().set (tarvValuePopupTimeout, timeoutMs);
-    }
+void setValuePopupDisplay (Slider& slider, bool showOnDrag, bool showOnHover, int timeoutMs)
+{
+    slider.setPopupDisplayEnabled (false, false, nullptr, 2000);
+    slider.getProperties().set (tarvValuePopupFlags, (showOnDrag ? 1 : 0) + (showOnHover ? 2 : 0));
+    slider.getProperties().set (tarvValuePopupTimeout, timeoutMs);
+}
 
-    int getValuePopupFlags (const Component& c)
-    {
-        const auto* value = c.getProperties().getVarPointer (tarvValuePopupFlags);
-        return value != nullptr ? (int) *value : 0;
-    }
+int getValuePopupFlags (const Component& c)
+{
+    const auto* value = c.getProperties().getVarPointer (tarvValuePopupFlags);
+    return value != nullptr ? (int) *value : 0;
+}
 
-    int getValuePopupTimeout (const Component& c)
-    {
-        const auto* value = c.getProperties().getVarPointer (tarvValuePopupTimeout);
-        return value != nullptr ? (int) *value : 2000;
-    }
+int getValuePopupTimeout (const Component& c)
+{
+    const auto* value = c.getProperties().getVarPointer (tarvValuePopupTimeout);
+    return value != nullptr ? (int) *value : 2000;
+}
 
-    //==============================================================================
-    ValuePopup::ValuePopup()
-    {
-        setVisible (false);
-        setInterceptsMouseClicks (false, false);
-        setAlwaysOnTop (true);
-        setOpaque (false);
-        font = Font (14.0f);
-    }
+//==============================================================================
+ValuePopup::ValuePopup()
+{
+    setVisible (false);
+    setInterceptsMouseClicks (false, false);
+    setAlwaysOnTop (true);
+    setOpaque (false);
+    font = Font (14.0f);
+}
 
-    ValuePopup::~ValuePopup()
-    {
-        detachFromSliders();
-    }
+ValuePopup::~ValuePopup() { detachFromSliders(); }
 
-    void ValuePopup::attachToSliders (Component& root)
-    {
-        attachBelow (root);
-    }
+void ValuePopup::attachToSliders (Component& root) { attachBelow (root); }
 
-    void ValuePopup::attachBelow (Component& parent)
+void ValuePopup::attachBelow (Component& parent)
+{
+    for (auto* child : parent.getChildren())
     {
-        for (auto* child : parent.getChildren())
+        if (auto* slider = dynamic_cast<Slider*> (child))
         {
-            if (auto* slider = dynamic_cast<Slider*> (child))
+            if (slider->getProperties().contains (tarvValuePopupFlags))
             {
-                if (slider->getProperties().contains (tarvValuePopupFlags))
-                {
-                    entries.push_back ({ slider, 0 });
-                    slider->addListener (this);
-                    slider->addMouseListener (this, true);
-                }
+                entries.push_back ({ slider, 0 });
+                slider->addListener (this);
+                slider->addMouseListener (this, true);
             }
+        }
 
-            if (child != this)
-                attachBelow (*child);
+        if (child != this)
+            attachBelow (*child);
+    }
+}
+
+void ValuePopup::detachFromSliders()
+{
+    stopTimer();
+
+    for (auto& entry : entries)
+    {
+        if (auto* slider = entry.slider.getComponent())
+        {
+            slider->removeListener (this);
+            slider->removeMouseListener (this);
         }
     }
 
-    void ValuePopup::detachFromSliders()
-    {
-        stopTimer();
+    entries.clear();
+    currentSlider = nullptr;
+}
 
+ValuePopup::Entry* ValuePopup::findEntryFor (Component* c)
+{
+    for (; c != nullptr; c = c->getParentComponent())
         for (auto& entry : entries)
-        {
-            if (auto* slider = entry.slider.getComponent())
-            {
-                slider->removeListener (this);
-                slider->removeMouseListener (this);
-            }
-        }
+            if (entry.slider.getComponent() == c)
+                return &entry;
 
-        entries.clear();
-        currentSlider = nullptr;
-    }
+    return nullptr;
+}
 
-    ValuePopup::Entry* ValuePopup::findEntryFor (Component* c)
-    {
-        for (; c != nullptr; c = c->getParentComponent())
-            for (auto& entry : entries)
-                if (entry.slider.getComponent() == c)
-                    return &entry;
+//==============================================================================
+void ValuePopup::showFor (Entry& entry)
+{
+    auto* slider = entry.slider.getComponent();
+    auto* parent = getParentComponent();
 
-        return nullptr;
-    }
+    if (slider == nullptr || parent == nullptr || ! slider->isShowing())
+        return;
 
-    //==============================================================================
-    void ValuePopup::showFor (Entry& entry)
-    {
-        auto* slider = entry.slider.getComponent();
-        auto* parent = getParentComponent();
+    font = getLookAndFeel().getSliderPopupFont (*slider);
 
-        if (slider == nullptr || parent == nullptr || ! slider->isShowing())
-            return;
+    if (entry.cachedWidth == 0)
+        entry.cachedWidth = getMaxTextWidth (*slider);
 
-        font = getLookAndFeel().getSliderPopupFont (*slider);
+    const auto a = entry.cachedWidth;
+    const auto d = roundToInt (font.getHeight() * 1.6f);
+    const auto r = parent->getLocalArea (slider->getParentComponent(), slider->getBounds());
 
-        if (entry.cachedWidth == 0)
-            entry.cachedWidth = getMaxTextWidth (*slider);
+    auto x = r.getX() + r.getWidth() / 2 - a / 2;
+    auto y = r.getY() - d - 2;
 
-        const auto a = entry.cachedWidth;
-        const auto d = roundToInt (font.getHeight() * 1.6f);
-        const auto r = parent->getLocalArea (slider->getParentComponent(), slider->getBounds());
+    if (y < 0)
+        y = r.getBottom() + 2;   // no room above: below the slider
 
-        auto x = r.getX() + r.getWidth() / 2 - a / 2;
-        auto y = r.getY() - d - 2;
+    const auto pw = parent->getWidth(), ph = parent->getHeight();
+    x = jlimit (0, jmax (pw - a, 0), x);
+    y = jlimit (0, jmax (ph - d, 0), y);
+    setBounds (x, y, jmin (a, pw), jmin (d, ph));
 
-        if (y < 0)
-            y = r.getBottom() + 2;   // no room above: below the slider
+    currentSlider = slider;
+    text = slider->getTextFromValue (slider->getValue());
+    setVisible (true);
+    toFront (false);
+    repaint();
+}
 
-        const auto pw = parent->getWidth(), ph = parent->getHeight();
-        x = jlimit (0, jmax (pw - a, 0), x);
-        y = jlimit (0, jmax (ph - d, 0), y);
-        setBounds (x, y, jmin (a, pw), jmin (d, ph));
+void ValuePopup::hide()
+{
+    stopTimer();
+    setVisible (false);
+    currentSlider = nullptr;
+    dragging = false;
+}
 
-        currentSlider = slider;
-        text = slider->getTextFromValue (slider->getValue());
-        setVisible (true);
-        toFront (false);
-        repaint();
-    }
+int ValuePopup::getMaxTextWidth (Slider& slider) const
+{
+    const auto widthOf = [this, &slider] (double value) {
+        return (int) std::ceil (font.getStringWidthFloat (slider.getTextFromValue (value)));
+    };
 
-    void ValuePopup::hide()
-    {
-        stopTimer();
-        setVisible (false);
-        currentSlider = nullptr;
-        dragging = false;
-    }
+    // Every hundredth of the travel, so skewed ranges are covered too.
+    auto widest = jmax (0, widthOf (slider.getMinimum()), widthOf (slider.getMaximum()));
 
-    int ValuePopup::getMaxTextWidth (Slider& slider) const
-    {
-        const auto widthOf = [this, &slider] (double value)
-        {
-            return (int) std::ceil (font.getStringWidthFloat (slider.getTextFromValue (value)));
-        };
+    for (int i = 0; i <= 100; ++i)
+        widest = jmax (widest, widthOf (slider.proportionOfLengthToValue (i / 100.0)));
 
-        // Every hundredth of the travel, so skewed ranges are covered too.
-        auto widest = jmax (0, widthOf (slider.getMinimum()), widthOf (slider.getMaximum()));
+    return widest + 18;
+}
 
-        for (int i = 0; i <= 100; ++i)
-            widest = jmax (widest, widthOf (slider.proportionOfLengthToValue (i / 100.0)));
+Colour ValuePopup::getBubbleColour() const
+{
+    const auto c = findColour (TooltipWindow::backgroundColourId);
 
-        return widest + 18;
-    }
+    if (c.isOpaque())
+        return c;
 
-    Colour ValuePopup::getBubbleColour() const
-    {
-        const auto c = findColour (TooltipWindow::backgroundColourId);
+    return findColour (ResizableWindow::backgroundColourId).withAlpha (1.0f).overlaidWith (c);
+}
 
-        if (c.isOpaque())
-            return c;
+//==============================================================================
+void ValuePopup::sliderDragStarted (Slider* slider)
+{
+    auto* entry = findEntryFor (slider);
 
-        return findColour (ResizableWindow::backgroundColourId).withAlpha (1.0f).overlaidWith (c);
-    }
+    if (entry == nullptr || (getValuePopupFlags (*slider) & 1) == 0 || ! slider->isEnabled())
+        return;
 
-    //==============================================================================
-    void ValuePopup::sliderDragStarted (Slider* slider)
-    {
-        auto* entry = findEntryFor (slider);
+    stopTimer();
+    showFor (*entry);
+    dragging = true;
+}
 
-        if (entry == nullptr || (getValuePopupFlags (*slider) & 1) == 0 || ! slider->isEnabled())
-            return;
+void ValuePopup::sliderValueChanged (Slider* slider)
+{
+    if (slider != currentSlider.getComponent() || ! isVisible())
+        return;
 
-        stopTimer();
-        showFor (*entry);
-        dragging = true;
-    }
+    text = slider->getTextFromValue (slider->getValue());
+    repaint();
 
-    void ValuePopup::sliderValueChanged (Slider* slider)
-    {
-        if (slider != currentSlider.getComponent() || ! isVisible())
-            return;
-
-        text = slider->getTextFromValue (slider->getValue());
-        repaint();
-
-        if (! dragging)
-            startTimer (getValuePopupTimeout (*slider));
-    }
-
-    void ValuePopup::sliderDragEnded (Slider* slider)
-    {
-        if (slider == nullptr || slider != currentSlider.getComponent())
-            return;
-
-        dragging = false;
-
-        if ((getValuePopupFlags (*slider) & 2) != 0 && slider->isMouseOver (true))
-            startTimer (getValuePopupTimeout (*slider));
-        else
-            hide();
-    }
-
-    void ValuePopup::mouseEnter (const MouseEvent& e)
-    {
-        if (dragging)
-            return;
-
-        auto* entry = findEntryFor (e.eventComponent);
-
-        if (entry == nullptr)
-            return;
-
-        auto* slider = entry->slider.getComponent();
-
-        if (slider == nullptr || (getValuePopupFlags (*slider) & 2) == 0 || ! slider->isEnabled())
-            return;
-
-        if (slider != currentSlider.getComponent() || ! isVisible())
-            showFor (*entry);
-
+    if (! dragging)
         startTimer (getValuePopupTimeout (*slider));
-    }
+}
 
-    void ValuePopup::mouseExit (const MouseEvent& e)
-    {
-        if (dragging)
-            return;
+void ValuePopup::sliderDragEnded (Slider* slider)
+{
+    if (slider == nullptr || slider != currentSlider.getComponent())
+        return;
 
-        auto* current = currentSlider.getComponent();
+    dragging = false;
 
-        if (current != nullptr && findEntryFor (e.eventComponent) != nullptr && ! current->isMouseOver (true))
-            hide();
-    }
+    if ((getValuePopupFlags (*slider) & 2) != 0 && slider->isMouseOver (true))
+        startTimer (getValuePopupTimeout (*slider));
+    else
+        hide();
+}
 
-    void ValuePopup::timerCallback()
-    {
-        if (dragging)
-            stopTimer();   // the bubble stays while the drag lasts
-        else
-            hide();
-    }
+void ValuePopup::mouseEnter (const MouseEvent& e)
+{
+    if (dragging)
+        return;
 
-    //==============================================================================
-    void ValuePopup::paint (Graphics& g)
-    {
-        const auto w = (float) getWidth(), h = (float) getHeight();
-        const auto textColour = findColour (TooltipWindow::textColourId);
+    auto* entry = findEntryFor (e.eventComponent);
 
-        g.setColour (getBubbleColour());
-        g.fillRoundedRectangle (0.0f, 0.0f, w, h, 2.0f);
-        g.setColour (textColour.withAlpha ((uint8) 0x59));
-        g.drawRoundedRectangle (0.5f, 0.5f, jmax (w - 1.0f, 0.0f), jmax (h - 1.0f, 0.0f), 2.0f, 1.0f);
-        g.setColour (textColour);
-        g.setFont (font);
-        g.drawText (text, getLocalBounds(), Justification::centred, false);
-    }
+    if (entry == nullptr)
+        return;
+
+    auto* slider = entry->slider.getComponent();
+
+    if (slider == nullptr || (getValuePopupFlags (*slider) & 2) == 0 || ! slider->isEnabled())
+        return;
+
+    if (slider != currentSlider.getComponent() || ! isVisible())
+        showFor (*entry);
+
+    startTimer (getValuePopupTimeout (*slider));
+}
+
+void ValuePopup::mouseExit (const MouseEvent& e)
+{
+    if (dragging)
+        return;
+
+    auto* current = currentSlider.getComponent();
+
+    if (current != nullptr && findEntryFor (e.eventComponent) != nullptr && ! current->isMouseOver (true))
+        hide();
+}
+
+void ValuePopup::timerCallback()
+{
+    if (dragging)
+        stopTimer();   // the bubble stays while the drag lasts
+    else
+        hide();
+}
+
+//==============================================================================
+void ValuePopup::paint (Graphics& g)
+{
+    const auto w = (float) getWidth(), h = (float) getHeight();
+    const auto textColour = findColour (TooltipWindow::textColourId);
+
+    g.setColour (getBubbleColour());
+    g.fillRoundedRectangle (0.0f, 0.0f, w, h, 2.0f);
+    g.setColour (textColour.withAlpha ((uint8) 0x59));
+    g.drawRoundedRectangle (0.5f, 0.5f, jmax (w - 1.0f, 0.0f), jmax (h - 1.0f, 0.0f), 2.0f, 1.0f);
+    g.setColour (textColour);
+    g.setFont (font);
+    g.drawText (text, getLocalBounds(), Justification::centred, false);
+}
 }

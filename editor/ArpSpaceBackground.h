@@ -4,26 +4,26 @@
 
 namespace tarvelo
 {
-    /** The curved, mirrored shape behind the arpeggiator area. Both themes' pictures are drawn
+/** The curved, mirrored shape behind the arpeggiator area. Both themes' pictures are drawn
         once, and paint stretches the one of the theme in force. Takes no clicks.
         Message thread only. */
-    class ArpSpaceBackground : public juce::Component
-    {
-    public:
-        ArpSpaceBackground();
+class ArpSpaceBackground : public juce::Component
+{
+public:
+    ArpSpaceBackground();
 
-        /** Draws both pictures for area (they replace earlier ones), then leaves the shared
+    /** Draws both pictures for area (they replace earlier ones), then leaves the shared
             theme colours at the dark theme. */
-        void renderBackground (juce::Rectangle<int> area);
+    void renderBackground (juce::Rectangle<int> area);
 
-        void paint (juce::Graphics&) override;
+    void paint (juce::Graphics&) override;
 
-        /** The outline for area: one curved half and its mirror image. */
-        static juce::Path makeOutline (juce::Rectangle<float> area);
+    /** The outline for area: one curved half and its mirror image. */
+    static juce::Path makeOutline (juce::Rectangle<float> area);
 
-        juce::Image darkPicture, lightPicture;
+    juce::Image darkPicture, lightPicture;
 
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpSpaceBackground)
-    };
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpSpaceBackground)
+};
 }

@@ -15,9 +15,10 @@ juce::String CContextCall::findTooltip (juce::Component* component)
 
 juce::String CContextCall::makeMessage (const juce::String& tooltip)
 {
-    return "{ " + tooltip + " }\n\n[OK] opens the DeepL translator in your browser, with this text already filled in.\n"
-           "If the DeepL text box is empty, click in it and paste: " + juce::String ("Ctrl+V")
-           + "\n\n[Cancel]: the text stays in the clipboard, paste it where you wish.";
+    return "{ " + tooltip
+           + " }\n\n[OK] opens the DeepL translator in your browser, with this text already filled in.\n"
+             "If the DeepL text box is empty, click in it and paste: "
+           + juce::String ("Ctrl+V") + "\n\n[Cancel]: the text stays in the clipboard, paste it where you wish.";
 }
 
 void CContextCall::mouseDown (const juce::MouseEvent& event)
@@ -42,8 +43,7 @@ void CContextCall::mouseDown (const juce::MouseEvent& event)
 
     // The address is made now, from the text that was copied. It reaches the desktop opener as
     // its one argument (no shell), and the text inside it is percent-encoded.
-    messageBox = platform::showScopedAsync (options, [url = makeTranslatorUrl (tooltip)] (int result)
-    {
+    messageBox = platform::showScopedAsync (options, [url = makeTranslatorUrl (tooltip)] (int result) {
         if (result == 1)
             platform::openWithDesktop (url);
     });

@@ -2,8 +2,7 @@
 
 CustomMidiKeys::CustomMidiKeys (juce::MidiKeyboardState& keyboardState, Orientation keyboardOrientation)
     : juce::MidiKeyboardComponent (keyboardState, keyboardOrientation)
-{
-}
+{}
 
 CustomMidiKeys::~CustomMidiKeys() = default;
 

@@ -36,7 +36,8 @@ public:
 private:
     /** Pressed keys are inset and drawn in the pressed colour (darker on black keys); others in
         the hover colour under the mouse, else in colour. */
-    void paintKey (int note, juce::Graphics&, juce::Rectangle<float> area, bool isDown, bool isOver, juce::Colour colour);
+    void paintKey (int note, juce::Graphics&, juce::Rectangle<float> area, bool isDown, bool isOver,
+                   juce::Colour colour);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomMidiKeys)
 };

@@ -4,18 +4,18 @@
 
 namespace tarvelo
 {
-    /** The trapezoid behind the filter controls, in the window colour of the theme in force
+/** The trapezoid behind the filter controls, in the window colour of the theme in force
         (its top edge 18 pixels shorter at each end). Message thread only. */
-    class FilterFrame : public juce::Component
-    {
-    public:
-        FilterFrame();
+class FilterFrame : public juce::Component
+{
+public:
+    FilterFrame();
 
-        void paint (juce::Graphics&) override;
+    void paint (juce::Graphics&) override;
 
-        static constexpr float slant = 18.0f;
+    static constexpr float slant = 18.0f;
 
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterFrame)
-    };
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterFrame)
+};
 }

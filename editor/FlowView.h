@@ -4,35 +4,35 @@
 
 namespace tarvelo
 {
-    /** The "View Flow" button: a thumbnail of the signal-flow picture; a click shows the picture
+/** The "View Flow" button: a thumbnail of the signal-flow picture; a click shows the picture
         in a call-out over the editor (its colours inverted in the light theme). The call-out goes
         when the button goes. Message thread only. */
-    class FlowView : public juce::TextButton
-    {
-    public:
-        explicit FlowView (const juce::String& name);
-        ~FlowView() override;
+class FlowView : public juce::TextButton
+{
+public:
+    explicit FlowView (const juce::String& name);
+    ~FlowView() override;
 
-        void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
-        /** The picture the call-out shows, in the theme the button finds. */
-        const juce::Image& pictureForTheme();
+    /** The picture the call-out shows, in the theme the button finds. */
+    const juce::Image& pictureForTheme();
 
-        juce::Image picture;            // the embedded signal flow, shared through the image cache
-        juce::Image thumbnail;          // the last scaled copy
-        juce::Image invertedPicture;    // made the first time the light theme needs it
-        bool thumbnailInverted = false;
-        float aspect = 1.0f;            // picture height / width
-        int popupWidth = 640;
-        int popupHeight = 420;
-        juce::Component::SafePointer<juce::CallOutBox> callOut;
+    juce::Image picture;   // the embedded signal flow, shared through the image cache
+    juce::Image thumbnail;   // the last scaled copy
+    juce::Image invertedPicture;   // made the first time the light theme needs it
+    bool thumbnailInverted = false;
+    float aspect = 1.0f;   // picture height / width
+    int popupWidth = 640;
+    int popupHeight = 420;
+    juce::Component::SafePointer<juce::CallOutBox> callOut;
 
-    private:
-        void showPicture();
+private:
+    void showPicture();
 
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FlowView)
-    };
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FlowView)
+};
 
-    /** A copy of image with red, green and blue inverted and alpha kept. */
-    juce::Image invertedColours (const juce::Image& image);
+/** A copy of image with red, green and blue inverted and alpha kept. */
+juce::Image invertedColours (const juce::Image& image);
 }

@@ -6,39 +6,38 @@
 
 namespace tarvelo
 {
-    /** The microtuning panel: whether an MTS-ESP tuning master is connected and, if one is, its
+/** The microtuning panel: whether an MTS-ESP tuning master is connected and, if one is, its
         scale, reference key and map start; and the scale-root slider, which stores the processor's
         scale root. While shown it looks at the master twice a second, so a master that goes away
         (or comes) is reported; the name is copied when the text is composed and never kept as the
         library's pointer. Message thread only. */
-    class GUIForScaleMicrotuner_MTS : public juce::Component,
-                                      public juce::Timer
-    {
-    public:
-        explicit GUIForScaleMicrotuner_MTS (ProcessorServices& processor);
-        ~GUIForScaleMicrotuner_MTS() override;
+class GUIForScaleMicrotuner_MTS : public juce::Component, public juce::Timer
+{
+public:
+    explicit GUIForScaleMicrotuner_MTS (ProcessorServices& processor);
+    ~GUIForScaleMicrotuner_MTS() override;
 
-        void paint (juce::Graphics&) override;
-        void resized() override;
-        void visibilityChanged() override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void visibilityChanged() override;
 
-        /** The MIDI note name of key with its octave, middle C (60) being "C3"; empty outside 0..127. */
-        static juce::String noteNameWithOctave (int key);
+    /** The MIDI note name of key with its octave, middle C (60) being "C3"; empty outside 0..127. */
+    static juce::String noteNameWithOctave (int key);
 
-        juce::Label statusLabel;
-        juce::Slider rootSlider { juce::Slider::LinearHorizontal, juce::Slider::TextBoxLeft };
-        juce::Rectangle<int> labelArea;
+    juce::Label statusLabel;
+    juce::Slider rootSlider { juce::Slider::LinearHorizontal, juce::Slider::TextBoxLeft };
+    juce::Rectangle<int> labelArea;
 
-        static constexpr int masterCheckPeriodMs = 500;
+    static constexpr int masterCheckPeriodMs = 500;
 
-    private:
-        void timerCallback() override;
-        /** Composes the status text for the client's present state and shows it in statusLabel. */
-        void updateStatus();
+private:
+    void timerCallback() override;
+    /** Composes the status text for the client's present state and shows it in statusLabel. */
+    void updateStatus();
 
-        ProcessorServices* processor;
-        bool showingMaster = false;   // what the status text last said
+    ProcessorServices* processor;
+    bool showingMaster = false;   // what the status text last said
 
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GUIForScaleMicrotuner_MTS)
-    };
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GUIForScaleMicrotuner_MTS)
+};
 }

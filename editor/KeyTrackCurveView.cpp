@@ -5,19 +5,15 @@
 
 namespace
 {
-    constexpr float lowestHz = 12.0f;
-    constexpr float axisRatio = 333.33334f;      // 4000 Hz / 12 Hz
-    constexpr float middleCRatio = 21.8025f;     // 261.63 Hz / 12 Hz
-    constexpr float pointStep = 1.5f;            // pixels between the curve's points
+constexpr float lowestHz = 12.0f;
+constexpr float axisRatio = 333.33334f;   // 4000 Hz / 12 Hz
+constexpr float middleCRatio = 21.8025f;   // 261.63 Hz / 12 Hz
+constexpr float pointStep = 1.5f;   // pixels between the curve's points
 
-    float axisX (float ratioToLowest, float width)
-    {
-        return std::log2 (ratioToLowest) / std::log2 (axisRatio) * width;
-    }
+float axisX (float ratioToLowest, float width) { return std::log2 (ratioToLowest) / std::log2 (axisRatio) * width; }
 }
 
-KeyTrackCurveView::KeyTrackCurveView (juce::AudioProcessorValueTreeState* treeToUse)
-    : tree (treeToUse)
+KeyTrackCurveView::KeyTrackCurveView (juce::AudioProcessorValueTreeState* treeToUse) : tree (treeToUse)
 {
     if (tree == nullptr)
         return;
@@ -81,8 +77,7 @@ void KeyTrackCurveView::paint (juce::Graphics& g)
     float corner = 400.0f, cornerGain = 0.5f, slope = 1.0f;
     if (tree != nullptr)
     {
-        const auto read = [this] (const juce::String& id, float fallback)
-        {
+        const auto read = [this] (const juce::String& id, float fallback) {
             const auto* value = tree->getRawParameterValue (id);
             return value != nullptr ? value->load() : fallback;
         };
@@ -95,7 +90,7 @@ void KeyTrackCurveView::paint (juce::Graphics& g)
     for (float x = 0.0f; x <= w; x += pointStep)
     {
         const auto f = lowestHz * std::pow (axisRatio, w > 0.0f ? x / w : 0.0f);
-        const auto y = yBase - keyTrackCurveLevel (f, corner, cornerGain, slope) * span; // the voice's level
+        const auto y = yBase - keyTrackCurveLevel (f, corner, cornerGain, slope) * span;   // the voice's level
         if (x == 0.0f)
             curve.startNewSubPath (x, y);
         else

@@ -3,36 +3,33 @@
 #include "controls/ThemeColours.h"
 
 #if BRIVANE_HAS_BINARY_DATA
- #include "BinaryData.h"
+#include "BinaryData.h"
 #endif
 
 namespace
 {
-    // Where resized puts the children it places, in the order it places them.
-    const juce::Rectangle<int> topBackgroundArea { 0, 72, MainWindow::logicalWidth, 142 };
-    const juce::Rectangle<int> flowViewBounds { 2, 60, 20, 12 };
-    constexpr int learnControlsGap = 8, ccMapButtonWidth = 56, ccStateLabelWidth = 92;   // right of the pitch-bend box
+// Where resized puts the children it places, in the order it places them.
+const juce::Rectangle<int> topBackgroundArea { 0, 72, MainWindow::logicalWidth, 142 };
+const juce::Rectangle<int> flowViewBounds { 2, 60, 20, 12 };
+constexpr int learnControlsGap = 8, ccMapButtonWidth = 56, ccStateLabelWidth = 92;   // right of the pitch-bend box
 
-    constexpr int ktKnobsBelowGain = 8;   // the key-tracking knobs' top, below the gain knob
+constexpr int ktKnobsBelowGain = 8;   // the key-tracking knobs' top, below the gain knob
 
-    // Painted marks
-    constexpr float windowShade = 0.71428573f;   // the dark theme's body: colour 0 at 5/7
-    constexpr juce::uint32 bodyGradientMidDark = 0xff25252b, bodyGradientMidLight = 0xffaaaaab;
-    constexpr float bodyGradientMid = 0.35f;
-    const juce::Rectangle<float> topRule { 0.0f, 18.0f, 804.0f, 1.0f };
-    constexpr float topRuleLightness = 0.9090909f;
-    constexpr juce::uint32 modeArrowDark = 0xaabbbbbb, modeArrowLight = 0xaa222222;
-    const juce::Line<float> modeArrow { 284.0f, 202.0f, 270.0f, 202.0f };   // reversed in the DWPM layout
-    constexpr juce::uint32 oscChoiceFrame = 0xffc48616;
-    constexpr int noiseMarkGap = 2, noiseMarkRise = 2, noiseMarkHeight = 46;   // right of the noise envelope
+// Painted marks
+constexpr float windowShade = 0.71428573f;   // the dark theme's body: colour 0 at 5/7
+constexpr juce::uint32 bodyGradientMidDark = 0xff25252b, bodyGradientMidLight = 0xffaaaaab;
+constexpr float bodyGradientMid = 0.35f;
+const juce::Rectangle<float> topRule { 0.0f, 18.0f, 804.0f, 1.0f };
+constexpr float topRuleLightness = 0.9090909f;
+constexpr juce::uint32 modeArrowDark = 0xaabbbbbb, modeArrowLight = 0xaa222222;
+const juce::Line<float> modeArrow { 284.0f, 202.0f, 270.0f, 202.0f };   // reversed in the DWPM layout
+constexpr juce::uint32 oscChoiceFrame = 0xffc48616;
+constexpr int noiseMarkGap = 2, noiseMarkRise = 2, noiseMarkHeight = 46;   // right of the noise envelope
 }
 
 //==============================================================================
 MainWindow::MainWindow (ProcessorServices& p, StructSetting* s)
-    : settings (s),
-      apvts (p.apvts),
-      processor (p),
-      generatorPanel (p.brain, p.presetManager, p.apvts, &p.undoManager),
+    : settings (s), apvts (p.apvts), processor (p), generatorPanel (p.brain, p.presetManager, p.apvts, &p.undoManager),
       keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
       presetToolbar (p.presetManager, &p.undoManager, p.filterTreeState)
 {
@@ -101,9 +98,10 @@ void MainWindow::configureMembers()
     for (auto* button : { &randomizeOscillatorsButton, &randomizeFiltersButton, &randomizeEnvelopeButton })
         button->setPaintingIsUnclipped (true);
 
-   #if BRIVANE_HAS_BINARY_DATA
-    randomizerPicture = juce::ImageCache::getFromMemory (BinaryData::randomizerstrip_png, BinaryData::randomizerstrip_pngSize);
-   #endif
+#if BRIVANE_HAS_BINARY_DATA
+    randomizerPicture = juce::ImageCache::getFromMemory (BinaryData::randomizerstrip_png,
+                                                         BinaryData::randomizerstrip_pngSize);
+#endif
 }
 
 void MainWindow::createLookAndFeels()
@@ -170,12 +168,13 @@ void MainWindow::saveSettings()
     settings->values[SettingIndex::glb_rnd] = randomizersShown ? 1 : 0;
 
     if (! settings->writeToFile())
-        processor.editorClosingMessageBox = platform::showScopedAsync (juce::MessageBoxOptions()
-                                                                           .withIconType (juce::MessageBoxIconType::WarningIcon)
-                                                                           .withTitle ("Saving Settings")
-                                                                           .withMessage ("Failed!")
-                                                                           .withButton ("OK"),
-                                                                       nullptr);
+        processor.editorClosingMessageBox = platform::showScopedAsync (
+            juce::MessageBoxOptions()
+                .withIconType (juce::MessageBoxIconType::WarningIcon)
+                .withTitle ("Saving Settings")
+                .withMessage ("Failed!")
+                .withButton ("OK"),
+            nullptr);
 }
 
 //==============================================================================
@@ -194,8 +193,7 @@ void MainWindow::setWindowWidth (int width)
 
 std::function<void (int)> MainWindow::safeMenuCallback (std::function<void (int)>& callback)
 {
-    return [window = juce::WeakReference<MainWindow> (this), &callback] (int result)
-    {
+    return [window = juce::WeakReference<MainWindow> (this), &callback] (int result) {
         if (window != nullptr && callback != nullptr)
             callback (result);
     };
@@ -297,7 +295,8 @@ void MainWindow::paint (juce::Graphics& g)
     {
         g.setColour (juce::Colour (darkTheme ? modeArrowDark : modeArrowLight));
         juce::Path arrow;
-        arrow.addArrow (oscChoiceDwpm ? juce::Line<float> (modeArrow.getEnd(), modeArrow.getStart()) : modeArrow, 1.5f, 4.0f, 4.0f);
+        arrow.addArrow (oscChoiceDwpm ? juce::Line<float> (modeArrow.getEnd(), modeArrow.getStart()) : modeArrow, 1.5f,
+                        4.0f, 4.0f);
         g.fillPath (arrow);
     }
 

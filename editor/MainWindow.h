@@ -62,8 +62,7 @@
     Message thread only. The processor's published values reach the window only by polling (the
     60 ms timer), and parameters change only through attachments and host gestures.
 */
-class MainWindow : public juce::Component,
-                   public juce::Timer
+class MainWindow : public juce::Component, public juce::Timer
 {
 public:
     MainWindow (ProcessorServices& processor, StructSetting* settings);
@@ -110,8 +109,14 @@ public:
 
     enum HelpMenuItem
     {
-        tooltipsOnItem = 1, tooltipsOffItem, showRandomizersItem, hideRandomizersItem, darkThemeItem, lightThemeItem,
-        cheatSheetItem, supportPageItem
+        tooltipsOnItem = 1,
+        tooltipsOffItem,
+        showRandomizersItem,
+        hideRandomizersItem,
+        darkThemeItem,
+        lightThemeItem,
+        cheatSheetItem,
+        supportPageItem
     };
     static const char* const supportPage;
     static const char* const makerSiteName;
@@ -123,7 +128,11 @@ public:
     void setPadXTarget (int t);
     void setPadYTarget (int t);
 
-    enum class PadAxis { x, y };
+    enum class PadAxis
+    {
+        x,
+        y
+    };
     /** The target menu of an axis: a heading and the seven targets, captioned for the oscillator
         choice as it stands, none ticked. */
     juce::PopupMenu makePadTargetMenu (PadAxis axis);
@@ -246,9 +255,9 @@ public:
 
     // Help and options
     juce::TextButton helpButton { "Help and Options" };
-    bool tooltipsOn = true;         // saved as "glb_stt"
-    bool randomizersShown = false;  // saved as "glb_rnd"
-    bool darkTheme = true;          // saved as "glb_col"
+    bool tooltipsOn = true;   // saved as "glb_stt"
+    bool randomizersShown = false;   // saved as "glb_rnd"
+    bool darkTheme = true;   // saved as "glb_col"
     std::function<void (int)> onHelpMenuResult;
 
     tarvelo::FlowView flowView { "View Flow" };
@@ -277,8 +286,15 @@ public:
     /** Slots of buttonAttachments; the section builders fill the spare ones. */
     enum ButtonAttachmentSlot
     {
-        noiseSlot = 0, lfoSyncSlot, lfoRateDivSlot, arpOnSlot, subOctaveSlot, subStrainSlot, swapTargetSlot,
-        microtunerSlot, voiceRetrigSlot,
+        noiseSlot = 0,
+        lfoSyncSlot,
+        lfoRateDivSlot,
+        arpOnSlot,
+        subOctaveSlot,
+        subStrainSlot,
+        swapTargetSlot,
+        microtunerSlot,
+        voiceRetrigSlot,
         numButtonAttachments = 10
     };
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments[numButtonAttachments];
@@ -306,13 +322,18 @@ public:
     juce::String noiseBeforeText { "Noise+" }, noiseAfterText { "+Noise" };
     std::function<void (int)> onNoisePositionChosen;
 
-    bool lfoSynced = false;                 // lfoSyncToggle as the timer last saw it
+    bool lfoSynced = false;   // lfoSyncToggle as the timer last saw it
     static constexpr float swapArrowOnOffset = -5.0f, swapArrowOffOffset = 5.0f;
     float swapArrowOffset = swapArrowOnOffset;   // tip of the second LFO arrow, from its knob's right edge
     juce::Rectangle<float> swapArrowArea;   // repainted when the swap target changes
 
     juce::ComboBox pitchBendCombo, voicesCombo;
-    enum ComboAttachmentSlot { pitchBendSlot = 0, voicesSlot, numComboAttachments };
+    enum ComboAttachmentSlot
+    {
+        pitchBendSlot = 0,
+        voicesSlot,
+        numComboAttachments
+    };
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> comboAttachments[numComboAttachments];
 
     juce::Rectangle<int> pulseKnobBounds;   // the pl1 knob as first placed
@@ -323,12 +344,13 @@ public:
     int learnBlinkCounter = 0;
 
     static constexpr int numLfoLamps = 5;
-    static constexpr int lfoLampRows[numLfoLamps] = { ParameterRow::lfoend, ParameterRow::lfoquantize, ParameterRow::lfomix,
-                                                      ParameterRow::lfovolume, ParameterRow::lfoshift };
+    static constexpr int lfoLampRows[numLfoLamps] = { ParameterRow::lfoend, ParameterRow::lfoquantize,
+                                                      ParameterRow::lfomix, ParameterRow::lfovolume,
+                                                      ParameterRow::lfoshift };
     tarvelo::PassiveLed lfoLamps[numLfoLamps];
     tarvelo::WaveView waveView;
-    juce::Label waveCycleLabel;            // the waveform view's figure, in the DWPM layout
-    int lampRightEdges[numLfoLamps] {};    // right edges of the destination knobs
+    juce::Label waveCycleLabel;   // the waveform view's figure, in the DWPM layout
+    int lampRightEdges[numLfoLamps] {};   // right edges of the destination knobs
     juce::Point<int> lfoWaveCentre;
     tarvelo::CLFODisplay lfoDisplay;
 

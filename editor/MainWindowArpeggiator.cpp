@@ -5,7 +5,7 @@
 
 namespace
 {
-    const juce::Rectangle<int> arpBackgroundPictureArea { 0, 0, 2096, 208 };   // drawn at 4x, shown at 524 x 52
+const juce::Rectangle<int> arpBackgroundPictureArea { 0, 0, 2096, 208 };   // drawn at 4x, shown at 524 x 52
 }
 
 void MainWindow::buildArpeggiatorArea()
@@ -24,8 +24,7 @@ void MainWindow::buildArpeggiatorArea()
 
     arpEditToggle.setComponentID ("arpview");
     addAndMakeVisible (arpEditToggle);
-    arpEditToggle.onStateChange = [this]
-    {
+    arpEditToggle.onStateChange = [this] {
         arpViewShown = arpEditToggle.getToggleState();
         arpView.setEditMode (arpViewShown);
     };
@@ -49,8 +48,7 @@ void MainWindow::buildArpeggiatorArea()
     updateArpLabel();
 
     buttonAttachments[arpOnSlot] = attachRowButton (*this, apvts, ParameterRow::arpon, arpOnToggle);
-    arpOnToggle.onClick = [this]
-    {
+    arpOnToggle.onClick = [this] {
         updateArpControls();
         arpBackground.repaint();
     };

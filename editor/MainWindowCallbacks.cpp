@@ -11,43 +11,43 @@
 
 namespace
 {
-    using namespace ParameterRow;
+using namespace ParameterRow;
 
-    constexpr float fastAttackSeconds = 0.004f;
-    constexpr double dwpmPitchStep = 0.125, semitonePitchStep = 1.0 / 24.0, ratioPitchStep = 1.0 / 11.0;
-    constexpr int dwpmPitchSteps = 8, semitonePitchSteps = 24, ratioPitchSteps = 11;
-    constexpr double snapNudge = 1.5e-8;
-    const juce::String tempoPrefix ("BPM:");
+constexpr float fastAttackSeconds = 0.004f;
+constexpr double dwpmPitchStep = 0.125, semitonePitchStep = 1.0 / 24.0, ratioPitchStep = 1.0 / 11.0;
+constexpr int dwpmPitchSteps = 8, semitonePitchSteps = 24, ratioPitchSteps = 11;
+constexpr double snapNudge = 1.5e-8;
+const juce::String tempoPrefix ("BPM:");
 
-    juce::RangedAudioParameter* parameterOf (juce::AudioProcessorValueTreeState& tree, int row)
-    {
-        return tree.getParameter (parameterTable[row].id);
-    }
+juce::RangedAudioParameter* parameterOf (juce::AudioProcessorValueTreeState& tree, int row)
+{
+    return tree.getParameter (parameterTable[row].id);
+}
 
-    /** The parameter's value in its own units: its normalised value, held to 0..1, mapped and snapped. */
-    float plainValueOf (const juce::RangedAudioParameter& parameter)
-    {
-        const auto& range = parameter.getNormalisableRange();
-        return range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter.getValue())));
-    }
+/** The parameter's value in its own units: its normalised value, held to 0..1, mapped and snapped. */
+float plainValueOf (const juce::RangedAudioParameter& parameter)
+{
+    const auto& range = parameter.getNormalisableRange();
+    return range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter.getValue())));
+}
 
-    bool nearlyEqual (float a, float b)
-    {
-        const auto difference = std::abs (a - b);
-        return difference <= FLT_MIN || difference <= FLT_EPSILON * juce::jmax (std::abs (a), std::abs (b));
-    }
+bool nearlyEqual (float a, float b)
+{
+    const auto difference = std::abs (a - b);
+    return difference <= FLT_MIN || difference <= FLT_EPSILON * juce::jmax (std::abs (a), std::abs (b));
+}
 
-    /** Sets the parameter, as a host gesture, to the nearest of steps even steps when it is not on one. */
-    void snapToSteps (juce::RangedAudioParameter& parameter, int steps)
-    {
-        const auto v = parameter.getValue();
-        const auto s = (float) juce::roundToInt ((double) v * steps + snapNudge) / (float) steps;
-        if (nearlyEqual (s, v))
-            return;
-        parameter.beginChangeGesture();
-        parameter.setValueNotifyingHost (s);
-        parameter.endChangeGesture();
-    }
+/** Sets the parameter, as a host gesture, to the nearest of steps even steps when it is not on one. */
+void snapToSteps (juce::RangedAudioParameter& parameter, int steps)
+{
+    const auto v = parameter.getValue();
+    const auto s = (float) juce::roundToInt ((double) v * steps + snapNudge) / (float) steps;
+    if (nearlyEqual (s, v))
+        return;
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost (s);
+    parameter.endChangeGesture();
+}
 }
 
 //==============================================================================
@@ -73,7 +73,8 @@ void MainWindow::applyFastAttack()
         return;
 
     attack->beginChangeGesture();
-    attack->setValueNotifyingHost (attack->convertTo0to1 (attack->getNormalisableRange().snapToLegalValue (fastAttackSeconds)));
+    attack->setValueNotifyingHost (
+        attack->convertTo0to1 (attack->getNormalisableRange().snapToLegalValue (fastAttackSeconds)));
     attack->endChangeGesture();
 }
 
@@ -97,8 +98,14 @@ void MainWindow::updatePitchKnobSteps (bool snapParameter)
         switch (tracking != nullptr ? (int) (2.0 * tracking->getValue() + 0.5) : 0)
         {
             case 0: step = 0.0; break;
-            case 1: step = semitonePitchStep; steps = semitonePitchSteps; break;
-            case 2: step = ratioPitchStep; steps = ratioPitchSteps; break;
+            case 1:
+                step = semitonePitchStep;
+                steps = semitonePitchSteps;
+                break;
+            case 2:
+                step = ratioPitchStep;
+                steps = ratioPitchSteps;
+                break;
             default: break;   // the range stays
         }
     }
@@ -126,8 +133,7 @@ std::optional<float> MainWindow::readTempoEntry (const juce::String& text)
     const char* const begin = utf8.data();
     const char* const end = begin + utf8.size();
     const char* p = begin;
-    const auto digits = [&p, end]
-    {
+    const auto digits = [&p, end] {
         const char* start = p;
         while (p != end && *p >= '0' && *p <= '9')
             ++p;
@@ -190,11 +196,11 @@ void MainWindow::applySwapTargetRule()
 
 void MainWindow::showCcMapCallOut()
 {
-    auto viewer = std::make_unique<tarvelo::MidiCCMapViewer> (processor.midiCCLearnManager, [] (const juce::String& id)
-    {
-        const auto row = findParameterRow (id);
-        return row >= 0 ? juce::String (parameterTable[row].name) : id;
-    });
+    auto viewer = std::make_unique<tarvelo::MidiCCMapViewer> (
+        processor.midiCCLearnManager, [] (const juce::String& id) {
+            const auto row = findParameterRow (id);
+            return row >= 0 ? juce::String (parameterTable[row].name) : id;
+        });
 
     // The arrow points at the button that opened the map.
     juce::CallOutBox::launchAsynchronously (std::move (viewer), ccMapButton.getBounds(), this);
@@ -240,13 +246,13 @@ void MainWindow::updateArpControls()
 
 void MainWindow::updateArpLabel()
 {
-    const auto whole = [this] (int row)
-    {
+    const auto whole = [this] (int row) {
         auto* parameter = parameterOf (apvts, row);
         return parameter != nullptr ? (int) plainValueOf (*parameter) : 0;
     };
     const int multiplier = whole (arpmult), mode = whole (arpmode), jump = whole (arpjump);
     const auto modeName = juce::String (tarvelo::ArpView::modeNames[((mode % 6) + 6) % 6]);
 
-    arpLabel.setText ("x" + juce::String (multiplier) + " : " + modeName + ", ST:" + juce::String (jump), juce::dontSendNotification);
+    arpLabel.setText ("x" + juce::String (multiplier) + " : " + modeName + ", ST:" + juce::String (jump),
+                      juce::dontSendNotification);
 }

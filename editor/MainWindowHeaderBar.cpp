@@ -7,18 +7,18 @@
 
 namespace
 {
-    // Keyboard
-    constexpr int keyBaseOctave = 5;   // the typing keys play from note 60 upward
-    constexpr int lowestKey = 24, highestKey = 110;
-    constexpr float keyWidth = 15.22f;
+// Keyboard
+constexpr int keyBaseOctave = 5;   // the typing keys play from note 60 upward
+constexpr int lowestKey = 24, highestKey = 110;
+constexpr float keyWidth = 15.22f;
 
-    // Header bar, placed above the keyboard
-    constexpr int headerBarX = 2, headerBarWidth = 342, headerBarHeight = 24, aboveKeyboard = 26;
-    constexpr float productNameFraction = 0.31f;
-    const juce::Colour captionColour = juce::Colours::white.darker (0.9f);   // 0xff868686
+// Header bar, placed above the keyboard
+constexpr int headerBarX = 2, headerBarWidth = 342, headerBarHeight = 24, aboveKeyboard = 26;
+constexpr float productNameFraction = 0.31f;
+const juce::Colour captionColour = juce::Colours::white.darker (0.9f);   // 0xff868686
 
-    const juce::Rectangle<int> logoBounds { 4, 279, 120, 56 };   // its height follows the picture
-    constexpr float logoAlpha = 0.5f;
+const juce::Rectangle<int> logoBounds { 4, 279, 120, 56 };   // its height follows the picture
+constexpr float logoAlpha = 0.5f;
 }
 
 void MainWindow::setupHeaderBar()
@@ -74,7 +74,8 @@ void MainWindow::RoraRazovOpen::paintButton (juce::Graphics& g, bool highlighted
     g.setColour (highlighted ? faceOn : face);
     g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, w, h), 1.0f);
 
-    g.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), h * 0.5f, juce::Font::plain).withExtraKerningFactor (0.04f));
+    g.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), h * 0.5f, juce::Font::plain)
+                   .withExtraKerningFactor (0.04f));
     g.setColour (highlighted ? textOn : textOff);
     g.drawFittedText (getButtonText(), getLocalBounds(), juce::Justification::centred, 2);
 }

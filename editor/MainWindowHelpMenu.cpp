@@ -11,9 +11,9 @@ const char* const MainWindow::makerSiteName = "Tarvelo";
 
 namespace
 {
-    const juce::Rectangle<int> helpButtonBounds { 713, 2, 89, 14 };
-    constexpr int menuItemHeight = 14;
-    constexpr juce::uint32 headerColour = 0xffaaaaaa, cheatSheetColour = 0xff44ff44, supportPageColour = 0xff4444ff;
+const juce::Rectangle<int> helpButtonBounds { 713, 2, 89, 14 };
+constexpr int menuItemHeight = 14;
+constexpr juce::uint32 headerColour = 0xffaaaaaa, cheatSheetColour = 0xff44ff44, supportPageColour = 0xff4444ff;
 }
 
 void MainWindow::buildHelpOptionsMenu (int)
@@ -43,7 +43,8 @@ juce::PopupMenu MainWindow::makeHelpOptionsMenu()
     menu.addSectionHeader ("[The next item launches your default PDF viewer] :");
     menu.addColouredItem (cheatSheetItem, "Open Cheatsheet Help PDF file", juce::Colour (cheatSheetColour));
     menu.addSectionHeader ("[The next item launches your web browser] :");
-    menu.addColouredItem (supportPageItem, juce::String ("Go to ") + makerSiteName + " Support", juce::Colour (supportPageColour));
+    menu.addColouredItem (supportPageItem, juce::String ("Go to ") + makerSiteName + " Support",
+                          juce::Colour (supportPageColour));
 
     if (lookAndFeel != nullptr)
     {
@@ -70,16 +71,16 @@ void MainWindow::applyHelpOptionsChoice (int id)
 
     switch (id)
     {
-        case tooltipsOnItem:      tooltipsOn = true; break;
-        case tooltipsOffItem:     tooltipsOn = false; break;
+        case tooltipsOnItem: tooltipsOn = true; break;
+        case tooltipsOffItem: tooltipsOn = false; break;
         case showRandomizersItem: randomizersShown = true; break;
         case hideRandomizersItem: randomizersShown = false; break;
-        case darkThemeItem:       darkTheme = true; break;
-        case lightThemeItem:      darkTheme = false; break;
+        case darkThemeItem: darkTheme = true; break;
+        case lightThemeItem: darkTheme = false; break;
         // Both open through the desktop opener, the target as one argument and no shell; a
         // missing viewer or browser is not reported.
-        case cheatSheetItem:      cheatsheet::open(); break;
-        case supportPageItem:     platform::openWithDesktop (supportPage); break;
+        case cheatSheetItem: cheatsheet::open(); break;
+        case supportPageItem: platform::openWithDesktop (supportPage); break;
         default: break;
     }
 

@@ -7,39 +7,38 @@
 
 namespace
 {
-    using namespace ParameterRow;
+using namespace ParameterRow;
 
-    // Destinations, in lamp order (lfoLampRows); each knob's x derives from the section above it.
-    constexpr int destinationY = 236, destinationSize = 38, destinationCaptionHeight = 14;
-    constexpr int tuningRightOfSus = 3, quantizeLeftOfWidth = 32, mixLeftOfPulseCentre = 19, shiftLeftOfPeakCentre = 34,
-                  gainLeftOfGainCentre = 19;
+// Destinations, in lamp order (lfoLampRows); each knob's x derives from the section above it.
+constexpr int destinationY = 236, destinationSize = 38, destinationCaptionHeight = 14;
+constexpr int tuningRightOfSus = 3, quantizeLeftOfWidth = 32, mixLeftOfPulseCentre = 19, shiftLeftOfPeakCentre = 34,
+              gainLeftOfGainCentre = 19;
 
-    const juce::Rectangle<int> mixLabelBounds { 382, 242, 52, 14 };
-    const juce::Rectangle<int> slopeKnobBounds { 629, 236, 44, 38 };
-    constexpr int slopeCaptionHeight = 12, slopeCaptionGrowth = 24;
-    const juce::Rectangle<int> rateKnobBounds { 681, 236, 48, 56 };
-    const juce::Rectangle<int> waveKnobBounds { 747, 236, 48, 56 };
-    constexpr int rateCaptionHeight = 14;
-    const juce::Rectangle<int> lfoSyncBounds { 670, 278, 14, 14 };
-    const juce::Rectangle<int> lfoRateDivBounds { 726, 278, 14, 14 };
-    const juce::Rectangle<int> swapTargetBounds { 302, 240, 31, 14 };
+const juce::Rectangle<int> mixLabelBounds { 382, 242, 52, 14 };
+const juce::Rectangle<int> slopeKnobBounds { 629, 236, 44, 38 };
+constexpr int slopeCaptionHeight = 12, slopeCaptionGrowth = 24;
+const juce::Rectangle<int> rateKnobBounds { 681, 236, 48, 56 };
+const juce::Rectangle<int> waveKnobBounds { 747, 236, 48, 56 };
+constexpr int rateCaptionHeight = 14;
+const juce::Rectangle<int> lfoSyncBounds { 670, 278, 14, 14 };
+const juce::Rectangle<int> lfoRateDivBounds { 726, 278, 14, 14 };
+const juce::Rectangle<int> swapTargetBounds { 302, 240, 31, 14 };
 
-    // Lamps: right of their knob, level with the wave knob's centre.
-    constexpr int lampRightOfKnob = 11, lampAboveCentre = 4, lampSize = 8;
+// Lamps: right of their knob, level with the wave knob's centre.
+constexpr int lampRightOfKnob = 11, lampAboveCentre = 4, lampSize = 8;
 
-    // Routing: a bus at the wave knob's centre height, arrows up to the knobs, captions above the bus.
-    constexpr juce::uint32 routingDark = 0x32ffffff, routingLight = 0xaa161616;
-    constexpr int busLeftOfFirstKnobEdge = 19, busRightOfWaveCentre = 8;
-    constexpr float arrowFootRightOfEdge = 4.0f, arrowTipLeftOfEdge = 5.0f, arrowRise = 46.0f;
-    constexpr float arrowThickness = 1.0f, arrowHeadWidth = 4.0f, arrowHeadLength = 4.0f;
-    constexpr int swapAreaLeftOfEdge = 10, swapAreaWidth = 20;
-    constexpr int captionAboveBus = 10, shiftCaptionLeftOfLamp = 5;
+// Routing: a bus at the wave knob's centre height, arrows up to the knobs, captions above the bus.
+constexpr juce::uint32 routingDark = 0x32ffffff, routingLight = 0xaa161616;
+constexpr int busLeftOfFirstKnobEdge = 19, busRightOfWaveCentre = 8;
+constexpr float arrowFootRightOfEdge = 4.0f, arrowTipLeftOfEdge = 5.0f, arrowRise = 46.0f;
+constexpr float arrowThickness = 1.0f, arrowHeadWidth = 4.0f, arrowHeadLength = 4.0f;
+constexpr int swapAreaLeftOfEdge = 10, swapAreaWidth = 20;
+constexpr int captionAboveBus = 10, shiftCaptionLeftOfLamp = 5;
 }
 
 void MainWindow::buildLfoSection()
 {
-    const auto destination = [this] (int row, int x)
-    {
+    const auto destination = [this] (int row, int x) {
         makeParameterKnob (row, { x, destinationY, destinationSize, destinationSize }, destinationCaptionHeight);
     };
     destination (lfoend, knobs[pe1]->getX() + tuningRightOfSus);
@@ -75,7 +74,8 @@ void MainWindow::buildLfoSection()
 
     for (int i = 0; i < numLfoLamps; ++i)
     {
-        lfoLamps[i].setBounds (lampRightEdges[i] + lampRightOfKnob, lfoWaveCentre.y - lampAboveCentre, lampSize, lampSize);
+        lfoLamps[i].setBounds (lampRightEdges[i] + lampRightOfKnob, lfoWaveCentre.y - lampAboveCentre, lampSize,
+                               lampSize);
         addAndMakeVisible (lfoLamps[i]);
     }
 }
@@ -94,8 +94,10 @@ void MainWindow::colourSwapTargetButton()
     if (lookAndFeel == nullptr)
         return;
     // Either state looks switched on: the caption and the arrow tell which target it is.
-    swapTargetToggle.setColour (juce::TextButton::buttonColourId, lookAndFeel->findColour (juce::TextButton::buttonOnColourId));
-    swapTargetToggle.setColour (juce::TextButton::textColourOffId, lookAndFeel->findColour (juce::TextButton::textColourOnId));
+    swapTargetToggle.setColour (juce::TextButton::buttonColourId,
+                                lookAndFeel->findColour (juce::TextButton::buttonOnColourId));
+    swapTargetToggle.setColour (juce::TextButton::textColourOffId,
+                                lookAndFeel->findColour (juce::TextButton::textColourOnId));
 }
 
 void MainWindow::paintLfoRouting (juce::Graphics& g)
@@ -120,11 +122,13 @@ void MainWindow::paintLfoRouting (juce::Graphics& g)
         auto tipX = edge - arrowTipLeftOfEdge;
         if (i == 1)
         {
-            swapArrowArea = juce::Rectangle<float> ((float) (e[1] - swapAreaLeftOfEdge), y - arrowRise, (float) swapAreaWidth, arrowRise);
+            swapArrowArea = juce::Rectangle<float> ((float) (e[1] - swapAreaLeftOfEdge), y - arrowRise,
+                                                    (float) swapAreaWidth, arrowRise);
             tipX = edge + swapArrowOffset;
         }
         juce::Path arrow;
-        arrow.addArrow ({ edge + arrowFootRightOfEdge, y, tipX, y - arrowRise }, arrowThickness, arrowHeadWidth, arrowHeadLength);
+        arrow.addArrow ({ edge + arrowFootRightOfEdge, y, tipX, y - arrowRise }, arrowThickness, arrowHeadWidth,
+                        arrowHeadLength);
         g.fillPath (arrow);
     }
 

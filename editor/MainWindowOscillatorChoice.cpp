@@ -8,17 +8,17 @@
 
 namespace
 {
-    using namespace ParameterRow;
+using namespace ParameterRow;
 
-    constexpr int helpWidgetLeftOfPitch = 7, rowsY = 196, helpWidgetSize = 12;
-    constexpr int pitchTrackRightOfWidth = 3, pitchTrackWidth = 42, selectorHeight = 14;
-    const juce::Point<int> waveCycleFromPitchTrack { 11, -1 };
-    constexpr int oscChoiceLeftOfPulse = 5, oscChoiceWidth = 58;
-    constexpr float waveCycleAlpha = 0.6f;
+constexpr int helpWidgetLeftOfPitch = 7, rowsY = 196, helpWidgetSize = 12;
+constexpr int pitchTrackRightOfWidth = 3, pitchTrackWidth = 42, selectorHeight = 14;
+const juce::Point<int> waveCycleFromPitchTrack { 11, -1 };
+constexpr int oscChoiceLeftOfPulse = 5, oscChoiceWidth = 58;
+constexpr float waveCycleAlpha = 0.6f;
 
-    // The pulse-mix knob in the DWPM layout: shrunk, under a two-line caption.
-    constexpr int dwpmPulseInsetX = 6, dwpmPulseInsetTop = 12;
-    constexpr int dwpmPulseCaptionHeight = 24, amfmPulseCaptionHeight = 14, pulseCaptionMargin = 12;
+// The pulse-mix knob in the DWPM layout: shrunk, under a two-line caption.
+constexpr int dwpmPulseInsetX = 6, dwpmPulseInsetTop = 12;
+constexpr int dwpmPulseCaptionHeight = 24, amfmPulseCaptionHeight = 14, pulseCaptionMargin = 12;
 }
 
 void MainWindow::buildOscillatorChoiceControls()
@@ -27,7 +27,8 @@ void MainWindow::buildOscillatorChoiceControls()
     addAndMakeVisible (helpWidget1);
 
     const int selectorY = helpWidget1.getY() - 1;
-    pitchTrackSelector.setBounds (knobs[hr1]->getX() + pitchTrackRightOfWidth, selectorY, pitchTrackWidth, selectorHeight);
+    pitchTrackSelector.setBounds (knobs[hr1]->getX() + pitchTrackRightOfWidth, selectorY, pitchTrackWidth,
+                                  selectorHeight);
     pitchTrackSelector.setComponentID (parameterTable[md1].id);
     for (const auto& name : pitchTrackNames)
         pitchTrackSelector.addItem (name);
@@ -48,8 +49,7 @@ void MainWindow::buildOscillatorChoiceControls()
 
     // The opposite of the stored choice, so that the layout is applied once the window is built.
     oscChoiceDwpm = ! isDwpmChosen();
-    oscChoiceSelector.onChange = [this] (int index)
-    {
+    oscChoiceSelector.onChange = [this] (int index) {
         if (! isShowing())
             return;
         updatePitchKnobSteps (false);

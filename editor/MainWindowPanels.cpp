@@ -4,10 +4,10 @@
 
 namespace
 {
-    const juce::Rectangle<int> keyTiltPanelBounds { 204, 18, 360, 56 };
-    const juce::Rectangle<int> keyTiltToggleBounds { 342, 75, 44, 12 };
-    const juce::Rectangle<int> vibratoPanelBounds { 0, 219, 134, 56 };
-    const juce::Rectangle<int> masterMixBarBounds { 1, 324, 802, 51 };
+const juce::Rectangle<int> keyTiltPanelBounds { 204, 18, 360, 56 };
+const juce::Rectangle<int> keyTiltToggleBounds { 342, 75, 44, 12 };
+const juce::Rectangle<int> vibratoPanelBounds { 0, 219, 134, 56 };
+const juce::Rectangle<int> masterMixBarBounds { 1, 324, 802, 51 };
 }
 
 void MainWindow::buildKeyTiltPanel()

@@ -9,40 +9,40 @@
 
 namespace
 {
-    struct RandomizerPlace
-    {
-        tarvelo::PaintedButton MainWindow::* button;
-        int group;
-        juce::Rectangle<int> bounds;
-    };
-    const RandomizerPlace randomizerPlaces[] = {
-        { &MainWindow::randomizeOscillatorsButton, 1, { 708, 25, 92, 12 } },
-        { &MainWindow::randomizeFiltersButton, 2, { 708, 41, 92, 12 } },
-        { &MainWindow::randomizeEnvelopeButton, 3, { 708, 57, 92, 12 } },
-    };
+struct RandomizerPlace
+{
+    tarvelo::PaintedButton MainWindow::*button;
+    int group;
+    juce::Rectangle<int> bounds;
+};
+const RandomizerPlace randomizerPlaces[] = {
+    { &MainWindow::randomizeOscillatorsButton, 1, { 708, 25, 92, 12 } },
+    { &MainWindow::randomizeFiltersButton, 2, { 708, 41, 92, 12 } },
+    { &MainWindow::randomizeEnvelopeButton, 3, { 708, 57, 92, 12 } },
+};
 
-    /** The share of a row's range its value may land in: the pulse time, saturation and the dry
+/** The share of a row's range its value may land in: the pulse time, saturation and the dry
         and sub gains stay in their lowest quarter. */
-    float dampingOf (int row) noexcept
-    {
-        using namespace ParameterRow;
-        return row == pt1 || row == crap || row == drymix || row == submix ? 0.25f : 1.0f;
-    }
+float dampingOf (int row) noexcept
+{
+    using namespace ParameterRow;
+    return row == pt1 || row == crap || row == drymix || row == submix ? 0.25f : 1.0f;
+}
 
-    /** One move of a row's normalised value c: towards its farther bound (the maximum from the
+/** One move of a row's normalised value c: towards its farther bound (the maximum from the
         exact middle) by the share m of the distance to it; what is kept is the complement, the
         moved value's distance to the maximum, scaled by the row's damping. */
-    float randomStep (const StructParameter& row, int rowIndex, float c, float amount, juce::Random& random)
-    {
-        const float mn = row.min, mx = row.max, span = mx - mn;
-        const float f = c * span + mn;
-        const float below = std::abs (f - mn), above = std::abs (mx - f);
-        const float m = amount * random.nextFloat();
-        const float moved = below > above ? f - m * below : f + m * above;
-        // Rounding may take the complement a hair past either end; the parameter would clamp it,
-        // the host must not see it.
-        return juce::jlimit (0.0f, 1.0f, (mx - moved) * dampingOf (rowIndex) / span);
-    }
+float randomStep (const StructParameter& row, int rowIndex, float c, float amount, juce::Random& random)
+{
+    const float mn = row.min, mx = row.max, span = mx - mn;
+    const float f = c * span + mn;
+    const float below = std::abs (f - mn), above = std::abs (mx - f);
+    const float m = amount * random.nextFloat();
+    const float moved = below > above ? f - m * below : f + m * above;
+    // Rounding may take the complement a hair past either end; the parameter would clamp it,
+    // the host must not see it.
+    return juce::jlimit (0.0f, 1.0f, (mx - moved) * dampingOf (rowIndex) / span);
+}
 }
 
 juce::Random& MainWindow::randomiserRandom()

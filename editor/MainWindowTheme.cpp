@@ -6,18 +6,22 @@
 
 namespace
 {
-    // Knob colours that stay the same in both themes, and the ones of the dark theme.
-    constexpr juce::uint32 knobBackgroundDark = 0xff242432, knobRotaryFill = 0xff464498;
-    constexpr int shadedKnobRows[] = { 15, 21, 24, 27, 28 };   // scheme colour 1 at 5/7
-    constexpr float shadedKnobFactor = 0.71428573f;
-    struct KnobColour { int row; juce::uint32 colour; };
-    constexpr KnobColour fixedKnobColours[] = { { 3, 0xff008433 }, { 4, 0xffc48616 }, { 7, 0xff3300bb } };
-    constexpr juce::uint32 bpmBackgroundDark = 0x25aaaaaa, bpmBackgroundLight = 0x25111111;
+// Knob colours that stay the same in both themes, and the ones of the dark theme.
+constexpr juce::uint32 knobBackgroundDark = 0xff242432, knobRotaryFill = 0xff464498;
+constexpr int shadedKnobRows[] = { 15, 21, 24, 27, 28 };   // scheme colour 1 at 5/7
+constexpr float shadedKnobFactor = 0.71428573f;
+struct KnobColour
+{
+    int row;
+    juce::uint32 colour;
+};
+constexpr KnobColour fixedKnobColours[] = { { 3, 0xff008433 }, { 4, 0xffc48616 }, { 7, 0xff3300bb } };
+constexpr juce::uint32 bpmBackgroundDark = 0x25aaaaaa, bpmBackgroundLight = 0x25111111;
 
-    juce::Colour colourOf (const juce::LookAndFeel& lf, int id)
-    {
-        return lf.isColourSpecified (id) ? lf.findColour (id) : juce::Colour (0xff000000);
-    }
+juce::Colour colourOf (const juce::LookAndFeel& lf, int id)
+{
+    return lf.isColourSpecified (id) ? lf.findColour (id) : juce::Colour (0xff000000);
+}
 }
 
 void MainWindow::applyColourTheme()
@@ -37,7 +41,8 @@ void MainWindow::applyColourTheme()
     headerBar.setBarImage (tarvelo::loadBarLogo (darkTheme), headerTypeface);
     headerBar.repaint();
 
-    bpmLabel.setColour (juce::Label::backgroundColourId, juce::Colour (darkTheme ? bpmBackgroundDark : bpmBackgroundLight));
+    bpmLabel.setColour (juce::Label::backgroundColourId,
+                        juce::Colour (darkTheme ? bpmBackgroundDark : bpmBackgroundLight));
 
     // (setLookAndFeel leaves a component that has it already alone.)
     auto* main = lookAndFeel.get();
@@ -54,12 +59,14 @@ void MainWindow::applyColourTheme()
                         label->setFont (fonts.font12);
 
             knob->setColour (juce::Slider::backgroundColourId,
-                             darkTheme ? juce::Colour (knobBackgroundDark) : colourOf (*main, juce::Slider::backgroundColourId));
+                             darkTheme ? juce::Colour (knobBackgroundDark)
+                                       : colourOf (*main, juce::Slider::backgroundColourId));
             knob->setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (knobRotaryFill));
 
             for (int shaded : shadedKnobRows)
                 if (row == shaded)
-                    knob->setColour (juce::Slider::backgroundColourId, scaledRgb (main->currentScheme.getColour (1), shadedKnobFactor));
+                    knob->setColour (juce::Slider::backgroundColourId,
+                                     scaledRgb (main->currentScheme.getColour (1), shadedKnobFactor));
 
             for (const auto& fixed : fixedKnobColours)
                 if (row == fixed.row)
@@ -89,9 +96,12 @@ void MainWindow::applyTooltips()
 
     // Controls that carry no parameter ID themselves: their inner slider gets the row's text.
     const std::pair<juce::Component*, int> rowTips[] = {
-        { beatingSlider.get(), ParameterRow::oscfix },          { warpTimeSlider.get(), ParameterRow::wr3 },
-        { harmonicsSlider.get(), ParameterRow::env2harmonics }, { filterEnvSlider.get(), ParameterRow::envfilter1 },
-        { &noiseHighPassSlider, ParameterRow::sf1 },            { &masterPitchSlider, ParameterRow::masterpitch },
+        { beatingSlider.get(), ParameterRow::oscfix },
+        { warpTimeSlider.get(), ParameterRow::wr3 },
+        { harmonicsSlider.get(), ParameterRow::env2harmonics },
+        { filterEnvSlider.get(), ParameterRow::envfilter1 },
+        { &noiseHighPassSlider, ParameterRow::sf1 },
+        { &masterPitchSlider, ParameterRow::masterpitch },
     };
     for (const auto& [component, row] : rowTips)
         if (component != nullptr)

@@ -7,23 +7,24 @@
 
 namespace
 {
-    using namespace ParameterRow;
+using namespace ParameterRow;
 
-    constexpr int blinkTicks = 10;   // the waiting text shows its normal colour one tick in ten
-    const juce::Colour waitingColour { 0xffff0000 };
+constexpr int blinkTicks = 10;   // the waiting text shows its normal colour one tick in ten
+const juce::Colour waitingColour { 0xffff0000 };
 
-    float rawValue (juce::AudioProcessorValueTreeState& tree, int row)
-    {
-        auto* value = tree.getRawParameterValue (parameterTable[row].id);
-        return value != nullptr ? value->load (std::memory_order_relaxed) : 0.0f;
-    }
+float rawValue (juce::AudioProcessorValueTreeState& tree, int row)
+{
+    auto* value = tree.getRawParameterValue (parameterTable[row].id);
+    return value != nullptr ? value->load (std::memory_order_relaxed) : 0.0f;
+}
 }
 
 void MainWindow::timerCallback()
 {
     const auto tempo = processor.displayBpm.load (std::memory_order_relaxed);
-    syncLabel.setText (processor.hostSynced.load (std::memory_order_relaxed) ? "[BPM host " + juce::String (tempo, 2) + "]"
-                                                                            : juce::String ("[No host sync ") + "]",
+    syncLabel.setText (processor.hostSynced.load (std::memory_order_relaxed)
+                           ? "[BPM host " + juce::String (tempo, 2) + "]"
+                           : juce::String ("[No host sync ") + "]",
                        juce::sendNotificationAsync);
 
     // The lamps glow with the global LFO where it is routed.
@@ -61,6 +62,7 @@ void MainWindow::updateCcLearnIndicator()
     }
 
     ++learnBlinkCounter;
-    ccStateLabel.setColour (juce::Label::textColourId,
-                            learnBlinkCounter % blinkTicks != 0 ? waitingColour : findColour (juce::Label::textColourId));
+    ccStateLabel.setColour (juce::Label::textColourId, learnBlinkCounter % blinkTicks != 0
+                                                           ? waitingColour
+                                                           : findColour (juce::Label::textColourId));
 }

@@ -7,29 +7,33 @@
 
 namespace
 {
-    using namespace ParameterRow;
+using namespace ParameterRow;
 
-    constexpr int rowY = 88, blendHeight = 32;
-    const juce::Rectangle<int> helpWidget2Bounds { 6, 88, 12, 12 };
-    const juce::Rectangle<int> warpBeginBounds { 18, 88, 60, 32 };
-    const juce::Rectangle<int> warpTimeBounds { 80, 88, 60, 32 };
-    constexpr int beatingWidth = 60;
+constexpr int rowY = 88, blendHeight = 32;
+const juce::Rectangle<int> helpWidget2Bounds { 6, 88, 12, 12 };
+const juce::Rectangle<int> warpBeginBounds { 18, 88, 60, 32 };
+const juce::Rectangle<int> warpTimeBounds { 80, 88, 60, 32 };
+constexpr int beatingWidth = 60;
 
-    const juce::Rectangle<int> noiseVolumeBounds { 410, 89, 25, 25 };
-    constexpr int smallCaptionHeight = 12, smallCaptionMargin = 6;
-    constexpr int noiseToggleInset = 2;
-    constexpr int noiseEnvelopeGap = 2, noiseEnvelopeWidth = 62, noiseEnvelopeHeight = 48;
-    constexpr int noiseHighPassHeight = 10;
+const juce::Rectangle<int> noiseVolumeBounds { 410, 89, 25, 25 };
+constexpr int smallCaptionHeight = 12, smallCaptionMargin = 6;
+constexpr int noiseToggleInset = 2;
+constexpr int noiseEnvelopeGap = 2, noiseEnvelopeWidth = 62, noiseEnvelopeHeight = 48;
+constexpr int noiseHighPassHeight = 10;
 
-    constexpr int subKnobSize = 33, subFromGain = -16, dryFromGain = 21;
-    constexpr int subToggleSize = 12, subToggleLeftOfSub = 14, subToggleAboveSubBottom = 32, subOctaveBelowStrain = 14;
+constexpr int subKnobSize = 33, subFromGain = -16, dryFromGain = 21;
+constexpr int subToggleSize = 12, subToggleLeftOfSub = 14, subToggleAboveSubBottom = 32, subOctaveBelowStrain = 14;
 
-    const juce::Rectangle<int> harmonicsBounds { 624, 76, 82, 42 };
-    const juce::Rectangle<int> filterEnvBounds { 710, 76, 82, 42 };
+const juce::Rectangle<int> harmonicsBounds { 624, 76, 82, 42 };
+const juce::Rectangle<int> filterEnvBounds { 710, 76, 82, 42 };
 
-    constexpr int noiseHighPassPopupMs = 2000;
-    constexpr int noisePositionMenuWidth = 100;
-    enum NoisePosition { beforeFilters = 1, afterFilters = 2 };
+constexpr int noiseHighPassPopupMs = 2000;
+constexpr int noisePositionMenuWidth = 100;
+enum NoisePosition
+{
+    beforeFilters = 1,
+    afterFilters = 2
+};
 }
 
 void MainWindow::createTopSliders()
@@ -42,8 +46,7 @@ void MainWindow::createTopSliders()
     const auto& gainKnob = *knobs[volume1];
 
     // A knob without a text box whose caption sits just above it, a little wider.
-    const auto makeSmallKnob = [this] (int row, const juce::String& text, juce::Rectangle<int> bounds)
-    {
+    const auto makeSmallKnob = [this] (int row, const juce::String& text, juce::Rectangle<int> bounds) {
         auto* knob = makeParameterKnob (row, bounds, smallCaptionHeight, juce::Slider::NoTextBox);
         auto& caption = *nameDisplays[row];
         caption.setBounds (knob->getX() - smallCaptionMargin, knob->getY() - smallCaptionHeight,
@@ -52,8 +55,7 @@ void MainWindow::createTopSliders()
         caption.setText (text, juce::dontSendNotification);
         return knob;
     };
-    const auto placeCaptioned = [this] (juce::Component& c, juce::Rectangle<int> bounds)
-    {
+    const auto placeCaptioned = [this] (juce::Component& c, juce::Rectangle<int> bounds) {
         c.setBounds (bounds);
         c.resized();
         addAndMakeVisible (c);
@@ -79,7 +81,8 @@ void MainWindow::createTopSliders()
     beatingSlider = std::make_unique<tarvelo::CustomHorizontalSlider> ("Beating");
     addAndMakeVisible (*beatingSlider);
     attachRowSlider (apvts, rows, oscfix, beatingSlider->slider);
-    placeCaptioned (*beatingSlider, { knobs[pl1]->getBounds().getCentreX() - beatingWidth / 2, rowY, beatingWidth, blendHeight });
+    placeCaptioned (*beatingSlider,
+                    { knobs[pl1]->getBounds().getCentreX() - beatingWidth / 2, rowY, beatingWidth, blendHeight });
     tarvelo::setValuePopupDisplay (beatingSlider->slider, true, true, valuePopupTimeoutMs);
 
     // Noise: its volume knob under the on/off toggle (which takes the knob's caption's place), the
@@ -92,27 +95,27 @@ void MainWindow::createTopSliders()
                            juce::jmax (0, noiseCaption.getWidth() - 2 * noiseToggleInset), noiseCaption.getHeight());
     buttonAttachments[noiseSlot] = attachRowButton (*this, apvts, ss1, noiseToggle);
 
-    noiseToggle.onAsyncValue = [this] (float position)
-    {
+    noiseToggle.onAsyncValue = [this] (float position) {
         noiseAfterFilters = position > 0.5f;
         noiseToggle.setButtonText (noiseAfterFilters ? noiseAfterText : noiseBeforeText);
     };
     noiseToggle.setupAsync (*apvts.getParameter (parameterTable[s21].id), &processor.undoManager);
 
-    onNoisePositionChosen = [this] (int choice)
-    {
+    onNoisePositionChosen = [this] (int choice) {
         if (noiseToggle.asyncAttachment == nullptr || (choice != beforeFilters && choice != afterFilters))
             return;
         noiseToggle.asyncAttachment->setValueAsCompleteGesture (choice == afterFilters ? 1.0f : 0.0f);
     };
     noiseToggle.onRightClick = [this] { showNoisePositionMenu(); };
 
-    noiseEnvelope.setBounds (noiseToggle.getRight() + noiseEnvelopeGap, noiseToggle.getY(), noiseEnvelopeWidth, noiseEnvelopeHeight);
+    noiseEnvelope.setBounds (noiseToggle.getRight() + noiseEnvelopeGap, noiseToggle.getY(), noiseEnvelopeWidth,
+                             noiseEnvelopeHeight);
     addAndMakeVisible (noiseEnvelope);
     noiseEnvelope.slider.setComponentID (parameterTable[se1].id);
     attachRowSlider (apvts, rows, se1, noiseEnvelope.slider);
 
-    noiseHighPassSlider.setBounds (noiseToggle.getX(), noiseVolume->getBottom(), noiseToggle.getWidth(), noiseHighPassHeight);
+    noiseHighPassSlider.setBounds (noiseToggle.getX(), noiseVolume->getBottom(), noiseToggle.getWidth(),
+                                   noiseHighPassHeight);
     noiseHighPassSlider.setTextValueSuffix ("   hz");
     tarvelo::setValuePopupDisplay (noiseHighPassSlider, true, true, noiseHighPassPopupMs);
     addAndMakeVisible (noiseHighPassSlider);
@@ -120,9 +123,9 @@ void MainWindow::createTopSliders()
     attachRowSlider (apvts, rows, sf1, noiseHighPassSlider);
 
     noiseHighPassSlider.onValueChange = [this] { setMouseCursor (juce::MouseCursor::CrosshairCursor); };
-    const auto showNoiseControls = [this] (bool on)
-    {
-        for (auto* c : { (juce::Component*) knobs[sv1].get(), (juce::Component*) &noiseHighPassSlider, (juce::Component*) &noiseEnvelope })
+    const auto showNoiseControls = [this] (bool on) {
+        for (auto* c : { (juce::Component*) knobs[sv1].get(), (juce::Component*) &noiseHighPassSlider,
+                         (juce::Component*) &noiseEnvelope })
             c->setVisible (on);
     };
     noiseToggle.onStateChange = [this, showNoiseControls] { showNoiseControls (noiseToggle.getToggleState()); };
@@ -132,18 +135,21 @@ void MainWindow::createTopSliders()
     auto* sub = makeSmallKnob (submix, "Sub", { gainKnob.getX() + subFromGain, rowY, subKnobSize, subKnobSize });
     makeSmallKnob (drymix, "Dry", { gainKnob.getX() + dryFromGain, rowY, subKnobSize, subKnobSize });
 
-    subStrainToggle.setBounds (sub->getX() - subToggleLeftOfSub, sub->getBottom() - subToggleAboveSubBottom, subToggleSize, subToggleSize);
+    subStrainToggle.setBounds (sub->getX() - subToggleLeftOfSub, sub->getBottom() - subToggleAboveSubBottom,
+                               subToggleSize, subToggleSize);
     buttonAttachments[subStrainSlot] = attachRowButton (*this, apvts, substrain, subStrainToggle);
     subOctaveToggle.setBounds (subStrainToggle.getBounds().translated (0, subOctaveBelowStrain));
     buttonAttachments[subOctaveSlot] = attachRowButton (*this, apvts, sub8a, subOctaveToggle);
 
     // Envelope amounts
-    harmonicsSlider = std::make_unique<tarvelo::CustomHorizontalSlider> (hookCGlyph + "Width\n" + microColonSectionText);
+    harmonicsSlider = std::make_unique<tarvelo::CustomHorizontalSlider> (hookCGlyph + "Width\n"
+                                                                         + microColonSectionText);
     addAndMakeVisible (*harmonicsSlider);
     attachRowSlider (apvts, rows, env2harmonics, harmonicsSlider->slider);
     placeCaptioned (*harmonicsSlider, harmonicsBounds);
 
-    filterEnvSlider = std::make_unique<tarvelo::CustomHorizontalSlider> (hookCGlyph + "Filter \n" + microColonSectionText);
+    filterEnvSlider = std::make_unique<tarvelo::CustomHorizontalSlider> (hookCGlyph + "Filter \n"
+                                                                         + microColonSectionText);
     addAndMakeVisible (*filterEnvSlider);
     attachRowSlider (apvts, rows, envfilter1, filterEnvSlider->slider);
     placeCaptioned (*filterEnvSlider, filterEnvBounds);

@@ -4,11 +4,11 @@
 
 namespace
 {
-    using namespace ParameterRow;
+using namespace ParameterRow;
 
-    const juce::Rectangle<int> waveViewBounds { 24, 24, 756, 44 };
-    const juce::Rectangle<int> czViewBounds { 402, 18, 296, 56 };
-    constexpr int lfoDisplayX = 668, lfoDisplayBelowSync = 4, lfoDisplayWidth = 132, lfoDisplayHeight = 28;
+const juce::Rectangle<int> waveViewBounds { 24, 24, 756, 44 };
+const juce::Rectangle<int> czViewBounds { 402, 18, 296, 56 };
+constexpr int lfoDisplayX = 668, lfoDisplayBelowSync = 4, lfoDisplayWidth = 132, lfoDisplayHeight = 28;
 }
 
 void MainWindow::placePhaseDistortionView()
@@ -33,6 +33,7 @@ void MainWindow::placeWaveView()
 void MainWindow::placeLfoDisplay()
 {
     lfoDisplay.attachToParameters (apvts);
-    lfoDisplay.setBounds (lfoDisplayX, lfoSyncToggle.getBottom() + lfoDisplayBelowSync, lfoDisplayWidth, lfoDisplayHeight);
+    lfoDisplay.setBounds (lfoDisplayX, lfoSyncToggle.getBottom() + lfoDisplayBelowSync, lfoDisplayWidth,
+                          lfoDisplayHeight);
     addAndMakeVisible (lfoDisplay);
 }

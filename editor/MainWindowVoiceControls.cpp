@@ -7,29 +7,30 @@
 
 namespace
 {
-    using namespace ParameterRow;
+using namespace ParameterRow;
 
-    const juce::Rectangle<int> pitchBendCaptionBounds { 328, 2, 26, 14 };
-    const juce::Rectangle<int> pitchBendComboBounds { 354, 2, 32, 14 };
+const juce::Rectangle<int> pitchBendCaptionBounds { 328, 2, 26, 14 };
+const juce::Rectangle<int> pitchBendComboBounds { 354, 2, 32, 14 };
 
-    const juce::Rectangle<int> masterPitchBounds { 18, 1, 44, 16 };
-    constexpr int microtunerRightOfPitch = 48, microtunerBelowPitch = 2, microtunerShrink = 4, editRightOfSwitch = 1;
-    const juce::Rectangle<int> microtunerPanelBounds { 2, 18, 194, 56 };
-    constexpr int glideRightOfEdit = 55, glideSize = 18, glideCaptionHeight = 12;
-    constexpr int glideCaptionRightOfEdit = 19, glideCaptionWidth = 36;
-    constexpr int voicesCaptionRightOfGlide = 2, voicesCaptionWidth = 42, voicesComboRightOfGlide = 38, voicesComboWidth = 34;
-    constexpr int comboY = 2, comboHeight = 14;
-    constexpr int retrigRightOfVoices = 2, retrigY = 3, retrigWidth = 46, retrigHeight = 12;
+const juce::Rectangle<int> masterPitchBounds { 18, 1, 44, 16 };
+constexpr int microtunerRightOfPitch = 48, microtunerBelowPitch = 2, microtunerShrink = 4, editRightOfSwitch = 1;
+const juce::Rectangle<int> microtunerPanelBounds { 2, 18, 194, 56 };
+constexpr int glideRightOfEdit = 55, glideSize = 18, glideCaptionHeight = 12;
+constexpr int glideCaptionRightOfEdit = 19, glideCaptionWidth = 36;
+constexpr int voicesCaptionRightOfGlide = 2, voicesCaptionWidth = 42, voicesComboRightOfGlide = 38,
+              voicesComboWidth = 34;
+constexpr int comboY = 2, comboHeight = 14;
+constexpr int retrigRightOfVoices = 2, retrigY = 3, retrigWidth = 46, retrigHeight = 12;
 
-    constexpr int keyNumLeftOfGain = 5, gainAtKeyRightOfGain = 23, keyTrackKnobSize = 20;
-    constexpr int keyTrackPopupMs = 2000;
+constexpr int keyNumLeftOfGain = 5, gainAtKeyRightOfGain = 23, keyTrackKnobSize = 20;
+constexpr int keyTrackPopupMs = 2000;
 
-    /** Items "1" to the row's maximum, with their numbers as ids. */
-    void addCountItems (juce::ComboBox& box, int row)
-    {
-        for (int n = 1; n <= (int) parameterTable[row].max; ++n)
-            box.addItem (juce::String (n), n);
-    }
+/** Items "1" to the row's maximum, with their numbers as ids. */
+void addCountItems (juce::ComboBox& box, int row)
+{
+    for (int n = 1; n <= (int) parameterTable[row].max; ++n)
+        box.addItem (juce::String (n), n);
+}
 }
 
 void MainWindow::makePitchBendRangeBox()
@@ -63,10 +64,12 @@ void MainWindow::makeCVoices()
 
     const auto pitch = masterPitchSlider.getBounds();
     microtunerToggle.setBounds (pitch.getX() + microtunerRightOfPitch, pitch.getY() + microtunerBelowPitch,
-                                (pitch.getWidth() - microtunerShrink) / 2, juce::jmax (pitch.getHeight() - microtunerShrink, 0));
+                                (pitch.getWidth() - microtunerShrink) / 2,
+                                juce::jmax (pitch.getHeight() - microtunerShrink, 0));
     buttonAttachments[microtunerSlot] = attachRowButton (*this, apvts, microtuner, microtunerToggle);
 
-    microtunerEditToggle.setBounds (microtunerToggle.getBounds().withX (microtunerToggle.getRight() + editRightOfSwitch));
+    microtunerEditToggle.setBounds (
+        microtunerToggle.getBounds().withX (microtunerToggle.getRight() + editRightOfSwitch));
     addAndMakeVisible (microtunerEditToggle);
 
     microtunerPanel.setBounds (microtunerPanelBounds);
@@ -74,8 +77,8 @@ void MainWindow::makeCVoices()
     microtunerEditToggle.onClick = [this] { microtunerPanel.setVisible (! microtunerPanel.isShowing()); };
 
     const int editRight = microtunerEditToggle.getRight();
-    auto* glide = makeParameterKnob (gliderate, { editRight + glideRightOfEdit, 0, glideSize, glideSize }, glideCaptionHeight,
-                                     juce::Slider::NoTextBox);
+    auto* glide = makeParameterKnob (gliderate, { editRight + glideRightOfEdit, 0, glideSize, glideSize },
+                                     glideCaptionHeight, juce::Slider::NoTextBox);
     glide->setTextValueSuffix (" ms");
     auto& glideCaption = *nameDisplays[gliderate];
     glideCaption.setBounds (editRight + glideCaptionRightOfEdit, 0, glideCaptionWidth, glideSize);
@@ -118,9 +121,10 @@ void MainWindow::applyMonoRule()
 void MainWindow::makeKtKnobs (int y)
 {
     const int x0 = knobs[volume1]->getX();
-    auto* keyNum = makeParameterKnob (keyxtrack, { x0 - keyNumLeftOfGain, y, keyTrackKnobSize, keyTrackKnobSize }, 0, juce::Slider::NoTextBox);
-    auto* gainAtKey = makeParameterKnob (gainatkey, { x0 + gainAtKeyRightOfGain, y, keyTrackKnobSize, keyTrackKnobSize }, 0,
-                                         juce::Slider::NoTextBox);
+    auto* keyNum = makeParameterKnob (keyxtrack, { x0 - keyNumLeftOfGain, y, keyTrackKnobSize, keyTrackKnobSize }, 0,
+                                      juce::Slider::NoTextBox);
+    auto* gainAtKey = makeParameterKnob (
+        gainatkey, { x0 + gainAtKeyRightOfGain, y, keyTrackKnobSize, keyTrackKnobSize }, 0, juce::Slider::NoTextBox);
 
     for (auto* knob : { keyNum, gainAtKey })
         tarvelo::setValuePopupDisplay (*knob, true, true, keyTrackPopupMs);

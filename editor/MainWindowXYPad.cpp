@@ -7,11 +7,11 @@
 
 namespace
 {
-    const juce::Rectangle<int> xTargetButtonBounds { 502, 2, 80, 14 };
-    const juce::Rectangle<int> yTargetButtonBounds { 582, 2, 80, 14 };
-    const juce::Rectangle<int> xyViewToggleBounds { 662, 2, 40, 14 };
+const juce::Rectangle<int> xTargetButtonBounds { 502, 2, 80, 14 };
+const juce::Rectangle<int> yTargetButtonBounds { 582, 2, 80, 14 };
+const juce::Rectangle<int> xyViewToggleBounds { 662, 2, 40, 14 };
 
-    constexpr int menuItemHeight = 16, menuMinimumWidth = 84;
+constexpr int menuItemHeight = 16, menuMinimumWidth = 84;
 }
 
 void MainWindow::buildXYPad()
@@ -23,29 +23,27 @@ void MainWindow::buildXYPad()
     yTargetButton.setBounds (yTargetButtonBounds.withY (targetButtonsY));
     xyViewToggle.setBounds (xyViewToggleBounds.withY (targetButtonsY));
     xyViewToggle.setComponentID ("[XY]view");
-    for (auto* button : { (juce::Button*) &xTargetButton, (juce::Button*) &yTargetButton, (juce::Button*) &xyViewToggle })
+    for (auto* button :
+         { (juce::Button*) &xTargetButton, (juce::Button*) &yTargetButton, (juce::Button*) &xyViewToggle })
         addAndMakeVisible (button);
 
     setPadXTarget (settings->values[SettingIndex::glb_xdo]);
     setPadYTarget (settings->values[SettingIndex::glb_ydo]);
 
-    xyViewToggle.onStateChange = [this]
-    {
+    xyViewToggle.onStateChange = [this] {
         const bool on = xyViewToggle.getToggleState();
         xyPad.setVisible (on);
         xyPad.setEnabled (on);
     };
 
     // A dismissed menu (0) changes nothing.
-    setXTarget = [this] (int id)
-    {
+    setXTarget = [this] (int id) {
         if (id == 0)
             return;
         setPadXTarget (id);
         settings->values[SettingIndex::glb_xdo] = id;
     };
-    setYTarget = [this] (int id)
-    {
+    setYTarget = [this] (int id) {
         if (id == 0)
             return;
         setPadYTarget (id);
@@ -56,8 +54,7 @@ void MainWindow::buildXYPad()
     yTargetButton.onClick = [this] { showPadTargetMenu (PadAxis::y); };
 
     // The arpeggiator's "Edit" puts the pad away, and its toggle with it.
-    arpEditToggle.onClick = [this]
-    {
+    arpEditToggle.onClick = [this] {
         if (! xyPad.isVisible())
             return;
         xyPad.setVisible (false);
@@ -99,6 +96,6 @@ void MainWindow::showPadTargetMenu (PadAxis axis)
     auto& setter = axis == PadAxis::x ? setXTarget : setYTarget;
 
     if (setter != nullptr)
-        makePadTargetMenu (axis).showMenuAsync (menuOptionsAt (button, menuItemHeight).withMinimumWidth (menuMinimumWidth),
-                                                safeMenuCallback (setter));
+        makePadTargetMenu (axis).showMenuAsync (
+            menuOptionsAt (button, menuItemHeight).withMinimumWidth (menuMinimumWidth), safeMenuCallback (setter));
 }

@@ -6,25 +6,25 @@
 
 namespace
 {
-    using namespace ParameterRow;
+using namespace ParameterRow;
 
-    // Strip coordinates; the main window gives the strip 802 x 51. The captions of the sweep knobs
-    // are then widened by captionWidening on both sides.
-    const RowPlacement sweepPlaces[] = {
-        { sweeprate, { 2, 8, 40, 12 }, { 6, 20, 32, 32 } },
-        { sweeptrgt1, { 40, 8, 40, 12 }, { 44, 20, 32, 32 } },
-        { sweeptrgt2, { 78, 8, 40, 12 }, { 82, 20, 32, 32 } },
-    };
-    constexpr int captionWidening = 8;
+// Strip coordinates; the main window gives the strip 802 x 51. The captions of the sweep knobs
+// are then widened by captionWidening on both sides.
+const RowPlacement sweepPlaces[] = {
+    { sweeprate, { 2, 8, 40, 12 }, { 6, 20, 32, 32 } },
+    { sweeptrgt1, { 40, 8, 40, 12 }, { 44, 20, 32, 32 } },
+    { sweeptrgt2, { 78, 8, 40, 12 }, { 82, 20, 32, 32 } },
+};
+constexpr int captionWidening = 8;
 
-    const juce::Rectangle<int> eqPanelBounds { 120, 0, 244, 51 };
-    constexpr int panelGap = 2;           // between the three effect panels
-    constexpr int ampPanelWidth = 94, fxPanelWidth = 214;
-    constexpr int gainGap = 6;            // master gain right of the chorus panel
-    constexpr int gainY = 20, gainWidth = 80, gainHeight = 24, gainCaptionHeight = 12;
-    constexpr int limGap = 4;             // limiter switch right of the master gain
-    constexpr int limY = 10, limWidth = 26, limHeight = 12;
-    constexpr int meterGap = 14, meterExtraHeight = 4; // meter under the limiter switch
+const juce::Rectangle<int> eqPanelBounds { 120, 0, 244, 51 };
+constexpr int panelGap = 2;   // between the three effect panels
+constexpr int ampPanelWidth = 94, fxPanelWidth = 214;
+constexpr int gainGap = 6;   // master gain right of the chorus panel
+constexpr int gainY = 20, gainWidth = 80, gainHeight = 24, gainCaptionHeight = 12;
+constexpr int limGap = 4;   // limiter switch right of the master gain
+constexpr int limY = 10, limWidth = 26, limHeight = 12;
+constexpr int meterGap = 14, meterExtraHeight = 4;   // meter under the limiter switch
 }
 
 MasterMixBar::MasterMixBar (ProcessorServices& processor, std::unique_ptr<tarvelo::SliderKnob>* knobs,
@@ -34,9 +34,7 @@ MasterMixBar::MasterMixBar (ProcessorServices& processor, std::unique_ptr<tarvel
     : eqPanel (processor, knobs, nameDisplays, sliderAttachments),
       ampPanel (processor, knobs, nameDisplays, sliderAttachments),
       fxPanel (processor, knobs, nameDisplays, sliderAttachments),
-      meter (processor),
-      rows { knobs, nameDisplays, sliderAttachments },
-      apvts (&processor.apvts),
+      meter (processor), rows { knobs, nameDisplays, sliderAttachments }, apvts (&processor.apvts),
       captionFont (captionFontToUse)
 {
     setPaintingIsUnclipped (true);
@@ -70,15 +68,9 @@ MasterMixBar::MasterMixBar (ProcessorServices& processor, std::unique_ptr<tarvel
     addAndMakeVisible (meter);
 }
 
-MasterMixBar::~MasterMixBar()
-{
-    limAttachment.reset();
-}
+MasterMixBar::~MasterMixBar() { limAttachment.reset(); }
 
-void MasterMixBar::makeKnob (int row)
-{
-    makePanelKnob (*this, *apvts, rows, row, &captionFont);
-}
+void MasterMixBar::makeKnob (int row) { makePanelKnob (*this, *apvts, rows, row, &captionFont); }
 
 void MasterMixBar::paint (juce::Graphics& g)
 {
@@ -111,5 +103,6 @@ void MasterMixBar::resized()
             caption->setBounds (gain->getX(), gain->getY() - gainCaptionHeight, gain->getWidth(), gainCaptionHeight);
         limToggle.setBounds (gain->getRight() + limGap, limY, limWidth, limHeight);
     }
-    meter.setBounds (limToggle.getX(), limToggle.getY() + meterGap, limToggle.getWidth(), limToggle.getHeight() + meterExtraHeight);
+    meter.setBounds (limToggle.getX(), limToggle.getY() + meterGap, limToggle.getWidth(),
+                     limToggle.getHeight() + meterExtraHeight);
 }

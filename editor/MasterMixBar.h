@@ -19,7 +19,8 @@ class MasterMixBar : public juce::Component
 public:
     MasterMixBar (ProcessorServices& processor, std::unique_ptr<tarvelo::SliderKnob>* knobs,
                   std::unique_ptr<tarvelo::NameDisplay>* nameDisplays,
-                  std::unique_ptr<ParameterRowArrays::SliderAttachment>* sliderAttachments, const juce::Font& captionFont);
+                  std::unique_ptr<ParameterRowArrays::SliderAttachment>* sliderAttachments,
+                  const juce::Font& captionFont);
     ~MasterMixBar() override;
 
     void paint (juce::Graphics&) override;

@@ -8,15 +8,15 @@
     oscillator knobs mean something else. */
 namespace PadTargets
 {
-    constexpr int numTargets = 7;
+constexpr int numTargets = 7;
 
-    /** The parameter-table row an axis with target t drives; any number outside 1 ... 7 gives
+/** The parameter-table row an axis with target t drives; any number outside 1 ... 7 gives
         the warp mix's row. */
-    int rowOf (int target) noexcept;
+int rowOf (int target) noexcept;
 
-    /** Position of t's caption in the caption lists; a number outside 1 ... 7 shows as the warp
+/** Position of t's caption in the caption lists; a number outside 1 ... 7 shows as the warp
         mix, which it drives. */
-    int captionIndexOf (int target) noexcept;
+int captionIndexOf (int target) noexcept;
 }
 
 /** The seven captions of the X axis ("X: Pitch" ...) in target order (index = target - 1). */

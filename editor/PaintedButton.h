@@ -4,18 +4,18 @@
 
 namespace tarvelo
 {
-    /** A button drawn as a translucent panel with an optional picture and a centred caption (the
+/** A button drawn as a translucent panel with an optional picture and a centred caption (the
         randomizer buttons). The pressed state looks like the normal one. Message thread only. */
-    class PaintedButton : public juce::TextButton
-    {
-    public:
-        explicit PaintedButton (const juce::String& caption, const juce::Image* picture = nullptr);
+class PaintedButton : public juce::TextButton
+{
+public:
+    explicit PaintedButton (const juce::String& caption, const juce::Image* picture = nullptr);
 
-        void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
-        const juce::Image* picture = nullptr;   // not owned; may be null
+    const juce::Image* picture = nullptr;   // not owned; may be null
 
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PaintedButton)
-    };
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PaintedButton)
+};
 }

@@ -4,7 +4,7 @@
 
 namespace
 {
-    bool isRow (int row) noexcept { return row >= 0 && row < numParameters; }
+bool isRow (int row) noexcept { return row >= 0 && row < numParameters; }
 }
 
 tarvelo::SliderKnob* ParameterRowArrays::knob (int row) const noexcept
@@ -71,7 +71,7 @@ void setRowCaptionFonts (const ParameterRowArrays& rows, std::initializer_list<i
 {
     for (auto row : rowList)
         if (auto* caption = rows.caption (row))
-            caption->setFont (font); // a label repaints only when its font really changes
+            caption->setFont (font);   // a label repaints only when its font really changes
 }
 
 void setRowCaptionText (const ParameterRowArrays& rows, int row, const juce::String& text)
@@ -108,7 +108,8 @@ std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>
 {
     button.setComponentID (parameterTable[row].id);
     owner.addAndMakeVisible (button);
-    return std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (tree, parameterTable[row].id, button);
+    return std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (tree, parameterTable[row].id,
+                                                                                   button);
 }
 
 int findParameterRow (const juce::String& id)

@@ -21,7 +21,10 @@ struct ParameterRowArrays
     std::unique_ptr<tarvelo::NameDisplay>* nameDisplays = nullptr;
     std::unique_ptr<SliderAttachment>* sliderAttachments = nullptr;
 
-    bool isComplete() const noexcept { return knobs != nullptr && nameDisplays != nullptr && sliderAttachments != nullptr; }
+    bool isComplete() const noexcept
+    {
+        return knobs != nullptr && nameDisplays != nullptr && sliderAttachments != nullptr;
+    }
 
     /** The row's knob or caption, null when the row has none (or is outside the table). */
     tarvelo::SliderKnob* knob (int row) const noexcept;
@@ -45,7 +48,8 @@ void returnToRowDefaultOnDoubleClick (juce::Slider& slider, int row);
 
 /** Replaces the row's attachment with one binding slider to the row's parameter, with the tree's
     undo manager; an ID the tree does not hold binds nothing. */
-void attachRowSlider (juce::AudioProcessorValueTreeState& tree, ParameterRowArrays& rows, int row, juce::Slider& slider);
+void attachRowSlider (juce::AudioProcessorValueTreeState& tree, ParameterRowArrays& rows, int row,
+                      juce::Slider& slider);
 
 /** The panels' knob builder: the row's caption (in captionFont when given), a knob with the row's
     parameter ID as component ID, returning to the row's default on double-click, without a text

@@ -33,7 +33,7 @@ struct ProcessorServices
     tarvelo::PresetManager& presetManager;
     tarvelo::Brain& brain;
     juce::ValueTree& filterTreeState;   // a restore puts a new tree here: read it when it is needed
-    const juce::String& dataFolder;     // the product data folder's full path, no trailing separator
+    const juce::String& dataFolder;   // the product data folder's full path, no trailing separator
     juce::MidiKeyboardState& keyboardState;
     tarvelo::MidiCCLearnManager& midiCCLearnManager;
 
@@ -43,7 +43,7 @@ struct ProcessorServices
     const std::atomic<float>& lfoValue;
     const std::atomic<float>& modEnvelopeValue;
     const std::atomic<float>& meterLevel;
-    MTSClient* const& mtsClient;        // null means no client
+    MTSClient* const& mtsClient;   // null means no client
     std::atomic<int>& scaleRoot;
     platform::ScopedMessageBox& editorClosingMessageBox;
 };

@@ -37,7 +37,7 @@ std::optional<juce::int64> leadingNumber (const juce::String& text)
     }
     return negative ? -value : value;
 }
-} // namespace
+}   // namespace
 
 StructSetting::StructSetting() { resetToDefaults(); }
 

@@ -143,7 +143,7 @@ juce::String textAt (int position)
     const char* text = tooltipTexts[position].text;
     return text != nullptr ? juce::String::fromUTF8 (text) : juce::String();
 }
-} // namespace
+}   // namespace
 
 void setTooltipDeep (juce::Component& component, const juce::String& text)
 {

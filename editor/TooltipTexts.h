@@ -21,12 +21,25 @@ extern const TooltipText tooltipTexts[numParameterTooltips + numExtraTooltips];
 /** The extra texts, for controls that carry no parameter of their own. */
 namespace ExtraTooltip
 {
-    enum : int
-    {
-        dwpmHelp = 0, amfmHelp, warpStartHelp, attackHelper, keyTiltToggle, arpEditToggle, hostSyncState,
-        internalBpm, microtunerEditToggle, xyViewToggle, xTargetButton, yTargetButton, ccMapButton,
-        flowView, generatorButton, helpButton
-    };
+enum : int
+{
+    dwpmHelp = 0,
+    amfmHelp,
+    warpStartHelp,
+    attackHelper,
+    keyTiltToggle,
+    arpEditToggle,
+    hostSyncState,
+    internalBpm,
+    microtunerEditToggle,
+    xyViewToggle,
+    xTargetButton,
+    yTargetButton,
+    ccMapButton,
+    flowView,
+    generatorButton,
+    helpButton
+};
 }
 
 /** Puts text on component when it takes tooltips, else on those of its direct children that do

@@ -10,8 +10,8 @@ juce::String targetLanguageFor (const juce::String& userLanguage)
                                              "hu", "id", "it", "ja", "ko", "lt", "lv", "nb", "nl", "pl", "pt",
                                              "ro", "ru", "sk", "sl", "sv", "th", "tr", "uk", "vi", "zh" };
 
-    auto code = userLanguage.toLowerCase().upToFirstOccurrenceOf ("-", false, false)
-                                          .upToFirstOccurrenceOf ("_", false, false);
+    auto code =
+        userLanguage.toLowerCase().upToFirstOccurrenceOf ("-", false, false).upToFirstOccurrenceOf ("_", false, false);
     if (code == "no")
         code = "nb";
     return offered.contains (code) ? code : juce::String();
@@ -31,4 +31,7 @@ juce::String makeUrl (const juce::String& text, const juce::String& targetLangua
 
 juce::String getTranslatorLanguage() { return translator::targetLanguageFor (platform::getUserLanguage()); }
 
-juce::String makeTranslatorUrl (const juce::String& text) { return translator::makeUrl (text, getTranslatorLanguage()); }
+juce::String makeTranslatorUrl (const juce::String& text)
+{
+    return translator::makeUrl (text, getTranslatorLanguage());
+}

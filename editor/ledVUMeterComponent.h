@@ -9,8 +9,7 @@
     audio thread publishes and lets it fall back no faster than its own ballistics allow; it
     repaints only when its text or colour changed.
     Message thread only. */
-class ledVUMeterComponent : public juce::Component,
-                            public juce::Timer
+class ledVUMeterComponent : public juce::Component, public juce::Timer
 {
 public:
     explicit ledVUMeterComponent (ProcessorServices& processor);
@@ -23,7 +22,7 @@ public:
 
     void paint (juce::Graphics&) override;
 
-    float level = 0.0f;                  // linear amplitude 0..1
+    float level = 0.0f;   // linear amplitude 0..1
     juce::Colour colour { 0xff040480 };
     juce::String text;
 

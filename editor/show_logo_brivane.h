@@ -4,22 +4,22 @@
 
 namespace tarvelo
 {
-    /** The product logo: its picture drawn centred and never enlarged; the component's height
+/** The product logo: its picture drawn centred and never enlarged; the component's height
         follows its width at the picture's aspect. Takes no clicks. Message thread only. */
-    class show_logo_brivane : public juce::Component
-    {
-    public:
-        show_logo_brivane();
+class show_logo_brivane : public juce::Component
+{
+public:
+    show_logo_brivane();
 
-        void paint (juce::Graphics&) override;
-        void resized() override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
 
-        juce::Image picture;
+    juce::Image picture;
 
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (show_logo_brivane)
-    };
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (show_logo_brivane)
+};
 
-    /** A logo component holding the embedded logo picture (through the image cache). */
-    std::unique_ptr<show_logo_brivane> makeLogoComponent();
+/** A logo component holding the embedded logo picture (through the image cache). */
+std::unique_ptr<show_logo_brivane> makeLogoComponent();
 }

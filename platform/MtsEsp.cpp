@@ -9,7 +9,7 @@ namespace
 using VoidFn = void (*)();
 using BoolFn = bool (*)();
 using RatioFn = double (*) (char, char);
-using NameFn = const char* (*)();
+using NameFn = const char* (*) ();
 using IntFn = int (*)();
 
 /** The library's tuning queries; null where the library lacks one. */
@@ -32,7 +32,7 @@ struct TuningLibrary
     int clients = 0;
 };
 
-std::mutex libraryLock; // message thread only: registration and deregistration
+std::mutex libraryLock;   // message thread only: registration and deregistration
 TuningLibrary library;
 juce::String libraryPath { "/usr/local/lib/libMTS.so" };
 
@@ -67,12 +67,11 @@ void closeLibrary()
         dlclose (library.handle);
     library = TuningLibrary {};
 }
-} // namespace
+}   // namespace
 
 /** What a client keeps: a snapshot of the queries, so a voice never touches the shared record. */
 struct MTSClient : TuningQueries
-{
-};
+{};
 
 void MTS_SetLibraryPath (const juce::String& path)
 {

@@ -6,12 +6,12 @@
 #include <utility>
 
 #if JUCE_LINUX || JUCE_BSD
- #include <cerrno>
- #include <fcntl.h>
- #include <sys/wait.h>
- #include <unistd.h>
- #include <string>
- #include <vector>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <string>
+#include <vector>
 extern char** environ;
 #endif
 
@@ -29,11 +29,11 @@ bool canShowWindows()
 {
     if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
         return false;
-   #if JUCE_LINUX
+#if JUCE_LINUX
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty()
         && juce::SystemStats::getEnvironmentVariable ("WAYLAND_DISPLAY", {}).isEmpty())
         return false;
-   #endif
+#endif
     return true;
 }
 
@@ -58,12 +58,12 @@ bool revealInFileBrowser (const juce::File& fileOrFolder)
 
 namespace
 {
-Opener& currentOpener()
-{
-    static Opener opener;
-    return opener;
-}
-} // namespace
+    Opener& currentOpener()
+    {
+        static Opener opener;
+        return opener;
+    }
+}   // namespace
 
 bool openWithDesktop (const juce::String& urlOrPath)
 {
@@ -75,31 +75,29 @@ bool openWithDesktop (const juce::String& urlOrPath)
     return startDetachedProcess ({ "xdg-open", urlOrPath });
 }
 
-Opener replaceOpener (Opener newOpener)
-{
-    return std::exchange (currentOpener(), std::move (newOpener));
-}
+Opener replaceOpener (Opener newOpener) { return std::exchange (currentOpener(), std::move (newOpener)); }
 
 #if JUCE_LINUX || JUCE_BSD
 namespace
 {
-juce::String findProgram (const juce::String& name)
-{
-    if (name.containsChar ('/'))
-        return access (name.toRawUTF8(), X_OK) == 0 ? name : juce::String();
-
-    auto path = juce::SystemStats::getEnvironmentVariable ("PATH", {});
-    if (path.isEmpty())
-        path = "/usr/local/bin:/usr/bin:/bin";
-    for (const auto& folder : juce::StringArray::fromTokens (path, ":", {}))
+    juce::String findProgram (const juce::String& name)
     {
-        const auto candidate = (folder.isEmpty() ? juce::String (".") : folder) + "/" + name;
-        if (access (candidate.toRawUTF8(), X_OK) == 0 && ! juce::File::createFileWithoutCheckingPath (candidate).isDirectory())
-            return candidate;
+        if (name.containsChar ('/'))
+            return access (name.toRawUTF8(), X_OK) == 0 ? name : juce::String();
+
+        auto path = juce::SystemStats::getEnvironmentVariable ("PATH", {});
+        if (path.isEmpty())
+            path = "/usr/local/bin:/usr/bin:/bin";
+        for (const auto& folder : juce::StringArray::fromTokens (path, ":", {}))
+        {
+            const auto candidate = (folder.isEmpty() ? juce::String (".") : folder) + "/" + name;
+            if (access (candidate.toRawUTF8(), X_OK) == 0
+                && ! juce::File::createFileWithoutCheckingPath (candidate).isDirectory())
+                return candidate;
+        }
+        return {};
     }
-    return {};
-}
-} // namespace
+}   // namespace
 
 bool startDetachedProcess (const juce::StringArray& arguments)
 {

@@ -49,7 +49,8 @@ ScopedMessageBox ScopedMessageBox::show (const juce::MessageBoxOptions& options,
     JUCE_ASSERT_MESSAGE_THREAD
 
     auto* associated = options.getAssociatedComponent();
-    auto& lookAndFeel = associated != nullptr ? associated->getLookAndFeel() : juce::LookAndFeel::getDefaultLookAndFeel();
+    auto& lookAndFeel = associated != nullptr ? associated->getLookAndFeel()
+                                              : juce::LookAndFeel::getDefaultLookAndFeel();
 
     // As AlertWindow::showAsync builds it, but with the window in our hands.
     auto* window = lookAndFeel.createAlertWindow (options.getTitle(), options.getMessage(), options.getButtonText (0),
@@ -65,12 +66,12 @@ ScopedMessageBox ScopedMessageBox::show (const juce::MessageBoxOptions& options,
 
     // The callback holds the box only weakly: once every holder is gone, nothing is called.
     std::weak_ptr<Box> weakBox = box;
-    window->enterModalState (true, juce::ModalCallbackFunction::create ([weakBox] (int result)
-    {
-        if (auto b = weakBox.lock())
-            if (auto callback = std::exchange (b->onResult, nullptr))
-                callback (result);
-    }), true);
+    window->enterModalState (true, juce::ModalCallbackFunction::create ([weakBox] (int result) {
+                                 if (auto b = weakBox.lock())
+                                     if (auto callback = std::exchange (b->onResult, nullptr))
+                                         callback (result);
+                             }),
+                             true);
 
     return ScopedMessageBox (std::move (box));
 }

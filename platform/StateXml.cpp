@@ -40,8 +40,9 @@ bool skipPast (const char*& p, const char* terminator) noexcept
 bool isPlainEntity (const char* p) noexcept
 {
     for (auto* name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
-        if (juce::CharacterFunctions::compareIgnoreCaseUpTo (juce::CharPointer_ASCII (p), juce::CharPointer_ASCII (name),
-                                                             (int) std::strlen (name)) == 0)
+        if (juce::CharacterFunctions::compareIgnoreCaseUpTo (juce::CharPointer_ASCII (p),
+                                                             juce::CharPointer_ASCII (name), (int) std::strlen (name))
+            == 0)
             return true;
 
     if (*p++ != '#')
@@ -62,18 +63,25 @@ int decimalPlacesFor (double magnitude) noexcept
 {
     if (magnitude < 1.0)
     {
-        if (magnitude >= 1.0e-1) return 16;
-        if (magnitude >= 1.0e-2) return 17;
-        if (magnitude >= 1.0e-3) return 18;
+        if (magnitude >= 1.0e-1)
+            return 16;
+        if (magnitude >= 1.0e-2)
+            return 17;
+        if (magnitude >= 1.0e-3)
+            return 18;
         return magnitude >= 1.0e-4 ? 19 : 20;
     }
-    if (magnitude < 1.0e1) return 15;
-    if (magnitude < 1.0e2) return 14;
-    if (magnitude < 1.0e3) return 13;
-    if (magnitude < 1.0e4) return 12;
+    if (magnitude < 1.0e1)
+        return 15;
+    if (magnitude < 1.0e2)
+        return 14;
+    if (magnitude < 1.0e3)
+        return 13;
+    if (magnitude < 1.0e4)
+        return 12;
     return magnitude < 1.0e5 ? 11 : 10;
 }
-} // namespace
+}   // namespace
 
 juce::String StateXml::toValidUtf8 (const char* bytes, int numBytes)
 {
@@ -82,10 +90,11 @@ juce::String StateXml::toValidUtf8 (const char* bytes, int numBytes)
     for (int i = 0; i < numBytes && bytes[i] != 0;)
     {
         const auto lead = (unsigned char) bytes[i];
-        const int extra = lead < 0x80 ? 0
-                        : (lead >= 0xc2 && lead <= 0xdf) ? 1
-                        : (lead >= 0xe0 && lead <= 0xef) ? 2
-                        : (lead >= 0xf0 && lead <= 0xf4) ? 3 : -1;
+        const int extra = lead < 0x80                      ? 0
+                          : (lead >= 0xc2 && lead <= 0xdf) ? 1
+                          : (lead >= 0xe0 && lead <= 0xef) ? 2
+                          : (lead >= 0xf0 && lead <= 0xf4) ? 3
+                                                           : -1;
         bool wellFormed = extra >= 0 && i + extra < numBytes;
         for (int k = 1; wellFormed && k <= extra; ++k)
             wellFormed = ((unsigned char) bytes[i + k] & 0xc0) == 0x80;
@@ -129,7 +138,7 @@ int StateXml::nestingDepth (const juce::String& text)
         if (startsWith (p, "!--"))
         {
             if (! skipPast (p, "-->"))
-                break; // the parser stops at an unterminated comment too
+                break;   // the parser stops at an unterminated comment too
             continue;
         }
         if (startsWith (p, "![CDATA["))
@@ -139,11 +148,11 @@ int StateXml::nestingDepth (const juce::String& text)
             continue;
         }
         if (*p == '!')
-            return -1; // a DTD: its entities can expand into markup
+            return -1;   // a DTD: its entities can expand into markup
         if (*p == '?')
         {
             if (depth > 0)
-                return -1; // inside an element, one followed by text sends the parser round for ever
+                return -1;   // inside an element, one followed by text sends the parser round for ever
             if (! skipPast (p, "?>"))
                 break;
             continue;
@@ -162,7 +171,7 @@ int StateXml::nestingDepth (const juce::String& text)
         {
             const char t = *p;
             if (t == 0)
-                return juce::jmax (deepest, depth + 1); // the text ends inside this tag: no deeper
+                return juce::jmax (deepest, depth + 1);   // the text ends inside this tag: no deeper
             if (t == '<')
                 return -1;
             if (t == '&' && ! isPlainEntity (p + 1))
@@ -184,7 +193,7 @@ int StateXml::nestingDepth (const juce::String& text)
         }
         ++p;
         if (previous == '/')
-            deepest = juce::jmax (deepest, depth + 1); // an empty element
+            deepest = juce::jmax (deepest, depth + 1);   // an empty element
         else
             deepest = juce::jmax (deepest, ++depth);
     }
@@ -202,8 +211,8 @@ std::unique_ptr<juce::XmlElement> StateXml::fromBinary (const void* data, int si
     if (stringLength <= 0)
         return {};
 
-    return parseUntrusted (toValidUtf8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, stringLength)),
-                           maxNestingDepth);
+    return parseUntrusted (
+        toValidUtf8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, stringLength)), maxNestingDepth);
 }
 
 double StateXml::readDouble (const juce::String& text)
@@ -242,7 +251,8 @@ std::unique_ptr<juce::XmlElement> StateXml::parseUntrusted (const juce::String& 
     return juce::parseXML (text);
 }
 
-std::unique_ptr<juce::XmlElement> StateXml::parseUntrustedFile (const juce::File& file, juce::int64 maxBytes, int maxDepth)
+std::unique_ptr<juce::XmlElement> StateXml::parseUntrustedFile (const juce::File& file, juce::int64 maxBytes,
+                                                                int maxDepth)
 {
     if (! file.existsAsFile() || file.getSize() > maxBytes)
         return {};
@@ -261,7 +271,7 @@ std::unique_ptr<juce::XmlElement> StateXml::parseUntrustedFile (const juce::File
 juce::String StateXml::writeDouble (double value)
 {
     if (! std::isfinite (value))
-        return juce::String (value); // "inf", "-inf", "nan": no decimal point for a locale to change
+        return juce::String (value);   // "inf", "-inf", "nan": no decimal point for a locale to change
 
     // JUCE's precision for a double attribute, formatted by std::to_chars, which never looks at a locale.
     const double magnitude = std::abs (value);

@@ -16,52 +16,52 @@
 */
 namespace StateXml
 {
-    /** The deepest nesting a state may have. Ours nests three levels: root, FilterTreeState, its children. */
-    constexpr int maxNestingDepth = 64;
+/** The deepest nesting a state may have. Ours nests three levels: root, FilterTreeState, its children. */
+constexpr int maxNestingDepth = 64;
 
-    /** The bytes as UTF-8 text, up to the first zero byte or numBytes, with every malformed sequence
+/** The bytes as UTF-8 text, up to the first zero byte or numBytes, with every malformed sequence
         replaced by U+FFFD. JUCE steps over a sequence by its lead byte alone, so a malformed one
         can hide the markup after it from the scan, or make the parser step past the end of the text. */
-    juce::String toValidUtf8 (const char* bytes, int numBytes);
+juce::String toValidUtf8 (const char* bytes, int numBytes);
 
-    /** The deepest element nesting JUCE's parser would reach in text (valid UTF-8, as toValidUtf8
+/** The deepest element nesting JUCE's parser would reach in text (valid UTF-8, as toValidUtf8
         makes it), never less than it reaches;
         -1 when the text holds something the scan refuses to follow: a DTD or other declaration,
         a '<' inside a tag, an entity other than the five predefined ones and character codes, or
         a processing instruction inside an element (on one followed by text the parser never ends). */
-    int nestingDepth (const juce::String& text);
+int nestingDepth (const juce::String& text);
 
-    /** As juce::String::getDoubleValue, but a number whose exponent is beyond any double reads as
+/** As juce::String::getDoubleValue, but a number whose exponent is beyond any double reads as
         infinity or zero: JUCE adds up the exponent's digits in an int, which more than nine overflow.
         Like JUCE's, it reads a '.' as the decimal point whatever the process's locale. */
-    double readDouble (const juce::String& text);
+double readDouble (const juce::String& text);
 
-    /** A number as juce::XmlElement writes a double attribute (and a ValueTree a double property)
+/** A number as juce::XmlElement writes a double attribute (and a ValueTree a double property)
         in the classic locale: "1.0", "0.5", "0.300000011920929", "1.0e-6". The same whatever the
         global C++ locale: JUCE 7 writes its numbers through a stream of the global locale, so a
         host that sets a German or French one makes JUCE write "0,5", which reads back as 0. */
-    juce::String writeDouble (double value);
+juce::String writeDouble (double value);
 
-    /** A number with at most significantDigits significant digits, as printf's "%.*g" writes it in
+/** A number with at most significantDigits significant digits, as printf's "%.*g" writes it in
         the C locale (juce::String (double) in the classic locale, for 6): "0.304", "18000", "1e-05".
         The same whatever the global locale. */
-    juce::String writeDouble (double value, int significantDigits);
+juce::String writeDouble (double value, int significantDigits);
 
-    /** A number with exactly this many decimals ("0.500"), as juce::String (value, decimals) writes
+/** A number with exactly this many decimals ("0.500"), as juce::String (value, decimals) writes
         it in the classic locale, but the same whatever the global locale: for fields a user reads
         and that are read back, where "0,500" would read as 0. */
-    juce::String writeFixed (double value, int decimals);
+juce::String writeFixed (double value, int decimals);
 
-    /** The parsed document of text (valid UTF-8, as toValidUtf8 makes it); null when nestingDepth
+/** The parsed document of text (valid UTF-8, as toValidUtf8 makes it); null when nestingDepth
         refuses the text, when it nests deeper than maxDepth, or when it doesn't parse. */
-    std::unique_ptr<juce::XmlElement> parseUntrusted (const juce::String& text, int maxDepth);
+std::unique_ptr<juce::XmlElement> parseUntrusted (const juce::String& text, int maxDepth);
 
-    /** parseUntrusted on the text of a file of at most maxBytes (made valid UTF-8 first); null when
+/** parseUntrusted on the text of a file of at most maxBytes (made valid UTF-8 first); null when
         the file is missing or larger, can't be read, or its text is refused or doesn't parse. */
-    std::unique_ptr<juce::XmlElement> parseUntrustedFile (const juce::File& file, juce::int64 maxBytes, int maxDepth);
+std::unique_ptr<juce::XmlElement> parseUntrustedFile (const juce::File& file, juce::int64 maxBytes, int maxDepth);
 
-    /** As juce::AudioProcessor::getXmlFromBinary (the "VC2!" header, a length, then UTF-8 text),
+/** As juce::AudioProcessor::getXmlFromBinary (the "VC2!" header, a length, then UTF-8 text),
         but with the text made valid UTF-8 first, and null for text that nestingDepth refuses or
         that nests deeper than maxNestingDepth. */
-    std::unique_ptr<juce::XmlElement> fromBinary (const void* data, int sizeInBytes);
+std::unique_ptr<juce::XmlElement> fromBinary (const void* data, int sizeInBytes);
 }

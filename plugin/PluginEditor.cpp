@@ -35,10 +35,7 @@ juce::Rectangle<int> DrelinAudioProcessorEditor::mainWindowBounds (float scale)
              juce::roundToInt ((float) MainWindow::logicalHeight / scale) };
 }
 
-void DrelinAudioProcessorEditor::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colour (0xff808080));
-}
+void DrelinAudioProcessorEditor::paint (juce::Graphics& g) { g.fillAll (juce::Colour (0xff808080)); }
 
 void DrelinAudioProcessorEditor::resized()
 {

@@ -57,12 +57,23 @@ float skewForRow (int row)
     using namespace ParameterRow;
     switch (row)
     {
-        case oscfix: case sv1: case attack1: case decay1: case release1: case vibrate:
-        case sweeprate: case nfhertz: case hshertz: case hphertz: case lphertz: case mod:
-            return 0.4f;
-        case kbhz2: case gliderate: return 0.5f;
+        case oscfix:
+        case sv1:
+        case attack1:
+        case decay1:
+        case release1:
+        case vibrate:
+        case sweeprate:
+        case nfhertz:
+        case hshertz:
+        case hphertz:
+        case lphertz:
+        case mod: return 0.4f;
+        case kbhz2:
+        case gliderate: return 0.5f;
         case wr3: return 0.6f;
-        case volume1: case drymix: return 0.8f;
+        case volume1:
+        case drymix: return 0.8f;
         case kbgain: return 1.4f;
         case se1:
         {
@@ -73,13 +84,12 @@ float skewForRow (int row)
         default: return 1.0f;
     }
 }
-} // namespace
+}   // namespace
 
 //==============================================================================
 DrelinAudioProcessor::DrelinAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      brain (apvts, presetManager, brainDataFile()),
-      apvts (*this, &undoManager, stateType, createParameterLayout()),
+      brain (apvts, presetManager, brainDataFile()), apvts (*this, &undoManager, stateType, createParameterLayout()),
       presetManager (apvts)
 {
     initDataFolder ("Brivane_Synth");
@@ -99,7 +109,8 @@ DrelinAudioProcessor::DrelinAudioProcessor()
     presetManager.loadAllPresets();
     presetManager.selectPresetByName ("Brivane Space");
 
-    midiCCLearnManager.initialise (getDataFolder().getChildFile ("Brivane_Synth").getChildFile ("midiCCMap.svd"), apvts);
+    midiCCLearnManager.initialise (getDataFolder().getChildFile ("Brivane_Synth").getChildFile ("midiCCMap.svd"),
+                                   apvts);
     brain.initialise ({ "mwtarget", "pe1", "masterpitch", "microtuner" });
 }
 
@@ -117,7 +128,7 @@ void DrelinAudioProcessor::initDataFolder (const juce::String& folderName)
     dataFolder = dataFolderFile.getFullPathName();
 
     auto result = platform::getDataFolder() == juce::File() ? juce::Result::fail ("No application-data folder")
-                                                           : dataFolderFile.createDirectory();
+                                                            : dataFolderFile.createDirectory();
     // Another instance may have created it at the same moment; what matters is that it is there.
     if (result.failed() && dataFolderFile.isDirectory())
         result = juce::Result::ok();
@@ -140,7 +151,9 @@ juce::AudioProcessorValueTreeState::ParameterLayout DrelinAudioProcessor::create
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
     // Texts that depend on other parameters read them when asked, through the cached pointers.
-    auto value = [this] (int row) { return parameterValues[(size_t) row] != nullptr ? getParameterValue (row) : parameterTable[row].defaultValue; };
+    auto value = [this] (int row) {
+        return parameterValues[(size_t) row] != nullptr ? getParameterValue (row) : parameterTable[row].defaultValue;
+    };
     const float noiseDeadZone = parameterTable[se1].interval;
 
     for (int row = 0; row < numParameters; ++row)
@@ -150,8 +163,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout DrelinAudioProcessor::create
 
         if (row == md1 || row == oscchoice)
         {
-            layout.add (std::make_unique<juce::AudioParameterChoice> (id, p.name, row == md1 ? pitchTrackNames : oscillatorModeNames,
-                                                                      (int) p.defaultValue));
+            layout.add (std::make_unique<juce::AudioParameterChoice> (
+                id, p.name, row == md1 ? pitchTrackNames : oscillatorModeNames, (int) p.defaultValue));
             continue;
         }
 
@@ -161,29 +174,50 @@ juce::AudioProcessorValueTreeState::ParameterLayout DrelinAudioProcessor::create
         std::function<float (const juce::String&)> fromText;
         switch (row)
         {
-            case ps1: case pe1: toText = [] (float x, int) { return ParameterTexts::semitoneText (x); }; break;
-            case pt1: toText = [this] (float x, int) { return ParameterTexts::pulseTimeText (x, (float) sampleRate.load (std::memory_order_relaxed)); }; break;
-            case qt1: toText = [value] (float x, int) { return ParameterTexts::pitchText (x, value (oscchoice), value (md1)); }; break;
+            case ps1:
+            case pe1: toText = [] (float x, int) { return ParameterTexts::semitoneText (x); }; break;
+            case pt1:
+                toText = [this] (float x, int) {
+                    return ParameterTexts::pulseTimeText (x, (float) sampleRate.load (std::memory_order_relaxed));
+                };
+                break;
+            case qt1:
+                toText = [value] (float x, int) {
+                    return ParameterTexts::pitchText (x, value (oscchoice), value (md1));
+                };
+                break;
             case oscfix: toText = [] (float x, int) { return ParameterTexts::beatingText (x); }; break;
             case se1:
-                toText = [noiseDeadZone] (float x, int) { return ParameterTexts::noiseEnvelopeText (x, noiseDeadZone); };
-                fromText = [noiseDeadZone] (const juce::String& t) { return ParameterTexts::noiseEnvelopeFromText (t, noiseDeadZone); };
+                toText = [noiseDeadZone] (float x, int) {
+                    return ParameterTexts::noiseEnvelopeText (x, noiseDeadZone);
+                };
+                fromText = [noiseDeadZone] (const juce::String& t) {
+                    return ParameterTexts::noiseEnvelopeFromText (t, noiseDeadZone);
+                };
                 break;
             case sf1: toText = [] (float x, int) { return ParameterTexts::noiseHighPassText (x); }; break;
             case bpfilter1: toText = [] (float x, int) { return ParameterTexts::filterModeText (x); }; break;
             case qafilter1: toText = [] (float x, int) { return ParameterTexts::resonanceText (x); }; break;
             case crap: toText = [] (float x, int) { return ParameterTexts::saturationText (x); }; break;
-            case attack1: case decay1: case release1: toText = [] (float x, int) { return ParameterTexts::envelopeTimeText (x); }; break;
+            case attack1:
+            case decay1:
+            case release1: toText = [] (float x, int) { return ParameterTexts::envelopeTimeText (x); }; break;
             case sustain1: toText = [] (float x, int) { return ParameterTexts::sustainLevelText (x); }; break;
             case velocity1: toText = [] (float x, int) { return ParameterTexts::tenthsText (x); }; break;
             case arprate: toText = [] (float x, int) { return ParameterTexts::arpRateText (x); }; break;
             case lfowave: toText = [] (float x, int) { return ParameterTexts::lfoShapeText (x); }; break;
-            case lforate: toText = [value] (float x, int) { return ParameterTexts::lfoRateText (x, value (lfosync)); }; break;
-            case vibrate: toText = [] (float x, int) { return ParameterTexts::vibratoRateText (x); }; break;
-            case sweeprate: case nfhertz: case hshertz: case hphertz: case lphertz:
-                toText = [] (float x, int) { return ParameterTexts::frequencyText (x); };
+            case lforate:
+                toText = [value] (float x, int) { return ParameterTexts::lfoRateText (x, value (lfosync)); };
                 break;
-            case delay: toText = [value] (float x, int) { return ParameterTexts::delayTimeText (x, value (fxsync)); }; break;
+            case vibrate: toText = [] (float x, int) { return ParameterTexts::vibratoRateText (x); }; break;
+            case sweeprate:
+            case nfhertz:
+            case hshertz:
+            case hphertz:
+            case lphertz: toText = [] (float x, int) { return ParameterTexts::frequencyText (x); }; break;
+            case delay:
+                toText = [value] (float x, int) { return ParameterTexts::delayTimeText (x, value (fxsync)); };
+                break;
             case masterpitch:
                 toText = [] (float x, int) { return ParameterTexts::masterPitchText (x); };
                 fromText = [] (const juce::String& t) { return ParameterTexts::masterPitchFromText (t); };
@@ -225,15 +259,9 @@ bool DrelinAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
     return layouts.inputBuses.isEmpty() && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
-juce::AudioProcessorEditor* DrelinAudioProcessor::createEditor()
-{
-    return new DrelinAudioProcessorEditor (*this);
-}
+juce::AudioProcessorEditor* DrelinAudioProcessor::createEditor() { return new DrelinAudioProcessorEditor (*this); }
 
-bool DrelinAudioProcessor::hasEditor() const
-{
-    return true;
-}
+bool DrelinAudioProcessor::hasEditor() const { return true; }
 
 //==============================================================================
 void DrelinAudioProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
@@ -283,10 +311,7 @@ void DrelinAudioProcessor::prepareToPlay (double newSampleRate, int maximumExpec
     sleepAfterSamples = juce::jmax (1, roundEven (2.3 * sr));
 }
 
-void DrelinAudioProcessor::releaseResources()
-{
-    keyboardState.reset();
-}
+void DrelinAudioProcessor::releaseResources() { keyboardState.reset(); }
 
 void DrelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
@@ -317,8 +342,8 @@ void DrelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     readHostTransport();
     runArpeggiator (buffer, engineMidi);
 
-    globalEnvelope.setParameters (getParameterValue (attack1), getParameterValue (decay1),
-                                  getParameterValue (sustain1), getParameterValue (release1));
+    globalEnvelope.setParameters (getParameterValue (attack1), getParameterValue (decay1), getParameterValue (sustain1),
+                                  getParameterValue (release1));
     modEnvelopeValue.store (globalEnvelope.processBlock (n, engineMidi));
 
     setVoiceLfoRates (secondsPerBeat);
@@ -571,7 +596,7 @@ void DrelinAudioProcessor::handleBlockMidi (const juce::MidiBuffer& midi) noexce
         }
         else if (kind == 0x90 && data[2] > 0)
         {
-            globalLfo.restart(); // the displayed LFO's phase follows the last note played
+            globalLfo.restart();   // the displayed LFO's phase follows the last note played
         }
         else if (kind == 0xb0 && data[1] == 64)
         {
@@ -615,7 +640,8 @@ void DrelinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         {
             const int row = findParameterIndex (id);
             if (row >= 0)
-                child->setAttribute ("value", StateXml::writeDouble ((double) parameterTable[row].defaultValue, 6)); // "0.304"
+                child->setAttribute ("value",
+                                     StateXml::writeDouble ((double) parameterTable[row].defaultValue, 6));   // "0.304"
         }
     }
 
@@ -644,7 +670,7 @@ void DrelinAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (data == nullptr || sizeInBytes <= 8)
         return;
 
-    auto xml = StateXml::fromBinary (data, sizeInBytes); // refuses nesting that would overflow the stack
+    auto xml = StateXml::fromBinary (data, sizeInBytes);   // refuses nesting that would overflow the stack
     if (xml == nullptr)
         return;
 
@@ -658,11 +684,11 @@ void DrelinAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
     auto microtuner = tree.getChildWithName (microtunerId);
     const double storedRoot = finiteNumberOr (microtuner.getProperty (scaleRootId), 0.0);
-    scaleRoot.store ((int) juce::jlimit (-2.0e9, 2.0e9, storedRoot)); // only guards the cast
+    scaleRoot.store ((int) juce::jlimit (-2.0e9, 2.0e9, storedRoot));   // only guards the cast
 
     auto filter = tree.getChildWithName (filterTreeState.getType());
     if (filter.isValid())
-        filterTreeState = filter.createCopy(); // listeners hear that the tree was replaced
+        filterTreeState = filter.createCopy();   // listeners hear that the tree was replaced
 
     for (auto* child : { &bpm, &microtuner, &filter })
         if (child->isValid())
@@ -687,7 +713,4 @@ void DrelinAudioProcessor::setStateInformation (const void* data, int sizeInByte
 }
 
 //==============================================================================
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new DrelinAudioProcessor();
-}
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new DrelinAudioProcessor(); }

@@ -135,14 +135,17 @@ public:
     void applyVoiceCount (int count) noexcept;
 
     /** Current plain value of a parameter-table row. Any thread. */
-    float getParameterValue (int row) const noexcept { return parameterValues[(size_t) row]->load (std::memory_order_relaxed); }
+    float getParameterValue (int row) const noexcept
+    {
+        return parameterValues[(size_t) row]->load (std::memory_order_relaxed);
+    }
 
     //==============================================================================
     // Members, in construction order. The editor reads and writes only those it is documented to.
     juce::String dataFolder;
     juce::File dataFolderFile;
     tarvelo::MidiCCLearnManager midiCCLearnManager;
-    tarvelo::Brain brain; // built before the tree and the preset manager: it only keeps references to them
+    tarvelo::Brain brain;   // built before the tree and the preset manager: it only keeps references to them
     juce::AudioProcessorValueTreeState apvts;
     tarvelo::PresetManager presetManager;
     juce::UndoManager undoManager;
@@ -173,10 +176,10 @@ public:
     // Room kept in engineMidi for the on-screen keyboard's notes of one block.
     static constexpr int onScreenKeyEvents = 256;
 
-    ShineChorusFx shineChorusFx;  // "FX3"
-    tarvelo::Autogain_Eq autogainEq; // "FX1"
-    OutputStage outputStage;      // DC blocker, master gain, limiter, meter
-    AmpliFx ampliFx;              // "FX2"
+    ShineChorusFx shineChorusFx;   // "FX3"
+    tarvelo::Autogain_Eq autogainEq;   // "FX1"
+    OutputStage outputStage;   // DC blocker, master gain, limiter, meter
+    AmpliFx ampliFx;   // "FX2"
     BypassCrossfader ampCrossfader, fxCrossfader;
 
     // Effects sleep after a stretch of silence with no voice sounding.
@@ -187,8 +190,8 @@ public:
     bool voicesActive = false;
 
     std::atomic<float> modEnvelopeValue { 0.0f };
-    AdsrEnvelope globalEnvelope; // displays only
-    LFO globalLfo { 44100.0f };  // displays only
+    AdsrEnvelope globalEnvelope;   // displays only
+    LFO globalLfo { 44100.0f };   // displays only
     std::atomic<float> lfoValue { 0.0f };
     int lfoWaveIndex = -1;
     std::atomic<float> meterLevel { 0.0f };
@@ -211,9 +214,24 @@ public:
     platform::ScopedMessageBox editorClosingMessageBox;
 
     /** The members above as the editor sees them. */
-    ProcessorServices services { *this, apvts, undoManager, presetManager, brain, filterTreeState, dataFolder,
-                                 keyboardState, midiCCLearnManager, internalBpm, displayBpm, hostSynced, lfoValue,
-                                 modEnvelopeValue, meterLevel, mtsClient, scaleRoot, editorClosingMessageBox };
+    ProcessorServices services { *this,
+                                 apvts,
+                                 undoManager,
+                                 presetManager,
+                                 brain,
+                                 filterTreeState,
+                                 dataFolder,
+                                 keyboardState,
+                                 midiCCLearnManager,
+                                 internalBpm,
+                                 displayBpm,
+                                 hostSynced,
+                                 lfoValue,
+                                 modEnvelopeValue,
+                                 meterLevel,
+                                 mtsClient,
+                                 scaleRoot,
+                                 editorClosingMessageBox };
 
 private:
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();

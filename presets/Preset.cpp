@@ -4,8 +4,7 @@ namespace tarvelo
 {
 Preset::Preset (const juce::XmlElement& documentToCopy, const juce::String& path)
     : document (documentToCopy), info (PresetInfo::fromXml (documentToCopy)), file (path)
-{
-}
+{}
 
 bool Preset::writeInfo (const PresetInfo& newInfo)
 {
@@ -25,7 +24,8 @@ bool writePresetFile (const juce::XmlElement& document, const juce::File& file)
 
     // XmlElement::writeTo (File) names its temporary file after the target plus 13 characters,
     // which the longest preset names can't take; a short hidden name that no scan reads instead.
-    juce::TemporaryFile temporary (file, file.getParentDirectory().getNonexistentChildFile (".preset-save", ".tmp", false));
+    juce::TemporaryFile temporary (file,
+                                   file.getParentDirectory().getNonexistentChildFile (".preset-save", ".tmp", false));
     {
         juce::FileOutputStream out (temporary.getFile());
         if (! out.openedOk())

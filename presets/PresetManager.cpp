@@ -12,66 +12,66 @@ namespace tarvelo
 {
 namespace
 {
-const juce::Identifier paramType { "PARAM" };
-const juce::Identifier idProperty { "id" };
-const juce::Identifier valueProperty { "value" };
-const juce::Identifier nameProperty { "name" };
+    const juce::Identifier paramType { "PARAM" };
+    const juce::Identifier idProperty { "id" };
+    const juce::Identifier valueProperty { "value" };
+    const juce::Identifier nameProperty { "name" };
 
-/** A number as C's printf would write it with "%.10g", whatever the process's locale. */
-juce::String formatGeneral (double value) { return StateXml::writeDouble (value, 10); }
+    /** A number as C's printf would write it with "%.10g", whatever the process's locale. */
+    juce::String formatGeneral (double value) { return StateXml::writeDouble (value, 10); }
 
-/** A parameter's default in its own units. */
-double plainDefault (const juce::RangedAudioParameter& p)
-{
-    return p.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, p.getDefaultValue()));
-}
+    /** A parameter's default in its own units. */
+    double plainDefault (const juce::RangedAudioParameter& p)
+    {
+        return p.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, p.getDefaultValue()));
+    }
 
-std::optional<double> parseFiniteNumber (const juce::String& text)
-{
-    const auto t = text.trim();
-    if (t.isEmpty() || ! t.containsOnly ("0123456789+-.eE"))
-        return {};
-    const double v = StateXml::readDouble (t);
-    if (! std::isfinite (v))
-        return {};
-    return v;
-}
+    std::optional<double> parseFiniteNumber (const juce::String& text)
+    {
+        const auto t = text.trim();
+        if (t.isEmpty() || ! t.containsOnly ("0123456789+-.eE"))
+            return {};
+        const double v = StateXml::readDouble (t);
+        if (! std::isfinite (v))
+            return {};
+        return v;
+    }
 
-/** The value text a stored value must be replaced by so that it loads as a finite number inside
+    /** The value text a stored value must be replaced by so that it loads as a finite number inside
     the parameter's range; nothing when the stored text is fine as it is. */
-std::optional<juce::String> repairedValueText (const juce::RangedAudioParameter& p, const juce::String& stored)
-{
-    const auto& range = p.getNormalisableRange();
-    const auto number = parseFiniteNumber (stored);
-    if (! number)
-        return formatGeneral (plainDefault (p));
-    if (*number < range.start || *number > range.end)
-        return formatGeneral (juce::jlimit ((double) range.start, (double) range.end, *number));
-    return {};
-}
+    std::optional<juce::String> repairedValueText (const juce::RangedAudioParameter& p, const juce::String& stored)
+    {
+        const auto& range = p.getNormalisableRange();
+        const auto number = parseFiniteNumber (stored);
+        if (! number)
+            return formatGeneral (plainDefault (p));
+        if (*number < range.start || *number > range.end)
+            return formatGeneral (juce::jlimit ((double) range.start, (double) range.end, *number));
+        return {};
+    }
 
-/** The IDs of the processor's ranged parameters, in the processor's order. */
-juce::StringArray rangedParameterIds (juce::AudioProcessorValueTreeState& apvts)
-{
-    juce::StringArray ids;
-    for (auto* p : apvts.processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-            ids.add (ranged->getParameterID());
-    return ids;
-}
+    /** The IDs of the processor's ranged parameters, in the processor's order. */
+    juce::StringArray rangedParameterIds (juce::AudioProcessorValueTreeState& apvts)
+    {
+        juce::StringArray ids;
+        for (auto* p : apvts.processor.getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+                ids.add (ranged->getParameterID());
+        return ids;
+    }
 
-/** Calls each hook of the list in order. A handler may destroy a hook (closing the editor, say):
+    /** Calls each hook of the list in order. A handler may destroy a hook (closing the editor, say):
     walks a copy and skips the ones gone meanwhile. */
-template <typename Call>
-void callHooks (const std::vector<PresetLoadedHook*>& hooks, Call call)
-{
-    const auto copy = hooks;
-    for (auto* hook : copy)
-        if (std::find (hooks.begin(), hooks.end(), hook) != hooks.end())
-            call (*hook);
-}
+    template <typename Call>
+    void callHooks (const std::vector<PresetLoadedHook*>& hooks, Call call)
+    {
+        const auto copy = hooks;
+        for (auto* hook : copy)
+            if (std::find (hooks.begin(), hooks.end(), hook) != hooks.end())
+                call (*hook);
+    }
 
-} // namespace
+}   // namespace
 
 //==============================================================================
 juce::File getProductDataFolder()
@@ -84,8 +84,7 @@ juce::File getProductDataFolder()
 
 LoadedPreset::LoadedPreset (const juce::ValueTree& stateToKeep)
     : state (stateToKeep), info (PresetInfo::fromValueTree (stateToKeep))
-{
-}
+{}
 
 //==============================================================================
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& parameterTree, const juce::File& folder)
@@ -101,11 +100,12 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& parameterTree,
 
 PresetManager::~PresetManager()
 {
-    jassert (loadedHooks.empty()); // every hook's owner (an editor panel) is gone before the processor
+    jassert (loadedHooks.empty());   // every hook's owner (an editor panel) is gone before the processor
     apvts.state.removeListener (this);
 }
 
-PresetLoadedHook::PresetLoadedHook (PresetManager& m, std::function<void (const Preset*)> h, std::function<void()> changed)
+PresetLoadedHook::PresetLoadedHook (PresetManager& m, std::function<void (const Preset*)> h,
+                                    std::function<void()> changed)
     : manager (m), handler (std::move (h)), changedWithoutLoadHandler (std::move (changed))
 {
     manager.loadedHooks.push_back (this);
@@ -157,8 +157,7 @@ void PresetManager::loadPreset (Preset* preset)
         const auto* loaded = currentPreset;
         if (onPresetLoaded)
             onPresetLoaded (loaded);
-        callHooks (loadedHooks, [loaded] (PresetLoadedHook& hook)
-        {
+        callHooks (loadedHooks, [loaded] (PresetLoadedHook& hook) {
             if (hook.handler)
                 hook.handler (loaded);
         });
@@ -168,8 +167,7 @@ void PresetManager::loadPreset (Preset* preset)
 
 void PresetManager::notifyChangedWithoutLoad()
 {
-    callHooks (loadedHooks, [] (PresetLoadedHook& hook)
-    {
+    callHooks (loadedHooks, [] (PresetLoadedHook& hook) {
         if (hook.changedWithoutLoadHandler)
             hook.changedWithoutLoadHandler();
     });
@@ -256,10 +254,7 @@ void PresetManager::noteLiveStateChange()
     changeSeen = true;
 }
 
-void PresetManager::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&)
-{
-    noteLiveStateChange();
-}
+void PresetManager::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) { noteLiveStateChange(); }
 
 //==============================================================================
 juce::ValueTree PresetManager::createPresetTree (const juce::ValueTree& state) const
@@ -278,9 +273,11 @@ juce::ValueTree PresetManager::createPresetTree (const juce::ValueTree& state) c
     for (const auto& id : rangedParameterIds (apvts))
     {
         const auto found = values.find (id);
-        tree.appendChild (juce::ValueTree (paramType, { { idProperty, id },
-                                                        { valueProperty, formatGeneral (found != values.end() ? found->second : 0.0) } }),
-                          nullptr);
+        tree.appendChild (
+            juce::ValueTree (
+                paramType,
+                { { idProperty, id }, { valueProperty, formatGeneral (found != values.end() ? found->second : 0.0) } }),
+            nullptr);
     }
     for (const auto& child : state)
         if (child.hasType (PresetInfo::programType) || child.hasType (PresetInfo::notesType))
@@ -365,15 +362,9 @@ void PresetManager::addPresetFromXml (juce::XmlElement& document, const juce::St
 }
 
 //==============================================================================
-void PresetManager::loadAllPresets()
-{
-    scan (Reselection::keepUnsavedSound);
-}
+void PresetManager::loadAllPresets() { scan (Reselection::keepUnsavedSound); }
 
-void PresetManager::rescanPresets()
-{
-    rescan (Reselection::keepUnsavedSound);
-}
+void PresetManager::rescanPresets() { rescan (Reselection::keepUnsavedSound); }
 
 void PresetManager::rescan (Reselection reselection)
 {
@@ -401,7 +392,7 @@ void PresetManager::scan (Reselection reselection)
         juce::String problem;
         if (auto document = readPresetDocument (file, problem))
         {
-            document->setTagName (stateType); // files of any root tag load
+            document->setTagName (stateType);   // files of any root tag load
             addPresetFromXml (*document, file.getFullPathName());
         }
         else
@@ -424,8 +415,8 @@ void PresetManager::scan (Reselection reselection)
         return;
     }
 
-    std::stable_sort (presets.begin(), presets.end(), [] (const auto& a, const auto& b)
-                      { return a->info.name.compare (b->info.name) < 0; });
+    std::stable_sort (presets.begin(), presets.end(),
+                      [] (const auto& a, const auto& b) { return a->info.name.compare (b->info.name) < 0; });
     if (currentPreset != nullptr)
         for (size_t row = 0; row < presets.size(); ++row)
             if (presets[row].get() == currentPreset)
@@ -495,8 +486,7 @@ void PresetManager::applyFilter (const FilterSelection& selection)
     if (selection.types.empty() && selection.authors.empty())
         return clearFilters();
 
-    const auto matching = [] (const std::multimap<juce::String, Preset*>& byKey, const std::set<juce::String>& keys)
-    {
+    const auto matching = [] (const std::multimap<juce::String, Preset*>& byKey, const std::set<juce::String>& keys) {
         std::set<const Preset*> found;
         for (const auto& key : keys)
             for (auto [it, end] = byKey.equal_range (key); it != end; ++it)
@@ -506,8 +496,7 @@ void PresetManager::applyFilter (const FilterSelection& selection)
     const auto byType = matching (presetsByType, selection.types);
     const auto byAuthor = matching (presetsByAuthor, selection.authors);
 
-    const auto passes = [&] (const Preset* p)
-    {
+    const auto passes = [&] (const Preset* p) {
         if (byAuthor.empty())
             return byType.count (p) > 0;
         if (byType.empty())
@@ -579,34 +568,31 @@ juce::StringArray PresetManager::getAuthors() const
     return result;
 }
 
-bool PresetManager::presetNameExists (const juce::String& name) const
-{
-    return namesSeen.count (name) > 0;
-}
+bool PresetManager::presetNameExists (const juce::String& name) const { return namesSeen.count (name) > 0; }
 
 //==============================================================================
 namespace
 {
-struct RenameOutcome
-{
-    juce::File file;
-    bool failed = false;
-};
+    struct RenameOutcome
+    {
+        juce::File file;
+        bool failed = false;
+    };
 
-RenameOutcome renameAfterInfo (const juce::File& file, const PresetInfo& info)
-{
-    const auto base = makePresetFileName (info.name, info.type);
-    if (file.getFileNameWithoutExtension() == base)
-        return { file };
+    RenameOutcome renameAfterInfo (const juce::File& file, const PresetInfo& info)
+    {
+        const auto base = makePresetFileName (info.name, info.type);
+        if (file.getFileNameWithoutExtension() == base)
+            return { file };
 
-    const auto target = makeUniqueFileName (file.getParentDirectory(), base, file);
-    if (target.getFullPathName() == file.getFullPathName())
-        return { file };
-    if (file.moveFileTo (target))
-        return { target };
-    return { file, true };
-}
-} // namespace
+        const auto target = makeUniqueFileName (file.getParentDirectory(), base, file);
+        if (target.getFullPathName() == file.getFullPathName())
+            return { file };
+        if (file.moveFileTo (target))
+            return { target };
+        return { file, true };
+    }
+}   // namespace
 
 juce::File PresetManager::renamePresetFile (const juce::File& file, const PresetInfo& info)
 {
@@ -662,9 +648,8 @@ juce::Result PresetManager::updatePresetInfo (Preset* preset, const PresetInfo& 
         return juce::Result::fail ("No preset to edit");
 
     auto info = preset->info;
-    const auto take = [] (juce::String& field, const juce::String& edit)
-    {
-        if (edit.isNotEmpty()) // a field can't be emptied this way
+    const auto take = [] (juce::String& field, const juce::String& edit) {
+        if (edit.isNotEmpty())   // a field can't be emptied this way
             field = edit;
     };
     take (info.name, edits.name);
@@ -697,7 +682,7 @@ juce::Result PresetManager::updatePresetInfo (Preset* preset, const PresetInfo& 
     {
         loadedPreset->file = renamed.file.getFullPathName();
         loadedPreset->info = info;
-        notifyChangedWithoutLoad(); // the toolbar shows the new name and type
+        notifyChangedWithoutLoad();   // the toolbar shows the new name and type
     }
     if (renamed.failed)
         return juce::Result::fail ("Couldn't rename " + preset->file);

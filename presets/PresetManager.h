@@ -26,11 +26,11 @@ struct LoadedPreset
     /** A snapshot of a state that came from no file (the initial or a restored state). */
     explicit LoadedPreset (const juce::ValueTree& stateToKeep);
 
-    Preset* preset = nullptr;        // the list entry loaded; null for a state, and after every rescan
-    juce::String file;              // "" when the snapshot came from no file
-    juce::ValueTree state;          // a tree of its own, never the live state
+    Preset* preset = nullptr;   // the list entry loaded; null for a state, and after every rescan
+    juce::String file;   // "" when the snapshot came from no file
+    juce::ValueTree state;   // a tree of its own, never the live state
     PresetInfo info;
-    bool modified = false;          // set by the first change of the live state after the load
+    bool modified = false;   // set by the first change of the live state after the load
 };
 
 /** The user's filter: any of these types, any of these authors (both compared exactly). */
@@ -198,16 +198,16 @@ public:
     // Members, in declaration order.
     std::function<void (const Preset*)> onPresetLoaded = [] (const Preset*) {};
     std::atomic<int> loadCounter { 0 };
-    std::function<void (juce::ValueTree&)> onBeforeSave; // optional; sees the tree about to be written
-    std::function<void (juce::ValueTree&)> onBeforeLoad; // optional; may change the tree about to be loaded
+    std::function<void (juce::ValueTree&)> onBeforeSave;   // optional; sees the tree about to be written
+    std::function<void (juce::ValueTree&)> onBeforeLoad;   // optional; may change the tree about to be loaded
 
 private:
     friend class PresetLoadedHook;
-    std::vector<PresetLoadedHook*> loadedHooks; // in the order they were made, which is the order they are called
+    std::vector<PresetLoadedHook*> loadedHooks;   // in the order they were made, which is the order they are called
 
     juce::AudioProcessorValueTreeState& apvts;
     const juce::File productFolder;
-    std::vector<std::unique_ptr<Preset>> presets; // sorted by name
+    std::vector<std::unique_ptr<Preset>> presets;   // sorted by name
     std::set<juce::String> types;
     std::set<juce::String> authors;
     std::map<juce::String, size_t> namesSeen;
@@ -216,13 +216,13 @@ private:
     std::vector<Preset*> filteredPresets;
 
 public:
-    size_t visibleCount = 0;             // length of the visible list
-    std::optional<size_t> currentIndex;  // row of currentPreset in the visible list
+    size_t visibleCount = 0;   // length of the visible list
+    std::optional<size_t> currentIndex;   // row of currentPreset in the visible list
     Preset* currentPreset = nullptr;
 
 private:
-    juce::String currentFile; // path of the preset file last loaded or saved
-    juce::String currentName; // after every scan, the preset of this name is selected again
+    juce::String currentFile;   // path of the preset file last loaded or saved
+    juce::String currentName;   // after every scan, the preset of this name is selected again
 
 public:
     std::unique_ptr<LoadedPreset> loadedPreset;
@@ -231,15 +231,19 @@ private:
     std::optional<FilterSelection> activeFilter;
 
 public:
-    juce::ValueTree selectionTree { "selection" }; // "index": the selected row, for the browser
-    bool changeSeen = false;                       // a change of the live state was seen since the load
+    juce::ValueTree selectionTree { "selection" };   // "index": the selected row, for the browser
+    bool changeSeen = false;   // a change of the live state was seen since the load
 
 private:
     juce::StringArray scanProblems;
 
     /** After a scan: the current preset again by name, loaded only when that loses no change of
         the sound; or the file a save has just written, loaded. */
-    enum class Reselection { keepUnsavedSound, loadWrittenFile };
+    enum class Reselection
+    {
+        keepUnsavedSound,
+        loadWrittenFile
+    };
     void scan (Reselection);
     void rescan (Reselection);
     void reselectCurrentName();

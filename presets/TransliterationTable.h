@@ -8,7 +8,7 @@ namespace tarvelo
 struct TransliterationEntry
 {
     uint32_t codePoint;
-    const char* ascii; // 1 to 4 characters
+    const char* ascii;   // 1 to 4 characters
 };
 
 constexpr int numTransliterationEntries = 891;

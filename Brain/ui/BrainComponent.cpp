@@ -10,50 +10,47 @@ namespace tarvelo
 {
 namespace
 {
-/** The panel's layout: strips cut from the top of its area, in its own coordinates. At the
+    /** The panel's layout: strips cut from the top of its area, in its own coordinates. At the
     main window's width of 345 the controls land where the comments say. */
-namespace layout
-{
-constexpr int titleStrip = 18;           // title (0, 0, W - 24, 18), close button (W - 22, 2, 20, 14)
-constexpr int titleButtonSpace = 24;
-constexpr int gap = 6;
-constexpr int statusStrip = 20;          // status line (0, 20, W, 28): 4 above its strip, 28 high
-constexpr int statusRaise = 4, statusHeight = 28;
-constexpr int sectionLabel = 14;         // TRAIN (0, 50, W, 14), CREATE (0, 106, W, 14)
-constexpr int ratingRow = 18;            // (2, 65, 48, 16) (54, 65, 48, 16) (106, 65, 48, 16) (158, 65, 94, 16) (256, 65, 84, 16)
-constexpr int ratingCells[] = { 52, 52, 52, 98, 88 };
-constexpr int secondRow = 18;            // help (6, 85, 48, 16), clear (169, 85, 72, 14), evaluate (256, 83, 84, 16)
-constexpr int tagRow = 20;               // row k: (2, 121 + 20 k, W - 4, 18)
-constexpr int randomnessStrip = 20;      // at y = 126 + 20 n: label (0, y, 90, 20), slider (92, y + 1, 156, 16)
-constexpr int randomnessLabelWidth = 90, randomnessSliderX = 92, randomnessSliderMaxWidth = 160;
-constexpr int generateWidth = 96, generateHeight = 16; // ((W - 96) / 2, y + 21): (124, 147 + 20 n)
-}
+    namespace layout
+    {
+        constexpr int titleStrip = 18;   // title (0, 0, W - 24, 18), close button (W - 22, 2, 20, 14)
+        constexpr int titleButtonSpace = 24;
+        constexpr int gap = 6;
+        constexpr int statusStrip = 20;   // status line (0, 20, W, 28): 4 above its strip, 28 high
+        constexpr int statusRaise = 4, statusHeight = 28;
+        constexpr int sectionLabel = 14;   // TRAIN (0, 50, W, 14), CREATE (0, 106, W, 14)
+        constexpr int ratingRow =
+            18;   // (2, 65, 48, 16) (54, 65, 48, 16) (106, 65, 48, 16) (158, 65, 94, 16) (256, 65, 84, 16)
+        constexpr int ratingCells[] = { 52, 52, 52, 98, 88 };
+        constexpr int secondRow = 18;   // help (6, 85, 48, 16), clear (169, 85, 72, 14), evaluate (256, 83, 84, 16)
+        constexpr int tagRow = 20;   // row k: (2, 121 + 20 k, W - 4, 18)
+        constexpr int randomnessStrip = 20;   // at y = 126 + 20 n: label (0, y, 90, 20), slider (92, y + 1, 156, 16)
+        constexpr int randomnessLabelWidth = 90, randomnessSliderX = 92, randomnessSliderMaxWidth = 160;
+        constexpr int generateWidth = 96, generateHeight = 16;   // ((W - 96) / 2, y + 21): (124, 147 + 20 n)
+    }
 
-const juce::Colour sectionBandColour { 0xef444444 };
-const juce::Colour sectionTextColour { 0xffdddddd }; // the band is dark in either theme
-const juce::Colour statusTextColour { 0xff0089ff };
-const juce::Colour clearButtonColour { 0xff8b0000 };
-const juce::Colour generateButtonColour { 0xff006400 };
-constexpr float ratingOnColourShare = 0.71428573f;
-constexpr float stripLineShare = 0.877193f;   // the randomness strip's lines: the header towards white
-constexpr float weightSumThreshold = 0.001f;
+    const juce::Colour sectionBandColour { 0xef444444 };
+    const juce::Colour sectionTextColour { 0xffdddddd };   // the band is dark in either theme
+    const juce::Colour statusTextColour { 0xff0089ff };
+    const juce::Colour clearButtonColour { 0xff8b0000 };
+    const juce::Colour generateButtonColour { 0xff006400 };
+    constexpr float ratingOnColourShare = 0.71428573f;
+    constexpr float stripLineShare = 0.877193f;   // the randomness strip's lines: the header towards white
+    constexpr float weightSumThreshold = 0.001f;
 
-const char* const helpText =
-    "1) Rate the current preset: Avoid, OK, or Best.\n"
-    "Choosing \"Avoid\" tells the 'Quarrix' what you do not like.\n\n"
-    "2) Click \"Add Current\" to save. The more presets you add, the better 'Quarrix' learns your taste.\t\n";
+    const char* const helpText =
+        "1) Rate the current preset: Avoid, OK, or Best.\n"
+        "Choosing \"Avoid\" tells the 'Quarrix' what you do not like.\n\n"
+        "2) Click \"Add Current\" to save. The more presets you add, the better 'Quarrix' learns your taste.\t\n";
 
 }
 
 //==============================================================================
 BrainComponent::BrainComponent (Brain& model, PresetManager& presets, juce::AudioProcessorValueTreeState& parameterTree,
                                 juce::UndoManager* undo)
-    : brain (model),
-      presetManager (presets),
-      apvts (parameterTree),
-      undoManager (undo),
-      presetLoadedHook (presets, [this] (const Preset* preset)
-      {
+    : brain (model), presetManager (presets), apvts (parameterTree), undoManager (undo),
+      presetLoadedHook (presets, [this] (const Preset* preset) {
           if (preset == nullptr || ! isVisible())
               return;
           tagEditor.setText (preset->info.type, false);
@@ -66,10 +63,12 @@ BrainComponent::BrainComponent (Brain& model, PresetManager& presets, juce::Audi
     closeButton.onClick = [this] { toggleVisibility(); };
     trainLabel.setText ("TRAIN", juce::dontSendNotification);
 
-    avoidButton.setButtonText (juce::CharPointer_UTF8 ("\xe2\x9c\x97 Avoid")); // U+2717
-    okButton.setButtonText (juce::CharPointer_UTF8 ("\xe2\x9c\x93 OK"));       // U+2713
+    avoidButton.setButtonText (juce::CharPointer_UTF8 ("\xe2\x9c\x97 Avoid"));   // U+2717
+    okButton.setButtonText (juce::CharPointer_UTF8 ("\xe2\x9c\x93 OK"));   // U+2713
     bestButton.setButtonText (juce::CharPointer_UTF8 ("\xe2\x98\x85 Best"));   // U+2605
-    const std::pair<juce::TextButton*, int> ratings[] { { &avoidButton, Avoid }, { &okButton, OK }, { &bestButton, Best } };
+    const std::pair<juce::TextButton*, int> ratings[] { { &avoidButton, Avoid },
+                                                        { &okButton, OK },
+                                                        { &bestButton, Best } };
     for (const auto& [button, rating] : ratings)
     {
         button->setClickingTogglesState (true);
@@ -79,7 +78,9 @@ BrainComponent::BrainComponent (Brain& model, PresetManager& presets, juce::Audi
 
     tagEditor.setMultiLine (false);
     const auto* loaded = presetManager.loadedPreset.get();
-    tagEditor.setText (loaded != nullptr && loaded->info.type.isNotEmpty() ? loaded->info.type : juce::String ("type tag here"), false);
+    tagEditor.setText (loaded != nullptr && loaded->info.type.isNotEmpty() ? loaded->info.type
+                                                                           : juce::String ("type tag here"),
+                       false);
     addCurrentButton.setButtonText ("Add current");
     addCurrentButton.onClick = [this] { onAddCurrent(); };
     evaluateButton.setButtonText ("Evaluate current");
@@ -109,11 +110,10 @@ BrainComponent::BrainComponent (Brain& model, PresetManager& presets, juce::Audi
     trainLabel.setColour (juce::Label::textColourId, sectionTextColour);
     createLabel.setColour (juce::Label::textColourId, sectionTextColour);
 
-    for (auto* c : std::initializer_list<juce::Component*> { &titleLabel, &closeButton, &statusLabel, &trainLabel,
-                                                              &avoidButton, &okButton, &bestButton, &tagEditor,
-                                                              &addCurrentButton, &evaluateButton, &clearButton,
-                                                              &helpLabel, &createLabel, &randomnessLabel,
-                                                              &randomnessSlider, &generateButton })
+    for (auto* c : std::initializer_list<juce::Component*> {
+             &titleLabel, &closeButton, &statusLabel, &trainLabel, &avoidButton, &okButton, &bestButton, &tagEditor,
+             &addCurrentButton, &evaluateButton, &clearButton, &helpLabel, &createLabel, &randomnessLabel,
+             &randomnessSlider, &generateButton })
     {
         c->setLookAndFeel (&look);
         addAndMakeVisible (c);
@@ -125,8 +125,9 @@ BrainComponent::BrainComponent (Brain& model, PresetManager& presets, juce::Audi
     updateTrainingSetInfo();
     brain.onSaveFailed = [this] { setStatus ("WARNING: could not save Quarrix data to disk."); };
 
-    const std::pair<juce::Label*, float> fonts[] { { &titleLabel, 14.4f }, { &statusLabel, 11.0f }, { &trainLabel, 14.0f },
-                                                   { &helpLabel, 12.0f }, { &createLabel, 14.0f }, { &randomnessLabel, 12.0f } };
+    const std::pair<juce::Label*, float> fonts[] { { &titleLabel, 14.4f },  { &statusLabel, 11.0f },
+                                                   { &trainLabel, 14.0f },  { &helpLabel, 12.0f },
+                                                   { &createLabel, 14.0f }, { &randomnessLabel, 12.0f } };
     for (const auto& [label, height] : fonts)
         label->setFont (makePanelFont (*label, height, 0.0f));
     tagEditor.setFont (makePanelFont (tagEditor, 12.0f, 0.0f));
@@ -192,7 +193,7 @@ void BrainComponent::onAddCurrent()
 
     const auto outcome = brain.addOrUpdateEntry (state, quality, tag, name);
     if (outcome == Brain::AddOutcome::refused)
-        return; // the tag-limit message stays
+        return;   // the tag-limit message stays
 
     setStatus (juce::String (outcome == Brain::AddOutcome::updated ? "Updated: " : "Added: ") + name.quoted()
                + " q=" + juce::String (quality) + (tag.isNotEmpty() ? " [" + tag + "]" : juce::String()));
@@ -207,8 +208,9 @@ void BrainComponent::onEvaluateCurrent()
     }
 
     const auto r = brain.evaluateCurrent();
-    setStatus ("Quality (max 2.0): " + juce::String (r.quality, 2) + "  Closest tag: "
-               + (r.closestTag.isNotEmpty() ? r.closestTag : juce::String ("n/a")) + "  Dist: " + juce::String (r.distance, 3));
+    setStatus ("Quality (max 2.0): " + juce::String (r.quality, 2)
+               + "  Closest tag: " + (r.closestTag.isNotEmpty() ? r.closestTag : juce::String ("n/a"))
+               + "  Dist: " + juce::String (r.distance, 3));
 }
 
 void BrainComponent::onGenerate()
@@ -322,14 +324,12 @@ void BrainComponent::updateTrainingSetInfo()
 
 void BrainComponent::showTagLimitMessage()
 {
-    setStatus ("Tag limit reached (max " + juce::String (Brain::maxKnownTags) + "). Right-click a tag to remove it first.");
+    setStatus ("Tag limit reached (max " + juce::String (Brain::maxKnownTags)
+               + "). Right-click a tag to remove it first.");
     generateButton.setEnabled (false);
 }
 
-void BrainComponent::setStatus (const juce::String& text)
-{
-    statusLabel.setText (text, juce::dontSendNotification);
-}
+void BrainComponent::setStatus (const juce::String& text) { statusLabel.setText (text, juce::dontSendNotification); }
 
 //==============================================================================
 void BrainComponent::showClearMenu()
@@ -346,8 +346,7 @@ void BrainComponent::showClearMenu()
                             .withStandardItemHeight (18)
                             .withParentComponent (parent)
                             .withDeletionCheck (*this),
-                        [safe = SafePointer<BrainComponent> (this)] (int result)
-                        {
+                        [safe = SafePointer<BrainComponent> (this)] (int result) {
                             if (safe != nullptr)
                                 safe->clearMenuChosen (result);
                         });
@@ -384,8 +383,7 @@ void BrainComponent::showRemoveTagMenu (const juce::String& tag)
                             .withStandardItemHeight (18)
                             .withParentComponent (this)
                             .withDeletionCheck (*this),
-                        [safe = SafePointer<BrainComponent> (this), tag] (int result)
-                        {
+                        [safe = SafePointer<BrainComponent> (this), tag] (int result) {
                             if (safe != nullptr && result == 1)
                                 safe->brain.removeTag (tag);
                         });
@@ -417,7 +415,8 @@ void BrainComponent::applyTheme (bool dark)
     applyPresetPanelColours (&look);
 
     const auto onColour = scaledRgb (look.findColour (juce::TextButton::buttonOnColourId), ratingOnColourShare);
-    const std::pair<juce::TextButton*, juce::uint32> ratingColours[] { { &avoidButton, 0xffff0000 }, { &okButton, 0xff00ff00 },
+    const std::pair<juce::TextButton*, juce::uint32> ratingColours[] { { &avoidButton, 0xffff0000 },
+                                                                       { &okButton, 0xff00ff00 },
                                                                        { &bestButton, 0xffffff00 } };
     for (const auto& [button, text] : ratingColours)
     {
@@ -505,7 +504,8 @@ void BrainComponent::resized()
     area.removeFromTop (gap);
     const int y = area.removeFromTop (randomnessStrip).getY();
     randomnessLabel.setBounds (0, y, juce::jmin (w, randomnessLabelWidth), randomnessStrip);
-    randomnessSlider.setBounds (randomnessSliderX, y + 1, juce::jmin (w - randomnessLabelWidth, randomnessSliderMaxWidth) - 4, 16);
+    randomnessSlider.setBounds (randomnessSliderX, y + 1,
+                                juce::jmin (w - randomnessLabelWidth, randomnessSliderMaxWidth) - 4, 16);
     generateButton.setBounds ((w - generateWidth) / 2, y + randomnessStrip + 1, generateWidth, generateHeight);
 }
 }

@@ -55,13 +55,13 @@ public:
     Brain& brain;
     PresetManager& presetManager;
     juce::AudioProcessorValueTreeState& apvts;
-    juce::UndoManager* undoManager; // may be null: then a generation records nothing for undo
+    juce::UndoManager* undoManager;   // may be null: then a generation records nothing for undo
 
     juce::Label titleLabel;
     juce::TextButton closeButton;
     juce::Label statusLabel;
     juce::Label trainLabel;
-    int quality = OK; // the rating that Add current uses; kept while all three buttons are off
+    int quality = OK;   // the rating that Add current uses; kept while all three buttons are off
     juce::TextButton avoidButton, okButton, bestButton;
     juce::TextEditor tagEditor;
     juce::TextButton addCurrentButton;
@@ -101,7 +101,7 @@ private:
     void applyTheme (bool dark);
 
     bool themeApplied = false;
-    PresetLoadedHook presetLoadedHook; // last: it goes first, before anything its handler touches
+    PresetLoadedHook presetLoadedHook;   // last: it goes first, before anything its handler touches
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrainComponent)
 };

@@ -20,7 +20,7 @@ public:
     juce::Slider weightSlider;
     ClickableLabel label;
 
-    static constexpr int labelWidth = 90;        // the slider takes the rest of the row
+    static constexpr int labelWidth = 90;   // the slider takes the rest of the row
     static constexpr float fontShareOfHeight = 0.8f;
 
 private:

@@ -24,9 +24,17 @@ struct Rig
     Rig()
     {
         using namespace ParameterRow;
-        for (auto [row, value] : { std::pair { eqon, 1.0f }, { hson, 1.0f }, { ampli, 1.0f }, { fxon, 1.0f },
-                                   { mix, 0.5f }, { shimmer, 0.5f }, { regen, 0.5f }, { delay, 0.6f },
-                                   { lim, 1.0f }, { sustain1, 1.0f }, { release1, 0.01f } })
+        for (auto [row, value] : { std::pair { eqon, 1.0f },
+                                   { hson, 1.0f },
+                                   { ampli, 1.0f },
+                                   { fxon, 1.0f },
+                                   { mix, 0.5f },
+                                   { shimmer, 0.5f },
+                                   { regen, 0.5f },
+                                   { delay, 0.6f },
+                                   { lim, 1.0f },
+                                   { sustain1, 1.0f },
+                                   { release1, 0.01f } })
             setPlain (p, row, value);
         p.prepareToPlay (sampleRate, blockSize);
         // the amp's impulse response arrives from the convolution's loader thread
@@ -117,7 +125,7 @@ void EffectsSleepAndWake (benchmark::State& state)
         rig.noteOn();
         double sleepTime = 0.0;
         for (int i = 0; i < 40; ++i)
-            rig.block(); // awake: every effect runs and fills its lines
+            rig.block();   // awake: every effect runs and fills its lines
         rig.noteOff();
         for (int i = 0; i < 1000 && ! rig.p.effectsAsleep; ++i)
             sleepTime = rig.block();
@@ -163,7 +171,7 @@ void ChorusReset (benchmark::State& state)
 
 void EffectsFallAsleep (benchmark::State& state) { EffectsSleepAndWake<false> (state); }
 void EffectsWake (benchmark::State& state) { EffectsSleepAndWake<true> (state); }
-} // namespace
+}   // namespace
 
 BENCHMARK (OrdinaryBlock)->UseManualTime()->Unit (benchmark::kMicrosecond)->Iterations (2000);
 BENCHMARK (ChorusSwitchesOn)->UseManualTime()->Unit (benchmark::kMicrosecond)->Iterations (200);

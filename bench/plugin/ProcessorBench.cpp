@@ -33,7 +33,7 @@ void wholeProcessor (benchmark::State& state)
         midi.addEvent (juce::MidiMessage::noteOn (1 + i % 16, 36 + i, 0.8f), 0);
     p.processBlock (buffer, midi);
     p.synth.maxVoices = voices;
-    for (int i = 0; i < 40; ++i) // settle: the convolution's background load, the voice count
+    for (int i = 0; i < 40; ++i)   // settle: the convolution's background load, the voice count
     {
         midi.clear();
         p.processBlock (buffer, midi);

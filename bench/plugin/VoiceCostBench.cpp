@@ -14,9 +14,10 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr int voices = 40;
-constexpr int measuredBlocks = 94; // about a second
+constexpr int measuredBlocks = 94;   // about a second
 
-[[gnu::noinline]] void measuredVoiceBlocks (DrelinAudioProcessor& p, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+[[gnu::noinline]] void measuredVoiceBlocks (DrelinAudioProcessor& p, juce::AudioBuffer<float>& buffer,
+                                            juce::MidiBuffer& midi)
 {
     for (int b = 0; b < measuredBlocks; ++b)
     {
@@ -28,7 +29,8 @@ constexpr int measuredBlocks = 94; // about a second
     }
 }
 
-[[gnu::noinline]] void measuredProcessorBlocks (DrelinAudioProcessor& p, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+[[gnu::noinline]] void measuredProcessorBlocks (DrelinAudioProcessor& p, juce::AudioBuffer<float>& buffer,
+                                                juce::MidiBuffer& midi)
 {
     for (int b = 0; b < measuredBlocks; ++b)
     {
@@ -69,7 +71,7 @@ void voiceCost (benchmark::State& state)
         if (i >= 40)
             juce::Thread::sleep (5);
     }
-    for (int i = 0; i < 10; ++i) // past the convolution's crossfade into the response
+    for (int i = 0; i < 10; ++i)   // past the convolution's crossfade into the response
     {
         p.processBlock (buffer, midi);
         p.synth.maxVoices = voices;
@@ -86,7 +88,7 @@ void voiceCost (benchmark::State& state)
         state.SkipWithError ("not every note was sounding");
     state.counters["voice_samples"] = (double) voices * measuredBlocks * blockSize;
 }
-} // namespace
+}   // namespace
 
 BENCHMARK (voiceCost)
     ->ArgNames ({ "everyEffect", "oversampled" })

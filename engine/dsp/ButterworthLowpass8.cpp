@@ -9,7 +9,7 @@ void ButterworthLowpass8::design (double cornerHz) noexcept
     // corner carried over from a higher rate (or a target of exactly half the rate) must stop short.
     constexpr double highestCornerRatio = 0.49;
     if (cornerHz == designedCornerHz && inverseSampleRate == designedInverseRate)
-        return; // the eq asks every other sample, mostly for the corner it has
+        return;   // the eq asks every other sample, mostly for the corner it has
     designedCornerHz = cornerHz;
     designedInverseRate = inverseSampleRate;
     const double ratio = std::clamp (cornerHz * inverseSampleRate, 0.0, highestCornerRatio);

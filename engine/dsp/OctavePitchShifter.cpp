@@ -36,7 +36,7 @@ void OctavePitchShifter::clearHeads() noexcept
 
 float OctavePitchShifter::Ring::read (double delaySamples) const noexcept
 {
-    const auto n = (int) delaySamples; // toward zero
+    const auto n = (int) delaySamples;   // toward zero
     const double f = delaySamples - (double) n;
     const int pos = writeIndex - n;
     if (! written.allCurrent (ringMask))

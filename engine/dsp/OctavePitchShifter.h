@@ -43,12 +43,12 @@ public:
     };
 
     Ring ringA, ringB;
-    double phaseA = 0.0, phaseB = 0.0;       // head delays, seconds
+    double phaseA = 0.0, phaseB = 0.0;   // head delays, seconds
     double lastSinA = 0.0, lastSinB = 0.0;   // oscillator value at the previous sample, as each head sees it
     float cosine = 1.0f, sine = 0.0f;
     float step = 0.0f;
-    float rate = 44100.0f;                   // the sample rate, at least 22050
-    double glide = 0.0;                      // change of each head's delay per sample, seconds
+    float rate = 44100.0f;   // the sample rate, at least 22050
+    double glide = 0.0;   // change of each head's delay per sample, seconds
     double resetDelay = 0.143475;
 
 private:

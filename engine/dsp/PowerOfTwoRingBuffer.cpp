@@ -27,9 +27,9 @@ float PowerOfTwoRingBuffer::process (float input) noexcept
     const double f = position - (double) i;
 
     double v = written.allCurrent (mask)
-                 ? hermite (data[(size_t) ((i - 1) & mask)], data[(size_t) (i & mask)],
-                            data[(size_t) ((i + 1) & mask)], data[(size_t) ((i + 2) & mask)], f)
-                 : hermite (sampleAt (i - 1), sampleAt (i), sampleAt (i + 1), sampleAt (i + 2), f);
+                   ? hermite (data[(size_t) ((i - 1) & mask)], data[(size_t) (i & mask)],
+                              data[(size_t) ((i + 1) & mask)], data[(size_t) ((i + 2) & mask)], f)
+                   : hermite (sampleAt (i - 1), sampleAt (i), sampleAt (i + 1), sampleAt (i + 2), f);
     if (std::abs (v) <= 1.0e-8)
         v = 0.0;
     output = (float) v;

@@ -16,7 +16,4 @@ int Rand15::next() noexcept
     return (int) ((advanced >> 16) & 0x7fffu);
 }
 
-Rand15& Rand15::processWide() noexcept
-{
-    return processWideGenerator;
-}
+Rand15& Rand15::processWide() noexcept { return processWideGenerator; }

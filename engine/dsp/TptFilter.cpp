@@ -2,10 +2,7 @@
 
 #include <cmath>
 
-TptFilter::TptFilter()
-{
-    updateCoefficients();
-}
+TptFilter::TptFilter() { updateCoefficients(); }
 
 void TptFilter::prepare (const juce::dsp::ProcessSpec& spec)
 {
@@ -29,7 +26,4 @@ void TptFilter::snapToZero() noexcept
             *s = 0.0f;
 }
 
-void TptFilter::reset() noexcept
-{
-    ic1 = ic2 = 0.0f;
-}
+void TptFilter::reset() noexcept { ic1 = ic2 = 0.0f; }

@@ -36,7 +36,10 @@ public:
         a control rate (the voice's lanes). */
     void applyCutoff (float newQ) noexcept;
     /** 1/Q as applyCutoff would compute it for newQ. */
-    static float reciprocalQ (float newQ) noexcept { return (float) (1.0 / (double) (newQ >= smallestQ ? newQ : smallestQ)); }
+    static float reciprocalQ (float newQ) noexcept
+    {
+        return (float) (1.0 / (double) (newQ >= smallestQ ? newQ : smallestQ));
+    }
 
     /** One sample through channel 0; the output is the one chosen by the type. */
     float processSample (float x) noexcept;
@@ -71,8 +74,8 @@ private:
 
     float g, h, R2;
     double r2 = 0.0;
-    float r2Q = std::numeric_limits<float>::quiet_NaN(); // the Q that r2 was computed from: none yet
-    float ic1 = 0.0f, ic2 = 0.0f; // the integrator states
+    float r2Q = std::numeric_limits<float>::quiet_NaN();   // the Q that r2 was computed from: none yet
+    float ic1 = 0.0f, ic2 = 0.0f;   // the integrator states
     float sampleRate = 44100.0f;
     float cutoff = 1000.0f;
     float Q = 0.70710677f;
@@ -81,7 +84,7 @@ private:
     float smoothedCutoff = 0.0f;
     float cutoffSmoothing = 0.0f;
 
-    friend class SynthVoiceMPE; // its lane render keeps the integrator states and coefficients in lanes
+    friend class SynthVoiceMPE;   // its lane render keeps the integrator states and coefficients in lanes
 };
 
 // These run once per sample for each of the voice's two filters: defined here so that the voice inlines them.
@@ -103,7 +106,7 @@ inline float TptFilter::tanBelowPole (float x) noexcept
 inline void TptFilter::updateCoefficients() noexcept
 {
     g = tanBelowPole (cutoff * piOverRate);
-    if (Q != r2Q) // Q mostly stays while the cutoff moves
+    if (Q != r2Q)   // Q mostly stays while the cutoff moves
     {
         r2Q = Q;
         r2 = 1.0 / (double) Q;
@@ -127,7 +130,7 @@ inline void TptFilter::stepCutoffSmoother (float frequencyHz) noexcept
 inline void TptFilter::applyCutoff (float newQ) noexcept
 {
     const float newCutoff = smoothedCutoff < 20.0f ? 20.0f : juce::jmin (limit, smoothedCutoff);
-    const float heldQ = newQ >= smallestQ ? newQ : smallestQ; // also catches NaN
+    const float heldQ = newQ >= smallestQ ? newQ : smallestQ;   // also catches NaN
 
     // Called every sample; once the smoother has settled, the tan would give the same coefficients.
     if (newCutoff == cutoff && heldQ == Q)
@@ -152,7 +155,7 @@ inline float TptFilter::processSample (float x) noexcept
     {
         case bandPass: return bp;
         case highPass: return hp;
-        case allPass:  return x - 2.0f * R2 * bp;
-        default:       return lp;
+        case allPass: return x - 2.0f * R2 * bp;
+        default: return lp;
     }
 }

@@ -1,7 +1,7 @@
 #include "engine/fx/AmpliFx.h"
 
 #if BRIVANE_HAS_BINARY_DATA
- #include "BinaryData.h"
+#include "BinaryData.h"
 #endif
 
 #include <cmath>
@@ -92,7 +92,7 @@ void AmpliFx::process (juce::AudioBuffer<float>& buffer) noexcept
 void AmpliFx::processSection (float* left, float* right, int numSamples) noexcept
 {
     if (dryBuffer.getNumSamples() < numSamples)
-        return; // not prepared
+        return;   // not prepared
 
     float* channels[2] = { left, right };
     for (int c = 0; c < 2; ++c)

@@ -6,7 +6,7 @@ namespace tarvelo
 {
 namespace
 {
-using Designs = juce::dsp::IIR::ArrayCoefficients<float>;
+    using Designs = juce::dsp::IIR::ArrayCoefficients<float>;
 }
 
 Autogain_Eq::Autogain_Eq()
@@ -20,7 +20,7 @@ Autogain_Eq::Autogain_Eq()
     notchFilter.coefficients = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
     highShelfFilter.coefficients = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
     highPassFilter.coefficients = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-    resetFilterStates(); // sizes the filters' states for second order
+    resetFilterStates();   // sizes the filters' states for second order
 }
 
 void Autogain_Eq::install (juce::dsp::IIR::Filter<float>& filter, const std::array<float, 6>& design) noexcept
@@ -45,7 +45,7 @@ void Autogain_Eq::prepareFilters (double newSampleRate, int blockSize)
     install (highPassFilter, Designs::makeHighPass (newSampleRate, 40.0f, 0.1f));
     notchDesigned = shelfDesigned = highPassDesigned = {};
 
-    const int rampSteps = (int) std::floor (newSampleRate * 0.5 * 0.01); // 10 ms at the half rate
+    const int rampSteps = (int) std::floor (newSampleRate * 0.5 * 0.01);   // 10 ms at the half rate
     for (auto* ramp : { &notchHz, &shelfHz, &highPassHz, &lowPassHz })
         ramp->reset (rampSteps);
 
@@ -105,11 +105,13 @@ void Autogain_Eq::process (juce::AudioBuffer<float>& buffer) noexcept
             const float m = modOscillator.processSample (0.0f);
 
             // a design whose inputs hold is not worked out again
-            const float notchHzNow = juce::jlimit (40.0f, 8000.0f, notchHz.getNextValue() * sweepRatio (notchModDepth, m));
+            const float notchHzNow = juce::jlimit (40.0f, 8000.0f,
+                                                   notchHz.getNextValue() * sweepRatio (notchModDepth, m));
             if (notchDesigned.changed ({ sampleRate, notchHzNow, notchQ, 0.0f }))
                 install (notchFilter, Designs::makeNotch (sampleRate, notchHzNow, notchQ));
 
-            const float shelfHzNow = juce::jlimit (40.0f, 8000.0f, shelfHz.getNextValue() * sweepRatio (shelfModDepth, m));
+            const float shelfHzNow = juce::jlimit (40.0f, 8000.0f,
+                                                   shelfHz.getNextValue() * sweepRatio (shelfModDepth, m));
             if (shelfDesigned.changed ({ sampleRate, shelfHzNow, shelfQ, shelfGain }))
                 install (highShelfFilter, Designs::makeHighShelf (sampleRate, shelfHzNow, shelfQ, shelfGain));
 

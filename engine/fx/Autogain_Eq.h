@@ -52,8 +52,8 @@ public:
     float shelfOn = 1.0f;
     float highPassFrequency = 1.0f;
     float lowPassFrequency = 1.0f;
-    float highPassPosition = 1.0f; // normalised 0..1
-    float shelfPosition = 1.0f;    // normalised 0..1
+    float highPassPosition = 1.0f;   // normalised 0..1
+    float shelfPosition = 1.0f;   // normalised 0..1
     float modRate = 1.0f;
     float notchModDepth = 0.0f;
     float shelfModDepth = 0.0f;
@@ -66,7 +66,7 @@ public:
     juce::dsp::Oscillator<float> modOscillator;
 
     static constexpr int numSemitoneRatios = 441;
-    std::array<float, numSemitoneRatios> semitoneRatios {}; // -22.0..+22.0 semitones in 0.1 steps
+    std::array<float, numSemitoneRatios> semitoneRatios {};   // -22.0..+22.0 semitones in 0.1 steps
 
     double sampleRate = 48000.0;
 

@@ -30,7 +30,7 @@ public:
 
         const int numSamples = block.getNumSamples();
         const int capacity = dryBuffer.getNumSamples();
-        if (capacity == 0) // never prepared: without room for a dry copy, switch at once
+        if (capacity == 0)   // never prepared: without room for a dry copy, switch at once
             gain.setCurrentAndTargetValue (gain.getTargetValue());
 
         if (numSamples <= capacity || ! gain.isSmoothing())
@@ -42,8 +42,8 @@ public:
         // A block longer than prepared: the dry copy never grows here, the fade runs in sections.
         for (int start = 0; start < numSamples; start += capacity)
         {
-            juce::AudioBuffer<float> section (block.getArrayOfWritePointers(), block.getNumChannels(),
-                                              start, juce::jmin (capacity, numSamples - start));
+            juce::AudioBuffer<float> section (block.getArrayOfWritePointers(), block.getNumChannels(), start,
+                                              juce::jmin (capacity, numSamples - start));
             processSection (section, on, effect);
         }
     }

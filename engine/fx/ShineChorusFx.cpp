@@ -6,14 +6,11 @@
 
 namespace
 {
-constexpr int randomShape = 4; // position of "random" in the LFO shape list
+constexpr int randomShape = 4;   // position of "random" in the LFO shape list
 constexpr float halfPi = juce::MathConstants<float>::halfPi;
 }
 
-PanWeights equalPowerPanWeights (float t) noexcept
-{
-    return { fastSine ((1.0f - t) * halfPi), fastSine (t * halfPi) };
-}
+PanWeights equalPowerPanWeights (float t) noexcept { return { fastSine ((1.0f - t) * halfPi), fastSine (t * halfPi) }; }
 
 float equalPowerPan (float a, float b, float t) noexcept
 {
@@ -74,8 +71,8 @@ void ShineChorusFx::prepare (float newSampleRate)
     }
 }
 
-void ShineChorusFx::setControls (float mixValue, float modValue, float delayValue, float regenValue,
-                                 float shimmerValue, bool syncOn, double secondsPerBeat) noexcept
+void ShineChorusFx::setControls (float mixValue, float modValue, float delayValue, float regenValue, float shimmerValue,
+                                 bool syncOn, double secondsPerBeat) noexcept
 {
     mix = mixValue;
     modDepth = modValue * 0.1f + 0.001f;
@@ -161,7 +158,7 @@ void ShineChorusFx::processSample (float in, float& left, float& right) noexcept
     reverb.processStereo (&reverbLeft, &reverbRight, 1);
 
     const float base = (1.0f - mix) * lowBand + 0.1f * in;
-    if (shimmer != panShimmer) // equalPowerPan's two sines, anew only where the shimmer has moved
+    if (shimmer != panShimmer)   // equalPowerPan's two sines, anew only where the shimmer has moved
     {
         panShimmer = shimmer;
         pan = equalPowerPanWeights (2.0f * shimmer);

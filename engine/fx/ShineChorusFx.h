@@ -42,8 +42,8 @@ public:
     /** Sets the block's inputs from the plain values of "mix", "mod", "delay", "regen", "shimmer"
         and "fxsync" and the beat length in seconds: the delay is "delay" x 0.19 + 0.01 s, or while
         synced the note value that "delay" selects. */
-    void setControls (float mixValue, float modValue, float delayValue, float regenValue,
-                      float shimmerValue, bool syncOn, double secondsPerBeat) noexcept;
+    void setControls (float mixValue, float modValue, float delayValue, float regenValue, float shimmerValue,
+                      bool syncOn, double secondsPerBeat) noexcept;
 
     std::unique_ptr<PowerOfTwoRingBuffer> delayA, delayB;
     std::unique_ptr<LFO> modA, modB;
@@ -55,9 +55,9 @@ public:
     float twoPiOverSampleRate = 6.28319f / 44100.0f;
     float lastA = 0.0f, lastB = 0.0f;
     float lowBand = 0.0f;
-    float panShimmer = -1.0f; // the shimmer that pan was worked out for
+    float panShimmer = -1.0f;   // the shimmer that pan was worked out for
     PanWeights pan;
-    juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> delayTime; // samples
+    juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> delayTime;   // samples
 
     // Inputs, set every block.
     float mix = 0.0f;

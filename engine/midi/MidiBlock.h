@@ -27,5 +27,6 @@ inline bool isChannelMessage (const juce::MidiMessageMetadata& event) noexcept
 /** Appends to dest the channel messages of source at sample positions start .. end - 1, at their
     positions, until dest holds maxInDest events. Returns how many were refused for want of room.
     Never allocates when dest has bytesFor (maxInDest) reserved. */
-int copyChannelMessages (const juce::MidiBuffer& source, juce::MidiBuffer& dest, int start, int end, int maxInDest) noexcept;
+int copyChannelMessages (const juce::MidiBuffer& source, juce::MidiBuffer& dest, int start, int end,
+                         int maxInDest) noexcept;
 }

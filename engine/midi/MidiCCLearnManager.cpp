@@ -8,39 +8,40 @@ namespace tarvelo
 {
 namespace
 {
-const juce::Identifier mapTag { "MIDICCMap" };
-const juce::Identifier bindingTag { "Binding" };
+    const juce::Identifier mapTag { "MIDICCMap" };
+    const juce::Identifier bindingTag { "Binding" };
 
-/** Tag names are matched without regard to case, as maps have always been read. */
-bool hasTag (const juce::XmlElement& element, const juce::Identifier& tag)
-{
-    return element.getTagName().equalsIgnoreCase (tag.toString());
-}
-const juce::Identifier ccAttribute { "cc" };
-const juce::Identifier paramIdAttribute { "paramID" };
-const juce::Identifier minAttribute { "min" };
-const juce::Identifier maxAttribute { "max" };
+    /** Tag names are matched without regard to case, as maps have always been read. */
+    bool hasTag (const juce::XmlElement& element, const juce::Identifier& tag)
+    {
+        return element.getTagName().equalsIgnoreCase (tag.toString());
+    }
+    const juce::Identifier ccAttribute { "cc" };
+    const juce::Identifier paramIdAttribute { "paramID" };
+    const juce::Identifier minAttribute { "min" };
+    const juce::Identifier maxAttribute { "max" };
 
-constexpr int saveIntervalMs = 2000;
+    constexpr int saveIntervalMs = 2000;
 
-// A full table is well under 100 kB; anything far bigger is not a map this program wrote.
-constexpr juce::int64 maxMapFileBytes = 1 << 20;
+    // A full table is well under 100 kB; anything far bigger is not a map this program wrote.
+    constexpr juce::int64 maxMapFileBytes = 1 << 20;
 
-// A map nests two levels deep; anything much deeper is not a map (and could overflow the parser's stack).
-constexpr int maxElementDepth = 16;
+    // A map nests two levels deep; anything much deeper is not a map (and could overflow the parser's stack).
+    constexpr int maxElementDepth = 16;
 
-/** A range end read from the map, or fallback when it isn't a number. */
-double readRangeEnd (const juce::XmlElement& element, const juce::Identifier& name, double fallback)
-{
-    const double v = element.hasAttribute (name) ? StateXml::readDouble (element.getStringAttribute (name)) : fallback;
-    return std::isnan (v) ? fallback : v;
-}
+    /** A range end read from the map, or fallback when it isn't a number. */
+    double readRangeEnd (const juce::XmlElement& element, const juce::Identifier& name, double fallback)
+    {
+        const double v = element.hasAttribute (name) ? StateXml::readDouble (element.getStringAttribute (name))
+                                                     : fallback;
+        return std::isnan (v) ? fallback : v;
+    }
 
-float clampToUnit (float v, float fallback) noexcept
-{
-    return std::isnan (v) ? fallback : juce::jlimit (0.0f, 1.0f, v);
-}
-} // namespace
+    float clampToUnit (float v, float fallback) noexcept
+    {
+        return std::isnan (v) ? fallback : juce::jlimit (0.0f, 1.0f, v);
+    }
+}   // namespace
 
 //==============================================================================
 MidiCCLearnManager::~MidiCCLearnManager()
@@ -59,11 +60,11 @@ void MidiCCLearnManager::initialise (const juce::File& newMapFile, juce::AudioPr
     startTimer (saveIntervalMs);
 
     if (mapFile.getFullPathName().isEmpty() || ! mapFile.existsAsFile())
-        return; // missing, or a folder in its place: start empty; saving never replaces a folder
+        return;   // missing, or a folder in its place: start empty; saving never replaces a folder
 
     const auto size = mapFile.getSize();
     if (size == 0)
-        return; // nothing there to lose
+        return;   // nothing there to lose
 
     // Read only through the scan that refuses what the parser can't survive (deep nesting, a
     // declaration, an instruction inside an element, on which it never returns).
@@ -91,7 +92,7 @@ void MidiCCLearnManager::processMidi (const juce::MidiBuffer& midi) noexcept
         {
             // the learning message itself moves nothing; a full controller leaves the old binding
             bind (target, cc);
-            learnTarget.compare_exchange_strong (target, nullptr); // unless a new learn started meanwhile
+            learnTarget.compare_exchange_strong (target, nullptr);   // unless a new learn started meanwhile
             continue;
         }
 
@@ -134,7 +135,7 @@ bool MidiCCLearnManager::bind (juce::RangedAudioParameter* parameter, int cc) no
         if (firstFree == nullptr)
         {
             if (own == nullptr)
-                return false; // four other parameters: nothing was changed
+                return false;   // four other parameters: nothing was changed
 
             freeSlotsHolding (parameter, own);
             dirty.store (true);
@@ -233,8 +234,10 @@ std::unique_ptr<juce::XmlElement> MidiCCLearnManager::createXml() const
                 child->setAttribute (ccAttribute, cc);
                 child->setAttribute (paramIdAttribute, parameter->paramID);
                 // JUCE's own form of a double, but written the same under any global locale
-                child->setAttribute (minAttribute, StateXml::writeDouble ((double) slot.min.load (std::memory_order_relaxed)));
-                child->setAttribute (maxAttribute, StateXml::writeDouble ((double) slot.max.load (std::memory_order_relaxed)));
+                child->setAttribute (minAttribute,
+                                     StateXml::writeDouble ((double) slot.min.load (std::memory_order_relaxed)));
+                child->setAttribute (maxAttribute,
+                                     StateXml::writeDouble ((double) slot.max.load (std::memory_order_relaxed)));
             }
     return root;
 }
@@ -244,7 +247,7 @@ MidiCCLearnManager::RestoreResult MidiCCLearnManager::restoreFromXml (const juce
 {
     RestoreResult result;
     if (root == nullptr || ! hasTag (*root, mapTag))
-        return result; // not a map: the table stays as it was
+        return result;   // not a map: the table stays as it was
 
     result.accepted = true;
     for (auto& slots : bindings)
@@ -273,18 +276,18 @@ MidiCCLearnManager::RestoreResult MidiCCLearnManager::restoreFromXml (const juce
         const double lo = readRangeEnd (*element, minAttribute, 0.0);
         const double hi = readRangeEnd (*element, maxAttribute, 1.0);
         if (lo < 0.0 || lo > 1.0 || hi < 0.0 || hi > 1.0)
-            ++result.elementsLost; // loads clamped, not as written
+            ++result.elementsLost;   // loads clamped, not as written
         setRange (parameter, (float) lo, (float) hi);
     }
 
-    result.elementsLost += bound - countBindings(); // parameters named twice keep only their last binding
+    result.elementsLost += bound - countBindings();   // parameters named twice keep only their last binding
     return result;
 }
 
 bool MidiCCLearnManager::saveToFile (const juce::File& file) const
 {
     if (file.getFullPathName().isEmpty() || file.isDirectory())
-        return false; // never put the map in a folder's place
+        return false;   // never put the map in a folder's place
     return createXml()->writeTo (file);
 }
 
@@ -306,4 +309,4 @@ void MidiCCLearnManager::timerCallback()
     if (dirty.exchange (false) && ! saveMap())
         dirty.store (true);
 }
-} // namespace tarvelo
+}   // namespace tarvelo

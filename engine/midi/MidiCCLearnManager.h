@@ -27,7 +27,7 @@ public:
     /** One binding slot. min is sent for controller value 0, max for 127; min may exceed max. */
     struct Binding
     {
-        std::atomic<juce::RangedAudioParameter*> parameter { nullptr }; // null: free
+        std::atomic<juce::RangedAudioParameter*> parameter { nullptr };   // null: free
         std::atomic<float> min { 0.0f };
         std::atomic<float> max { 1.0f };
     };
@@ -66,8 +66,8 @@ public:
     /** What restoreFromXml made of a document. */
     struct RestoreResult
     {
-        bool accepted = false; // false: not a map document; the table was left as it was
-        int elementsLost = 0;  // elements skipped, bindings replaced by later ones, ranges clamped
+        bool accepted = false;   // false: not a map document; the table was left as it was
+        int elementsLost = 0;   // elements skipped, bindings replaced by later ones, ranges clamped
     };
 
     /** Replaces the table with the bindings of a map document. Elements naming a parameter the tree
@@ -101,9 +101,9 @@ private:
     juce::File mapFile;
     juce::AudioProcessorValueTreeState* parameterTree = nullptr;
 
-    bool mapFileProtected = false; // the file on disk holds what the table doesn't: back it up first
+    bool mapFileProtected = false;   // the file on disk holds what the table doesn't: back it up first
     juce::File backupFile;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiCCLearnManager)
 };
-} // namespace tarvelo
+}   // namespace tarvelo

@@ -44,7 +44,7 @@ void reseed (juce::Random& random) noexcept
     auto& source = Rand15::processWide();
     random.setSeed (((juce::int64) source.next() << 15) | source.next());
 }
-} // namespace
+}   // namespace
 
 //==============================================================================
 Module_arp_retrig::Module_arp_retrig()
@@ -73,7 +73,7 @@ void Module_arp_retrig::updateHostGrid (double hostTempoBpm, double newSampleRat
 {
     const bool tempoUsable = std::isfinite (hostTempoBpm) && hostTempoBpm > 0.0;
     if (gridMade && ! tempoUsable && newDivision == division && newSampleRate == sampleRate)
-        return; // keep the grid of the last usable tempo
+        return;   // keep the grid of the last usable tempo
     gridMade = true;
 
     if (std::isfinite (newSampleRate) && newSampleRate > 0.0)
@@ -277,7 +277,7 @@ void Module_arp_retrig::makeArpEvents (int sampleOffset, juce::MidiBuffer& out) 
         return;
     }
 
-    const int velocity = nextVelocity(); // reads the index before the step moves it
+    const int velocity = nextVelocity();   // reads the index before the step moves it
     transpose = alternatePass ? jump : 0;
 
     const bool descending = mode == 1 || (mode == 2 && alternatePass) || (mode == 3 && ! alternatePass);
@@ -314,5 +314,5 @@ void Module_arp_retrig::makeArpEvents (int sampleOffset, juce::MidiBuffer& out) 
     if (lastNote >= 0 && lastNote <= maxMidiNote)
         addThreeByteEvent (out, 0x90, lastNote, velocity, sampleOffset);
     else
-        lastNote = -1; // transposed out of range: a silent step
+        lastNote = -1;   // transposed out of range: a silent step
 }

@@ -57,13 +57,13 @@ public:
 
     //==============================================================================
     // Inputs the processor sets before each block.
-    double rateMultiplier = 1.0; // the "arpmult" value the division was derived from
-    int mode = 0;                // 0 up, 1 down, 2 up&down, 3 down&up, 4 random, 5 chord
-    int velocityPattern = 0;     // 0 all accented, 1 first step, 2 even steps, 3 odd steps, 4 random
+    double rateMultiplier = 1.0;   // the "arpmult" value the division was derived from
+    int mode = 0;   // 0 up, 1 down, 2 up&down, 3 down&up, 4 random, 5 chord
+    int velocityPattern = 0;   // 0 all accented, 1 first step, 2 even steps, 3 odd steps, 4 random
     juce::uint8 lowVelocity = 34;
-    int jump = 12;               // semitones added on alternate passes
-    float bpm = 120.0f;          // tempo of the free-running clock
-    double swing = 0.0;          // -0.9..0.9 of a step: how late every second step comes
+    int jump = 12;   // semitones added on alternate passes
+    float bpm = 120.0f;   // tempo of the free-running clock
+    double swing = 0.0;   // -0.9..0.9 of a step: how late every second step comes
 
 private:
     void advanceClock (int numSamples, juce::MidiBuffer& out) noexcept;
@@ -71,7 +71,7 @@ private:
     void runHostSyncedSteps (juce::int64 position, int numSamples) noexcept;
     int nextVelocity() noexcept;
 
-    double division = 1.0;      // step length in sixteenth notes
+    double division = 1.0;   // step length in sixteenth notes
     double sampleRate = 44100.0;
     std::atomic<int> currentStep { 0 };
     bool running = false;
@@ -84,7 +84,7 @@ private:
     juce::MidiBuffer output;
 
     int noteIndex = 0;
-    int lastNote = -1;               // the note to switch off at the next step
+    int lastNote = -1;   // the note to switch off at the next step
     juce::int64 sampleCounter = 0;   // samples since the last free-running step
     bool alternatePass = false;
     juce::int64 stepCount = 0;
@@ -92,7 +92,7 @@ private:
     bool wasPlaying = false;
     juce::int64 lastHostPosition = -1;
     bool hadNotes = false;
-    juce::int64 stepLength = 1, swingLength = 0; // host-synced grid, in samples
+    juce::int64 stepLength = 1, swingLength = 0;   // host-synced grid, in samples
     bool gridMade = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Module_arp_retrig)

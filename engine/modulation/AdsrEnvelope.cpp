@@ -2,10 +2,7 @@
 
 #include <cmath>
 
-AdsrEnvelope::AdsrEnvelope() noexcept
-{
-    recalculate();
-}
+AdsrEnvelope::AdsrEnvelope() noexcept { recalculate(); }
 
 void AdsrEnvelope::recalculate() noexcept
 {

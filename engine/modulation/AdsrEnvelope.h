@@ -95,7 +95,7 @@ private:
     float lastOutput = 0.0f;
     int heldCount = 0;
 
-    friend class SynthVoiceMPE; // its lane render runs the envelope in lanes
+    friend class SynthVoiceMPE;   // its lane render runs the envelope in lanes
 };
 
 // Once per sample for every voice: defined here so that the voice inlines it.
@@ -150,8 +150,7 @@ inline float AdsrEnvelope::getNextSample() noexcept
             }
             break;
 
-        case Stage::idle:
-            return 0.0f;
+        case Stage::idle: return 0.0f;
     }
 
     if (gain != gainTarget)

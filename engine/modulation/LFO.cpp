@@ -66,7 +66,7 @@ bool LFO::setWaveform (int shape) noexcept
             return true;
 
         case 4:
-            select (randomWave); // the walk continues from where it stopped
+            select (randomWave);   // the walk continues from where it stopped
             return true;
 
         case 5:
@@ -105,21 +105,20 @@ bool LFO::setWaveform (int shape) noexcept
             }
             return true;
 
-        default:
-            return false;
+        default: return false;
     }
 }
 
 void LFO::setFrequency (float hz) noexcept
 {
-    if (! std::isfinite (hz)) // would poison the walk's state for good
+    if (! std::isfinite (hz))   // would poison the walk's state for good
         hz = 0.0f;
     randomWalk.setFrequency (hz);
 
     // Phase steps per read: 2^32 per cycle, computed in single precision and truncated to 64 bits, of
     // which the low 32 are kept (a negative rate runs backwards).
     const float increment = hz * 256.0f / sampleRate * 16777216.0f;
-    phaseIncrement = std::abs (increment) < 9.0e18f ? (uint32_t) (int64_t) increment : 0u; // no UB cast
+    phaseIncrement = std::abs (increment) < 9.0e18f ? (uint32_t) (int64_t) increment : 0u;   // no UB cast
 
     logisticMap.setFrequency (hz);
     frequency = hz;
@@ -129,9 +128,9 @@ float LFO::getNextSample() noexcept
 {
     switch (waveState)
     {
-        case randomWave:  return juce::jlimit (-1.0f, 1.0f, randomWalk.getNextSample() * 1.2f);
+        case randomWave: return juce::jlimit (-1.0f, 1.0f, randomWalk.getNextSample() * 1.2f);
         case fractalWave: return juce::jlimit (-1.0f, 1.0f, logisticMap.getNextSample() * 2.0f - 1.0f);
-        default:          return readTable();
+        default: return readTable();
     }
 }
 

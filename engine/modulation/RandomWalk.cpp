@@ -32,7 +32,7 @@ void RandomWalk::updateSmoothing() noexcept
 
 float RandomWalk::getNextSample() noexcept
 {
-    if (rising != wasRising) // a new cycle starts: new slopes and turns
+    if (rising != wasRising)   // a new cycle starts: new slopes and turns
     {
         const float r1 = nextUnitRandom();
         const float r2 = nextUnitRandom();

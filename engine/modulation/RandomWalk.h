@@ -38,5 +38,5 @@ private:
     float upperTurn = 1.0f, lowerTurn = -1.0f;
     bool rising = true, wasRising = false;
     double smoothed = 0.0, smoothing = 0.0, carry = 0.0;
-    Rand15* ownGenerator = nullptr; // null: the process-wide generator
+    Rand15* ownGenerator = nullptr;   // null: the process-wide generator
 };

@@ -43,11 +43,11 @@ void CzOscillator::init() noexcept
     shape = 1.0f;
     ratioControl = 1.0f;
     sineBlend = 1.0f;
-    blendShape = shape; // sineBlend 1 is the blend of shape 1
+    blendShape = shape;   // sineBlend 1 is the blend of shape 1
     lp1Gain = 1.0f, lp1Coef = 0.0f, lp1State = 0.0f;
     lp2Gain = 1.0f, lp2Coef = 0.0f, lp2State = 0.0f;
     shapeGain = 1.0f, shapeCoef = 0.0f, shapeSmoothed = 0.0f;
-    cachedRatioMode = -1; // no ratio computed yet
+    cachedRatioMode = -1;   // no ratio computed yet
     unsettle();
     cachedRatioControl = 0.0f;
     updateWeights();
@@ -109,18 +109,14 @@ void CzOscillator::updateRatio() noexcept
     const float x = ratioControl;
     switch (mode)
     {
-        case justInterval:
-            warpRatio = signedJustRatio (roundEven (24.0f * x - 12.0f));
-            break;
+        case justInterval: warpRatio = signedJustRatio (roundEven (24.0f * x - 12.0f)); break;
         case ratioTable:
         {
             const int row = (int) std::floor (11.0f * x);
             warpRatio = row >= 0 && row < numXpRatios ? (float) xpRatioTable[row].ratio : 1.0f;
             break;
         }
-        default:
-            warpRatio = 10.0f * std::pow (1600.0f, x);
-            break;
+        default: warpRatio = 10.0f * std::pow (1600.0f, x); break;
     }
 }
 

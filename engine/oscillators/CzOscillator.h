@@ -31,9 +31,9 @@ class CzOscillator
 public:
     enum Mode : int
     {
-        fixedWindow = 0, // "off"
-        justInterval = 1, // "ST"
-        ratioTable = 2 // "xP"
+        fixedWindow = 0,   // "off"
+        justInterval = 1,   // "ST"
+        ratioTable = 2   // "xP"
     };
 
     CzOscillator() noexcept { init(); }
@@ -79,16 +79,32 @@ public:
 
     // Settings the voice changes per block or per sample. Mode and ratio control take effect at the
     // next updateWarpRatio (which setShape and setSampleRate call).
-    void setMode (int newMode) noexcept { mode = newMode < 0 ? 0 : (newMode > 2 ? 2 : newMode); unsettle(); }
+    void setMode (int newMode) noexcept
+    {
+        mode = newMode < 0 ? 0 : (newMode > 2 ? 2 : newMode);
+        unsettle();
+    }
     void setRatioControl (float x) noexcept { ratioControl = x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
     /** Mode 0 only: the window frequency follows the key. */
-    void setSyncSum (bool on) noexcept { syncSum = on; unsettle(); }
+    void setSyncSum (bool on) noexcept
+    {
+        syncSum = on;
+        unsettle();
+    }
     /** Offset added to the window frequency, Hz. */
-    void setBeatingHz (float hz) noexcept { beatingHz = hz; unsettle(); }
+    void setBeatingHz (float hz) noexcept
+    {
+        beatingHz = hz;
+        unsettle();
+    }
     /** Fold amount 0..2. */
     void setWarpAmount (float amount) noexcept { warpAmount = amount; }
     /** Sweep position increment per output sample. */
-    void setSweepRate (float perSample) noexcept { sweepRate = perSample; unsettle(); }
+    void setSweepRate (float perSample) noexcept
+    {
+        sweepRate = perSample;
+        unsettle();
+    }
     /** 4x oversampling; a change re-runs setSampleRate with the present rate. */
     void setOversampling (bool on) noexcept;
 
@@ -164,15 +180,15 @@ private:
     float lp1Gain, lp1Coef, lp1State;
     float lp2Gain, lp2Coef, lp2State;
     float shapeGain, shapeCoef, shapeSmoothed;
-    float blendShape; // the shape sineBlend was computed from
-    float windowSineWeight, windowPulseWeight; // S((1 - sineBlend) pi/2), S(sineBlend pi/2)
-    float pitchWeight, windowWeight;           // S((1 - p) pi/2), S(p pi/2), p = pulseMix held to 0..1
+    float blendShape;   // the shape sineBlend was computed from
+    float windowSineWeight, windowPulseWeight;   // S((1 - sineBlend) pi/2), S(sineBlend pi/2)
+    float pitchWeight, windowWeight;   // S((1 - p) pi/2), S(p pi/2), p = pulseMix held to 0..1
     bool shapeSettled = false, frequencySettled = false;
     int cachedRatioMode;
     float cachedRatioControl;
-    const float* pitchTable; // the shared read-only table
+    const float* pitchTable;   // the shared read-only table
 
-    friend class SynthVoiceMPE; // its lane render keeps the sines, pulse and output states in lanes
+    friend class SynthVoiceMPE;   // its lane render keeps the sines, pulse and output states in lanes
 };
 
 //==============================================================================
@@ -226,8 +242,8 @@ inline void CzOscillator::updateWarpRatio() noexcept
     switch (mode)
     {
         case justInterval: threshold = shape * 1.5f - 1.0f; break;
-        case ratioTable:   threshold = (1.0f - shape) * 0.91f + 0.09f; break;
-        default:           threshold = 1.0f - shape * 0.95f; break;
+        case ratioTable: threshold = (1.0f - shape) * 0.91f + 0.09f; break;
+        default: threshold = 1.0f - shape * 0.95f; break;
     }
 }
 
@@ -250,7 +266,7 @@ inline void CzOscillator::stepShapeSmoother (float width) noexcept
     const float target = juce::jlimit (0.0f, 1.0f, width * width);
     const float previous = shapeSmoothed;
     shapeSmoothed = shapeCoef * shapeSmoothed + shapeGain * target;
-    shapeSettled = shapeSmoothed == previous; // a fixed point: the same width keeps it there
+    shapeSettled = shapeSmoothed == previous;   // a fixed point: the same width keeps it there
     shape = shapeSmoothed;
 }
 
@@ -276,16 +292,13 @@ inline void CzOscillator::applyShape (float newPulseMix) noexcept
     updateWarpRatio();
 }
 
-inline void CzOscillator::setBaseFrequency (float hz) noexcept
-{
-    applyBaseFrequency (hz, stepSweep());
-}
+inline void CzOscillator::setBaseFrequency (float hz) noexcept { applyBaseFrequency (hz, stepSweep()); }
 
 inline float CzOscillator::stepSweep() noexcept
 {
     if (! (sweepPosition > 1.0f))
     {
-        sweepPosition += sweepRate; // the last step may overshoot 1 a little
+        sweepPosition += sweepRate;   // the last step may overshoot 1 a little
         frequencySettled = false;
         return sweepRatioAt (sweepPosition);
     }
@@ -309,9 +322,7 @@ inline void CzOscillator::applyBaseFrequency (float hz, float sweepRatio) noexce
             warpHz = warpRatio * frequency + beatingHz;
             pulseHz = warpRatio * frequency;
             break;
-        case ratioTable:
-            warpHz = pulseHz = warpRatio * frequency + beatingHz;
-            break;
+        case ratioTable: warpHz = pulseHz = warpRatio * frequency + beatingHz; break;
         default:
             pulseHz = beatingHz + warpRatio;
             warpHz = syncSum ? pulseHz * frequency : pulseHz;

@@ -88,7 +88,7 @@ float DwpmOscillator::coreStep (float target, int n, float w) noexcept
     }
 
     phase += increment;
-    if (phase >= 1.0f || phase < 0.0f) // also copes with an increment above a whole cycle
+    if (phase >= 1.0f || phase < 0.0f)   // also copes with an increment above a whole cycle
         phase -= std::floor (phase);
     return result;
 }

@@ -10,11 +10,11 @@ struct OscillatorStage
     /** Rate (at least 16000 Hz) for the filters; clears the band-pass states. */
     void prepare (float rate) noexcept;
 
-    double s1 = 0.0, s2 = 0.0;                  // band-pass states
+    double s1 = 0.0, s2 = 0.0;   // band-pass states
     double piOverRate = 3.141592653589793 / 44100.0;
-    double limit = 22040.0;                     // highest band-pass centre, Hz
-    double highPassGain = 1.0, highPassCoef = 0.0; // (1 - a, a) of the two high-pass stages
-    double u1 = 0.0, u2 = 0.0;                  // high-pass states
+    double limit = 22040.0;   // highest band-pass centre, Hz
+    double highPassGain = 1.0, highPassCoef = 0.0;   // (1 - a, a) of the two high-pass stages
+    double u1 = 0.0, u2 = 0.0;   // high-pass states
     static constexpr double twoPi = 6.283185307179586;
     PinkNoise pinkNoise;
     float noiseGain = 0.0f;

@@ -9,7 +9,7 @@ void SineRotator::setRate (double newRate) noexcept
 {
     rate = newRate;
     radiansPerHz = juce::MathConstants<double>::twoPi / newRate;
-    lastFrequencyHz = std::numeric_limits<float>::quiet_NaN(); // recompute at the next setFrequency
+    lastFrequencyHz = std::numeric_limits<float>::quiet_NaN();   // recompute at the next setFrequency
 }
 
 void SineRotator::renormalise() noexcept

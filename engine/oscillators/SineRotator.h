@@ -42,15 +42,15 @@ private:
     double rate = 48000.0;
     int counter = 0;
     int renormPeriod = 8192;
-    float lastFrequencyHz = std::numeric_limits<float>::quiet_NaN(); // never equal: the first call computes
+    float lastFrequencyHz = std::numeric_limits<float>::quiet_NaN();   // never equal: the first call computes
 
-    friend class SynthVoiceMPE; // its lane render runs the sine's steps in lanes
+    friend class SynthVoiceMPE;   // its lane render runs the sine's steps in lanes
 };
 
 // Both run once per sample (next four times when oversampling): defined here so that callers inline them.
 inline void SineRotator::setFrequency (float hz) noexcept
 {
-    if (hz == lastFrequencyHz) // the voice sets both sines every sample; mostly nothing has changed
+    if (hz == lastFrequencyHz)   // the voice sets both sines every sample; mostly nothing has changed
         return;
     lastFrequencyHz = hz;
 
@@ -62,7 +62,8 @@ inline void SineRotator::setFrequency (float hz) noexcept
     // semitone near 4 kHz). w / 2 stays within pi / 4, where this odd polynomial is exact to float.
     const float h = (float) (0.5 * f * radiansPerHz);
     const float h2 = h * h;
-    k = 2.0f * h * (1.0f + h2 * (-1.0f / 6.0f + h2 * (1.0f / 120.0f + h2 * (-1.0f / 5040.0f + h2 * (1.0f / 362880.0f)))));
+    k = 2.0f * h
+        * (1.0f + h2 * (-1.0f / 6.0f + h2 * (1.0f / 120.0f + h2 * (-1.0f / 5040.0f + h2 * (1.0f / 362880.0f)))));
     const float period = 8192.0f / (std::abs (f) / 1000.0f + 1.0f);
     renormPeriod = period >= 512.0f ? (period <= 16384.0f ? (int) period : 16384) : 512;
 }
@@ -89,7 +90,7 @@ inline float SineRotator::next (float sync) noexcept
 
 inline float SineRotator::nextUnsynced() noexcept
 {
-    if (lastSync != 0.0f) // a restart (below 0) or the first step after a sync pulse
+    if (lastSync != 0.0f)   // a restart (below 0) or the first step after a sync pulse
         return next (0.0f);
     ++counter;
     x -= k * y;

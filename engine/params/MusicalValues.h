@@ -26,17 +26,17 @@ namespace detail
 inline int arpNoteValueRow (float index) noexcept
 {
     const float shifted = index + 0.5f;
-    if (! (shifted > -1.0f && shifted < 10.0f)) // also rejects NaN before the cast
+    if (! (shifted > -1.0f && shifted < 10.0f))   // also rejects NaN before the cast
         return -1;
-    const int k = (int) shifted; // truncates toward zero
+    const int k = (int) shifted;   // truncates toward zero
     return k < 0 || k > 9 ? -1 : k;
 }
 
-inline constexpr const char* arpNoteValueNames[] = { "1/32", "1/16T", "1/32D", "1/16", "1/8T",
-                                                     "1/16D", "1/8", "1/4T", "1/8D", "1/4" };
-inline constexpr double arpNoteValueLengths[] = { 0.03125, 1.0 / 24.0, 0.046875, 0.0625, 1.0 / 12.0,
-                                                  0.09375, 0.125, 1.0 / 6.0, 0.1875, 0.25 };
-} // namespace detail
+inline constexpr const char* arpNoteValueNames[] = { "1/32",  "1/16T", "1/32D", "1/16", "1/8T",
+                                                     "1/16D", "1/8",   "1/4T",  "1/8D", "1/4" };
+inline constexpr double arpNoteValueLengths[] = { 0.03125, 1.0 / 24.0, 0.046875,  0.0625, 1.0 / 12.0,
+                                                  0.09375, 0.125,      1.0 / 6.0, 0.1875, 0.25 };
+}   // namespace detail
 
 /** The arpeggiator's ten note values (fractions of a whole note); 1.0 outside them. Allocation-free,
     for the audio thread. */

@@ -43,10 +43,7 @@ namespace
     }
 }
 
-juce::String semitoneText (float x)
-{
-    return signedCount (roundEvenSafe ((2.0f * x - 1.0f) * 36.0f), x > 0.5f, " ST");
-}
+juce::String semitoneText (float x) { return signedCount (roundEvenSafe ((2.0f * x - 1.0f) * 36.0f), x > 0.5f, " ST"); }
 
 juce::String pulseTimeText (float x, float sampleRate)
 {
@@ -55,10 +52,7 @@ juce::String pulseTimeText (float x, float sampleRate)
     return juce::String (truncToInt (ms)) + " ms";
 }
 
-int xpRatioRow (float x)
-{
-    return juce::jlimit (0, numXpRatios - 1, truncToInt (std::floor (11.0f * x)));
-}
+int xpRatioRow (float x) { return juce::jlimit (0, numXpRatios - 1, truncToInt (std::floor (11.0f * x))); }
 
 juce::String pitchText (float x, float oscChoice, float pitchTrackMode)
 {

@@ -2,8 +2,8 @@
 
 namespace tarvelo
 {
-void applyAsOneUndoStep (juce::AudioProcessorValueTreeState& apvts, juce::UndoManager* undo,
-                         const juce::String& name, const std::vector<ParameterChange>& changes)
+void applyAsOneUndoStep (juce::AudioProcessorValueTreeState& apvts, juce::UndoManager* undo, const juce::String& name,
+                         const std::vector<ParameterChange>& changes)
 {
     if (undo != nullptr)
     {
@@ -22,4 +22,4 @@ void applyAsOneUndoStep (juce::AudioProcessorValueTreeState& apvts, juce::UndoMa
         undo->beginNewTransaction();
     }
 }
-} // namespace tarvelo
+}   // namespace tarvelo

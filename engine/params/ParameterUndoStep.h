@@ -18,6 +18,6 @@ struct ParameterChange
     them into its state, so it first settles the changes made before (they can't slip into this
     step), then records these inside the transaction and closes it, so no later change joins it.
     With no undo manager, only the gestures. Message thread only. */
-void applyAsOneUndoStep (juce::AudioProcessorValueTreeState& apvts, juce::UndoManager* undo,
-                         const juce::String& name, const std::vector<ParameterChange>& changes);
-} // namespace tarvelo
+void applyAsOneUndoStep (juce::AudioProcessorValueTreeState& apvts, juce::UndoManager* undo, const juce::String& name,
+                         const std::vector<ParameterChange>& changes);
+}   // namespace tarvelo

@@ -5,10 +5,10 @@
 
 // Named constants read by every part of the program. None changes at run time.
 
-extern const juce::StringArray pitchTrackNames;     // choices of "md1"
-extern const juce::StringArray oscillatorModeNames; // choices of "oscchoice"
-extern const juce::StringArray filterTypeNames;     // value texts of "bpfilter1", one per quarter step
-extern const juce::StringArray lfoShapeNames;       // value texts of "lfowave", one per quarter step
+extern const juce::StringArray pitchTrackNames;   // choices of "md1"
+extern const juce::StringArray oscillatorModeNames;   // choices of "oscchoice"
+extern const juce::StringArray filterTypeNames;   // value texts of "bpfilter1", one per quarter step
+extern const juce::StringArray lfoShapeNames;   // value texts of "lfowave", one per quarter step
 
 /** Slider properties read by the value popup: bit 0 show while dragging, bit 1 show on hover. */
 extern const juce::Identifier tarvValuePopupFlags;
@@ -16,9 +16,9 @@ extern const juce::Identifier tarvValuePopupFlags;
 extern const juce::Identifier tarvValuePopupTimeout;
 namespace tarvelo
 {
-    /** Property of the preset browser's selection tree holding the selected row. (Namespaced: a
+/** Property of the preset browser's selection tree holding the selected row. (Namespaced: a
         global `index` would collide with the C library's index().) */
-    extern const juce::Identifier index;
+extern const juce::Identifier index;
 }
 
 extern const double semitoneRatio;
@@ -37,7 +37,7 @@ extern const StructXpRatio xpRatioTable[numXpRatios];
 struct StructNoteValue
 {
     const char* name;
-    double beats; // length in quarter notes
+    double beats;   // length in quarter notes
 };
 constexpr int numNoteValues = 23;
 extern const StructNoteValue noteValueTable[numNoteValues];

@@ -17,8 +17,8 @@ struct VelocityRoute
     float amount;
 };
 
-constexpr VelocityRoute velocityRoutes[] = { { 2, 1.0f / 720.0f }, { 3, 0.0f }, { 7, 0.6f }, { 9, 0.5f },
-                                             { 15, 0.0f },        { 24, 3.5f }, { 26, 1.0f }, { 34, 0.5f } };
+constexpr VelocityRoute velocityRoutes[] = { { 2, 1.0f / 720.0f }, { 3, 0.0f },  { 7, 0.6f },  { 9, 0.5f },
+                                             { 15, 0.0f },         { 24, 3.5f }, { 26, 1.0f }, { 34, 0.5f } };
 
 constexpr float velocityRouteAmount (int destination)
 {
@@ -35,7 +35,7 @@ inline double tanApproximation (double t) noexcept
 {
     const double t2 = t * t;
     return ((0.13333333333333333 * t2 + 0.3333333333333333) * t2 + 1.0) * t
-         / ((0.06666666666666667 * t2 + 0.6666666666666666) * t2 + 1.0);
+           / ((0.06666666666666667 * t2 + 0.6666666666666666) * t2 + 1.0);
 }
 
 inline float noteToHz (float note) noexcept { return 440.0f * std::exp2 ((note - 69.0f) / 12.0f); }
@@ -85,17 +85,17 @@ const VoiceTables& voiceTables()
     static const VoiceTables tables;
     return tables;
 }
-} // namespace
+}   // namespace
 
 //==============================================================================
 SynthVoiceMPE::SynthVoiceMPE()
-    : pitchTableA (sharedPitchRatioTable()), pitchTableBend (pitchTableA),
-      mixSine (voiceTables().mixSine.data()), vibratoTable (voiceTables().vibrato.data())
+    : pitchTableA (sharedPitchRatioTable()), pitchTableBend (pitchTableA), mixSine (voiceTables().mixSine.data()),
+      vibratoTable (voiceTables().vibrato.data())
 {
     for (int i = 0; i < 128; ++i)
         keyGainTable[(size_t) i] = 1.0f - (float) i / 127.0f;
 
-    mixDelay.assign (4, 0.0f); // sized for the rate in prepare
+    mixDelay.assign (4, 0.0f);   // sized for the rate in prepare
     warpMix.setCurrentAndTarget (0.0f);
     vibratoDepth.setCurrentAndTarget (0.0f);
     mixDelayRamp.setCurrentAndTarget (0.0f);
@@ -132,9 +132,10 @@ void SynthVoiceMPE::prepare (double newSampleRate, int blockSize, int numChannel
     warpMix.setRampLength (fs, 0.04);
     vibratoDepth.setRampLength (fs, 0.04);
     mixDelayRamp.setRampLength (fs, 0.02);
-    glideMs = -1; // the next push recomputes the glide length for this rate
+    glideMs = -1;   // the next push recomputes the glide length for this rate
 
-    const juce::dsp::ProcessSpec spec { fs, (juce::uint32) juce::jmax (1, blockSize), (juce::uint32) juce::jmax (1, numChannels) };
+    const juce::dsp::ProcessSpec spec { fs, (juce::uint32) juce::jmax (1, blockSize),
+                                        (juce::uint32) juce::jmax (1, numChannels) };
     filterA.prepare (spec);
     filterB.prepare (spec);
     filterA.stateClamp = filterB.stateClamp = 6.4f;
@@ -142,11 +143,11 @@ void SynthVoiceMPE::prepare (double newSampleRate, int blockSize, int numChannel
     vibratoIncrementPerHz = 2048.0f / (float) fs;
     mixDelay.assign ((size_t) std::max (4, roundEven (4.0 * fs) + 2), 0.0f);
     mixWritePosition = mixReadPosition = mixFillCount = 0;
-    mixDelayMs = -1.0f; // likewise the mix delay and its rise time
+    mixDelayMs = -1.0f;   // likewise the mix delay and its rise time
 
     for (int i = 0; i < 128; ++i)
         keyGainTable[(size_t) i] = 1.0f - (float) i / 127.0f;
-    keyGainKey = keyGainAtKey = -1.0f; // the next push rebuilds the table from its settings
+    keyGainKey = keyGainAtKey = -1.0f;   // the next push rebuilds the table from its settings
 }
 
 //==============================================================================
@@ -200,13 +201,15 @@ void SynthVoiceMPE::setFilterMode (int mode) noexcept
     filterB.type = typeB;
 }
 
-void SynthVoiceMPE::setTone (float newOscGain, float filterModeValue, float resonanceValue, float saturationValue, float dryMix) noexcept
+void SynthVoiceMPE::setTone (float newOscGain, float filterModeValue, float resonanceValue, float saturationValue,
+                             float dryMix) noexcept
 {
     oscGain.setTargetValue (newOscGain);
     const int mode = juce::jlimit (0, 6, (int) (filterModeValue * 4.0f));
     if (mode != filterMode)
         setFilterMode (mode);
-    resonance = (6.0f * resonanceValue * resonanceValue + 3.0f * resonanceValue + 1.0f) / juce::MathConstants<float>::sqrt2;
+    resonance = (6.0f * resonanceValue * resonanceValue + 3.0f * resonanceValue + 1.0f)
+                / juce::MathConstants<float>::sqrt2;
     saturationOn = saturationValue > 0.0f;
     saturationDrive.setTargetValue (saturationValue + 1.9f);
     dryGain = dryMix * dryMix;
@@ -227,7 +230,8 @@ void SynthVoiceMPE::setOscillator (float ratioMode, float newWidth, float newPit
     oscillator.setSyncSum (syncSum);
 }
 
-void SynthVoiceMPE::setLfoDepths (float waveValue, float pitchDepth, float depth2, float newMixDepth, float gainDepth, float shiftDepth) noexcept
+void SynthVoiceMPE::setLfoDepths (float waveValue, float pitchDepth, float depth2, float newMixDepth, float gainDepth,
+                                  float shiftDepth) noexcept
 {
     lfoOn = lfo.setWaveform ((int) (waveValue * 4.0f));
     if (! lfoOn)
@@ -263,7 +267,7 @@ void SynthVoiceMPE::setBeating (float hz) noexcept { oscillator.setBeatingHz (hz
 void SynthVoiceMPE::setKeyGain (float keyNumber, float gainAtKey) noexcept
 {
     if (keyNumber == keyGainKey && gainAtKey == keyGainAtKey)
-        return; // the table already holds these values
+        return;   // the table already holds these values
     keyGainKey = keyNumber;
     keyGainAtKey = gainAtKey;
     const float k = keyNumber;
@@ -298,7 +302,8 @@ void SynthVoiceMPE::setFilterShift (float semitones) noexcept
 
 void SynthVoiceMPE::setEnvToFilter (float amount) noexcept { envToFilter = amount; }
 
-void SynthVoiceMPE::setNoise (bool on, float level, float envelopeValue, float highPassValue, bool afterFilters) noexcept
+void SynthVoiceMPE::setNoise (bool on, float level, float envelopeValue, float highPassValue,
+                              bool afterFilters) noexcept
 {
     noiseOn = on;
     noiseLevel = level;
@@ -315,7 +320,8 @@ void SynthVoiceMPE::setNoise (bool on, float level, float envelopeValue, float h
     else if (envelopeValue >= 0.505f)
     {
         noiseEnvelopeMode = NoiseEnvelope::decay;
-        noiseDecayStep = 1.0f / std::max (1.0f, (std::floor ((envelopeValue - 0.495f) * 4000.0f) - 20.0f) * samplesPerMs);
+        noiseDecayStep = 1.0f
+                         / std::max (1.0f, (std::floor ((envelopeValue - 0.495f) * 4000.0f) - 20.0f) * samplesPerMs);
         noiseStartLevel = 1.0f;
     }
     else
@@ -388,7 +394,8 @@ void SynthVoiceMPE::setTuningSource (bool newMicrotuningOn, juce::uint8 scaleRoo
 void SynthVoiceMPE::setPitchWheel (int value) noexcept
 {
     pitchBendRatio = value == 8192 ? 1.0f
-                                   : lookupPitchRatio (pitchTableBend, ((float) value * 1.2208e-4f - 1.0000204f) * pitchBendRange);
+                                   : lookupPitchRatio (pitchTableBend,
+                                                       ((float) value * 1.2208e-4f - 1.0000204f) * pitchBendRange);
 }
 
 float SynthVoiceMPE::keyTrackLevel (float f, float corner, float gain, float slope) noexcept
@@ -404,7 +411,7 @@ float SynthVoiceMPE::velocityShiftOf (int destination) const noexcept
 //==============================================================================
 void SynthVoiceMPE::noteStarted()
 {
-    gliding = false; // a started voice never glides: only a move does
+    gliding = false;   // a started voice never glides: only a move does
     applyEnvelopeTimes();
     startNote();
 }
@@ -547,7 +554,7 @@ float SynthVoiceMPE::mixPath (float x, float e, float lfoValue, float f, float o
     const float s = a + (b - a) * frac;
     mixSinePhase += f * mixRatio * mixSineInverseRate;
     if (mixSinePhase >= 1.0f)
-        mixSinePhase -= std::floor (mixSinePhase); // a pitch above the rate steps more than a cycle
+        mixSinePhase -= std::floor (mixSinePhase);   // a pitch above the rate steps more than a cycle
     const float m1 = (s + 1.0f) * std::abs (mixDepthRamp.getNextValue());
     const float sign = mixDepth >= 0.0f ? 1.0f : -1.0f;
 
@@ -582,7 +589,10 @@ float SynthVoiceMPE::mixPath (float x, float e, float lfoValue, float f, float o
     {
         onset += mixRiseStep;
         float o = std::min (onset, 1.0f);
-        o *= o; o *= o; o *= o; o *= o; // onset^16
+        o *= o;
+        o *= o;
+        o *= o;
+        o *= o;   // onset^16
         onsetGain = std::tanh (4.0f * o);
         if (onset >= 1.0f)
             onsetDone = true;
@@ -632,13 +642,13 @@ inline void setRamp (voiceLanes::Ramp& r, int lane, float first, float last, flo
 }
 
 inline float flag (bool b) noexcept { return b ? 1.0f : 0.0f; }
-} // namespace
+}   // namespace
 
 bool SynthVoiceMPE::sharesLanesWith (const SynthVoiceMPE& other) const noexcept
 {
     return oscillator.getMode() == other.oscillator.getMode() && oversampling == other.oversampling
-        && filterMode == other.filterMode && dwpmSelected == other.dwpmSelected && noiseOn == other.noiseOn
-        && noiseAfterFilters == other.noiseAfterFilters;
+           && filterMode == other.filterMode && dwpmSelected == other.dwpmSelected && noiseOn == other.noiseOn
+           && noiseAfterFilters == other.noiseAfterFilters;
 }
 
 void SynthVoiceMPE::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
@@ -658,7 +668,8 @@ void SynthVoiceMPE::renderInLanes (SynthVoiceMPE* const* voices, int count, juce
     for (int first = 0; first < count;)
     {
         int lanes = 1;
-        while (first + lanes < count && lanes < voiceLanes::maxLanes && voices[first]->sharesLanesWith (*voices[first + lanes]))
+        while (first + lanes < count && lanes < voiceLanes::maxLanes
+               && voices[first]->sharesLanesWith (*voices[first + lanes]))
             ++lanes;
         renderGroup (voices + first, lanes, outputBuffer, startSample, numSamples, scratch);
         first += lanes;
@@ -732,7 +743,7 @@ void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::
         layout.warps = layout.subRuns = false;
         for (int l = 0; l < maxLanes; ++l)
             if (l >= lanes || ! sounding[l])
-                g.envStage[l] = 4.0f; // idle: nothing to run
+                g.envStage[l] = 4.0f;   // idle: nothing to run
         renderEnvelopes (g, layout, m);
         // a step's increment becomes the call's from the first sample an even number of samples before its end
         renderVibrato (g, layout, m, (end - chunkStart - 1) & 1);
@@ -827,7 +838,9 @@ void SynthVoiceMPE::finishNote() noexcept
 
 void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
 {
-    const double noiseHighPass = 1.0 / (1.0 + OscillatorStage::twoPi * juce::jlimit (20.0f, 20000.0f, noiseHighPassHz) / oscillatorStage.stageRate);
+    const double noiseHighPass =
+        1.0
+        / (1.0 + OscillatorStage::twoPi * juce::jlimit (20.0f, 20000.0f, noiseHighPassHz) / oscillatorStage.stageRate);
     oscillatorStage.highPassCoef = noiseHighPass;
     oscillatorStage.highPassGain = 1.0 - noiseHighPass;
 
@@ -891,7 +904,7 @@ void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
     g.cutoffLimit[lane] = filterA.limit;
     g.smoothedCutoffA[lane] = filterA.smoothedCutoff;
     g.smoothedCutoffB[lane] = filterB.smoothedCutoff;
-    lastControlRatio = std::numeric_limits<float>::quiet_NaN(); // the ratio control is set again
+    lastControlRatio = std::numeric_limits<float>::quiet_NaN();   // the ratio control is set again
 
     auto& pitch = oscillator.pitchRotator;
     auto& warp = oscillator.warpRotator;
@@ -954,7 +967,7 @@ void SynthVoiceMPE::endLaneCall (voiceLanes::Group& g, int lane, bool callFinish
         pitch.x = g.pitchX[lane];
         pitch.y = g.pitchY[lane];
         pitch.counter = (int) g.pitchCount[lane];
-        pitch.lastSync = 0.0f; // a step has run since any restart
+        pitch.lastSync = 0.0f;   // a step has run since any restart
         warp.x = g.warpX[lane];
         warp.y = g.warpY[lane];
         warp.counter = (int) g.warpCount[lane];
@@ -977,7 +990,7 @@ void SynthVoiceMPE::endLaneCall (voiceLanes::Group& g, int lane, bool callFinish
         // the oscillator's controls as its last sample left them
         oscillator.shapeSmoothed = g.shapeSmoothed[lane];
         oscillator.applyBaseFrequency (lastControlPitch, lastControlSweepRatio);
-        if (filterMode >= 1 && filterMode <= 5) // mode 6 steps the voice's own filters
+        if (filterMode >= 1 && filterMode <= 5)   // mode 6 steps the voice's own filters
         {
             filterA.smoothedCutoff = g.smoothedCutoffA[lane];
             filterB.smoothedCutoff = g.smoothedCutoffB[lane];
@@ -988,7 +1001,7 @@ void SynthVoiceMPE::endLaneCall (voiceLanes::Group& g, int lane, bool callFinish
     dcInX1 = g.dcInX1[lane];
     dcOutY = g.dcOutY[lane];
     dcOutX1 = g.dcOutX1[lane];
-    if (filterMode >= 1 && filterMode <= 5) // mode 6 runs the voice's own filters
+    if (filterMode >= 1 && filterMode <= 5)   // mode 6 runs the voice's own filters
     {
         filterA.ic1 = g.ic1A[lane];
         filterA.ic2 = g.ic2A[lane];
@@ -1009,13 +1022,16 @@ void SynthVoiceMPE::endLaneCall (voiceLanes::Group& g, int lane, bool callFinish
     subGainSmoothed = g.subGainSmoothed[lane];
 
     if (! callFinished)
-        return; // the note ended: nothing after its last sample
+        return;   // the note ended: nothing after its last sample
 
     filterA.snapToZero();
     filterB.snapToZero();
-    if (std::abs (subPhase) <= 1.0e-8) subPhase = 0.0;
-    if (std::abs (subLast) <= 1.0e-8) subLast = 0.0;
-    if (std::abs (subFeedbackSmoothed) <= 1.0e-8) subFeedbackSmoothed = 0.0;
+    if (std::abs (subPhase) <= 1.0e-8)
+        subPhase = 0.0;
+    if (std::abs (subLast) <= 1.0e-8)
+        subLast = 0.0;
+    if (std::abs (subFeedbackSmoothed) <= 1.0e-8)
+        subFeedbackSmoothed = 0.0;
     dcInY = snapped (dcInY);
     dcOutY = snapped (dcOutY);
     saturatorY1 = snapped (saturatorY1);
@@ -1060,8 +1076,9 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
         applySweepArguments (velocityShift.getCurrentValue(), 0.0f);
     // The LFO read per sample only where a per-sample use needs it: otherwise (a table shape that
     // reaches only the pulse) its two values at the chunk's ends, and its phase moved on at once.
-    const bool lfoAtEndsOnly = lfoOn && ! LFO::isSlewed (lfo.getWaveState()) && lfoDepth2 == 0.0f && lfoGainDepth == 0.0f
-                            && lfoShiftDepth == 0.0f && lfoPitchDepth == 0.0f && ! dwpmSelected;
+    const bool lfoAtEndsOnly = lfoOn && ! LFO::isSlewed (lfo.getWaveState()) && lfoDepth2 == 0.0f
+                               && lfoGainDepth == 0.0f && lfoShiftDepth == 0.0f && lfoPitchDepth == 0.0f
+                               && ! dwpmSelected;
     // the filter shift and Q, where neither the LFO nor a ramp moves them
     const bool filterScaleSteady = ! filterShift.isSmoothing() && ! (lfoOn && lfoShiftDepth != 0.0f);
     const float steadyFilterScale = filterShift.getTargetValue();
@@ -1081,15 +1098,15 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
     const float steadyVibratoDepth = vibratoOn ? vibratoDepth.target : 0.0f;
     // No vibrato, glide, retuning, sweep or moving ratio: the pitch rows keep their first values.
     const bool pitchSteady = ! vibratoOn && ! gliding && ! callRetuning && oscillator.sweepPosition > 1.0f
-                          && ! ratioMoves && ! sweepArgumentsMove;
+                             && ! ratioMoves && ! sweepArgumentsMove;
     g.pitchSteady[lane] = flag (pitchSteady);
     if (pitchSteady)
     {
         g.basePitch[0][lane] = masterRatio * frequency;
-        g.vibratoDepth[0][lane] = 0.0f; // and the vibrato row is 0 (it is off)
+        g.vibratoDepth[0][lane] = 0.0f;   // and the vibrato row is 0 (it is off)
         g.warpRatio[0][lane] = steadyWarpRatio;
         g.sustainRatio[0][lane] = steadySustainRatio;
-        g.sweepRatio[0][lane] = steadySustainRatio; // the sweep has ended
+        g.sweepRatio[0][lane] = steadySustainRatio;   // the sweep has ended
     }
 
     // The note plays up to the first sample its envelope is idle at (from the lanes' envelope stage).
@@ -1121,10 +1138,12 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
         if (callRetuning || gliding)
             for (int s = 0; s < live; ++s)
             {
-                const double mtsRatio = callRetuning ? MTS_RetuningAsRatio (mtsClient, mtsNote & 127, callMtsChannel) : 1.0;
+                const double mtsRatio = callRetuning ? MTS_RetuningAsRatio (mtsClient, mtsNote & 127, callMtsChannel)
+                                                     : 1.0;
                 if (gliding)
                     frequency = noteToHz (glideNote.getNextValue());
-                g.basePitch[s][lane] = callRetuning ? (float) (masterRatio * frequency * mtsRatio) : masterRatio * frequency;
+                g.basePitch[s][lane] = callRetuning ? (float) (masterRatio * frequency * mtsRatio)
+                                                    : masterRatio * frequency;
             }
         else
             hold (g.basePitch, voiceLanes::heldBasePitch, steadyBasePitch);
@@ -1155,7 +1174,8 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
         std::fill_n (chunkWarp.begin(), live, callFixedWarp);
     else
         for (int s = 0; s < live; ++s)
-            chunkWarp[(size_t) s] = std::min (1.0f, warpMix.getNextValue() + velocityRouteAmount (warpRoute) * velocity[(size_t) s]);
+            chunkWarp[(size_t) s] = std::min (1.0f, warpMix.getNextValue()
+                                                        + velocityRouteAmount (warpRoute) * velocity[(size_t) s]);
 
     // 8. noise envelope (it runs on while the noise is off)
     for (int s = 0; s < live && noiseEnvelopeMode != NoiseEnvelope::none; ++s)
@@ -1203,7 +1223,8 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
                 g.sweepRatio[s][lane] = oscillator.stepSweep();
             }
         else if (live > 0)
-            hold (g.sweepRatio, voiceLanes::heldSweepRatio, oscillator.stepSweep()); // ended: the sustain ratio from here on
+            hold (g.sweepRatio, voiceLanes::heldSweepRatio,
+                  oscillator.stepSweep());   // ended: the sustain ratio from here on
     }
 
     // 19.-22. the gains, the filter shift and Q
@@ -1252,7 +1273,10 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
     {
         // the first and last samples' pulse, the last one's pitch and sweep ratio
         const float lfoFirst = lfoAtEndsOnly ? lfo.peekTableRead (0) : chunkLfo[0];
-        chunkFirst = { juce::jlimit (0.0f, 1.0f, (pulseMix + velocityRouteAmount (pulseRoute) * velocity[0]) * lfoFactor (lfoMixDepth, lfoFirst)), velocity[0] };
+        chunkFirst = { juce::jlimit (0.0f, 1.0f,
+                                     (pulseMix + velocityRouteAmount (pulseRoute) * velocity[0])
+                                         * lfoFactor (lfoMixDepth, lfoFirst)),
+                       velocity[0] };
         const int last = live - 1;
         const float vs = velocityShift.getCurrentValue();
         float lfoLast = chunkLfo[(size_t) last];
@@ -1261,7 +1285,10 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
             lfoLast = lfo.peekTableRead ((uint32_t) last);
             lfo.skipTableReads ((uint32_t) live);
         }
-        chunkLast = { juce::jlimit (0.0f, 1.0f, (pulseMix + velocityRouteAmount (pulseRoute) * vs) * lfoFactor (lfoMixDepth, lfoLast)), vs };
+        chunkLast = { juce::jlimit (0.0f, 1.0f,
+                                    (pulseMix + velocityRouteAmount (pulseRoute) * vs)
+                                        * lfoFactor (lfoMixDepth, lfoLast)),
+                      vs };
     }
     return live;
 }
@@ -1289,7 +1316,9 @@ void SynthVoiceMPE::controlPoints (voiceLanes::Group& g, int lane, int live) noe
         }
 
     const float inverseSpan = lastIndex > 0 ? 1.0f / (float) lastIndex : 0.0f;
-    const auto finishRamp = [&] (voiceLanes::Ramp& r, float firstValue, float lastValue) { setRamp (r, lane, firstValue, lastValue, inverseSpan); };
+    const auto finishRamp = [&] (voiceLanes::Ramp& r, float firstValue, float lastValue) {
+        setRamp (r, lane, firstValue, lastValue, inverseSpan);
+    };
     const auto close = [] (float a, float b) { return a == b || std::abs (a - b) <= 1.0e-4f * std::abs (b); };
 
     const float shapeFirst = g.shape[0][lane];
@@ -1312,8 +1341,8 @@ void SynthVoiceMPE::controlPoints (voiceLanes::Group& g, int lane, int live) noe
     if (filterMode >= 1 && filterMode <= 5)
     {
         // g along the chord of tan through the chunk's two ends (the lanes follow it per sample)
-        const auto chord = [&] (const voiceLanes::Rows& cutoffs, TptFilter& filter, float& lastSlope, float* gStart, float* gSlope,
-                                float* cutoffStart, float* hStart) {
+        const auto chord = [&] (const voiceLanes::Rows& cutoffs, TptFilter& filter, float& lastSlope, float* gStart,
+                                float* gSlope, float* cutoffStart, float* hStart) {
             const float c0 = cutoffs[0][lane], c1 = cutoffs[lastIndex][lane];
             float g0, h0;
             const float previousCutoff = filter.getCutoffHz();

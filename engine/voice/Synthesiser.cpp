@@ -6,25 +6,25 @@ namespace ginNot
 {
 namespace
 {
-bool isReleased (const juce::MPESynthesiserVoice& voice) noexcept { return voice.isPlayingButReleased(); }
+    bool isReleased (const juce::MPESynthesiserVoice& voice) noexcept { return voice.isPlayingButReleased(); }
 
-bool hasKeyDown (const juce::MPENote& note) noexcept
-{
-    return note.keyState == juce::MPENote::keyDown || note.keyState == juce::MPENote::keyDownAndSustained;
-}
-} // namespace
+    bool hasKeyDown (const juce::MPENote& note) noexcept
+    {
+        return note.keyState == juce::MPENote::keyDown || note.keyState == juce::MPENote::keyDownAndSustained;
+    }
+}   // namespace
 
 Synthesiser::Synthesiser()
 {
     enableLegacyMode (2, juce::Range<int> (1, 17));
     setPitchbendTrackingMode (juce::MPEInstrument::allNotesOnChannel);
-    setVoiceStealingEnabled (false); // we steal by our own rule, in noteAdded
+    setVoiceStealingEnabled (false);   // we steal by our own rule, in noteAdded
 
     blockMidi.ensureSize ((size_t) MidiBlock::bytesFor (MidiBlock::maxEvents));
     heldNotes.ensureStorageAllocated (heldNoteCapacity);
     stealCandidates.ensureStorageAllocated (heldNoteCapacity);
     lanes = std::make_unique<voiceLanes::Group>();
-    voiceLanes::targetName(); // the instruction set is picked here, not in the first block
+    voiceLanes::targetName();   // the instruction set is picked here, not in the first block
 }
 
 Synthesiser::~Synthesiser()
@@ -34,10 +34,7 @@ Synthesiser::~Synthesiser()
     blockMidi.clear();
 }
 
-void Synthesiser::addVoice (SynthesiserVoice* newVoice)
-{
-    juce::MPESynthesiser::addVoice (newVoice);
-}
+void Synthesiser::addVoice (SynthesiserVoice* newVoice) { juce::MPESynthesiser::addVoice (newVoice); }
 
 //==============================================================================
 void Synthesiser::moveVoice (SynthesiserVoice* voice, juce::MPENote note)
@@ -82,7 +79,8 @@ void Synthesiser::noteAdded (juce::MPENote newNote)
         for (int i = 0; i < voices.size(); ++i)
         {
             auto* voice = voiceAt (i);
-            if (voice->isActive() && ! voice->stolen && voice->getCurrentlyPlayingNote().initialNote == newNote.initialNote)
+            if (voice->isActive() && ! voice->stolen
+                && voice->getCurrentlyPlayingNote().initialNote == newNote.initialNote)
             {
                 moveVoice (voice, newNote);
                 return;
@@ -284,4 +282,4 @@ void Synthesiser::renderNextBlock (juce::AudioBuffer<float>& buffer, const juce:
     MidiBlock::copyChannelMessages (midi, blockMidi, 0, numSamples, MidiBlock::maxEvents);
     juce::MPESynthesiser::renderNextBlock (buffer, blockMidi, 0, numSamples);
 }
-} // namespace ginNot
+}   // namespace ginNot

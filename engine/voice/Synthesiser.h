@@ -62,19 +62,22 @@ protected:
     juce::MPESynthesiserVoice* findVoiceToSteal (juce::MPENote noteToStealVoiceFor) const override;
 
 private:
-    SynthesiserVoice* voiceAt (int index) const noexcept { return static_cast<SynthesiserVoice*> (voices.getUnchecked (index)); }
+    SynthesiserVoice* voiceAt (int index) const noexcept
+    {
+        return static_cast<SynthesiserVoice*> (voices.getUnchecked (index));
+    }
     void moveVoice (SynthesiserVoice* voice, juce::MPENote note);
     void releaseMonoNote (juce::MPENote finishedNote);
 
     static constexpr int heldNoteCapacity = 128;
 
-    juce::MidiBuffer blockMidi; // MidiBlock::bytesFor (MidiBlock::maxEvents) reserved
+    juce::MidiBuffer blockMidi;   // MidiBlock::bytesFor (MidiBlock::maxEvents) reserved
     // mono held-note stack, oldest first. Its minimum size is above what reserving the capacity
     // allocates (JUCE adds a margin), so removing a key never shrinks (reallocates) the storage.
     juce::Array<juce::MPENote, juce::DummyCriticalSection, 2 * heldNoteCapacity> heldNotes;
-    mutable juce::Array<juce::MPESynthesiserVoice*> stealCandidates; // scratch of findVoiceToSteal
-    std::unique_ptr<voiceLanes::Group> lanes; // the lanes of the group of voices rendering
+    mutable juce::Array<juce::MPESynthesiserVoice*> stealCandidates;   // scratch of findVoiceToSteal
+    std::unique_ptr<voiceLanes::Group> lanes;   // the lanes of the group of voices rendering
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Synthesiser)
 };
-} // namespace ginNot
+}   // namespace ginNot

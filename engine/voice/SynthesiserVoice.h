@@ -21,4 +21,4 @@ public:
     /** Replaces the note record without telling the voice; the synthesiser's move and release steps. */
     void setPlayingNote (juce::MPENote note) noexcept { currentlyPlayingNote = note; }
 };
-} // namespace ginNot
+}   // namespace ginNot

@@ -3,7 +3,7 @@
 // one-voice code that each lane must reproduce.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/voice/VoiceLanes.cpp"
-#include <hwy/foreach_target.h> // IWYU pragma: keep
+#include <hwy/foreach_target.h>   // IWYU pragma: keep
 
 #include <hwy/highway.h>
 
@@ -14,780 +14,855 @@ namespace voiceLanes
 {
 namespace HWY_NAMESPACE
 {
-namespace hn = hwy::HWY_NAMESPACE;
+    namespace hn = hwy::HWY_NAMESPACE;
 
-using DF = hn::ScalableTag<float>;
-using VF = hn::Vec<DF>;
-using MF = hn::Mask<DF>;
-using DD = hn::ScalableTag<double>;
-using VD = hn::Vec<DD>;
-using DH = hn::Rebind<float, DD>; // as many floats as doubles
+    using DF = hn::ScalableTag<float>;
+    using VF = hn::Vec<DF>;
+    using MF = hn::Mask<DF>;
+    using DD = hn::ScalableTag<double>;
+    using VD = hn::Vec<DD>;
+    using DH = hn::Rebind<float, DD>;   // as many floats as doubles
 
-constexpr float pi = 3.14159265358979323846f;
-constexpr float twoPi = 6.28318530717958647692f;
+    constexpr float pi = 3.14159265358979323846f;
+    constexpr float twoPi = 6.28318530717958647692f;
 
-HWY_INLINE VF ramp (const DF d, const Ramp& r, size_t base, VF s)
-{
-    // step 0 leaves the start exactly as it is: a settled control keeps its value
-    return hn::Add (hn::Load (d, r.start + base), hn::Mul (hn::Load (d, r.step + base), s));
-}
-
-HWY_INLINE VF row (const DF d, const Rows& rows, int s, size_t base) { return hn::Load (d, rows[s] + base); }
-
-/** h = 1 / (1 + r2 g + g^2) of a filter whose g or r2 moves (the settled one keeps its exact h). */
-HWY_INLINE VF damping (const DF d, VF gc, VF r2)
-{
-    const VF one = hn::Set (d, 1.0f);
-    return hn::Div (one, hn::Add (hn::Add (one, hn::Mul (r2, gc)), hn::Mul (gc, gc)));
-}
-
-/** The oscillator's rational sine, its argument first brought into -pi..pi (rationalSine). */
-HWY_INLINE VF rationalSine (const DF d, VF x)
-{
-    const MF outside = hn::Or (hn::Gt (x, hn::Set (d, pi)), hn::Lt (x, hn::Set (d, -pi)));
-    if (! hn::AllFalse (d, outside))
+    HWY_INLINE VF ramp (const DF d, const Ramp& r, size_t base, VF s)
     {
-        const VF turns = hn::Floor (hn::Mul (hn::Add (x, hn::Set (d, pi)), hn::Set (d, 1.0f / twoPi)));
-        x = hn::IfThenElse (outside, hn::Sub (x, hn::Mul (hn::Set (d, twoPi), turns)), x);
+        // step 0 leaves the start exactly as it is: a settled control keeps its value
+        return hn::Add (hn::Load (d, r.start + base), hn::Mul (hn::Load (d, r.step + base), s));
     }
-    const VF x2 = hn::Mul (x, x);
-    const VF numerator = hn::Mul (hn::Neg (x),
-        hn::Add (hn::Set (d, -11511339840.0f),
-                 hn::Mul (x2, hn::Add (hn::Set (d, 1640635920.0f),
-                                       hn::Mul (x2, hn::Add (hn::Set (d, -52785432.0f), hn::Mul (x2, hn::Set (d, 479249.0f))))))));
-    const VF denominator = hn::Add (hn::Set (d, 11511339840.0f),
-        hn::Mul (x2, hn::Add (hn::Set (d, 277920720.0f),
-                              hn::Mul (x2, hn::Add (hn::Set (d, 3177720.0f), hn::Mul (x2, hn::Set (d, 18361.0f)))))));
-    return hn::Div (numerator, denominator);
-}
 
-/** warpFold: amount 0..1 blends r into sin(pi r), 1..2 on into 2 sin(pi r^2) - 1. */
-HWY_INLINE VF warpFold (const DF d, VF r, VF amount)
-{
-    const VF one = hn::Set (d, 1.0f), zero = hn::Zero (d);
-    const MF low = hn::Le (amount, one);
-    const VF wr = hn::IfThenElse (low, hn::Sub (one, amount), zero);
-    const VF w1 = hn::IfThenElse (low, amount, hn::Sub (hn::Set (d, 2.0f), amount));
-    const VF w2 = hn::IfThenElse (low, zero, hn::Sub (amount, one));
-    const VF piR = hn::Mul (hn::Set (d, pi), r);
-    const VF folded = hn::Add (hn::Mul (wr, r), hn::Mul (w1, rationalSine (d, piR)));
-    const MF second = hn::Gt (w2, zero);
-    if (hn::AllFalse (d, second))
-        return folded;
-    const VF s2 = hn::Sub (hn::Mul (hn::Set (d, 2.0f), rationalSine (d, hn::Mul (piR, r))), one);
-    return hn::IfThenElse (second, hn::Add (folded, hn::Mul (w2, s2)), folded);
-}
+    HWY_INLINE VF row (const DF d, const Rows& rows, int s, size_t base) { return hn::Load (d, rows[s] + base); }
 
-/** One step of a SineRotator (nextUnsynced), renormalising the lanes whose count has come round. */
-HWY_INLINE void rotate (const DF d, VF& x, VF& y, VF& count, VF period, VF k)
-{
-    count = hn::Add (count, hn::Set (d, 1.0f));
-    x = hn::Sub (x, hn::Mul (k, y));
-    y = hn::Add (y, hn::Mul (k, x));
-    const MF due = hn::Ge (count, period);
-    if (HWY_LIKELY (hn::AllFalse (d, due)))
-        return;
-    // the ellipse's invariant, scaled back to a peak of 1 (SineRotator::renormalise)
-    const VF invariant = hn::Sub (hn::Add (hn::Mul (x, x), hn::Mul (y, y)), hn::Mul (hn::Mul (k, x), y));
-    const VF r = hn::Sqrt (hn::Div (invariant, hn::Sub (hn::Set (d, 1.0f), hn::Mul (hn::Mul (hn::Set (d, 0.25f), k), k))));
-    const MF scalable = hn::Gt (r, hn::Set (d, 0.0001f));
-    const VF nx = hn::IfThenElse (scalable, hn::Div (x, r), hn::Set (d, 1.0f));
-    const VF ny = hn::IfThenElse (scalable, hn::Div (y, r), hn::Zero (d));
-    x = hn::IfThenElse (due, nx, x);
-    y = hn::IfThenElse (due, ny, y);
-    count = hn::IfThenElse (due, hn::Zero (d), count);
-}
-
-template <int mode, bool oversampled, bool warps>
-void oscillatorLanes (Group& g, const Layout& layout, int from, int to)
-{
-    const DF d;
-    const size_t n = hn::Lanes (d);
-    const VF holdDecay = hn::Set (d, 0.9995f), one = hn::Set (d, 1.0f), minusOne = hn::Set (d, -1.0f);
-    const VF smallest = hn::Set (d, 1.0e-8f), zero = hn::Zero (d), foldFrom = hn::Set (d, 0.0005f);
-    for (size_t base = 0; base < (size_t) layout.lanes; base += n)
+    /** h = 1 / (1 + r2 g + g^2) of a filter whose g or r2 moves (the settled one keeps its exact h). */
+    HWY_INLINE VF damping (const DF d, VF gc, VF r2)
     {
-        VF px = hn::Load (d, g.pitchX + base), py = hn::Load (d, g.pitchY + base);
-        VF pc = hn::Load (d, g.pitchCount + base);
-        VF wx = hn::Load (d, g.warpX + base), wy = hn::Load (d, g.warpY + base);
-        VF wc = hn::Load (d, g.warpCount + base);
-        VF phase = hn::Load (d, g.pulsePhase + base), held = hn::Load (d, g.held + base);
-        VF lp1 = hn::Load (d, g.lp1State + base), lp2 = hn::Load (d, g.lp2State + base);
-        const VF lp1Gain = hn::Load (d, g.lp1Gain + base), lp1Coef = hn::Load (d, g.lp1Coef + base);
-        const VF lp2Gain = hn::Load (d, g.lp2Gain + base), lp2Coef = hn::Load (d, g.lp2Coef + base);
+        const VF one = hn::Set (d, 1.0f);
+        return hn::Div (one, hn::Add (hn::Add (one, hn::Mul (r2, gc)), hn::Mul (gc, gc)));
+    }
 
-        for (int s = from; s < to; ++s)
+    /** The oscillator's rational sine, its argument first brought into -pi..pi (rationalSine). */
+    HWY_INLINE VF rationalSine (const DF d, VF x)
+    {
+        const MF outside = hn::Or (hn::Gt (x, hn::Set (d, pi)), hn::Lt (x, hn::Set (d, -pi)));
+        if (! hn::AllFalse (d, outside))
         {
-            const VF sv = hn::Set (d, (float) s);
-            const VF pk = row (d, g.pitchK, s, base), wk = row (d, g.warpK, s, base);
-            const VF pp = row (d, g.pitchRenorm, s, base), wp = row (d, g.warpRenorm, s, base);
-            const VF period = row (d, g.pulsePeriod, s, base), threshold = row (d, g.threshold, s, base);
-            const VF sineWeight = ramp (d, g.windowSineWeight, base, sv), pulseWeight = ramp (d, g.windowPulseWeight, base, sv);
-            const VF pitchWeight = ramp (d, g.pitchWeight, base, sv), windowWeight = ramp (d, g.windowWeight, base, sv);
-            const VF foldAmount = warps ? ramp (d, g.warpAmount, base, sv) : zero;
+            const VF turns = hn::Floor (hn::Mul (hn::Add (x, hn::Set (d, pi)), hn::Set (d, 1.0f / twoPi)));
+            x = hn::IfThenElse (outside, hn::Sub (x, hn::Mul (hn::Set (d, twoPi), turns)), x);
+        }
+        const VF x2 = hn::Mul (x, x);
+        const VF numerator = hn::Mul (
+            hn::Neg (x),
+            hn::Add (hn::Set (d, -11511339840.0f),
+                     hn::Mul (x2, hn::Add (hn::Set (d, 1640635920.0f),
+                                           hn::Mul (x2, hn::Add (hn::Set (d, -52785432.0f),
+                                                                 hn::Mul (x2, hn::Set (d, 479249.0f))))))));
+        const VF denominator = hn::Add (
+            hn::Set (d, 11511339840.0f),
+            hn::Mul (x2,
+                     hn::Add (hn::Set (d, 277920720.0f),
+                              hn::Mul (x2, hn::Add (hn::Set (d, 3177720.0f), hn::Mul (x2, hn::Set (d, 18361.0f)))))));
+        return hn::Div (numerator, denominator);
+    }
 
-            auto renderFrom = [&] (VF a, VF w) {
-                VF b;
-                if constexpr (mode == 1) // the window is the sign of the warp sine against the threshold
-                {
-                    const MF open = hn::Ge (w, threshold);
-                    b = hn::IfThenElse (open, one, minusOne);
-                    a = hn::IfThenElse (open, a, hn::Mul (holdDecay, held));
-                }
-                else // a blend of the warp sine and a pulse of duty threshold / 2
-                {
-                    phase = hn::IfThenElse (hn::Ge (phase, period), hn::Sub (phase, period), phase);
-                    const VF o = hn::IfThenElse (hn::Lt (phase, hn::Mul (hn::Mul (period, threshold), hn::Set (d, 0.5f))), one, minusOne);
-                    phase = hn::Add (phase, one);
-                    b = hn::Add (hn::Mul (w, sineWeight), hn::Mul (o, pulseWeight));
-                    a = hn::IfThenElse (hn::Gt (b, zero), a, hn::Mul (holdDecay, held));
-                }
-                held = hn::IfThenElse (hn::Gt (hn::Abs (a), smallest), a, zero);
-                VF r = hn::Add (hn::Mul (pitchWeight, a), hn::Mul (windowWeight, b));
-                if constexpr (warps)
-                    r = hn::IfThenElse (hn::Gt (foldAmount, foldFrom), warpFold (d, r, foldAmount), r);
-                return r;
-            };
+    /** warpFold: amount 0..1 blends r into sin(pi r), 1..2 on into 2 sin(pi r^2) - 1. */
+    HWY_INLINE VF warpFold (const DF d, VF r, VF amount)
+    {
+        const VF one = hn::Set (d, 1.0f), zero = hn::Zero (d);
+        const MF low = hn::Le (amount, one);
+        const VF wr = hn::IfThenElse (low, hn::Sub (one, amount), zero);
+        const VF w1 = hn::IfThenElse (low, amount, hn::Sub (hn::Set (d, 2.0f), amount));
+        const VF w2 = hn::IfThenElse (low, zero, hn::Sub (amount, one));
+        const VF piR = hn::Mul (hn::Set (d, pi), r);
+        const VF folded = hn::Add (hn::Mul (wr, r), hn::Mul (w1, rationalSine (d, piR)));
+        const MF second = hn::Gt (w2, zero);
+        if (hn::AllFalse (d, second))
+            return folded;
+        const VF s2 = hn::Sub (hn::Mul (hn::Set (d, 2.0f), rationalSine (d, hn::Mul (piR, r))), one);
+        return hn::IfThenElse (second, hn::Add (folded, hn::Mul (w2, s2)), folded);
+    }
 
-            if constexpr (oversampled)
+    /** One step of a SineRotator (nextUnsynced), renormalising the lanes whose count has come round. */
+    HWY_INLINE void rotate (const DF d, VF& x, VF& y, VF& count, VF period, VF k)
+    {
+        count = hn::Add (count, hn::Set (d, 1.0f));
+        x = hn::Sub (x, hn::Mul (k, y));
+        y = hn::Add (y, hn::Mul (k, x));
+        const MF due = hn::Ge (count, period);
+        if (HWY_LIKELY (hn::AllFalse (d, due)))
+            return;
+        // the ellipse's invariant, scaled back to a peak of 1 (SineRotator::renormalise)
+        const VF invariant = hn::Sub (hn::Add (hn::Mul (x, x), hn::Mul (y, y)), hn::Mul (hn::Mul (k, x), y));
+        const VF r = hn::Sqrt (
+            hn::Div (invariant, hn::Sub (hn::Set (d, 1.0f), hn::Mul (hn::Mul (hn::Set (d, 0.25f), k), k))));
+        const MF scalable = hn::Gt (r, hn::Set (d, 0.0001f));
+        const VF nx = hn::IfThenElse (scalable, hn::Div (x, r), hn::Set (d, 1.0f));
+        const VF ny = hn::IfThenElse (scalable, hn::Div (y, r), hn::Zero (d));
+        x = hn::IfThenElse (due, nx, x);
+        y = hn::IfThenElse (due, ny, y);
+        count = hn::IfThenElse (due, hn::Zero (d), count);
+    }
+
+    template <int mode, bool oversampled, bool warps>
+    void oscillatorLanes (Group& g, const Layout& layout, int from, int to)
+    {
+        const DF d;
+        const size_t n = hn::Lanes (d);
+        const VF holdDecay = hn::Set (d, 0.9995f), one = hn::Set (d, 1.0f), minusOne = hn::Set (d, -1.0f);
+        const VF smallest = hn::Set (d, 1.0e-8f), zero = hn::Zero (d), foldFrom = hn::Set (d, 0.0005f);
+        for (size_t base = 0; base < (size_t) layout.lanes; base += n)
+        {
+            VF px = hn::Load (d, g.pitchX + base), py = hn::Load (d, g.pitchY + base);
+            VF pc = hn::Load (d, g.pitchCount + base);
+            VF wx = hn::Load (d, g.warpX + base), wy = hn::Load (d, g.warpY + base);
+            VF wc = hn::Load (d, g.warpCount + base);
+            VF phase = hn::Load (d, g.pulsePhase + base), held = hn::Load (d, g.held + base);
+            VF lp1 = hn::Load (d, g.lp1State + base), lp2 = hn::Load (d, g.lp2State + base);
+            const VF lp1Gain = hn::Load (d, g.lp1Gain + base), lp1Coef = hn::Load (d, g.lp1Coef + base);
+            const VF lp2Gain = hn::Load (d, g.lp2Gain + base), lp2Coef = hn::Load (d, g.lp2Coef + base);
+
+            for (int s = from; s < to; ++s)
             {
-                // four steps at the internal rate; the low-pass sees the running mean of the group
-                static constexpr float meanOf[] = { 1.0f, 1.0f / 2.0f, 1.0f / 3.0f, 1.0f / 4.0f };
-                VF sum = zero;
-                for (int i = 0; i < 4; ++i)
+                const VF sv = hn::Set (d, (float) s);
+                const VF pk = row (d, g.pitchK, s, base), wk = row (d, g.warpK, s, base);
+                const VF pp = row (d, g.pitchRenorm, s, base), wp = row (d, g.warpRenorm, s, base);
+                const VF period = row (d, g.pulsePeriod, s, base), threshold = row (d, g.threshold, s, base);
+                const VF sineWeight = ramp (d, g.windowSineWeight, base, sv),
+                         pulseWeight = ramp (d, g.windowPulseWeight, base, sv);
+                const VF pitchWeight = ramp (d, g.pitchWeight, base, sv),
+                         windowWeight = ramp (d, g.windowWeight, base, sv);
+                const VF foldAmount = warps ? ramp (d, g.warpAmount, base, sv) : zero;
+
+                auto renderFrom = [&] (VF a, VF w) {
+                    VF b;
+                    if constexpr (mode == 1)   // the window is the sign of the warp sine against the threshold
+                    {
+                        const MF open = hn::Ge (w, threshold);
+                        b = hn::IfThenElse (open, one, minusOne);
+                        a = hn::IfThenElse (open, a, hn::Mul (holdDecay, held));
+                    }
+                    else   // a blend of the warp sine and a pulse of duty threshold / 2
+                    {
+                        phase = hn::IfThenElse (hn::Ge (phase, period), hn::Sub (phase, period), phase);
+                        const VF o = hn::IfThenElse (
+                            hn::Lt (phase, hn::Mul (hn::Mul (period, threshold), hn::Set (d, 0.5f))), one, minusOne);
+                        phase = hn::Add (phase, one);
+                        b = hn::Add (hn::Mul (w, sineWeight), hn::Mul (o, pulseWeight));
+                        a = hn::IfThenElse (hn::Gt (b, zero), a, hn::Mul (holdDecay, held));
+                    }
+                    held = hn::IfThenElse (hn::Gt (hn::Abs (a), smallest), a, zero);
+                    VF r = hn::Add (hn::Mul (pitchWeight, a), hn::Mul (windowWeight, b));
+                    if constexpr (warps)
+                        r = hn::IfThenElse (hn::Gt (foldAmount, foldFrom), warpFold (d, r, foldAmount), r);
+                    return r;
+                };
+
+                if constexpr (oversampled)
+                {
+                    // four steps at the internal rate; the low-pass sees the running mean of the group
+                    static constexpr float meanOf[] = { 1.0f, 1.0f / 2.0f, 1.0f / 3.0f, 1.0f / 4.0f };
+                    VF sum = zero;
+                    for (int i = 0; i < 4; ++i)
+                    {
+                        rotate (d, px, py, pc, pp, pk);
+                        rotate (d, wx, wy, wc, wp, wk);
+                        sum = hn::Add (sum, renderFrom (py, wy));
+                        lp1 = hn::Add (hn::Mul (lp1Gain, hn::Mul (hn::Set (d, meanOf[i]), sum)),
+                                       hn::Mul (lp1Coef, lp1));
+                        lp2 = hn::Add (hn::Mul (lp2Gain, lp1), hn::Mul (lp2Coef, lp2));
+                    }
+                }
+                else
                 {
                     rotate (d, px, py, pc, pp, pk);
                     rotate (d, wx, wy, wc, wp, wk);
-                    sum = hn::Add (sum, renderFrom (py, wy));
-                    lp1 = hn::Add (hn::Mul (lp1Gain, hn::Mul (hn::Set (d, meanOf[i]), sum)), hn::Mul (lp1Coef, lp1));
-                    lp2 = hn::Add (hn::Mul (lp2Gain, lp1), hn::Mul (lp2Coef, lp2));
+                    const VF r = renderFrom (py, wy);
+                    lp1 = hn::Add (hn::Mul (lp1Coef, lp1), hn::Mul (lp1Gain, r));
+                    lp2 = hn::Add (hn::Mul (lp2Coef, lp2), hn::Mul (lp2Gain, lp1));
                 }
-            }
-            else
-            {
-                rotate (d, px, py, pc, pp, pk);
-                rotate (d, wx, wy, wc, wp, wk);
-                const VF r = renderFrom (py, wy);
-                lp1 = hn::Add (hn::Mul (lp1Coef, lp1), hn::Mul (lp1Gain, r));
-                lp2 = hn::Add (hn::Mul (lp2Coef, lp2), hn::Mul (lp2Gain, lp1));
-            }
-            const VF out = mode == 0 ? hn::Min (hn::Max (lp2, minusOne), one) : lp2;
-            hn::Store (out, d, g.oscillator[s] + base);
-        }
-
-        hn::Store (px, d, g.pitchX + base);
-        hn::Store (py, d, g.pitchY + base);
-        hn::Store (pc, d, g.pitchCount + base);
-        hn::Store (wx, d, g.warpX + base);
-        hn::Store (wy, d, g.warpY + base);
-        hn::Store (wc, d, g.warpCount + base);
-        hn::Store (phase, d, g.pulsePhase + base);
-        hn::Store (held, d, g.held + base);
-        hn::Store (lp1, d, g.lp1State + base);
-        hn::Store (lp2, d, g.lp2State + base);
-    }
-}
-
-template <int mode, bool oversampled>
-void oscillatorLanesFolding (Group& g, const Layout& layout, int from, int to)
-{
-    if (layout.warps)
-        oscillatorLanes<mode, oversampled, true> (g, layout, from, to);
-    else
-        oscillatorLanes<mode, oversampled, false> (g, layout, from, to);
-}
-
-void RenderOscillator (Group& g, const Layout& layout, int from, int to)
-{
-    switch (layout.oscillatorMode * 2 + (layout.oversampled ? 1 : 0))
-    {
-        case 0: oscillatorLanesFolding<0, false> (g, layout, from, to); break;
-        case 1: oscillatorLanesFolding<0, true> (g, layout, from, to); break;
-        case 2: oscillatorLanesFolding<1, false> (g, layout, from, to); break;
-        case 3: oscillatorLanesFolding<1, true> (g, layout, from, to); break;
-        case 4: oscillatorLanesFolding<2, false> (g, layout, from, to); break;
-        default: oscillatorLanesFolding<2, true> (g, layout, from, to); break;
-    }
-}
-
-void RenderBeforeFilters (Group& g, const Layout& layout, int from, int to)
-{
-    const DF d;
-    const size_t n = hn::Lanes (d);
-    for (size_t base = 0; base < (size_t) layout.lanes; base += n)
-    {
-        const VF dryGain = hn::Load (d, g.dryGain + base), c = hn::Load (d, g.dcCoefficient + base);
-        VF y = hn::Load (d, g.dcInY + base), x1 = hn::Load (d, g.dcInX1 + base);
-        for (int s = from; s < to; ++s)
-        {
-            const VF o = hn::Mul (row (d, g.oscillator, s, base), ramp (d, g.keyTrack, base, hn::Set (d, (float) s)));
-            hn::Store (hn::Mul (o, dryGain), d, g.dry[s] + base);
-            const VF x = hn::Mul (o, row (d, g.gain, s, base));
-            y = hn::Sub (hn::Add (hn::Mul (c, y), x), x1);
-            x1 = x;
-            VF out = y;
-            if (layout.noiseBeforeFilters)
-                out = hn::Add (out, hn::Mul (hn::Mul (row (d, g.noise, s, base), row (d, g.amp, s, base)), row (d, g.noiseGain, s, base)));
-            hn::Store (out, d, g.signal[s] + base);
-        }
-        hn::Store (y, d, g.dcInY + base);
-        hn::Store (x1, d, g.dcInX1 + base);
-    }
-}
-
-/** TptFilter::processSample: band-pass (type 1) or low-pass output. */
-HWY_INLINE VF tptStep (VF x, VF& ic1, VF& ic2, VF limit, VF gc, VF hc, VF r2, bool bandPass)
-{
-    const VF s1 = ic1 = hn::Min (hn::Max (ic1, hn::Neg (limit)), limit);
-    const VF s2 = ic2 = hn::Min (hn::Max (ic2, hn::Neg (limit)), limit);
-    const VF hp = hn::Mul (hn::Sub (hn::Sub (x, hn::Mul (hn::Add (gc, r2), s1)), s2), hc);
-    const VF bp = hn::Add (hn::Mul (hp, gc), s1);
-    ic1 = hn::Add (bp, hn::Mul (hp, gc));
-    const VF lp = hn::Add (hn::Mul (bp, gc), s2);
-    ic2 = hn::Add (lp, hn::Mul (bp, gc));
-    return bandPass ? bp : lp;
-}
-
-void RenderFilters (Group& g, const Layout& layout, int from, int to)
-{
-    const DF d;
-    const size_t n = hn::Lanes (d);
-    const bool pair = layout.filterMode != 6;
-    const bool bandA = layout.filterTypeA == 1, bandB = layout.filterTypeB == 1;
-    for (size_t base = 0; base < (size_t) layout.lanes; base += n)
-    {
-        VF ic1A = hn::Load (d, g.ic1A + base), ic2A = hn::Load (d, g.ic2A + base);
-        VF ic1B = hn::Load (d, g.ic1B + base), ic2B = hn::Load (d, g.ic2B + base);
-        const VF limitA = hn::Load (d, g.clampA + base), limitB = hn::Load (d, g.clampB + base);
-        const VF c = hn::Load (d, g.dcCoefficient + base);
-        VF y = hn::Load (d, g.dcOutY + base), x1 = hn::Load (d, g.dcOutX1 + base);
-        const VF hStartA = hn::Load (d, g.hA + base), hStartB = hn::Load (d, g.hB + base);
-        const VF gStartA = hn::Load (d, g.gStartA + base), gSlopeA = hn::Load (d, g.gSlopeA + base);
-        const VF gStartB = hn::Load (d, g.gStartB + base), gSlopeB = hn::Load (d, g.gSlopeB + base);
-        const VF cutoffStartA = hn::Load (d, g.cutoffStartA + base), cutoffStartB = hn::Load (d, g.cutoffStartB + base);
-        const VF r2StartA = row (d, g.r2A, 0, base), r2StartB = row (d, g.r2B, 0, base);
-        // g, and h where g or r2 has moved from the chunk's start (a settled filter keeps both exactly)
-        const auto coefficients = [&] (VF cutoff, VF r2, VF cutoffStart, VF gStart, VF gSlope, VF r2Start, VF hStart, VF& gc, VF& hc) {
-            const MF atStart = hn::Eq (cutoff, cutoffStart);
-            gc = hn::IfThenElse (atStart, gStart, hn::Add (gStart, hn::Mul (hn::Sub (cutoff, cutoffStart), gSlope)));
-            const MF settled = hn::And (atStart, hn::Eq (r2, r2Start));
-            hc = hn::AllTrue (d, settled) ? hStart : hn::IfThenElse (settled, hStart, damping (d, gc, r2));
-        };
-        for (int s = from; s < to; ++s)
-        {
-            VF x = row (d, g.signal, s, base);
-            if (pair)
-            {
-                const VF r2A = row (d, g.r2A, s, base), r2B = row (d, g.r2B, s, base);
-                VF gA, hA, gB, hB;
-                coefficients (row (d, g.cutoffA, s, base), r2A, cutoffStartA, gStartA, gSlopeA, r2StartA, hStartA, gA, hA);
-                coefficients (row (d, g.cutoffB, s, base), r2B, cutoffStartB, gStartB, gSlopeB, r2StartB, hStartB, gB, hB);
-                const VF a = tptStep (x, ic1A, ic2A, limitA, gA, hA, r2A, bandA);
-                const VF b = tptStep (x, ic1B, ic2B, limitB, gB, hB, r2B, bandB);
-                x = hn::Mul (hn::Add (a, b), hn::Set (d, 1.14f));
-            }
-            y = hn::Sub (hn::Add (hn::Mul (c, y), x), x1);
-            x1 = x;
-            hn::Store (y, d, g.signal[s] + base);
-        }
-        hn::Store (ic1A, d, g.ic1A + base);
-        hn::Store (ic2A, d, g.ic2A + base);
-        hn::Store (ic1B, d, g.ic1B + base);
-        hn::Store (ic2B, d, g.ic2B + base);
-        hn::Store (y, d, g.dcOutY + base);
-        hn::Store (x1, d, g.dcOutX1 + base);
-    }
-}
-
-
-/** wrapTurns: keeps a phase in -0.5 .. 0.5 turns. */
-HWY_INLINE VD wrapTurns (const DD d, VD t)
-{
-    const VD half = hn::Set (d, 0.5), one = hn::Set (d, 1.0), oneAndHalf = hn::Set (d, 1.5);
-    // Within 1.5 turns (a phase one step on, as nearly always) only the three cases below apply.
-    if (HWY_LIKELY (hn::AllTrue (d, hn::Lt (hn::Abs (t), oneAndHalf))))
-        return hn::IfThenElse (hn::Ge (t, half), hn::Sub (t, one), hn::IfThenElse (hn::Le (t, hn::Neg (half)), hn::Add (t, one), t));
-    const VD below = hn::IfThenElse (hn::Lt (t, hn::Zero (d)), one, hn::Zero (d));
-    VD r = hn::Sub (t, hn::Trunc (hn::Sub (hn::Add (t, half), below)));
-    r = hn::IfThenElse (hn::And (hn::Gt (t, hn::Neg (half)), hn::Lt (t, half)), t, r);
-    r = hn::IfThenElse (hn::And (hn::Le (t, hn::Neg (half)), hn::Gt (t, hn::Neg (oneAndHalf))), hn::Add (t, one), r);
-    r = hn::IfThenElse (hn::And (hn::Ge (t, half), hn::Lt (t, oneAndHalf)), hn::Sub (t, one), r);
-    return r;
-}
-
-/** sineOfTurns: a polynomial for sin (2 pi t), |t| <= 0.5. */
-HWY_INLINE VD sineOfTurns (const DD d, VD t)
-{
-    const VD u = hn::Mul (t, t);
-    const VD u2 = hn::Mul (u, u);
-    const VD low = hn::Sub (hn::Set (d, 6.283185307179586), hn::Mul (hn::Set (d, 41.3417024638529), u));
-    const VD mid = hn::Sub (hn::Set (d, 81.60524927607574), hn::Mul (hn::Set (d, 76.7058865226681), u));
-    return hn::Mul (t, hn::Add (low, hn::Mul (u2, hn::Add (mid, hn::Mul (u2, hn::Set (d, 42.05869088802769))))));
-}
-
-void RenderSub (Group& g, const Layout& layout, int from, int to)
-{
-    const DD d;
-    const DH h;
-    const size_t n = hn::Lanes (d);
-    for (size_t base = 0; base < (size_t) layout.lanes; base += n)
-    {
-        VD phase = hn::Load (d, g.subPhase + base), last = hn::Load (d, g.subLast + base);
-        VD feedback = hn::Load (d, g.subFeedbackSmoothed + base);
-        const VD inverseRate = hn::Load (d, g.subInverseRate + base), share = hn::Load (d, g.subFeedbackShare + base);
-        const VD strain = hn::Load (d, g.subFeedback + base);
-        auto smoothed = hn::Load (h, g.subGainSmoothed + base);
-        const auto target = hn::Load (h, g.subGain + base), smoothing = hn::Load (h, g.subGainSmoothing + base);
-        const auto targetOff = hn::Eq (target, hn::Zero (h));
-        const bool someSwitchedOff = ! hn::AllFalse (h, targetOff); // only those can stop
-        for (int s = from; s < to; ++s)
-        {
-            smoothed = hn::Add (smoothed, hn::Mul (hn::Sub (target, smoothed), smoothing));
-
-            const VD frequency = hn::Load (d, g.subFrequency[s] + base);
-            const VD newPhase = wrapTurns (d, hn::Add (phase, hn::Mul (frequency, inverseRate)));
-            const VD a = hn::Max (hn::Zero (d), hn::Sub (hn::Set (d, 1.0), hn::Mul (frequency, hn::Set (d, 1.0 / 1800.0))));
-            const VD newFeedback = hn::Add (feedback, hn::Mul (hn::Sub (hn::Mul (hn::Mul (strain, a), last), feedback), share));
-            const VD theta = wrapTurns (d, hn::Add (hn::Mul (newFeedback, hn::Set (d, 1.0 / 6.283185307179586)), newPhase));
-            const VD newLast = hn::Mul (hn::Min (hn::Max (a, hn::Set (d, 0.1)), hn::Set (d, 1.0)), sineOfTurns (d, theta));
-            if (! someSwitchedOff)
-            {
-                phase = newPhase;
-                feedback = newFeedback;
-                last = newLast;
-                hn::Store (hn::Mul (hn::DemoteTo (h, newLast), smoothed), h, g.sub[s] + base);
-                continue;
+                const VF out = mode == 0 ? hn::Min (hn::Max (lp2, minusOne), one) : lp2;
+                hn::Store (out, d, g.oscillator[s] + base);
             }
 
-            // switched off and faded below -140 dB: the sub can't be heard, so it isn't run
-            const auto off = hn::And (targetOff, hn::Lt (smoothed, hn::Set (h, 1.0e-7f)));
-            // the same test on the same values, for the double lanes
-            const auto offWide = hn::And (hn::Eq (hn::PromoteTo (d, target), hn::Zero (d)),
-                                          hn::Lt (hn::PromoteTo (d, smoothed), hn::Set (d, (double) 1.0e-7f)));
-            smoothed = hn::IfThenElse (off, hn::Zero (h), smoothed);
-            phase = hn::IfThenElse (offWide, phase, newPhase);
-            feedback = hn::IfThenElse (offWide, feedback, newFeedback);
-            last = hn::IfThenElse (offWide, last, newLast);
-            const auto out = hn::IfThenElse (off, hn::Zero (h), hn::DemoteTo (h, newLast));
-            hn::Store (hn::Mul (out, smoothed), h, g.sub[s] + base);
+            hn::Store (px, d, g.pitchX + base);
+            hn::Store (py, d, g.pitchY + base);
+            hn::Store (pc, d, g.pitchCount + base);
+            hn::Store (wx, d, g.warpX + base);
+            hn::Store (wy, d, g.warpY + base);
+            hn::Store (wc, d, g.warpCount + base);
+            hn::Store (phase, d, g.pulsePhase + base);
+            hn::Store (held, d, g.held + base);
+            hn::Store (lp1, d, g.lp1State + base);
+            hn::Store (lp2, d, g.lp2State + base);
         }
-        hn::Store (phase, d, g.subPhase + base);
-        hn::Store (last, d, g.subLast + base);
-        hn::Store (feedback, d, g.subFeedbackSmoothed + base);
-        hn::Store (smoothed, h, g.subGainSmoothed + base);
     }
-}
 
-void RenderAfterFilters (Group& g, const Layout& layout, int from, int to)
-{
-    const DF d;
-    const size_t n = hn::Lanes (d);
-    const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
-    for (size_t base = 0; base < (size_t) layout.lanes; base += n)
+    template <int mode, bool oversampled>
+    void oscillatorLanesFolding (Group& g, const Layout& layout, int from, int to)
     {
-        const VF saturationOn = hn::Load (d, g.saturationOn + base);
-        VF active = hn::Load (d, g.saturatorActive + base), previousPositive = hn::Load (d, g.previousPositive + base);
-        VF y1 = hn::Load (d, g.saturatorY1 + base), y2 = hn::Load (d, g.saturatorY2 + base);
-        VF drive = hn::Load (d, g.driveCurrent + base), countdown = hn::Load (d, g.driveCountdown + base);
-        const VF driveTarget = hn::Load (d, g.driveTarget + base), driveStep = hn::Load (d, g.driveStep + base);
-        for (int s = from; s < to; ++s)
-        {
-            const VF amp = row (d, g.amp, s, base);
-            VF x = hn::Mul (row (d, g.signal, s, base), amp);
-            if (layout.noiseAfterFilters)
-                x = hn::Add (x, hn::Mul (hn::Mul (row (d, g.noise, s, base), amp), row (d, g.noiseGain, s, base)));
-
-            // the saturator switches only where the signal falls through zero
-            const MF falls = hn::And (hn::Le (x, zero), hn::Gt (previousPositive, zero));
-            active = hn::IfThenElse (falls, saturationOn, active);
-            previousPositive = hn::IfThenElse (hn::Gt (x, zero), one, zero);
-            const MF saturating = hn::Gt (active, zero);
-            if (! hn::AllFalse (d, saturating))
-            {
-                // the drive ramp (a linear smoother) steps on saturated samples only
-                const MF ramping = hn::And (saturating, hn::Gt (countdown, zero));
-                countdown = hn::IfThenElse (ramping, hn::Sub (countdown, one), countdown);
-                const VF stepped = hn::IfThenElse (hn::Gt (countdown, zero), hn::Add (drive, driveStep), driveTarget);
-                drive = hn::IfThenElse (ramping, stepped, drive);
-                const VF driveNow = hn::IfThenElse (ramping, drive, hn::IfThenElse (hn::Gt (countdown, zero), drive, driveTarget));
-                VF y = hn::Mul (hn::Add (driveNow, ramp (d, g.driveShift, base, hn::Set (d, (float) s))), x);
-                const VF y2s = hn::Mul (y, y);
-                const VF curved = hn::Sub (y, hn::Mul (hn::Mul (hn::Mul (hn::Mul (hn::Set (d, 0.145f), y2s), y2s), y2s), y));
-                y = hn::IfThenElse (hn::Lt (y, hn::Set (d, -1.0f)), hn::Set (d, -0.855f),
-                                    hn::IfThenElse (hn::Gt (y, one), hn::Set (d, 0.855f), curved));
-                x = hn::IfThenElse (saturating, hn::Sub (y, hn::Mul (hn::Set (d, 0.5f), y2)), x);
-                y2 = hn::IfThenElse (saturating, y1, y2);
-                y1 = hn::IfThenElse (saturating, y, y1);
-            }
-
-            x = hn::Add (x, hn::Mul (hn::Add (row (d, g.sub, s, base), row (d, g.dry, s, base)), amp));
-            hn::Store (hn::Mul (hn::Set (d, 0.5f), x), d, g.signal[s] + base);
-        }
-        hn::Store (active, d, g.saturatorActive + base);
-        hn::Store (previousPositive, d, g.previousPositive + base);
-        hn::Store (y1, d, g.saturatorY1 + base);
-        hn::Store (y2, d, g.saturatorY2 + base);
-        hn::Store (drive, d, g.driveCurrent + base);
-        hn::Store (countdown, d, g.driveCountdown + base);
+        if (layout.warps)
+            oscillatorLanes<mode, oversampled, true> (g, layout, from, to);
+        else
+            oscillatorLanes<mode, oversampled, false> (g, layout, from, to);
     }
-}
 
-
-/** 0.5 x f x radiansPerHz in double, rounded to float, lane by lane (the doubles run as two halves). */
-HWY_INLINE VF halfTurnsPerSample (const DF d, VF f, const double* radiansPerHz)
-{
-    const DD dd;
-#if HWY_TARGET != HWY_SCALAR
-    // in registers: a detour through memory would store halves and load them back whole, which stalls
-    const hn::Half<DF> h;
-    const auto half = hn::Set (dd, 0.5);
-    const auto low = hn::Mul (hn::Mul (half, hn::PromoteTo (dd, hn::LowerHalf (h, f))), hn::Load (dd, radiansPerHz));
-    const auto high = hn::Mul (hn::Mul (half, hn::PromoteTo (dd, hn::UpperHalf (h, f))), hn::Load (dd, radiansPerHz + hn::Lanes (dd)));
-    return hn::Combine (d, hn::DemoteTo (h, high), hn::DemoteTo (h, low));
-#else
-    const DH h;
-    HWY_ALIGN float lanes[maxLanes];
-    hn::Store (f, d, lanes);
-    for (size_t i = 0; i < hn::Lanes (d); i += hn::Lanes (dd))
+    void RenderOscillator (Group& g, const Layout& layout, int from, int to)
     {
-        const auto x = hn::PromoteTo (dd, hn::Load (h, lanes + i));
-        hn::Store (hn::DemoteTo (h, hn::Mul (hn::Mul (hn::Set (dd, 0.5), x), hn::Load (dd, radiansPerHz + i))), h, lanes + i);
+        switch (layout.oscillatorMode * 2 + (layout.oversampled ? 1 : 0))
+        {
+            case 0: oscillatorLanesFolding<0, false> (g, layout, from, to); break;
+            case 1: oscillatorLanesFolding<0, true> (g, layout, from, to); break;
+            case 2: oscillatorLanesFolding<1, false> (g, layout, from, to); break;
+            case 3: oscillatorLanesFolding<1, true> (g, layout, from, to); break;
+            case 4: oscillatorLanesFolding<2, false> (g, layout, from, to); break;
+            default: oscillatorLanesFolding<2, true> (g, layout, from, to); break;
+        }
     }
-    return hn::Load (d, lanes);
-#endif
-}
 
-/** SineRotator::setFrequency: the coefficient 2 sin (w / 2) (w / 2 formed in double, as there) and the
-    renormalisation period, for frequencies hz. */
-HWY_INLINE void rotatorCoefficients (const DF d, VF hz, VF quarterRate, const double* radiansPerHz, VF& k, VF& period)
-{
-    const VF f = hn::IfThenElse (hn::Eq (hz, hz), hn::Min (hn::Max (hz, hn::Neg (quarterRate)), quarterRate), hn::Zero (d));
-    const VF h = halfTurnsPerSample (d, f, radiansPerHz);
-    const VF h2 = hn::Mul (h, h);
-    VF poly = hn::Add (hn::Set (d, -1.0f / 5040.0f), hn::Mul (h2, hn::Set (d, 1.0f / 362880.0f)));
-    poly = hn::Add (hn::Set (d, 1.0f / 120.0f), hn::Mul (h2, poly));
-    poly = hn::Add (hn::Set (d, -1.0f / 6.0f), hn::Mul (h2, poly));
-    poly = hn::Add (hn::Set (d, 1.0f), hn::Mul (h2, poly));
-    k = hn::Mul (hn::Mul (hn::Set (d, 2.0f), h), poly);
-    const VF p = hn::Div (hn::Set (d, 8192.0f), hn::Add (hn::Div (hn::Abs (f), hn::Set (d, 1000.0f)), hn::Set (d, 1.0f)));
-    period = hn::IfThenElse (hn::Ge (p, hn::Set (d, 512.0f)), hn::IfThenElse (hn::Le (p, hn::Set (d, 16384.0f)), hn::Trunc (p), hn::Set (d, 16384.0f)),
-                             hn::Set (d, 512.0f));
-}
-
-HWY_INLINE VF lfoFactor (const DF d, MF lfoOn, VF depth, VF lfoValue)
-{
-    const VF one = hn::Set (d, 1.0f);
-    const VF f = hn::Sub (hn::Add (hn::Mul (hn::Add (hn::Mul (hn::Set (d, 0.5f), lfoValue), hn::Set (d, 0.5f)), depth), one), depth);
-    return hn::IfThenElse (lfoOn, f, one);
-}
-
-
-/** AdsrEnvelope::slewTowards: towards target by at most step, landing on it when closer. */
-HWY_INLINE VF slewTowards (VF current, VF target, VF step)
-{
-    const VF up = hn::Add (current, step), down = hn::Sub (current, step);
-    const VF rising = hn::IfThenElse (hn::Lt (up, target), up, target);      // jmin (target, up)
-    const VF falling = hn::IfThenElse (hn::Lt (target, down), down, target); // jmax (target, down)
-    return hn::IfThenElse (hn::Lt (current, target), rising, falling);
-}
-
-void RenderEnvelopes (Group& g, const Layout& layout, int numSamples)
-{
-    const DF d;
-    const size_t n = hn::Lanes (d);
-    const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
-    const VF attackStage = zero, decayStage = one, sustainStage = hn::Set (d, 2.0f), releaseStage = hn::Set (d, 3.0f);
-    const VF idleStage = hn::Set (d, 4.0f);
-    for (size_t base = 0; base < (size_t) layout.lanes; base += n)
+    void RenderBeforeFilters (Group& g, const Layout& layout, int from, int to)
     {
-        VF stage = hn::Load (d, g.envStage + base), value = hn::Load (d, g.envValue + base);
-        VF gain = hn::Load (d, g.envGain + base), smoothedSustain = hn::Load (d, g.envSmoothedSustain + base);
-        const VF gainTarget = hn::Load (d, g.envGainTarget + base), gainStep = hn::Load (d, g.envGainStep + base);
-        const VF sustain = hn::Load (d, g.envSustain + base), sustainStep = hn::Load (d, g.envSustainStep + base);
-        const VF attackStep = hn::Load (d, g.envAttackStep + base);
-        const VF decayCoef = hn::Load (d, g.envDecayCoef + base), decayOffset = hn::Load (d, g.envDecayOffset + base);
-        const VF releaseCoef = hn::Load (d, g.envReleaseCoef + base), releaseOffset = hn::Load (d, g.envReleaseOffset + base);
-        const VF floor = hn::Load (d, g.envFloor + base);
-
-        // Held notes: each lane idle, or sustaining with its sustain level and gain settled. The loop
-        // below would then give every sample the same value, and end the idle lanes at once.
-        const MF idle = hn::Eq (stage, idleStage);
-        const MF holding = hn::And (hn::Eq (stage, sustainStage), hn::And (hn::Eq (smoothedSustain, sustain), hn::Eq (gain, gainTarget)));
-        if (numSamples > 0 && hn::AllTrue (d, hn::Or (idle, holding)))
-        {
-            const VF out = hn::IfThenElse (idle, zero, hn::Min (hn::Max (hn::Mul (gain, smoothedSustain), zero), one));
-            for (int s = 0; s < numSamples; ++s)
-                hn::Store (out, d, g.envelope[s] + base);
-            hn::Store (hn::IfThenElse (idle, zero, hn::Set (d, (float) numSamples)), d, g.liveSamples + base);
-            hn::Store (hn::IfThenElse (idle, value, smoothedSustain), d, g.envValue + base);
-            continue; // stage, gain and sustain level stay as they are
-        }
-
-        VF live = hn::Set (d, (float) numSamples);
-        MF running = hn::Eq (zero, zero); // an envelope idle at the first sample ends the lane there
-        for (int s = 0; s < numSamples; ++s)
-        {
-            // a lane whose envelope is idle at a sample's start plays no more samples
-            const MF endsHere = hn::AndNot (hn::Ne (stage, idleStage), running);
-            live = hn::IfThenElse (hn::And (endsHere, hn::Eq (live, hn::Set (d, (float) numSamples))), hn::Set (d, (float) s), live);
-            running = hn::And (running, hn::Ne (stage, idleStage));
-            if (hn::AllFalse (d, running))
-            {
-                for (int t = s; t < numSamples; ++t)
-                    hn::Store (zero, d, g.envelope[t] + base);
-                break;
-            }
-
-            smoothedSustain = hn::IfThenElse (hn::And (running, hn::Ne (smoothedSustain, sustain)),
-                                              slewTowards (smoothedSustain, sustain, sustainStep), smoothedSustain);
-
-            const MF inAttack = hn::Eq (stage, attackStage), inDecay = hn::Eq (stage, decayStage);
-            const MF inSustain = hn::Eq (stage, sustainStage), inRelease = hn::Eq (stage, releaseStage);
-
-            const VF attacked = hn::Add (value, attackStep);
-            const MF attackEnds = hn::Ge (attacked, one);
-            const VF decayed = hn::Add (hn::Mul (decayCoef, value), decayOffset);
-            const MF decayEnds = hn::Ge (smoothedSustain, decayed);
-            const VF released = hn::Add (hn::Mul (releaseCoef, value), releaseOffset);
-            const MF releaseEnds = hn::Ge (floor, released);
-
-            VF newValue = value, result = zero, newStage = stage;
-            newValue = hn::IfThenElse (inAttack, hn::IfThenElse (attackEnds, one, attacked), newValue);
-            newStage = hn::IfThenElse (hn::And (inAttack, attackEnds), decayStage, newStage);
-            newValue = hn::IfThenElse (inDecay, hn::IfThenElse (decayEnds, smoothedSustain, decayed), newValue);
-            newStage = hn::IfThenElse (hn::And (inDecay, decayEnds),
-                                       hn::IfThenElse (hn::Gt (smoothedSustain, floor), sustainStage, idleStage), newStage);
-            newValue = hn::IfThenElse (inSustain, smoothedSustain, newValue);
-            newValue = hn::IfThenElse (inRelease, hn::IfThenElse (releaseEnds, zero, released), newValue);
-            newStage = hn::IfThenElse (hn::And (inRelease, releaseEnds), idleStage, newStage);
-            result = newValue; // every stage's result is its new value (0 where the release ends)
-
-            value = hn::IfThenElse (running, newValue, value);
-            stage = hn::IfThenElse (running, newStage, stage);
-            gain = hn::IfThenElse (hn::And (running, hn::Ne (gain, gainTarget)), slewTowards (gain, gainTarget, gainStep), gain);
-            const VF out = hn::Mul (gain, result);
-            hn::Store (hn::IfThenElse (running, hn::Min (hn::Max (out, zero), one), zero), d, g.envelope[s] + base);
-        }
-        // a lane still running at the end plays the whole chunk; one found idle at the next chunk's start ends there
-        hn::Store (live, d, g.liveSamples + base);
-        hn::Store (stage, d, g.envStage + base);
-        hn::Store (value, d, g.envValue + base);
-        hn::Store (gain, d, g.envGain + base);
-        hn::Store (smoothedSustain, d, g.envSmoothedSustain + base);
-    }
-}
-
-void RenderVibrato (Group& g, const Layout& layout, int numSamples, int incrementFrom)
-{
-    const DF d;
-    const hn::RebindToSigned<DF> di;
-    const size_t n = hn::Lanes (d);
-    const VF zero = hn::Zero (d), cycle = hn::Set (d, 2048.0f);
-    const float* table = layout.vibratoTable;
-    for (size_t base = 0; base < (size_t) layout.lanes; base += n)
-    {
-        VF phase = hn::Load (d, g.vibratoPhase + base), increment = hn::Load (d, g.vibratoIncrement + base);
-        const VF callIncrement = hn::Load (d, g.vibratoCallIncrement + base), live = hn::Load (d, g.liveSamples + base);
-        const MF on = hn::Gt (hn::Load (d, g.vibratoOn + base), zero);
-        for (int s = 0; s < numSamples; ++s)
-        {
-            // the index held to the table, so that a lane no voice uses reads inside it too
-            const auto index = hn::Min (hn::Max (hn::ConvertTo (di, phase), hn::Zero (di)), hn::Set (di, 2047));
-            const VF a = hn::GatherIndex (d, table, index), b = hn::GatherIndex (d, table + 1, index);
-            const VF value = hn::Add (a, hn::Mul (hn::Sub (b, a), hn::Sub (phase, hn::ConvertTo (d, index))));
-            hn::Store (hn::IfThenElse (on, value, zero), d, g.vibrato[s] + base);
-
-            const MF runs = hn::Le (hn::Set (d, (float) s), live);
-            if (hn::AllFalse (d, runs))
-                break;
-            VF next = hn::Add (phase, increment);
-            next = hn::IfThenElse (hn::Ge (next, cycle), hn::Sub (next, cycle), next);
-            phase = hn::IfThenElse (runs, next, phase);
-            if (s >= incrementFrom)
-                increment = hn::IfThenElse (runs, callIncrement, increment);
-        }
-        hn::Store (phase, d, g.vibratoPhase + base);
-        hn::Store (increment, d, g.vibratoIncrement + base);
-    }
-}
-
-void SpreadHeldRows (Group& g, const Layout& layout, int numSamples)
-{
-    const DF d;
-    const size_t n = hn::Lanes (d);
-    Rows* const rows[heldRows] = { &g.basePitch, &g.vibratoDepth, &g.warpRatio, &g.sustainRatio, &g.sweepRatio, &g.lfo,
-                                   &g.gain, &g.keyGain, &g.filterScale, &g.r2A, &g.r2B, &g.noiseGain };
-    for (int r = 0; r < heldRows; ++r)
+        const DF d;
+        const size_t n = hn::Lanes (d);
         for (size_t base = 0; base < (size_t) layout.lanes; base += n)
         {
-            const MF held = hn::Gt (hn::Load (d, g.rowHeld[r] + base), hn::Zero (d));
-            if (hn::AllFalse (d, held))
-                continue;
-            auto& row = *rows[r];
-            const VF first = hn::Load (d, row[0] + base);
-            const bool allHeld = hn::AllTrue (d, held);
-            for (int s = 1; s < numSamples; ++s)
-                hn::Store (allHeld ? first : hn::IfThenElse (held, first, hn::Load (d, row[s] + base)), d, row[s] + base);
+            const VF dryGain = hn::Load (d, g.dryGain + base), c = hn::Load (d, g.dcCoefficient + base);
+            VF y = hn::Load (d, g.dcInY + base), x1 = hn::Load (d, g.dcInX1 + base);
+            for (int s = from; s < to; ++s)
+            {
+                const VF o = hn::Mul (row (d, g.oscillator, s, base),
+                                      ramp (d, g.keyTrack, base, hn::Set (d, (float) s)));
+                hn::Store (hn::Mul (o, dryGain), d, g.dry[s] + base);
+                const VF x = hn::Mul (o, row (d, g.gain, s, base));
+                y = hn::Sub (hn::Add (hn::Mul (c, y), x), x1);
+                x1 = x;
+                VF out = y;
+                if (layout.noiseBeforeFilters)
+                    out = hn::Add (out, hn::Mul (hn::Mul (row (d, g.noise, s, base), row (d, g.amp, s, base)),
+                                                 row (d, g.noiseGain, s, base)));
+                hn::Store (out, d, g.signal[s] + base);
+            }
+            hn::Store (y, d, g.dcInY + base);
+            hn::Store (x1, d, g.dcInX1 + base);
         }
-}
-
-void RenderControls (Group& g, const Layout& layout, int numSamples)
-{
-    const DF d;
-    const DD dd;
-    const DH dh;
-    const size_t n = hn::Lanes (d), nd = hn::Lanes (dd);
-    const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
-    const int mode = layout.oscillatorMode, filterMode = layout.filterMode;
-    const bool pair = filterMode >= 1 && filterMode <= 5;
-    float cutoffFactorA = 1.0f, cutoffFactorB = 2.0f, envelopeFactor = 2.0f;
-    switch (filterMode)
-    {
-        case 1: cutoffFactorA = 0.74915355f; cutoffFactorB = 2.0f; envelopeFactor = 1.0f; break;
-        case 2: cutoffFactorA = 0.6674199f; cutoffFactorB = 1.3348398f; break;
-        case 3: cutoffFactorA = 0.74915355f; cutoffFactorB = 1.4983071f; envelopeFactor = 4.0f; break;
-        case 4: cutoffFactorA = 0.5f; cutoffFactorB = 2.0f; break;
-        default: break;
     }
-    for (size_t base = 0; base < (size_t) layout.lanes; base += n)
+
+    /** TptFilter::processSample: band-pass (type 1) or low-pass output. */
+    HWY_INLINE VF tptStep (VF x, VF& ic1, VF& ic2, VF limit, VF gc, VF hc, VF r2, bool bandPass)
     {
-        const MF lfoOn = hn::Gt (hn::Load (d, g.lfoOn + base), zero);
-        const MF toPitch = hn::Gt (hn::Load (d, g.depth2ToPitch + base), zero);
-        const MF sync = hn::Gt (hn::Load (d, g.syncSum + base), zero);
-        const VF pitchBend = hn::Load (d, g.pitchBend + base), depth2 = hn::Load (d, g.lfoDepth2 + base);
-        const VF gainDepth = hn::Load (d, g.lfoGainDepth + base);
-        const VF width = hn::Load (d, g.width + base), envToWidth = hn::Load (d, g.envToWidth + base);
-        const VF shapeCoef = hn::Load (d, g.shapeCoef + base), shapeGain = hn::Load (d, g.shapeGain + base);
-        const VF beating = hn::Load (d, g.beatingHz + base), rateTimesFactor = hn::Load (d, g.rateTimesFactor + base);
-        const VF quarterRate = hn::Load (d, g.quarterRate + base);
-        const VF envToFilter = hn::Load (d, g.envToFilter + base), smoothing = hn::Load (d, g.cutoffSmoothing + base);
-        const VF limit = hn::Load (d, g.cutoffLimit + base), live = hn::Load (d, g.liveSamples + base);
-        VF shapeSmoothed = hn::Load (d, g.shapeSmoothed + base);
-        VF smoothedA = hn::Load (d, g.smoothedCutoffA + base), smoothedB = hn::Load (d, g.smoothedCutoffB + base);
-        // Every lane's pitch steady all chunk: what follows from it is worked out once.
-        const MF steadyLanes = hn::Gt (hn::Load (d, g.pitchSteady + base), zero);
-        const bool pitchSteady = hn::AllTrue (d, steadyLanes);
-        const bool someSteady = ! hn::AllFalse (d, steadyLanes);
-        // a steady lane's pitch rows hold only their first sample
-        const auto pitchRow = [&] (const Rows& rows, int s) {
-            const VF v = row (d, rows, s, base);
-            return someSteady && s > 0 ? hn::IfThenElse (steadyLanes, row (d, rows, 0, base), v) : v;
-        };
+        const VF s1 = ic1 = hn::Min (hn::Max (ic1, hn::Neg (limit)), limit);
+        const VF s2 = ic2 = hn::Min (hn::Max (ic2, hn::Neg (limit)), limit);
+        const VF hp = hn::Mul (hn::Sub (hn::Sub (x, hn::Mul (hn::Add (gc, r2), s1)), s2), hc);
+        const VF bp = hn::Add (hn::Mul (hp, gc), s1);
+        ic1 = hn::Add (bp, hn::Mul (hp, gc));
+        const VF lp = hn::Add (hn::Mul (bp, gc), s2);
+        ic2 = hn::Add (lp, hn::Mul (bp, gc));
+        return bandPass ? bp : lp;
+    }
 
-        // 6. and 16. pitch with vibrato (a vibrato depth of 0 adds nothing), both sines' frequencies
-        // and coefficients, the pulse period, the sub's frequency
-        VF frequency, pitchK, pitchPeriod, warpK, warpPeriod, pulsePeriod;
-        const auto pitchAt = [&] (int s) {
-            const VF f0 = pitchRow (g.basePitch, s);
-            const VF vib = hn::Mul (hn::Mul (hn::Mul (pitchRow (g.vibrato, s), f0), hn::Set (d, 0.1f)), pitchRow (g.vibratoDepth, s));
-            const VF f = hn::Mul (hn::Add (f0, vib), pitchBend);
-            frequency = hn::Mul (pitchRow (g.sweepRatio, s), f);
-            const VF warpRatio = pitchRow (g.warpRatio, s);
-            VF warpHz, pulseHz;
-            if (mode == 1)
-            {
-                pulseHz = hn::Mul (warpRatio, frequency);
-                warpHz = hn::Add (pulseHz, beating);
-            }
-            else if (mode == 2)
-            {
-                warpHz = pulseHz = hn::Add (hn::Mul (warpRatio, frequency), beating);
-            }
-            else
-            {
-                pulseHz = hn::Add (beating, warpRatio);
-                warpHz = hn::IfThenElse (sync, hn::Mul (pulseHz, frequency), pulseHz);
-            }
-            rotatorCoefficients (d, frequency, quarterRate, g.radiansPerHz + base, pitchK, pitchPeriod);
-            rotatorCoefficients (d, warpHz, quarterRate, g.radiansPerHz + base, warpK, warpPeriod);
-            if (mode != 1) // mode 1 has no pulse
-                pulsePeriod = hn::Div (rateTimesFactor, hn::Max (hn::Set (d, 1.0e-3f), hn::Abs (pulseHz)));
-            hn::Store (frequency, d, g.oscFreq[s] + base);
-            const VF sustainRatio = pitchRow (g.sustainRatio, s);
-            hn::Store (sustainRatio, d, g.sustainRatio[s] + base);
-            if (! layout.subRuns)
-                return;
-            // a ratio of 1 divides nothing (the division would give hz exactly)
-            const bool unitRatios = hn::AllTrue (d, hn::Eq (sustainRatio, one));
-            for (size_t i = 0; i < n; i += nd)
-            {
-                const auto hz = hn::PromoteTo (dd, hn::Load (dh, g.oscFreq[s] + base + i));
-                const auto quotient = unitRatios ? hz : hn::Div (hz, hn::PromoteTo (dd, hn::Load (dh, g.sustainRatio[s] + base + i)));
-                hn::Store (hn::Mul (quotient, hn::Load (dd, g.subOctave + base + i)), dd, g.subFrequency[s] + base + i);
-            }
-        };
-        if (pitchSteady)
-            pitchAt (0);
-
-        for (int s = 0; s < numSamples; ++s)
+    void RenderFilters (Group& g, const Layout& layout, int from, int to)
+    {
+        const DF d;
+        const size_t n = hn::Lanes (d);
+        const bool pair = layout.filterMode != 6;
+        const bool bandA = layout.filterTypeA == 1, bandB = layout.filterTypeB == 1;
+        for (size_t base = 0; base < (size_t) layout.lanes; base += n)
         {
-            const MF playing = hn::Lt (hn::Set (d, (float) s), live);
-            const VF e = row (d, g.envelope, s, base), lfoValue = row (d, g.lfo, s, base);
-            if (! pitchSteady)
+            VF ic1A = hn::Load (d, g.ic1A + base), ic2A = hn::Load (d, g.ic2A + base);
+            VF ic1B = hn::Load (d, g.ic1B + base), ic2B = hn::Load (d, g.ic2B + base);
+            const VF limitA = hn::Load (d, g.clampA + base), limitB = hn::Load (d, g.clampB + base);
+            const VF c = hn::Load (d, g.dcCoefficient + base);
+            VF y = hn::Load (d, g.dcOutY + base), x1 = hn::Load (d, g.dcOutX1 + base);
+            const VF hStartA = hn::Load (d, g.hA + base), hStartB = hn::Load (d, g.hB + base);
+            const VF gStartA = hn::Load (d, g.gStartA + base), gSlopeA = hn::Load (d, g.gSlopeA + base);
+            const VF gStartB = hn::Load (d, g.gStartB + base), gSlopeB = hn::Load (d, g.gSlopeB + base);
+            const VF cutoffStartA = hn::Load (d, g.cutoffStartA + base),
+                     cutoffStartB = hn::Load (d, g.cutoffStartB + base);
+            const VF r2StartA = row (d, g.r2A, 0, base), r2StartB = row (d, g.r2B, 0, base);
+            // g, and h where g or r2 has moved from the chunk's start (a settled filter keeps both exactly)
+            const auto coefficients = [&] (VF cutoff, VF r2, VF cutoffStart, VF gStart, VF gSlope, VF r2Start,
+                                           VF hStart, VF& gc, VF& hc) {
+                const MF atStart = hn::Eq (cutoff, cutoffStart);
+                gc = hn::IfThenElse (atStart, gStart,
+                                     hn::Add (gStart, hn::Mul (hn::Sub (cutoff, cutoffStart), gSlope)));
+                const MF settled = hn::And (atStart, hn::Eq (r2, r2Start));
+                hc = hn::AllTrue (d, settled) ? hStart : hn::IfThenElse (settled, hStart, damping (d, gc, r2));
+            };
+            for (int s = from; s < to; ++s)
             {
-                pitchAt (s);
+                VF x = row (d, g.signal, s, base);
+                if (pair)
+                {
+                    const VF r2A = row (d, g.r2A, s, base), r2B = row (d, g.r2B, s, base);
+                    VF gA, hA, gB, hB;
+                    coefficients (row (d, g.cutoffA, s, base), r2A, cutoffStartA, gStartA, gSlopeA, r2StartA, hStartA,
+                                  gA, hA);
+                    coefficients (row (d, g.cutoffB, s, base), r2B, cutoffStartB, gStartB, gSlopeB, r2StartB, hStartB,
+                                  gB, hB);
+                    const VF a = tptStep (x, ic1A, ic2A, limitA, gA, hA, r2A, bandA);
+                    const VF b = tptStep (x, ic1B, ic2B, limitB, gB, hB, r2B, bandB);
+                    x = hn::Mul (hn::Add (a, b), hn::Set (d, 1.14f));
+                }
+                y = hn::Sub (hn::Add (hn::Mul (c, y), x), x1);
+                x1 = x;
+                hn::Store (y, d, g.signal[s] + base);
             }
-            else if (s > 0)
-            {
-                hn::Store (frequency, d, g.oscFreq[s] + base);
-                for (size_t i = 0; i < n && layout.subRuns; i += nd)
-                    hn::Store (hn::Load (dd, g.subFrequency[0] + base + i), dd, g.subFrequency[s] + base + i);
-            }
-
-            // 14. the shape smoother and the window threshold
-            const VF shapedWidth = hn::Add (width, hn::Mul (e, envToWidth));
-            const VF fDepth2 = lfoFactor (d, lfoOn, depth2, lfoValue);
-            const VF widthArgument = hn::IfThenElse (toPitch, shapedWidth, hn::Mul (fDepth2, shapedWidth));
-            const VF target = hn::Min (hn::Max (hn::Mul (widthArgument, widthArgument), zero), one);
-            shapeSmoothed = hn::IfThenElse (playing, hn::Add (hn::Mul (shapeCoef, shapeSmoothed), hn::Mul (shapeGain, target)), shapeSmoothed);
-            const VF shape = hn::Max (hn::Set (d, 1.0e-11f), shapeSmoothed);
-            VF threshold;
-            if (mode == 1)
-                threshold = hn::Sub (hn::Mul (shape, hn::Set (d, 1.5f)), one);
-            else if (mode == 2)
-                threshold = hn::Add (hn::Mul (hn::Sub (one, shape), hn::Set (d, 0.91f)), hn::Set (d, 0.09f));
-            else
-                threshold = hn::Sub (one, hn::Mul (shape, hn::Set (d, 0.95f)));
-
-            hn::Store (pitchK, d, g.pitchK[s] + base);
-            hn::Store (warpK, d, g.warpK[s] + base);
-            hn::Store (pitchPeriod, d, g.pitchRenorm[s] + base);
-            hn::Store (warpPeriod, d, g.warpRenorm[s] + base);
-            if (mode != 1)
-                hn::Store (pulsePeriod, d, g.pulsePeriod[s] + base);
-            hn::Store (threshold, d, g.threshold[s] + base);
-            hn::Store (shape, d, g.shape[s] + base);
-
-            // 22. the cutoff smoothers
-            if (pair)
-            {
-                const VF ef = hn::Mul (hn::Set (d, envelopeFactor), e);
-                const VF c = hn::Mul (hn::Add (hn::Mul (filterMode == 3 ? hn::Mul (ef, e) : (filterMode == 1 ? e : ef), envToFilter), one), frequency);
-                const VF m = row (d, g.filterScale, s, base);
-                const VF targetA = hn::Mul (filterMode == 5 ? c : hn::Mul (hn::Set (d, cutoffFactorA), c), m);
-                const VF targetB = hn::Mul (hn::Mul (hn::Set (d, cutoffFactorB), c), m);
-                const MF stepA = hn::And (playing, hn::Eq (hn::Sub (targetA, targetA), zero)); // finite targets only
-                const MF stepB = hn::And (playing, hn::Eq (hn::Sub (targetB, targetB), zero));
-                smoothedA = hn::IfThenElse (stepA, hn::Add (smoothedA, hn::Mul (hn::Sub (targetA, smoothedA), smoothing)), smoothedA);
-                smoothedB = hn::IfThenElse (stepB, hn::Add (smoothedB, hn::Mul (hn::Sub (targetB, smoothedB), smoothing)), smoothedB);
-                const VF low = hn::Set (d, 20.0f);
-                hn::Store (hn::IfThenElse (hn::Lt (smoothedA, low), low, hn::Min (limit, smoothedA)), d, g.cutoffA[s] + base);
-                hn::Store (hn::IfThenElse (hn::Lt (smoothedB, low), low, hn::Min (limit, smoothedB)), d, g.cutoffB[s] + base);
-            }
-
-            // 20. the amp
-            const VF amp = hn::Mul (hn::Mul (lfoFactor (d, lfoOn, gainDepth, lfoValue), e), row (d, g.keyGain, s, base));
-            hn::Store (amp, d, g.amp[s] + base);
+            hn::Store (ic1A, d, g.ic1A + base);
+            hn::Store (ic2A, d, g.ic2A + base);
+            hn::Store (ic1B, d, g.ic1B + base);
+            hn::Store (ic2B, d, g.ic2B + base);
+            hn::Store (y, d, g.dcOutY + base);
+            hn::Store (x1, d, g.dcOutX1 + base);
         }
-        hn::Store (shapeSmoothed, d, g.shapeSmoothed + base);
-        hn::Store (smoothedA, d, g.smoothedCutoffA + base);
-        hn::Store (smoothedB, d, g.smoothedCutoffB + base);
     }
-}
 
-const char* TargetName() { return hwy::TargetName (HWY_TARGET); }
-} // namespace HWY_NAMESPACE
-} // namespace voiceLanes
+    /** wrapTurns: keeps a phase in -0.5 .. 0.5 turns. */
+    HWY_INLINE VD wrapTurns (const DD d, VD t)
+    {
+        const VD half = hn::Set (d, 0.5), one = hn::Set (d, 1.0), oneAndHalf = hn::Set (d, 1.5);
+        // Within 1.5 turns (a phase one step on, as nearly always) only the three cases below apply.
+        if (HWY_LIKELY (hn::AllTrue (d, hn::Lt (hn::Abs (t), oneAndHalf))))
+            return hn::IfThenElse (hn::Ge (t, half), hn::Sub (t, one),
+                                   hn::IfThenElse (hn::Le (t, hn::Neg (half)), hn::Add (t, one), t));
+        const VD below = hn::IfThenElse (hn::Lt (t, hn::Zero (d)), one, hn::Zero (d));
+        VD r = hn::Sub (t, hn::Trunc (hn::Sub (hn::Add (t, half), below)));
+        r = hn::IfThenElse (hn::And (hn::Gt (t, hn::Neg (half)), hn::Lt (t, half)), t, r);
+        r = hn::IfThenElse (hn::And (hn::Le (t, hn::Neg (half)), hn::Gt (t, hn::Neg (oneAndHalf))), hn::Add (t, one),
+                            r);
+        r = hn::IfThenElse (hn::And (hn::Ge (t, half), hn::Lt (t, oneAndHalf)), hn::Sub (t, one), r);
+        return r;
+    }
+
+    /** sineOfTurns: a polynomial for sin (2 pi t), |t| <= 0.5. */
+    HWY_INLINE VD sineOfTurns (const DD d, VD t)
+    {
+        const VD u = hn::Mul (t, t);
+        const VD u2 = hn::Mul (u, u);
+        const VD low = hn::Sub (hn::Set (d, 6.283185307179586), hn::Mul (hn::Set (d, 41.3417024638529), u));
+        const VD mid = hn::Sub (hn::Set (d, 81.60524927607574), hn::Mul (hn::Set (d, 76.7058865226681), u));
+        return hn::Mul (t, hn::Add (low, hn::Mul (u2, hn::Add (mid, hn::Mul (u2, hn::Set (d, 42.05869088802769))))));
+    }
+
+    void RenderSub (Group& g, const Layout& layout, int from, int to)
+    {
+        const DD d;
+        const DH h;
+        const size_t n = hn::Lanes (d);
+        for (size_t base = 0; base < (size_t) layout.lanes; base += n)
+        {
+            VD phase = hn::Load (d, g.subPhase + base), last = hn::Load (d, g.subLast + base);
+            VD feedback = hn::Load (d, g.subFeedbackSmoothed + base);
+            const VD inverseRate = hn::Load (d, g.subInverseRate + base),
+                     share = hn::Load (d, g.subFeedbackShare + base);
+            const VD strain = hn::Load (d, g.subFeedback + base);
+            auto smoothed = hn::Load (h, g.subGainSmoothed + base);
+            const auto target = hn::Load (h, g.subGain + base), smoothing = hn::Load (h, g.subGainSmoothing + base);
+            const auto targetOff = hn::Eq (target, hn::Zero (h));
+            const bool someSwitchedOff = ! hn::AllFalse (h, targetOff);   // only those can stop
+            for (int s = from; s < to; ++s)
+            {
+                smoothed = hn::Add (smoothed, hn::Mul (hn::Sub (target, smoothed), smoothing));
+
+                const VD frequency = hn::Load (d, g.subFrequency[s] + base);
+                const VD newPhase = wrapTurns (d, hn::Add (phase, hn::Mul (frequency, inverseRate)));
+                const VD a = hn::Max (hn::Zero (d),
+                                      hn::Sub (hn::Set (d, 1.0), hn::Mul (frequency, hn::Set (d, 1.0 / 1800.0))));
+                const VD newFeedback = hn::Add (
+                    feedback, hn::Mul (hn::Sub (hn::Mul (hn::Mul (strain, a), last), feedback), share));
+                const VD theta = wrapTurns (
+                    d, hn::Add (hn::Mul (newFeedback, hn::Set (d, 1.0 / 6.283185307179586)), newPhase));
+                const VD newLast = hn::Mul (hn::Min (hn::Max (a, hn::Set (d, 0.1)), hn::Set (d, 1.0)),
+                                            sineOfTurns (d, theta));
+                if (! someSwitchedOff)
+                {
+                    phase = newPhase;
+                    feedback = newFeedback;
+                    last = newLast;
+                    hn::Store (hn::Mul (hn::DemoteTo (h, newLast), smoothed), h, g.sub[s] + base);
+                    continue;
+                }
+
+                // switched off and faded below -140 dB: the sub can't be heard, so it isn't run
+                const auto off = hn::And (targetOff, hn::Lt (smoothed, hn::Set (h, 1.0e-7f)));
+                // the same test on the same values, for the double lanes
+                const auto offWide = hn::And (hn::Eq (hn::PromoteTo (d, target), hn::Zero (d)),
+                                              hn::Lt (hn::PromoteTo (d, smoothed), hn::Set (d, (double) 1.0e-7f)));
+                smoothed = hn::IfThenElse (off, hn::Zero (h), smoothed);
+                phase = hn::IfThenElse (offWide, phase, newPhase);
+                feedback = hn::IfThenElse (offWide, feedback, newFeedback);
+                last = hn::IfThenElse (offWide, last, newLast);
+                const auto out = hn::IfThenElse (off, hn::Zero (h), hn::DemoteTo (h, newLast));
+                hn::Store (hn::Mul (out, smoothed), h, g.sub[s] + base);
+            }
+            hn::Store (phase, d, g.subPhase + base);
+            hn::Store (last, d, g.subLast + base);
+            hn::Store (feedback, d, g.subFeedbackSmoothed + base);
+            hn::Store (smoothed, h, g.subGainSmoothed + base);
+        }
+    }
+
+    void RenderAfterFilters (Group& g, const Layout& layout, int from, int to)
+    {
+        const DF d;
+        const size_t n = hn::Lanes (d);
+        const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
+        for (size_t base = 0; base < (size_t) layout.lanes; base += n)
+        {
+            const VF saturationOn = hn::Load (d, g.saturationOn + base);
+            VF active = hn::Load (d, g.saturatorActive + base),
+               previousPositive = hn::Load (d, g.previousPositive + base);
+            VF y1 = hn::Load (d, g.saturatorY1 + base), y2 = hn::Load (d, g.saturatorY2 + base);
+            VF drive = hn::Load (d, g.driveCurrent + base), countdown = hn::Load (d, g.driveCountdown + base);
+            const VF driveTarget = hn::Load (d, g.driveTarget + base), driveStep = hn::Load (d, g.driveStep + base);
+            for (int s = from; s < to; ++s)
+            {
+                const VF amp = row (d, g.amp, s, base);
+                VF x = hn::Mul (row (d, g.signal, s, base), amp);
+                if (layout.noiseAfterFilters)
+                    x = hn::Add (x, hn::Mul (hn::Mul (row (d, g.noise, s, base), amp), row (d, g.noiseGain, s, base)));
+
+                // the saturator switches only where the signal falls through zero
+                const MF falls = hn::And (hn::Le (x, zero), hn::Gt (previousPositive, zero));
+                active = hn::IfThenElse (falls, saturationOn, active);
+                previousPositive = hn::IfThenElse (hn::Gt (x, zero), one, zero);
+                const MF saturating = hn::Gt (active, zero);
+                if (! hn::AllFalse (d, saturating))
+                {
+                    // the drive ramp (a linear smoother) steps on saturated samples only
+                    const MF ramping = hn::And (saturating, hn::Gt (countdown, zero));
+                    countdown = hn::IfThenElse (ramping, hn::Sub (countdown, one), countdown);
+                    const VF stepped = hn::IfThenElse (hn::Gt (countdown, zero), hn::Add (drive, driveStep),
+                                                       driveTarget);
+                    drive = hn::IfThenElse (ramping, stepped, drive);
+                    const VF driveNow = hn::IfThenElse (ramping, drive,
+                                                        hn::IfThenElse (hn::Gt (countdown, zero), drive, driveTarget));
+                    VF y = hn::Mul (hn::Add (driveNow, ramp (d, g.driveShift, base, hn::Set (d, (float) s))), x);
+                    const VF y2s = hn::Mul (y, y);
+                    const VF curved = hn::Sub (
+                        y, hn::Mul (hn::Mul (hn::Mul (hn::Mul (hn::Set (d, 0.145f), y2s), y2s), y2s), y));
+                    y = hn::IfThenElse (hn::Lt (y, hn::Set (d, -1.0f)), hn::Set (d, -0.855f),
+                                        hn::IfThenElse (hn::Gt (y, one), hn::Set (d, 0.855f), curved));
+                    x = hn::IfThenElse (saturating, hn::Sub (y, hn::Mul (hn::Set (d, 0.5f), y2)), x);
+                    y2 = hn::IfThenElse (saturating, y1, y2);
+                    y1 = hn::IfThenElse (saturating, y, y1);
+                }
+
+                x = hn::Add (x, hn::Mul (hn::Add (row (d, g.sub, s, base), row (d, g.dry, s, base)), amp));
+                hn::Store (hn::Mul (hn::Set (d, 0.5f), x), d, g.signal[s] + base);
+            }
+            hn::Store (active, d, g.saturatorActive + base);
+            hn::Store (previousPositive, d, g.previousPositive + base);
+            hn::Store (y1, d, g.saturatorY1 + base);
+            hn::Store (y2, d, g.saturatorY2 + base);
+            hn::Store (drive, d, g.driveCurrent + base);
+            hn::Store (countdown, d, g.driveCountdown + base);
+        }
+    }
+
+    /** 0.5 x f x radiansPerHz in double, rounded to float, lane by lane (the doubles run as two halves). */
+    HWY_INLINE VF halfTurnsPerSample (const DF d, VF f, const double* radiansPerHz)
+    {
+        const DD dd;
+#if HWY_TARGET != HWY_SCALAR
+        // in registers: a detour through memory would store halves and load them back whole, which stalls
+        const hn::Half<DF> h;
+        const auto half = hn::Set (dd, 0.5);
+        const auto low = hn::Mul (hn::Mul (half, hn::PromoteTo (dd, hn::LowerHalf (h, f))),
+                                  hn::Load (dd, radiansPerHz));
+        const auto high = hn::Mul (hn::Mul (half, hn::PromoteTo (dd, hn::UpperHalf (h, f))),
+                                   hn::Load (dd, radiansPerHz + hn::Lanes (dd)));
+        return hn::Combine (d, hn::DemoteTo (h, high), hn::DemoteTo (h, low));
+#else
+        const DH h;
+        HWY_ALIGN float lanes[maxLanes];
+        hn::Store (f, d, lanes);
+        for (size_t i = 0; i < hn::Lanes (d); i += hn::Lanes (dd))
+        {
+            const auto x = hn::PromoteTo (dd, hn::Load (h, lanes + i));
+            hn::Store (hn::DemoteTo (h, hn::Mul (hn::Mul (hn::Set (dd, 0.5), x), hn::Load (dd, radiansPerHz + i))), h,
+                       lanes + i);
+        }
+        return hn::Load (d, lanes);
+#endif
+    }
+
+    /** SineRotator::setFrequency: the coefficient 2 sin (w / 2) (w / 2 formed in double, as there) and the
+    renormalisation period, for frequencies hz. */
+    HWY_INLINE void rotatorCoefficients (const DF d, VF hz, VF quarterRate, const double* radiansPerHz, VF& k,
+                                         VF& period)
+    {
+        const VF f = hn::IfThenElse (hn::Eq (hz, hz), hn::Min (hn::Max (hz, hn::Neg (quarterRate)), quarterRate),
+                                     hn::Zero (d));
+        const VF h = halfTurnsPerSample (d, f, radiansPerHz);
+        const VF h2 = hn::Mul (h, h);
+        VF poly = hn::Add (hn::Set (d, -1.0f / 5040.0f), hn::Mul (h2, hn::Set (d, 1.0f / 362880.0f)));
+        poly = hn::Add (hn::Set (d, 1.0f / 120.0f), hn::Mul (h2, poly));
+        poly = hn::Add (hn::Set (d, -1.0f / 6.0f), hn::Mul (h2, poly));
+        poly = hn::Add (hn::Set (d, 1.0f), hn::Mul (h2, poly));
+        k = hn::Mul (hn::Mul (hn::Set (d, 2.0f), h), poly);
+        const VF p = hn::Div (hn::Set (d, 8192.0f),
+                              hn::Add (hn::Div (hn::Abs (f), hn::Set (d, 1000.0f)), hn::Set (d, 1.0f)));
+        period = hn::IfThenElse (
+            hn::Ge (p, hn::Set (d, 512.0f)),
+            hn::IfThenElse (hn::Le (p, hn::Set (d, 16384.0f)), hn::Trunc (p), hn::Set (d, 16384.0f)),
+            hn::Set (d, 512.0f));
+    }
+
+    HWY_INLINE VF lfoFactor (const DF d, MF lfoOn, VF depth, VF lfoValue)
+    {
+        const VF one = hn::Set (d, 1.0f);
+        const VF f = hn::Sub (
+            hn::Add (hn::Mul (hn::Add (hn::Mul (hn::Set (d, 0.5f), lfoValue), hn::Set (d, 0.5f)), depth), one), depth);
+        return hn::IfThenElse (lfoOn, f, one);
+    }
+
+    /** AdsrEnvelope::slewTowards: towards target by at most step, landing on it when closer. */
+    HWY_INLINE VF slewTowards (VF current, VF target, VF step)
+    {
+        const VF up = hn::Add (current, step), down = hn::Sub (current, step);
+        const VF rising = hn::IfThenElse (hn::Lt (up, target), up, target);   // jmin (target, up)
+        const VF falling = hn::IfThenElse (hn::Lt (target, down), down, target);   // jmax (target, down)
+        return hn::IfThenElse (hn::Lt (current, target), rising, falling);
+    }
+
+    void RenderEnvelopes (Group& g, const Layout& layout, int numSamples)
+    {
+        const DF d;
+        const size_t n = hn::Lanes (d);
+        const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
+        const VF attackStage = zero, decayStage = one, sustainStage = hn::Set (d, 2.0f),
+                 releaseStage = hn::Set (d, 3.0f);
+        const VF idleStage = hn::Set (d, 4.0f);
+        for (size_t base = 0; base < (size_t) layout.lanes; base += n)
+        {
+            VF stage = hn::Load (d, g.envStage + base), value = hn::Load (d, g.envValue + base);
+            VF gain = hn::Load (d, g.envGain + base), smoothedSustain = hn::Load (d, g.envSmoothedSustain + base);
+            const VF gainTarget = hn::Load (d, g.envGainTarget + base), gainStep = hn::Load (d, g.envGainStep + base);
+            const VF sustain = hn::Load (d, g.envSustain + base), sustainStep = hn::Load (d, g.envSustainStep + base);
+            const VF attackStep = hn::Load (d, g.envAttackStep + base);
+            const VF decayCoef = hn::Load (d, g.envDecayCoef + base),
+                     decayOffset = hn::Load (d, g.envDecayOffset + base);
+            const VF releaseCoef = hn::Load (d, g.envReleaseCoef + base),
+                     releaseOffset = hn::Load (d, g.envReleaseOffset + base);
+            const VF floor = hn::Load (d, g.envFloor + base);
+
+            // Held notes: each lane idle, or sustaining with its sustain level and gain settled. The loop
+            // below would then give every sample the same value, and end the idle lanes at once.
+            const MF idle = hn::Eq (stage, idleStage);
+            const MF holding = hn::And (hn::Eq (stage, sustainStage),
+                                        hn::And (hn::Eq (smoothedSustain, sustain), hn::Eq (gain, gainTarget)));
+            if (numSamples > 0 && hn::AllTrue (d, hn::Or (idle, holding)))
+            {
+                const VF out = hn::IfThenElse (idle, zero,
+                                               hn::Min (hn::Max (hn::Mul (gain, smoothedSustain), zero), one));
+                for (int s = 0; s < numSamples; ++s)
+                    hn::Store (out, d, g.envelope[s] + base);
+                hn::Store (hn::IfThenElse (idle, zero, hn::Set (d, (float) numSamples)), d, g.liveSamples + base);
+                hn::Store (hn::IfThenElse (idle, value, smoothedSustain), d, g.envValue + base);
+                continue;   // stage, gain and sustain level stay as they are
+            }
+
+            VF live = hn::Set (d, (float) numSamples);
+            MF running = hn::Eq (zero, zero);   // an envelope idle at the first sample ends the lane there
+            for (int s = 0; s < numSamples; ++s)
+            {
+                // a lane whose envelope is idle at a sample's start plays no more samples
+                const MF endsHere = hn::AndNot (hn::Ne (stage, idleStage), running);
+                live = hn::IfThenElse (hn::And (endsHere, hn::Eq (live, hn::Set (d, (float) numSamples))),
+                                       hn::Set (d, (float) s), live);
+                running = hn::And (running, hn::Ne (stage, idleStage));
+                if (hn::AllFalse (d, running))
+                {
+                    for (int t = s; t < numSamples; ++t)
+                        hn::Store (zero, d, g.envelope[t] + base);
+                    break;
+                }
+
+                smoothedSustain = hn::IfThenElse (hn::And (running, hn::Ne (smoothedSustain, sustain)),
+                                                  slewTowards (smoothedSustain, sustain, sustainStep), smoothedSustain);
+
+                const MF inAttack = hn::Eq (stage, attackStage), inDecay = hn::Eq (stage, decayStage);
+                const MF inSustain = hn::Eq (stage, sustainStage), inRelease = hn::Eq (stage, releaseStage);
+
+                const VF attacked = hn::Add (value, attackStep);
+                const MF attackEnds = hn::Ge (attacked, one);
+                const VF decayed = hn::Add (hn::Mul (decayCoef, value), decayOffset);
+                const MF decayEnds = hn::Ge (smoothedSustain, decayed);
+                const VF released = hn::Add (hn::Mul (releaseCoef, value), releaseOffset);
+                const MF releaseEnds = hn::Ge (floor, released);
+
+                VF newValue = value, result = zero, newStage = stage;
+                newValue = hn::IfThenElse (inAttack, hn::IfThenElse (attackEnds, one, attacked), newValue);
+                newStage = hn::IfThenElse (hn::And (inAttack, attackEnds), decayStage, newStage);
+                newValue = hn::IfThenElse (inDecay, hn::IfThenElse (decayEnds, smoothedSustain, decayed), newValue);
+                newStage = hn::IfThenElse (hn::And (inDecay, decayEnds),
+                                           hn::IfThenElse (hn::Gt (smoothedSustain, floor), sustainStage, idleStage),
+                                           newStage);
+                newValue = hn::IfThenElse (inSustain, smoothedSustain, newValue);
+                newValue = hn::IfThenElse (inRelease, hn::IfThenElse (releaseEnds, zero, released), newValue);
+                newStage = hn::IfThenElse (hn::And (inRelease, releaseEnds), idleStage, newStage);
+                result = newValue;   // every stage's result is its new value (0 where the release ends)
+
+                value = hn::IfThenElse (running, newValue, value);
+                stage = hn::IfThenElse (running, newStage, stage);
+                gain = hn::IfThenElse (hn::And (running, hn::Ne (gain, gainTarget)),
+                                       slewTowards (gain, gainTarget, gainStep), gain);
+                const VF out = hn::Mul (gain, result);
+                hn::Store (hn::IfThenElse (running, hn::Min (hn::Max (out, zero), one), zero), d, g.envelope[s] + base);
+            }
+            // a lane still running at the end plays the whole chunk; one found idle at the next chunk's start ends there
+            hn::Store (live, d, g.liveSamples + base);
+            hn::Store (stage, d, g.envStage + base);
+            hn::Store (value, d, g.envValue + base);
+            hn::Store (gain, d, g.envGain + base);
+            hn::Store (smoothedSustain, d, g.envSmoothedSustain + base);
+        }
+    }
+
+    void RenderVibrato (Group& g, const Layout& layout, int numSamples, int incrementFrom)
+    {
+        const DF d;
+        const hn::RebindToSigned<DF> di;
+        const size_t n = hn::Lanes (d);
+        const VF zero = hn::Zero (d), cycle = hn::Set (d, 2048.0f);
+        const float* table = layout.vibratoTable;
+        for (size_t base = 0; base < (size_t) layout.lanes; base += n)
+        {
+            VF phase = hn::Load (d, g.vibratoPhase + base), increment = hn::Load (d, g.vibratoIncrement + base);
+            const VF callIncrement = hn::Load (d, g.vibratoCallIncrement + base),
+                     live = hn::Load (d, g.liveSamples + base);
+            const MF on = hn::Gt (hn::Load (d, g.vibratoOn + base), zero);
+            for (int s = 0; s < numSamples; ++s)
+            {
+                // the index held to the table, so that a lane no voice uses reads inside it too
+                const auto index = hn::Min (hn::Max (hn::ConvertTo (di, phase), hn::Zero (di)), hn::Set (di, 2047));
+                const VF a = hn::GatherIndex (d, table, index), b = hn::GatherIndex (d, table + 1, index);
+                const VF value = hn::Add (a, hn::Mul (hn::Sub (b, a), hn::Sub (phase, hn::ConvertTo (d, index))));
+                hn::Store (hn::IfThenElse (on, value, zero), d, g.vibrato[s] + base);
+
+                const MF runs = hn::Le (hn::Set (d, (float) s), live);
+                if (hn::AllFalse (d, runs))
+                    break;
+                VF next = hn::Add (phase, increment);
+                next = hn::IfThenElse (hn::Ge (next, cycle), hn::Sub (next, cycle), next);
+                phase = hn::IfThenElse (runs, next, phase);
+                if (s >= incrementFrom)
+                    increment = hn::IfThenElse (runs, callIncrement, increment);
+            }
+            hn::Store (phase, d, g.vibratoPhase + base);
+            hn::Store (increment, d, g.vibratoIncrement + base);
+        }
+    }
+
+    void SpreadHeldRows (Group& g, const Layout& layout, int numSamples)
+    {
+        const DF d;
+        const size_t n = hn::Lanes (d);
+        Rows* const rows[heldRows] = { &g.basePitch,   &g.vibratoDepth, &g.warpRatio, &g.sustainRatio,
+                                       &g.sweepRatio,  &g.lfo,          &g.gain,      &g.keyGain,
+                                       &g.filterScale, &g.r2A,          &g.r2B,       &g.noiseGain };
+        for (int r = 0; r < heldRows; ++r)
+            for (size_t base = 0; base < (size_t) layout.lanes; base += n)
+            {
+                const MF held = hn::Gt (hn::Load (d, g.rowHeld[r] + base), hn::Zero (d));
+                if (hn::AllFalse (d, held))
+                    continue;
+                auto& row = *rows[r];
+                const VF first = hn::Load (d, row[0] + base);
+                const bool allHeld = hn::AllTrue (d, held);
+                for (int s = 1; s < numSamples; ++s)
+                    hn::Store (allHeld ? first : hn::IfThenElse (held, first, hn::Load (d, row[s] + base)), d,
+                               row[s] + base);
+            }
+    }
+
+    void RenderControls (Group& g, const Layout& layout, int numSamples)
+    {
+        const DF d;
+        const DD dd;
+        const DH dh;
+        const size_t n = hn::Lanes (d), nd = hn::Lanes (dd);
+        const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
+        const int mode = layout.oscillatorMode, filterMode = layout.filterMode;
+        const bool pair = filterMode >= 1 && filterMode <= 5;
+        float cutoffFactorA = 1.0f, cutoffFactorB = 2.0f, envelopeFactor = 2.0f;
+        switch (filterMode)
+        {
+            case 1:
+                cutoffFactorA = 0.74915355f;
+                cutoffFactorB = 2.0f;
+                envelopeFactor = 1.0f;
+                break;
+            case 2:
+                cutoffFactorA = 0.6674199f;
+                cutoffFactorB = 1.3348398f;
+                break;
+            case 3:
+                cutoffFactorA = 0.74915355f;
+                cutoffFactorB = 1.4983071f;
+                envelopeFactor = 4.0f;
+                break;
+            case 4:
+                cutoffFactorA = 0.5f;
+                cutoffFactorB = 2.0f;
+                break;
+            default: break;
+        }
+        for (size_t base = 0; base < (size_t) layout.lanes; base += n)
+        {
+            const MF lfoOn = hn::Gt (hn::Load (d, g.lfoOn + base), zero);
+            const MF toPitch = hn::Gt (hn::Load (d, g.depth2ToPitch + base), zero);
+            const MF sync = hn::Gt (hn::Load (d, g.syncSum + base), zero);
+            const VF pitchBend = hn::Load (d, g.pitchBend + base), depth2 = hn::Load (d, g.lfoDepth2 + base);
+            const VF gainDepth = hn::Load (d, g.lfoGainDepth + base);
+            const VF width = hn::Load (d, g.width + base), envToWidth = hn::Load (d, g.envToWidth + base);
+            const VF shapeCoef = hn::Load (d, g.shapeCoef + base), shapeGain = hn::Load (d, g.shapeGain + base);
+            const VF beating = hn::Load (d, g.beatingHz + base),
+                     rateTimesFactor = hn::Load (d, g.rateTimesFactor + base);
+            const VF quarterRate = hn::Load (d, g.quarterRate + base);
+            const VF envToFilter = hn::Load (d, g.envToFilter + base),
+                     smoothing = hn::Load (d, g.cutoffSmoothing + base);
+            const VF limit = hn::Load (d, g.cutoffLimit + base), live = hn::Load (d, g.liveSamples + base);
+            VF shapeSmoothed = hn::Load (d, g.shapeSmoothed + base);
+            VF smoothedA = hn::Load (d, g.smoothedCutoffA + base), smoothedB = hn::Load (d, g.smoothedCutoffB + base);
+            // Every lane's pitch steady all chunk: what follows from it is worked out once.
+            const MF steadyLanes = hn::Gt (hn::Load (d, g.pitchSteady + base), zero);
+            const bool pitchSteady = hn::AllTrue (d, steadyLanes);
+            const bool someSteady = ! hn::AllFalse (d, steadyLanes);
+            // a steady lane's pitch rows hold only their first sample
+            const auto pitchRow = [&] (const Rows& rows, int s) {
+                const VF v = row (d, rows, s, base);
+                return someSteady && s > 0 ? hn::IfThenElse (steadyLanes, row (d, rows, 0, base), v) : v;
+            };
+
+            // 6. and 16. pitch with vibrato (a vibrato depth of 0 adds nothing), both sines' frequencies
+            // and coefficients, the pulse period, the sub's frequency
+            VF frequency, pitchK, pitchPeriod, warpK, warpPeriod, pulsePeriod;
+            const auto pitchAt = [&] (int s) {
+                const VF f0 = pitchRow (g.basePitch, s);
+                const VF vib = hn::Mul (hn::Mul (hn::Mul (pitchRow (g.vibrato, s), f0), hn::Set (d, 0.1f)),
+                                        pitchRow (g.vibratoDepth, s));
+                const VF f = hn::Mul (hn::Add (f0, vib), pitchBend);
+                frequency = hn::Mul (pitchRow (g.sweepRatio, s), f);
+                const VF warpRatio = pitchRow (g.warpRatio, s);
+                VF warpHz, pulseHz;
+                if (mode == 1)
+                {
+                    pulseHz = hn::Mul (warpRatio, frequency);
+                    warpHz = hn::Add (pulseHz, beating);
+                }
+                else if (mode == 2)
+                {
+                    warpHz = pulseHz = hn::Add (hn::Mul (warpRatio, frequency), beating);
+                }
+                else
+                {
+                    pulseHz = hn::Add (beating, warpRatio);
+                    warpHz = hn::IfThenElse (sync, hn::Mul (pulseHz, frequency), pulseHz);
+                }
+                rotatorCoefficients (d, frequency, quarterRate, g.radiansPerHz + base, pitchK, pitchPeriod);
+                rotatorCoefficients (d, warpHz, quarterRate, g.radiansPerHz + base, warpK, warpPeriod);
+                if (mode != 1)   // mode 1 has no pulse
+                    pulsePeriod = hn::Div (rateTimesFactor, hn::Max (hn::Set (d, 1.0e-3f), hn::Abs (pulseHz)));
+                hn::Store (frequency, d, g.oscFreq[s] + base);
+                const VF sustainRatio = pitchRow (g.sustainRatio, s);
+                hn::Store (sustainRatio, d, g.sustainRatio[s] + base);
+                if (! layout.subRuns)
+                    return;
+                // a ratio of 1 divides nothing (the division would give hz exactly)
+                const bool unitRatios = hn::AllTrue (d, hn::Eq (sustainRatio, one));
+                for (size_t i = 0; i < n; i += nd)
+                {
+                    const auto hz = hn::PromoteTo (dd, hn::Load (dh, g.oscFreq[s] + base + i));
+                    const auto quotient = unitRatios
+                                              ? hz
+                                              : hn::Div (
+                                                  hz, hn::PromoteTo (dd, hn::Load (dh, g.sustainRatio[s] + base + i)));
+                    hn::Store (hn::Mul (quotient, hn::Load (dd, g.subOctave + base + i)), dd,
+                               g.subFrequency[s] + base + i);
+                }
+            };
+            if (pitchSteady)
+                pitchAt (0);
+
+            for (int s = 0; s < numSamples; ++s)
+            {
+                const MF playing = hn::Lt (hn::Set (d, (float) s), live);
+                const VF e = row (d, g.envelope, s, base), lfoValue = row (d, g.lfo, s, base);
+                if (! pitchSteady)
+                {
+                    pitchAt (s);
+                }
+                else if (s > 0)
+                {
+                    hn::Store (frequency, d, g.oscFreq[s] + base);
+                    for (size_t i = 0; i < n && layout.subRuns; i += nd)
+                        hn::Store (hn::Load (dd, g.subFrequency[0] + base + i), dd, g.subFrequency[s] + base + i);
+                }
+
+                // 14. the shape smoother and the window threshold
+                const VF shapedWidth = hn::Add (width, hn::Mul (e, envToWidth));
+                const VF fDepth2 = lfoFactor (d, lfoOn, depth2, lfoValue);
+                const VF widthArgument = hn::IfThenElse (toPitch, shapedWidth, hn::Mul (fDepth2, shapedWidth));
+                const VF target = hn::Min (hn::Max (hn::Mul (widthArgument, widthArgument), zero), one);
+                shapeSmoothed = hn::IfThenElse (
+                    playing, hn::Add (hn::Mul (shapeCoef, shapeSmoothed), hn::Mul (shapeGain, target)), shapeSmoothed);
+                const VF shape = hn::Max (hn::Set (d, 1.0e-11f), shapeSmoothed);
+                VF threshold;
+                if (mode == 1)
+                    threshold = hn::Sub (hn::Mul (shape, hn::Set (d, 1.5f)), one);
+                else if (mode == 2)
+                    threshold = hn::Add (hn::Mul (hn::Sub (one, shape), hn::Set (d, 0.91f)), hn::Set (d, 0.09f));
+                else
+                    threshold = hn::Sub (one, hn::Mul (shape, hn::Set (d, 0.95f)));
+
+                hn::Store (pitchK, d, g.pitchK[s] + base);
+                hn::Store (warpK, d, g.warpK[s] + base);
+                hn::Store (pitchPeriod, d, g.pitchRenorm[s] + base);
+                hn::Store (warpPeriod, d, g.warpRenorm[s] + base);
+                if (mode != 1)
+                    hn::Store (pulsePeriod, d, g.pulsePeriod[s] + base);
+                hn::Store (threshold, d, g.threshold[s] + base);
+                hn::Store (shape, d, g.shape[s] + base);
+
+                // 22. the cutoff smoothers
+                if (pair)
+                {
+                    const VF ef = hn::Mul (hn::Set (d, envelopeFactor), e);
+                    const VF c = hn::Mul (
+                        hn::Add (hn::Mul (filterMode == 3 ? hn::Mul (ef, e) : (filterMode == 1 ? e : ef), envToFilter),
+                                 one),
+                        frequency);
+                    const VF m = row (d, g.filterScale, s, base);
+                    const VF targetA = hn::Mul (filterMode == 5 ? c : hn::Mul (hn::Set (d, cutoffFactorA), c), m);
+                    const VF targetB = hn::Mul (hn::Mul (hn::Set (d, cutoffFactorB), c), m);
+                    const MF stepA = hn::And (playing,
+                                              hn::Eq (hn::Sub (targetA, targetA), zero));   // finite targets only
+                    const MF stepB = hn::And (playing, hn::Eq (hn::Sub (targetB, targetB), zero));
+                    smoothedA = hn::IfThenElse (
+                        stepA, hn::Add (smoothedA, hn::Mul (hn::Sub (targetA, smoothedA), smoothing)), smoothedA);
+                    smoothedB = hn::IfThenElse (
+                        stepB, hn::Add (smoothedB, hn::Mul (hn::Sub (targetB, smoothedB), smoothing)), smoothedB);
+                    const VF low = hn::Set (d, 20.0f);
+                    hn::Store (hn::IfThenElse (hn::Lt (smoothedA, low), low, hn::Min (limit, smoothedA)), d,
+                               g.cutoffA[s] + base);
+                    hn::Store (hn::IfThenElse (hn::Lt (smoothedB, low), low, hn::Min (limit, smoothedB)), d,
+                               g.cutoffB[s] + base);
+                }
+
+                // 20. the amp
+                const VF amp = hn::Mul (hn::Mul (lfoFactor (d, lfoOn, gainDepth, lfoValue), e),
+                                        row (d, g.keyGain, s, base));
+                hn::Store (amp, d, g.amp[s] + base);
+            }
+            hn::Store (shapeSmoothed, d, g.shapeSmoothed + base);
+            hn::Store (smoothedA, d, g.smoothedCutoffA + base);
+            hn::Store (smoothedB, d, g.smoothedCutoffB + base);
+        }
+    }
+
+    const char* TargetName() { return hwy::TargetName (HWY_TARGET); }
+}   // namespace HWY_NAMESPACE
+}   // namespace voiceLanes
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
@@ -804,15 +879,42 @@ HWY_EXPORT (RenderSub);
 HWY_EXPORT (RenderAfterFilters);
 HWY_EXPORT (TargetName);
 
-void renderEnvelopes (Group& g, const Layout& l, int numSamples) noexcept { HWY_DYNAMIC_DISPATCH (RenderEnvelopes) (g, l, numSamples); }
-void renderVibrato (Group& g, const Layout& l, int numSamples, int incrementFrom) noexcept { HWY_DYNAMIC_DISPATCH (RenderVibrato) (g, l, numSamples, incrementFrom); }
-void spreadHeldRows (Group& g, const Layout& l, int numSamples) noexcept { HWY_DYNAMIC_DISPATCH (SpreadHeldRows) (g, l, numSamples); }
-void renderControls (Group& g, const Layout& l, int numSamples) noexcept { HWY_DYNAMIC_DISPATCH (RenderControls) (g, l, numSamples); }
-void renderOscillator (Group& g, const Layout& l, int from, int to) noexcept { HWY_DYNAMIC_DISPATCH (RenderOscillator) (g, l, from, to); }
-void renderBeforeFilters (Group& g, const Layout& l, int from, int to) noexcept { HWY_DYNAMIC_DISPATCH (RenderBeforeFilters) (g, l, from, to); }
-void renderFilters (Group& g, const Layout& l, int from, int to) noexcept { HWY_DYNAMIC_DISPATCH (RenderFilters) (g, l, from, to); }
-void renderSub (Group& g, const Layout& l, int from, int to) noexcept { HWY_DYNAMIC_DISPATCH (RenderSub) (g, l, from, to); }
-void renderAfterFilters (Group& g, const Layout& l, int from, int to) noexcept { HWY_DYNAMIC_DISPATCH (RenderAfterFilters) (g, l, from, to); }
+void renderEnvelopes (Group& g, const Layout& l, int numSamples) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (RenderEnvelopes) (g, l, numSamples);
+}
+void renderVibrato (Group& g, const Layout& l, int numSamples, int incrementFrom) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (RenderVibrato) (g, l, numSamples, incrementFrom);
+}
+void spreadHeldRows (Group& g, const Layout& l, int numSamples) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (SpreadHeldRows) (g, l, numSamples);
+}
+void renderControls (Group& g, const Layout& l, int numSamples) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (RenderControls) (g, l, numSamples);
+}
+void renderOscillator (Group& g, const Layout& l, int from, int to) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (RenderOscillator) (g, l, from, to);
+}
+void renderBeforeFilters (Group& g, const Layout& l, int from, int to) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (RenderBeforeFilters) (g, l, from, to);
+}
+void renderFilters (Group& g, const Layout& l, int from, int to) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (RenderFilters) (g, l, from, to);
+}
+void renderSub (Group& g, const Layout& l, int from, int to) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (RenderSub) (g, l, from, to);
+}
+void renderAfterFilters (Group& g, const Layout& l, int from, int to) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (RenderAfterFilters) (g, l, from, to);
+}
 const char* targetName() noexcept { return HWY_DYNAMIC_DISPATCH (TargetName)(); }
-} // namespace voiceLanes
+}   // namespace voiceLanes
 #endif

@@ -35,8 +35,19 @@ using DoubleRows = double[chunkSamples][maxLanes];
     sets the row's flag, and spreadHeldRows copies that sample down the row. */
 enum HeldRow
 {
-    heldBasePitch, heldVibratoDepth, heldWarpRatio, heldSustainRatio, heldSweepRatio, heldLfo,
-    heldGain, heldKeyGain, heldFilterScale, heldR2A, heldR2B, heldNoiseGain, heldRows
+    heldBasePitch,
+    heldVibratoDepth,
+    heldWarpRatio,
+    heldSustainRatio,
+    heldSweepRatio,
+    heldLfo,
+    heldGain,
+    heldKeyGain,
+    heldFilterScale,
+    heldR2A,
+    heldR2B,
+    heldNoiseGain,
+    heldRows
 };
 
 struct alignas (64) Group
@@ -47,7 +58,8 @@ struct alignas (64) Group
     // the amplitude envelope (AdsrEnvelope), its stage as 0 attack .. 4 idle
     float envStage[maxLanes], envValue[maxLanes], envGain[maxLanes], envGainTarget[maxLanes], envGainStep[maxLanes];
     float envSmoothedSustain[maxLanes], envSustain[maxLanes], envSustainStep[maxLanes], envAttackStep[maxLanes];
-    float envDecayCoef[maxLanes], envDecayOffset[maxLanes], envReleaseCoef[maxLanes], envReleaseOffset[maxLanes], envFloor[maxLanes];
+    float envDecayCoef[maxLanes], envDecayOffset[maxLanes], envReleaseCoef[maxLanes], envReleaseOffset[maxLanes],
+        envFloor[maxLanes];
     // the vibrato oscillator: its phase (in table points), this sample's and the call's increment, on or off
     float vibratoPhase[maxLanes], vibratoIncrement[maxLanes], vibratoCallIncrement[maxLanes], vibratoOn[maxLanes];
     // settings per lane for the control stage
@@ -58,9 +70,10 @@ struct alignas (64) Group
     double radiansPerHz[maxLanes], subOctave[maxLanes];
     float envToFilter[maxLanes], cutoffSmoothing[maxLanes], cutoffLimit[maxLanes];
     float smoothedCutoffA[maxLanes], smoothedCutoffB[maxLanes];
-    float liveSamples[maxLanes]; // samples of the chunk each lane still plays
-    float rowHeld[heldRows][maxLanes]; // 1: the lane's row holds its first sample's value (HeldRow)
-    float pitchSteady[maxLanes]; // 1: the pitch rows hold their first sample's values all chunk (only row 0 is written)
+    float liveSamples[maxLanes];   // samples of the chunk each lane still plays
+    float rowHeld[heldRows][maxLanes];   // 1: the lane's row holds its first sample's value (HeldRow)
+    float
+        pitchSteady[maxLanes];   // 1: the pitch rows hold their first sample's values all chunk (only row 0 is written)
     // ... and what the control stage works out from them, per sample
     Rows pitchRenorm, warpRenorm, shape, oscFreq, cutoffA, cutoffB;
 
@@ -89,7 +102,7 @@ struct alignas (64) Group
     float saturationOn[maxLanes], saturatorActive[maxLanes], previousPositive[maxLanes];
     float saturatorY1[maxLanes], saturatorY2[maxLanes];
     float driveCurrent[maxLanes], driveTarget[maxLanes], driveStep[maxLanes], driveCountdown[maxLanes];
-    Ramp driveShift; // the velocity shift's share
+    Ramp driveShift;   // the velocity shift's share
 
     // the sub-oscillator
     DoubleRows subFrequency;
@@ -107,12 +120,12 @@ struct Layout
     int lanes = 0;
     int oscillatorMode = 0;   // CzOscillator::Mode
     bool oversampled = false;
-    bool warps = false;       // some lane's fold amount is above its threshold somewhere in the chunk
-    int filterMode = 0;       // 0 off, 1..5 the filter pair, 6 the mix path (run by the voices)
+    bool warps = false;   // some lane's fold amount is above its threshold somewhere in the chunk
+    int filterMode = 0;   // 0 off, 1..5 the filter pair, 6 the mix path (run by the voices)
     int filterTypeA = 0, filterTypeB = 0;
     bool noiseBeforeFilters = false, noiseAfterFilters = false;
-    bool subRuns = false;     // some lane's sub is not silent
-    const float* vibratoTable = nullptr; // one cycle in 2048 points and a closing point
+    bool subRuns = false;   // some lane's sub is not silent
+    const float* vibratoTable = nullptr;   // one cycle in 2048 points and a closing point
 };
 
 /** The envelopes, samples 0 .. numSamples - 1: the envelope row (held to 0..1) and, in liveSamples, the
@@ -148,4 +161,4 @@ void renderAfterFilters (Group&, const Layout&, int from, int to) noexcept;
 
 /** The instruction set in use, e.g. "AVX2" (for the benchmarks' report). */
 const char* targetName() noexcept;
-} // namespace voiceLanes
+}   // namespace voiceLanes

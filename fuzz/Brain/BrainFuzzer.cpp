@@ -37,13 +37,13 @@ void checkGenerated (const juce::ValueTree& state, juce::AudioProcessorValueTree
     for (const auto& child : state)
         if (auto* parameter = apvts.getParameter (child.getProperty ("id").toString()))
         {
-            const auto v = (float) (double) child.getProperty ("value"); // the parameter holds a float
+            const auto v = (float) (double) child.getProperty ("value");   // the parameter holds a float
             const auto& range = parameter->getNormalisableRange();
             if (! std::isfinite (v) || v < range.start || v > range.end)
                 fuzz::fail ("generated " + parameter->paramID + " = " + juce::String (v));
         }
 }
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {

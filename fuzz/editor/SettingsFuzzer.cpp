@@ -19,7 +19,7 @@ void checkRanges (const StructSetting& s)
         if (s.values[i] < settingDescriptors[i].min || s.values[i] > settingDescriptors[i].max)
             fuzz::fail (juce::String (settingDescriptors[i].id) + " read as " + juce::String (s.values[i]));
 }
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {

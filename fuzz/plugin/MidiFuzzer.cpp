@@ -21,8 +21,8 @@ struct FuzzTarget
     {
         // Controllers 20.. move parameters that reshape the engine, not just one voice's sound.
         int cc = 20;
-        for (const char* id : { "numvoices", "arpon", "arpmode", "oversmpld", "lfowave", "fxon", "ampli",
-                                "eqon", "pbrange", "monoretrig1", "gliderate", "masterpitch", "oscchoice" })
+        for (const char* id : { "numvoices", "arpon", "arpmode", "oversmpld", "lfowave", "fxon", "ampli", "eqon",
+                                "pbrange", "monoretrig1", "gliderate", "masterpitch", "oscchoice" })
             processor.midiCCLearnManager.bind (processor.apvts.getParameter (id), cc++);
         processor.getStateInformation (initialState);
         processor.prepareToPlay (48000.0, maxBlockSize);
@@ -44,7 +44,7 @@ int messageLength (const uint8_t* data, size_t available)
     }
     return juce::jmin ((int) available, juce::MidiMessage::getMessageLengthFromFirstByte (data[0]));
 }
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
@@ -63,8 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const int blockSize = blockSizes[data[0] % std::size (blockSizes)];
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
-    auto render = [&]
-    {
+    auto render = [&] {
         p.processBlock (buffer, midi);
         fuzz::checkOutput (buffer, blockSize);
         fuzz::checkParameters (p);

@@ -31,7 +31,7 @@ void checkNestingScan (const uint8_t* data, size_t size)
         if (depthOf (*xml) > scanned)
             std::abort();
 }
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {

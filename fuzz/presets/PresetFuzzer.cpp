@@ -20,14 +20,14 @@ void checkDocument (const tarvelo::Preset& preset, juce::AudioProcessorValueTree
         if (parameter == nullptr)
             continue;
         const auto text = child->getStringAttribute ("value").trim();
-        const auto v = (float) text.getDoubleValue(); // the parameter holds a float
+        const auto v = (float) text.getDoubleValue();   // the parameter holds a float
         const auto& range = parameter->getNormalisableRange();
-        if (text.isEmpty() || ! text.containsOnly ("0123456789+-.eE") || ! std::isfinite (v)
-            || v < range.start || v > range.end)
+        if (text.isEmpty() || ! text.containsOnly ("0123456789+-.eE") || ! std::isfinite (v) || v < range.start
+            || v > range.end)
             fuzz::fail ("the normalised preset holds " + id + " = \"" + text + "\"");
     }
 }
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {

@@ -50,7 +50,8 @@ inline void checkOutput (const juce::AudioBuffer<float>& buffer, int numSamples)
         {
             const float x = buffer.getSample (ch, i);
             if (! std::isfinite (x) || std::abs (x) > 0.99f)
-                fail ("output sample " + juce::String (i) + " of channel " + juce::String (ch) + " is " + juce::String (x));
+                fail ("output sample " + juce::String (i) + " of channel " + juce::String (ch) + " is "
+                      + juce::String (x));
         }
 }
 
@@ -107,7 +108,8 @@ inline void checkUnchanged (const FolderSnapshot& before, const FolderSnapshot& 
 inline juce::File freshFolder (const juce::String& name)
 {
     auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-                      .getChildFile ("fuzz-work").getChildFile (juce::String ((int) getpid()) + "-" + name);
+                      .getChildFile ("fuzz-work")
+                      .getChildFile (juce::String ((int) getpid()) + "-" + name);
     folder.deleteRecursively (false);
     folder.createDirectory();
     return folder;
@@ -118,7 +120,8 @@ inline juce::File freshFolder (const juce::String& name)
 inline FolderSnapshot writeInput (const juce::File& file, const uint8_t* data, size_t size)
 {
     const auto folder = file.getParentDirectory();
-    for (const auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no))
+    for (const auto& f :
+         folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no))
         f.deleteRecursively (false);
     if (! file.replaceWithData (data, size) && size > 0)
         fail ("can't write " + file.getFullPathName());
@@ -133,4 +136,4 @@ Target& theTarget()
     static Target* target = new Target();
     return *target;
 }
-} // namespace fuzz
+}   // namespace fuzz

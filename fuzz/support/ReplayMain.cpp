@@ -14,7 +14,9 @@ int main (int argc, char** argv)
     // A home of its own: the processor writes its learn map into the data folder when it goes, and
     // other test processes running at the same time must not read it.
     std::string home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                           .getChildFile ("brivane-replay-XXXXXX").getFullPathName().toStdString();
+                           .getChildFile ("brivane-replay-XXXXXX")
+                           .getFullPathName()
+                           .toStdString();
     if (mkdtemp (home.data()) != nullptr)
         setenv ("HOME", home.c_str(), 1);
 

@@ -23,7 +23,7 @@ public:
     // Members, in declaration order.
     const bool isUndo;
     juce::Path arrowPath;
-    juce::DrawablePath arrowDrawable; // the normal image; the button shows a copy of it
+    juce::DrawablePath arrowDrawable;   // the normal image; the button shows a copy of it
 
 private:
     void applyArrowColour();

@@ -8,27 +8,29 @@ namespace tarvelo
 {
 namespace
 {
-constexpr int indentPixels = 10;
-constexpr float headingFontHeight = 12.0f;
-constexpr float itemFontFactor = 0.95f;
-constexpr float itemKerning = 0.05f;
+    constexpr int indentPixels = 10;
+    constexpr float headingFontHeight = 12.0f;
+    constexpr float itemFontFactor = 0.95f;
+    constexpr float itemKerning = 0.05f;
 
-const juce::String typesTitle { "Types" }, authorsTitle { "Authors" };
-const juce::Identifier openType { "OPEN" };
+    const juce::String typesTitle { "Types" }, authorsTitle { "Authors" };
+    const juce::Identifier openType { "OPEN" };
 
-juce::String displayTextOf (const juce::String& value)
-{
-    return value.isNotEmpty() ? value : juce::String (juce::CharPointer_UTF8 ("\xc2\xab")) + " None " + juce::String (juce::CharPointer_UTF8 ("\xc2\xbb"));
-}
+    juce::String displayTextOf (const juce::String& value)
+    {
+        return value.isNotEmpty() ? value
+                                  : juce::String (juce::CharPointer_UTF8 ("\xc2\xab")) + " None "
+                                        + juce::String (juce::CharPointer_UTF8 ("\xc2\xbb"));
+    }
 
-juce::Font itemFont (const juce::Component& view, float itemHeight)
-{
-    return makePanelFont (view, itemHeight * itemFontFactor, itemKerning);
-}
+    juce::Font itemFont (const juce::Component& view, float itemHeight)
+    {
+        return makePanelFont (view, itemHeight * itemFontFactor, itemKerning);
+    }
 
-/** Where the tree view starts drawing an item of this depth (the root hidden, open/close buttons shown). */
-int indentOf (int depth) { return depth * indentPixels; }
-} // namespace
+    /** Where the tree view starts drawing an item of this depth (the root hidden, open/close buttons shown). */
+    int indentOf (int depth) { return depth * indentPixels; }
+}   // namespace
 
 const juce::Identifier FilterTree::stateChildType { "FilterTree" };
 
@@ -51,8 +53,7 @@ void FilterTreeHeading::paintItem (juce::Graphics& g, int width, int height)
 
 FilterTreeItem::FilterTreeItem (const juce::String& itemValue, bool isType)
     : value (itemValue), displayText (displayTextOf (itemValue)), showsTagIcon (isType)
-{
-}
+{}
 
 void FilterTreeItem::paintItem (juce::Graphics& g, int width, int height)
 {
@@ -91,10 +92,7 @@ FilterTree::~FilterTree()
     treeView.setRootItem (nullptr);
 }
 
-void FilterTree::resized()
-{
-    treeView.setBounds (getLocalBounds());
-}
+void FilterTree::resized() { treeView.setBounds (getLocalBounds()); }
 
 void FilterTree::reload (bool force)
 {
@@ -110,14 +108,12 @@ void FilterTree::reload (bool force)
     rootItem->addSubItem (types);
     rootItem->addSubItem (authors);
 
-    const auto addItems = [this] (FilterTreeHeading& heading, const juce::StringArray& values, bool areTypes)
-    {
+    const auto addItems = [this] (FilterTreeHeading& heading, const juce::StringArray& values, bool areTypes) {
         for (const auto& value : values)
         {
             auto* item = new FilterTreeItem (value, areTypes);
-            item->onSelectionChanged = [this, areTypes] (bool selected, juce::String& v)
-            {
-                saveState(); // before the browser hears of it
+            item->onSelectionChanged = [this, areTypes] (bool selected, juce::String& v) {
+                saveState();   // before the browser hears of it
                 (areTypes ? onTypeSelectionChanged : onAuthorSelectionChanged) (selected, v);
             };
             heading.addSubItem (item);
@@ -166,7 +162,8 @@ int FilterTree::getIdealWidth (int availableHeight)
             const auto* asItem = dynamic_cast<FilterTreeItem*> (item);
             const auto text = asItem != nullptr ? asItem->displayText : juce::String();
             const auto font = itemFont (treeView, (float) item->getItemHeight());
-            widest = juce::jmax (widest, (float) (item->getItemHeight() + 2 + indentOf (2)) + font.getStringWidthFloat (text));
+            widest = juce::jmax (widest,
+                                 (float) (item->getItemHeight() + 2 + indentOf (2)) + font.getStringWidthFloat (text));
         }
     }
 
@@ -184,7 +181,8 @@ FilterTreeItem* FilterTree::findItem (bool type, const juce::String& value) cons
         if (heading == nullptr || heading->title != (type ? typesTitle : authorsTitle))
             continue;
         for (int i = 0; i < heading->getNumSubItems(); ++i)
-            if (auto* item = dynamic_cast<FilterTreeItem*> (heading->getSubItem (i)); item != nullptr && item->value == value)
+            if (auto* item = dynamic_cast<FilterTreeItem*> (heading->getSubItem (i));
+                item != nullptr && item->value == value)
                 return item;
     }
     return nullptr;

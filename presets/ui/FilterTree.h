@@ -40,9 +40,9 @@ public:
     void itemSelectionChanged (bool isNowSelected) override { onSelectionChanged (isNowSelected, value); }
 
     std::function<void (bool, juce::String&)> onSelectionChanged = [] (bool, juce::String&) {};
-    juce::String value;             // as the presets store it, possibly empty
+    juce::String value;   // as the presets store it, possibly empty
     const juce::String displayText;
-    bool showsTagIcon = false;      // true for type items
+    bool showsTagIcon = false;   // true for type items
 };
 
 /*  The column on the left of the preset browser: the headings "Types" and "Authors", under each
@@ -82,7 +82,7 @@ public:
     std::function<void (bool, juce::String&)> onTypeSelectionChanged = [] (bool, juce::String&) {};
     std::function<void (bool, juce::String&)> onAuthorSelectionChanged = [] (bool, juce::String&) {};
 
-    static const juce::Identifier stateChildType; // "FilterTree"
+    static const juce::Identifier stateChildType;   // "FilterTree"
 
 private:
     juce::TreeView treeView;

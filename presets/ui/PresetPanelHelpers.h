@@ -9,9 +9,10 @@ namespace tarvelo
 inline bool isPlainEscape (const juce::KeyPress& key)
 {
     const auto mods = key.getModifiers();
-    return key.getKeyCode() == juce::KeyPress::escapeKey && ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown();
+    return key.getKeyCode() == juce::KeyPress::escapeKey && ! mods.isShiftDown() && ! mods.isCtrlDown()
+           && ! mods.isAltDown();
 }
 
 /** A size for setBounds: a panel squeezed below its content gets empty pieces, never negative ones. */
 inline int nonNegative (int v) { return juce::jmax (v, 0); }
-} // namespace tarvelo
+}   // namespace tarvelo

@@ -17,8 +17,9 @@ void applyPresetPanelColours (juce::LookAndFeel* lookAndFeel)
     lf.setColour (presetPanelBackgroundColourId, d);
     lf.setColour (presetPanelHeaderColourId, scaledRgb (d, 0.6666667f));
     lf.setColour (filterHeadingBackgroundColourId, d.withMultipliedBrightness (1.2f));
-    lf.setColour (presetSelectionColourId,
-                  d.contrasting (juce::Colour (0xff4444ff), 0.05f).withMultipliedSaturation (9.5f).withAlpha ((juce::uint8) 76));
+    lf.setColour (
+        presetSelectionColourId,
+        d.contrasting (juce::Colour (0xff4444ff), 0.05f).withMultipliedSaturation (9.5f).withAlpha ((juce::uint8) 76));
     lf.setColour (presetRowStripeColourId, d.withMultipliedLightness (1.2f));
     lf.setColour (presetCellTextColourId, text);
     lf.setColour (filterHeadingTextColourId, text.withAlpha ((juce::uint8) 178));
@@ -47,7 +48,7 @@ void drawTagIcon (juce::Graphics& g, const juce::String& text, juce::Colour colo
     if (n == 0 || size <= 2)
         return;
 
-    const auto h = (juce::uint64) text.hashCode64(); // h = h * 101 + c over the code points
+    const auto h = (juce::uint64) text.hashCode64();   // h = h * 101 + c over the code points
     const juce::Colour hc ((juce::uint32) (h & 0xffffffffu));
     const auto lower = text.toLowerCase();
     const bool noise = lower.contains ("noise");
@@ -70,7 +71,8 @@ void drawTagIcon (juce::Graphics& g, const juce::String& text, juce::Colour colo
 
         if (n < 4)
         {
-            g.setColour (juce::Colour::fromHSV ((float) (c % 128) / 128.0f, hc.getSaturation(), hc.getBrightness(), 1.0f));
+            g.setColour (
+                juce::Colour::fromHSV ((float) (c % 128) / 128.0f, hc.getSaturation(), hc.getBrightness(), 1.0f));
             g.fillRect (x, y, 0.6f * cell, scale * cell);
         }
 

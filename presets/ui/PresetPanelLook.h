@@ -11,16 +11,16 @@ namespace tarvelo
 /** The program's own colour ids, stored in a look-and-feel by applyPresetPanelColours. */
 enum PresetPanelColourIds
 {
-    presetPanelBackgroundColourId   = 0x04244444, // browser, toolbar and generator panel background
-    presetPanelHeaderColourId       = 0x04244445, // header strip of the browser and the generator panel
-    filterHeadingBackgroundColourId = 0x04244446, // filter tree headings
-    presetSelectionColourId         = 0x04244448, // selected row and tree item, the tree's tag icons
-    presetRowStripeColourId         = 0x04244449, // odd table rows
-    presetCellTextColourId          = 0x0424444A, // table cell text
-    filterHeadingTextColourId       = 0x0424444B, // tree heading text
-    filterItemTextColourId          = 0x0424444C, // tree item text
-    presetEditedTextColourId        = 0x0424444D, // edited cells, the browser's unsaved-changes label
-    presetWarningColourId           = 0x0424444E  // background of the table's name warning
+    presetPanelBackgroundColourId = 0x04244444,   // browser, toolbar and generator panel background
+    presetPanelHeaderColourId = 0x04244445,   // header strip of the browser and the generator panel
+    filterHeadingBackgroundColourId = 0x04244446,   // filter tree headings
+    presetSelectionColourId = 0x04244448,   // selected row and tree item, the tree's tag icons
+    presetRowStripeColourId = 0x04244449,   // odd table rows
+    presetCellTextColourId = 0x0424444A,   // table cell text
+    filterHeadingTextColourId = 0x0424444B,   // tree heading text
+    filterItemTextColourId = 0x0424444C,   // tree item text
+    presetEditedTextColourId = 0x0424444D,   // edited cells, the browser's unsaved-changes label
+    presetWarningColourId = 0x0424444E   // background of the table's name warning
 };
 
 /** Derives the ten panel colours from the look-and-feel's window background and list text colour

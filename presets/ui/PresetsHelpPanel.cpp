@@ -6,8 +6,8 @@ namespace tarvelo
 {
 namespace
 {
-constexpr float hintFontHeight = 24.0f;
-const juce::Colour overlayColour { 0xc0008080 }; // translucent teal over the browser
+    constexpr float hintFontHeight = 24.0f;
+    const juce::Colour overlayColour { 0xc0008080 };   // translucent teal over the browser
 }
 
 PresetsHelpPanel::PresetsHelpPanel()
@@ -50,15 +50,12 @@ void PresetsHelpPanel::toggleVisibility()
         return;
     }
     animator.fadeIn (this, fadeMilliseconds);
-    addMouseListener (this, true); // a click on any of its texts reaches mouseUp too
+    addMouseListener (this, true);   // a click on any of its texts reaches mouseUp too
     grabKeyboardFocus();
     repaint();
 }
 
-void PresetsHelpPanel::mouseUp (const juce::MouseEvent&)
-{
-    toggleVisibility();
-}
+void PresetsHelpPanel::mouseUp (const juce::MouseEvent&) { toggleVisibility(); }
 
 bool PresetsHelpPanel::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
@@ -68,10 +65,7 @@ bool PresetsHelpPanel::keyPressed (const juce::KeyPress& key, juce::Component*)
     return true;
 }
 
-void PresetsHelpPanel::paint (juce::Graphics& g)
-{
-    g.fillAll (overlayColour);
-}
+void PresetsHelpPanel::paint (juce::Graphics& g) { g.fillAll (overlayColour); }
 
 void PresetsHelpPanel::resized()
 {

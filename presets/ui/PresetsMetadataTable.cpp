@@ -11,46 +11,46 @@ namespace tarvelo
 {
 namespace
 {
-constexpr int rowHeight = 18;
-constexpr float cellFontFactor = 0.7777778f;  // 18 -> 14
-constexpr float headerFontFactor = 0.9f;      // 14 -> 12.6
-constexpr float cellInsetFactor = 0.9f;       // left inset of a cell's text, room for the type icon
-constexpr float tagIconFactor = 0.8f;
-constexpr float nameColumnShare = 0.4f;       // of the visible width, at most
-constexpr float editingBackgroundFactor = 0.71428573f;
+    constexpr int rowHeight = 18;
+    constexpr float cellFontFactor = 0.7777778f;   // 18 -> 14
+    constexpr float headerFontFactor = 0.9f;   // 14 -> 12.6
+    constexpr float cellInsetFactor = 0.9f;   // left inset of a cell's text, room for the type icon
+    constexpr float tagIconFactor = 0.8f;
+    constexpr float nameColumnShare = 0.4f;   // of the visible width, at most
+    constexpr float editingBackgroundFactor = 0.71428573f;
 
-struct Column
-{
-    int id;
-    const char* title;
-    int initialWidth, minimumWidth;
-};
-
-constexpr Column columns[] = {
-    { PresetsMetadataTable::nameColumn, "name", 180, 60 },
-    { PresetsMetadataTable::typeColumn, "type", 59, 30 },
-    { PresetsMetadataTable::authorColumn, "author", 59, 30 },
-    { PresetsMetadataTable::notesColumn, "notes", 290, 60 },
-};
-
-/** The field of a PresetInfo that a column shows; null for another column id. */
-juce::String* fieldOf (PresetInfo& info, int columnId)
-{
-    switch (columnId)
+    struct Column
     {
-        case PresetsMetadataTable::nameColumn:   return &info.name;
-        case PresetsMetadataTable::typeColumn:   return &info.type;
-        case PresetsMetadataTable::authorColumn: return &info.author;
-        case PresetsMetadataTable::notesColumn:  return &info.notes;
-        default:                                 return nullptr;
-    }
-}
+        int id;
+        const char* title;
+        int initialWidth, minimumWidth;
+    };
 
-const juce::String* fieldOf (const PresetInfo& info, int columnId)
-{
-    return fieldOf (const_cast<PresetInfo&> (info), columnId);
-}
-} // namespace
+    constexpr Column columns[] = {
+        { PresetsMetadataTable::nameColumn, "name", 180, 60 },
+        { PresetsMetadataTable::typeColumn, "type", 59, 30 },
+        { PresetsMetadataTable::authorColumn, "author", 59, 30 },
+        { PresetsMetadataTable::notesColumn, "notes", 290, 60 },
+    };
+
+    /** The field of a PresetInfo that a column shows; null for another column id. */
+    juce::String* fieldOf (PresetInfo& info, int columnId)
+    {
+        switch (columnId)
+        {
+            case PresetsMetadataTable::nameColumn: return &info.name;
+            case PresetsMetadataTable::typeColumn: return &info.type;
+            case PresetsMetadataTable::authorColumn: return &info.author;
+            case PresetsMetadataTable::notesColumn: return &info.notes;
+            default: return nullptr;
+        }
+    }
+
+    const juce::String* fieldOf (const PresetInfo& info, int columnId)
+    {
+        return fieldOf (const_cast<PresetInfo&> (info), columnId);
+    }
+}   // namespace
 
 //==============================================================================
 PresetsMetadataTable::EditableTextComponent::EditableTextComponent() : juce::Label ({}, {})
@@ -61,10 +61,7 @@ PresetsMetadataTable::EditableTextComponent::EditableTextComponent() : juce::Lab
                scaledRgb (getLookAndFeel().findColour (juce::TextEditor::backgroundColourId), editingBackgroundFactor));
 }
 
-PresetsMetadataTable::EditableTextComponent::~EditableTextComponent()
-{
-    stopTimer();
-}
+PresetsMetadataTable::EditableTextComponent::~EditableTextComponent() { stopTimer(); }
 
 void PresetsMetadataTable::EditableTextComponent::textEditorReturnKeyPressed (juce::TextEditor& ed)
 {
@@ -125,8 +122,7 @@ PresetsMetadataTable::PresetsMetadataTable (PresetManager& manager) : presetMana
     table.setMultipleSelectionEnabled (false);
     updateLayout();
 
-    editor.onEditorHide = [this]
-    {
+    editor.onEditorHide = [this] {
         editor.setVisible (false);
         nameWarning.setVisible (false);
     };
@@ -140,7 +136,7 @@ PresetsMetadataTable::PresetsMetadataTable (PresetManager& manager) : presetMana
 PresetsMetadataTable::~PresetsMetadataTable()
 {
     editor.onEditorHide = nullptr;
-    editor.hideEditor (true); // leaves the modal state an open edit holds
+    editor.hideEditor (true);   // leaves the modal state an open edit holds
     presetManager.selectionTree.removeListener (this);
     table.setModel (nullptr);
 }
@@ -179,10 +175,7 @@ const PresetInfo* PresetsMetadataTable::pendingFor (const Preset& preset) const
 }
 
 //==============================================================================
-int PresetsMetadataTable::getNumRows()
-{
-    return (int) rows.size();
-}
+int PresetsMetadataTable::getNumRows() { return (int) rows.size(); }
 
 void PresetsMetadataTable::paintRowBackground (juce::Graphics& g, int row, int, int, bool selected)
 {
@@ -264,11 +257,14 @@ int PresetsMetadataTable::getColumnAutoSizeWidth (int columnId)
     int width = (int) std::ceil (measureWidestText (columnId)) + pad;
 
     auto& header = table.getHeader();
-    const auto currentWidth = [&header] (int id) { return header.getIndexOfColumnId (id, false) >= 0 ? header.getColumnWidth (id) : 0; };
+    const auto currentWidth = [&header] (int id) {
+        return header.getIndexOfColumnId (id, false) >= 0 ? header.getColumnWidth (id) : 0;
+    };
     if (columnId == nameColumn)
         width = juce::jmin (width, juce::roundToInt ((float) available * nameColumnShare));
     else if (columnId == notesColumn)
-        width = juce::jmax (width, available - currentWidth (nameColumn) - currentWidth (typeColumn) - currentWidth (authorColumn));
+        width = juce::jmax (width, available - currentWidth (nameColumn) - currentWidth (typeColumn)
+                                       - currentWidth (authorColumn));
 
     const int titleWidth = (int) std::ceil (headerFont.getStringWidthFloat (header.getColumnName (columnId))) + pad;
     return juce::jmax (width, titleWidth);
@@ -300,7 +296,8 @@ juce::String PresetsMetadataTable::getCellTooltip (int row, int columnId)
     if (columnId != nameColumn && columnId != notesColumn)
         return {};
     const auto text = getCellText (columnId, row);
-    const int room = table.getHeader().getColumnWidth (columnId) - (int) (cellInsetFactor * (float) table.getRowHeight()) - 4;
+    const int room = table.getHeader().getColumnWidth (columnId)
+                     - (int) (cellInsetFactor * (float) table.getRowHeight()) - 4;
     return cellFont.getStringWidthFloat (text) > (float) room ? text : juce::String();
 }
 
@@ -358,8 +355,7 @@ void PresetsMetadataTable::cellDoubleClicked (int row, int columnId, const juce:
     // The edit belongs to the file: the row it was opened on is looked up again when it ends.
     const auto file = preset->file;
     if (columnId == nameColumn)
-        editor.validateText = [this, file] (const juce::String& text)
-        {
+        editor.validateText = [this, file] (const juce::String& text) {
             const auto* edited = presetAt (rowOf (file));
             const bool taken = edited != nullptr && nameTaken (text, *edited);
             nameWarning.setVisible (taken);
@@ -368,8 +364,7 @@ void PresetsMetadataTable::cellDoubleClicked (int row, int columnId, const juce:
     else
         editor.validateText = [] (const juce::String&) { return true; };
 
-    editor.onTextChange = [this, columnId, file]
-    {
+    editor.onTextChange = [this, columnId, file] {
         const int editedRow = rowOf (file);
         if (editedRow < 0)
             return;

@@ -21,15 +21,19 @@ namespace tarvelo
 
     Message thread only.
 */
-class PresetsMetadataTable : public juce::Component,
-                             public juce::TableListBoxModel,
-                             public juce::ValueTree::Listener
+class PresetsMetadataTable : public juce::Component, public juce::TableListBoxModel, public juce::ValueTree::Listener
 {
 public:
     explicit PresetsMetadataTable (PresetManager& manager);
     ~PresetsMetadataTable() override;
 
-    enum ColumnIds { nameColumn = 1, typeColumn, authorColumn, notesColumn };
+    enum ColumnIds
+    {
+        nameColumn = 1,
+        typeColumn,
+        authorColumn,
+        notesColumn
+    };
 
     /** Shows these presets (the manager's visible list, in its order), re-fits the columns and
         republishes the manager's current row so that it is selected in the new content. */
@@ -103,7 +107,7 @@ public:
 
 private:
     Preset* presetAt (int row) const;
-    int rowOf (const juce::String& file) const; // -1 when no row shows that file
+    int rowOf (const juce::String& file) const;   // -1 when no row shows that file
     const PresetInfo* pendingFor (const Preset&) const;
     /** Whether a rename to name is refused: the manager knows the name, or another preset's pending edit has it. */
     bool nameTaken (const juce::String& name, const Preset& renamed) const;

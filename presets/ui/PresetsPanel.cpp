@@ -10,37 +10,35 @@ namespace tarvelo
 {
 namespace
 {
-// Layout, in the panel's own coordinates (the toolbar lays the panel over the main window's area).
-constexpr float headerShareOfHeight = 0.04f;
-constexpr int clearButtonHeight = 14;
-constexpr int filterWidthDivisor = 5;          // the filter column takes at most a fifth of the width
-constexpr float titleFontHeight = 14.4f;
-constexpr float unsavedFontShare = 0.6f;       // of headerHeight, before the first layout
-constexpr float titleFontShare = 0.8f;
-constexpr int buttonGap = 4;
-constexpr int toggleBoxRoom = 18;
-constexpr float bottomStripFactor = 0.71428573f;
-constexpr int bottomStripHeight = 3;
+    // Layout, in the panel's own coordinates (the toolbar lays the panel over the main window's area).
+    constexpr float headerShareOfHeight = 0.04f;
+    constexpr int clearButtonHeight = 14;
+    constexpr int filterWidthDivisor = 5;   // the filter column takes at most a fifth of the width
+    constexpr float titleFontHeight = 14.4f;
+    constexpr float unsavedFontShare = 0.6f;   // of headerHeight, before the first layout
+    constexpr float titleFontShare = 0.8f;
+    constexpr int buttonGap = 4;
+    constexpr int toggleBoxRoom = 18;
+    constexpr float bottomStripFactor = 0.71428573f;
+    constexpr int bottomStripHeight = 3;
 
-const juce::Colour saveButtonColour { 0xff006400 };
-const juce::Colour outsideColour { 0xffaaaaaa };
-const juce::String unsavedMeasure { " <<< Unsaved changes will be lost " };
+    const juce::Colour saveButtonColour { 0xff006400 };
+    const juce::Colour outsideColour { 0xffaaaaaa };
+    const juce::String unsavedMeasure { " <<< Unsaved changes will be lost " };
 
-bool hasNoEdit (const PresetInfo& e)
-{
-    return e.name.isEmpty() && e.type.isEmpty() && e.author.isEmpty() && e.notes.isEmpty();
-}
-} // namespace
+    bool hasNoEdit (const PresetInfo& e)
+    {
+        return e.name.isEmpty() && e.type.isEmpty() && e.author.isEmpty() && e.notes.isEmpty();
+    }
+}   // namespace
 
 const juce::String PresetsPanel::unsavedText { "<<< Unsaved changes will be lost" };
 const juce::String PresetsPanel::saveFailedText { "<<< Some changes could not be saved" };
 
 //==============================================================================
 PresetsPanel::PresetsPanel (PresetManager& manager, juce::ValueTree filterTreeState)
-    : revealIcon (juce::CharPointer_UTF8 ("\xc9\x8a")), // U+024A
-      revealButton (revealIcon + " Reveal folder"),
-      filterTree (manager, filterTreeState),
-      presetTable (manager),
+    : revealIcon (juce::CharPointer_UTF8 ("\xc9\x8a")),   // U+024A
+      revealButton (revealIcon + " Reveal folder"), filterTree (manager, filterTreeState), presetTable (manager),
       presetManager (manager)
 {
     addKeyListener (this);
@@ -80,8 +78,7 @@ PresetsPanel::PresetsPanel (PresetManager& manager, juce::ValueTree filterTreeSt
     addAndMakeVisible (helpButton);
     helpButton.onClick = [this] { helpPanel.toggleVisibility(); };
 
-    presetTable.onPendingEditsChanged = [this]
-    {
+    presetTable.onPendingEditsChanged = [this] {
         unsavedLabel.setText (unsavedText, juce::dontSendNotification);
         unsavedLabel.setTooltip ({});
         showPendingEdits();
@@ -92,13 +89,15 @@ PresetsPanel::PresetsPanel (PresetManager& manager, juce::ValueTree filterTreeSt
     closeButton.onClick = [this] { toggleVisibility(); };
 
     addAndMakeVisible (helpPanel);
-    helpPanel.toggleVisibility(); // not showing yet: it simply becomes hidden
+    helpPanel.toggleVisibility();   // not showing yet: it simply becomes hidden
     helpPanel.addComponentListener (this);
 
-    filterTree.onTypeSelectionChanged = [this] (bool selected, juce::String& value)
-    { selectionChanged (filterSelection.types, selected, value); };
-    filterTree.onAuthorSelectionChanged = [this] (bool selected, juce::String& value)
-    { selectionChanged (filterSelection.authors, selected, value); };
+    filterTree.onTypeSelectionChanged = [this] (bool selected, juce::String& value) {
+        selectionChanged (filterSelection.types, selected, value);
+    };
+    filterTree.onAuthorSelectionChanged = [this] (bool selected, juce::String& value) {
+        selectionChanged (filterSelection.authors, selected, value);
+    };
 }
 
 PresetsPanel::~PresetsPanel()
@@ -152,7 +151,7 @@ void PresetsPanel::saveChanges()
             it = pending.erase (it);
             continue;
         }
-        if (hasNoEdit (it->second)) // only cleared cells: nothing to write
+        if (hasNoEdit (it->second))   // only cleared cells: nothing to write
         {
             it = pending.erase (it);
             continue;
@@ -160,7 +159,7 @@ void PresetsPanel::saveChanges()
         const auto written = presetManager.updatePresetInfo (preset, it->second);
         if (written.failed())
         {
-            failures.add (written.getErrorMessage()); // kept, so that the user can try again
+            failures.add (written.getErrorMessage());   // kept, so that the user can try again
             ++it;
         }
         else
@@ -226,10 +225,7 @@ void PresetsPanel::componentVisibilityChanged (juce::Component& component)
         titleLabel.setAlpha (helpPanel.isVisible() ? 0.1f : 1.0f);
 }
 
-void PresetsPanel::lookAndFeelChanged()
-{
-    resized();
-}
+void PresetsPanel::lookAndFeelChanged() { resized(); }
 
 void PresetsPanel::colourChanged()
 {
@@ -244,7 +240,7 @@ void PresetsPanel::paint (juce::Graphics& g)
     g.fillAll (outsideColour);
 
     auto& lf = getLookAndFeel();
-    applyPresetPanelColours (&lf); // every paint, so the colours follow the window background
+    applyPresetPanelColours (&lf);   // every paint, so the colours follow the window background
     const auto c = lf.findColour (presetPanelBackgroundColourId);
     g.setColour (c);
     g.fillRect (0, 0, W, H);
@@ -294,8 +290,7 @@ void PresetsPanel::resized()
     // ... and from the right end of the rest: "X", "?", the toggle and the reveal button.
     const int x0 = s + u;
     int r = nonNegative (W - x0);
-    const auto placeFromRight = [&] (juce::TextButton& button)
-    {
+    const auto placeFromRight = [&] (juce::TextButton& button) {
         button.setBounds (x0, 0, r, top);
         button.changeWidthToFitText();
         const int fitted = button.getWidth() + buttonGap;
@@ -309,7 +304,8 @@ void PresetsPanel::resized()
 
     const float fs = PresetsToggleButton::fontHeightFor (top);
     const int toggleWidth = juce::roundToInt (PresetsToggleButton::tickSizeFor (fs)) + toggleBoxRoom
-                            + (int) std::ceil (makePanelFont (autoloadToggle, fs, 0.0f).getStringWidthFloat (autoloadToggle.getButtonText()));
+                            + (int) std::ceil (makePanelFont (autoloadToggle, fs, 0.0f)
+                                                   .getStringWidthFloat (autoloadToggle.getButtonText()));
     const int w = juce::jmin (toggleWidth, r);
     r -= w;
     autoloadToggle.setBounds (x0 + r + 2, 0, nonNegative (w - 4), top);
@@ -321,6 +317,6 @@ void PresetsPanel::resized()
 
     helpPanel.arrowOffset = helpWidth + toggleWidth;
     helpPanel.setBounds (0, 0, W, H);
-    helpPanel.resized(); // its layout depends on arrowOffset, which may change when its size does not
+    helpPanel.resized();   // its layout depends on arrowOffset, which may change when its size does not
 }
 }

@@ -7,24 +7,24 @@ namespace tarvelo
 {
 namespace
 {
-// Layout, in the toolbar's own coordinates; pieces are cut from the left, then inset by 1.
-constexpr int badgeWidth = 80;
-constexpr int badgeTop = 4;
-constexpr int fixedPiecesWidth = 237; // the name button takes the width less this
-constexpr int stepButtonWidth = 28;
-constexpr int saveButtonWidth = 36;
-constexpr int arrowButtonWidth = 26;
-constexpr int buttonInset = 1;
+    // Layout, in the toolbar's own coordinates; pieces are cut from the left, then inset by 1.
+    constexpr int badgeWidth = 80;
+    constexpr int badgeTop = 4;
+    constexpr int fixedPiecesWidth = 237;   // the name button takes the width less this
+    constexpr int stepButtonWidth = 28;
+    constexpr int saveButtonWidth = 36;
+    constexpr int arrowButtonWidth = 26;
+    constexpr int buttonInset = 1;
 
-// The browser: below a toolbar this near the parent's top, above it otherwise.
-constexpr int nearTheTop = 120;
-constexpr float browserShareBelow = 0.9f;
+    // The browser: below a toolbar this near the parent's top, above it otherwise.
+    constexpr int nearTheTop = 120;
+    constexpr float browserShareBelow = 0.9f;
 
-constexpr float outlineFactor = 0.5263158f;
-constexpr float badgeFontShare = 0.64f;
-constexpr float buttonContrast = 0.9f;
-constexpr juce::uint8 buttonAlpha = 0xe6;
-} // namespace
+    constexpr float outlineFactor = 0.5263158f;
+    constexpr float badgeFontShare = 0.64f;
+    constexpr float buttonContrast = 0.9f;
+    constexpr juce::uint8 buttonAlpha = 0xe6;
+}   // namespace
 
 const juce::String PresetsToolbar::compareTooltip {
     "Quick compare to original by clicking on undo all then click redo all to reapply all changes."
@@ -56,33 +56,27 @@ void PresetsToolbar::NameDisplay::paint (juce::Graphics& g)
 
 //==============================================================================
 PresetsToolbar::PresetsToolbar (PresetManager& manager, juce::UndoManager* undo, juce::ValueTree filterTreeState)
-    : programPanel (manager),
-      presetsPanel (manager, filterTreeState),
-      presetManager (manager),
-      undoManager (undo),
+    : programPanel (manager), presetsPanel (manager, filterTreeState), presetManager (manager), undoManager (undo),
       presetLoadedHook (
           manager,
-          [this] (const Preset* preset)
-          {
+          [this] (const Preset* preset) {
               // The loaded snapshot holds this preset's info by now.
               if (preset != nullptr)
                   showCurrentPreset();
           },
           [this] { showCurrentPreset(); })
 {
-    for (auto* c : std::initializer_list<juce::Component*> { &nameDisplay, &nameButton, &previousButton, &nextButton, &saveButton,
-                                                              &undoButton, &redoButton, &originalButton })
+    for (auto* c : std::initializer_list<juce::Component*> { &nameDisplay, &nameButton, &previousButton, &nextButton,
+                                                             &saveButton, &undoButton, &redoButton, &originalButton })
         addAndMakeVisible (c);
 
     resetUndoRedoButtons();
 
-    undoButton.onClick = [this]
-    {
+    undoButton.onClick = [this] {
         if (undoManager != nullptr && undoManager->canUndo())
             undoManager->undo();
     };
-    redoButton.onClick = [this]
-    {
+    redoButton.onClick = [this] {
         if (undoManager != nullptr && undoManager->canRedo())
             undoManager->redo();
     };
@@ -92,8 +86,7 @@ PresetsToolbar::PresetsToolbar (PresetManager& manager, juce::UndoManager* undo,
     nextButton.onClick = [this] { presetManager.selectNextPreset(); };
     previousButton.onClick = [this] { presetManager.selectPreviousPreset(); };
     saveButton.onClick = [this] { programPanel.toggleVisibility(); };
-    programPanel.onSaveFailed = [this] (const juce::Result& result)
-    {
+    programPanel.onSaveFailed = [this] (const juce::Result& result) {
         nameButton.setButtonText (saveFailedText);
         nameButton.setTooltip (result.getErrorMessage());
     };
@@ -109,7 +102,7 @@ PresetsToolbar::PresetsToolbar (PresetManager& manager, juce::UndoManager* undo,
 
 PresetsToolbar::~PresetsToolbar()
 {
-    presetManager.clearFilters(); // a filter doesn't outlive the editor
+    presetManager.clearFilters();   // a filter doesn't outlive the editor
     if (undoManager != nullptr)
         undoManager->removeChangeListener (this);
     presetsPanel.removeComponentListener (this);
@@ -132,7 +125,7 @@ void PresetsToolbar::setPanelsLookAndFeel (juce::LookAndFeel* newLookAndFeel)
     for (auto* c : std::initializer_list<juce::Component*> { this, &presetsPanel, &programPanel })
         if (&c->getLookAndFeel() != newLookAndFeel)
             c->setLookAndFeel (newLookAndFeel);
-    sendLookAndFeelChange(); // reruns colourChanged
+    sendLookAndFeelChange();   // reruns colourChanged
 }
 
 void PresetsToolbar::colourChanged()
@@ -140,7 +133,8 @@ void PresetsToolbar::colourChanged()
     if (panelsLookAndFeel == nullptr)
         return;
     applyPresetPanelColours (panelsLookAndFeel);
-    const auto face = panelsLookAndFeel->findColour (juce::Label::textColourId).contrasting (buttonContrast).withAlpha (buttonAlpha);
+    const auto face =
+        panelsLookAndFeel->findColour (juce::Label::textColourId).contrasting (buttonContrast).withAlpha (buttonAlpha);
     for (auto* button : { &nameButton, &nextButton, &previousButton, &saveButton, &originalButton })
         button->setColour (juce::TextButton::buttonColourId, face);
     nameDisplay.setColour (juce::Label::backgroundColourId, juce::Colour (0x00000000));
@@ -168,9 +162,10 @@ void PresetsToolbar::resized()
     undoButton.setBounds (cut (arrowButtonWidth).withHeight (H / 2).reduced (buttonInset));
     redoButton.setBounds (cut (arrowButtonWidth).withHeight (H / 2).reduced (buttonInset));
     // Under both arrows, across their full span.
-    originalButton.setBounds (undoButton.getX(), H / 2, juce::jmax (0, redoButton.getRight() - undoButton.getX()), H / 2);
+    originalButton.setBounds (undoButton.getX(), H / 2, juce::jmax (0, redoButton.getRight() - undoButton.getX()),
+                              H / 2);
 
-    layOutPanelsOverParent(); // the browser's edge follows the toolbar's
+    layOutPanelsOverParent();   // the browser's edge follows the toolbar's
 }
 
 //==============================================================================
@@ -188,15 +183,9 @@ void PresetsToolbar::parentHierarchyChanged()
     layOutPanelsOverParent();
 }
 
-void PresetsToolbar::parentSizeChanged()
-{
-    layOutPanelsOverParent();
-}
+void PresetsToolbar::parentSizeChanged() { layOutPanelsOverParent(); }
 
-void PresetsToolbar::moved()
-{
-    layOutPanelsOverParent();
-}
+void PresetsToolbar::moved() { layOutPanelsOverParent(); }
 
 void PresetsToolbar::layOutPanelsOverParent()
 {
@@ -207,7 +196,7 @@ void PresetsToolbar::layOutPanelsOverParent()
     const int W = parent->getWidth(), H = parent->getHeight();
     programPanel.setBounds (0, 0, W, H);
 
-    const auto bounds = getBoundsInParent(); // after any transform of the toolbar
+    const auto bounds = getBoundsInParent();   // after any transform of the toolbar
     int top = 0, height = 0;
     if (bounds.getY() <= nearTheTop)
     {

@@ -57,10 +57,10 @@ public:
     //==============================================================================
     // Members, in declaration order. Public so that the main window and tests reach them as a user would.
     NameDisplay nameDisplay;
-    juce::LookAndFeel* panelsLookAndFeel = nullptr; // not owned
+    juce::LookAndFeel* panelsLookAndFeel = nullptr;   // not owned
     juce::TextButton nameButton;
-    juce::TextButton nextButton { juce::CharPointer_UTF8 ("\xc2\xbb") };     // U+00BB
-    juce::TextButton previousButton { juce::CharPointer_UTF8 ("\xc2\xab") }; // U+00AB
+    juce::TextButton nextButton { juce::CharPointer_UTF8 ("\xc2\xbb") };   // U+00BB
+    juce::TextButton previousButton { juce::CharPointer_UTF8 ("\xc2\xab") };   // U+00AB
     juce::TextButton saveButton { "save" };
     ProgramPanel programPanel;
     PresetsPanel presetsPanel;
@@ -74,7 +74,7 @@ public:
     juce::TextButton originalButton { "original" };
 
 private:
-    juce::UndoManager* undoManager; // not owned, may be null
+    juce::UndoManager* undoManager;   // not owned, may be null
 
     void updateUndoRedoButtons (int undoCount, int redoCount);
     void resetUndoRedoButtons();
@@ -82,7 +82,7 @@ private:
     void showCurrentPreset();
     void layOutPanelsOverParent();
 
-    PresetLoadedHook presetLoadedHook; // last: it goes first, before anything its handlers touch
+    PresetLoadedHook presetLoadedHook;   // last: it goes first, before anything its handlers touch
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsToolbar)
 };

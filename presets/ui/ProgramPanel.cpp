@@ -8,38 +8,39 @@ namespace tarvelo
 {
 namespace
 {
-// Layout, in the dialog's own coordinates (the toolbar lays it over its parent's whole area).
-constexpr int fieldRowHeight = 32;
-constexpr int buttonRowHeight = 20;
-constexpr int buttonWidth = 70;
-constexpr int buttonGap = 15;
-constexpr int centredRowWidth = 225;    // the row is centred as if it were this wide
-constexpr int centringThreshold = 226;  // narrower dialogs start the row at the left edge
+    // Layout, in the dialog's own coordinates (the toolbar lays it over its parent's whole area).
+    constexpr int fieldRowHeight = 32;
+    constexpr int buttonRowHeight = 20;
+    constexpr int buttonWidth = 70;
+    constexpr int buttonGap = 15;
+    constexpr int centredRowWidth = 225;   // the row is centred as if it were this wide
+    constexpr int centringThreshold = 226;   // narrower dialogs start the row at the left edge
 
-constexpr float backgroundFactor = 0.9090909f;
-constexpr float hueTurn = 0.9f; // a turn of -0.1
+    constexpr float backgroundFactor = 0.9090909f;
+    constexpr float hueTurn = 0.9f;   // a turn of -0.1
 
-/** The field of this component ID below root: the property panel keeps its fields a few levels
+    /** The field of this component ID below root: the property panel keeps its fields a few levels
     down (viewport, content, section). */
-customTextPropCmpnt* findField (const juce::Component& root, const juce::String& id)
-{
-    for (auto* child : root.getChildren())
+    customTextPropCmpnt* findField (const juce::Component& root, const juce::String& id)
     {
-        if (auto* field = dynamic_cast<customTextPropCmpnt*> (child); field != nullptr && field->getComponentID() == id)
-            return field;
-        if (auto* deeper = findField (*child, id))
-            return deeper;
+        for (auto* child : root.getChildren())
+        {
+            if (auto* field = dynamic_cast<customTextPropCmpnt*> (child);
+                field != nullptr && field->getComponentID() == id)
+                return field;
+            if (auto* deeper = findField (*child, id))
+                return deeper;
+        }
+        return nullptr;
     }
-    return nullptr;
-}
 
-struct FieldSpec
-{
-    const char* caption;
-    juce::Value ProgramPanel::* value;
-    int maxCharacters;
-};
-} // namespace
+    struct FieldSpec
+    {
+        const char* caption;
+        juce::Value ProgramPanel::*value;
+        int maxCharacters;
+    };
+}   // namespace
 
 const juce::String ProgramPanel::helpText {
     "To save a new preset copy, edit the name.\n\nTo enter a Type name you can either create a new one or Right-Click on the field\n"
@@ -70,9 +71,10 @@ ProgramPanel::ProgramPanel (PresetManager& manager) : presetManager (manager)
         }
         fields.add (field);
     }
-    propertyPanel.addProperties (fields); // one section without a title; the panel owns them
+    propertyPanel.addProperties (fields);   // one section without a title; the panel owns them
 
-    for (auto* c : std::initializer_list<juce::Component*> { &propertyPanel, &infoLabel, &updateButton, &saveNewButton, &closeButton })
+    for (auto* c : std::initializer_list<juce::Component*> { &propertyPanel, &infoLabel, &updateButton, &saveNewButton,
+                                                             &closeButton })
         addAndMakeVisible (c);
 
     updateButton.onClick = [this] { save (false); };
@@ -106,7 +108,7 @@ void ProgramPanel::toggleVisibility()
 
     animator.fadeIn (this, fadeMilliseconds);
     grabKeyboardFocus();
-    setAlwaysOnTop (isShowing()); // above its siblings while it is up
+    setAlwaysOnTop (isShowing());   // above its siblings while it is up
     repaint();
 }
 
@@ -134,7 +136,7 @@ void ProgramPanel::visibilityChanged()
     showInfo (nameTaken ? nameTakenText + "\n\n" + helpText : helpText);
 
     if (typeField != nullptr)
-        typeField->populateMenu (presetManager.getTypes()); // the types may have changed since
+        typeField->populateMenu (presetManager.getTypes());   // the types may have changed since
     propertyPanel.refreshAll();
 }
 

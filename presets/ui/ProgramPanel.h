@@ -50,12 +50,12 @@ public:
     juce::TextButton saveNewButton { "save new" };
     juce::TextButton closeButton { "close" };
     juce::Value nameValue, typeValue, authorValue, notesValue;
-    customTextPropCmpnt* typeField = nullptr; // owned by the property panel
+    customTextPropCmpnt* typeField = nullptr;   // owned by the property panel
     const juce::String typeFieldName { "Type [new or existing]" };
-    bool hasFile = true;        // the loaded preset has a file
-    bool updateAllowed = false; // last computed enabled state of "update"
-    bool nameIsNew = false;     // the name in the field is used by no preset
-    bool nameTaken = false;     // the name in the field is used by another preset
+    bool hasFile = true;   // the loaded preset has a file
+    bool updateAllowed = false;   // last computed enabled state of "update"
+    bool nameIsNew = false;   // the name in the field is used by no preset
+    bool nameTaken = false;   // the name in the field is used by another preset
     int fadeMilliseconds = 120;
 
 private:

@@ -4,15 +4,16 @@ namespace tarvelo
 {
 namespace
 {
-constexpr int menuMinimumWidth = 100;
-constexpr int menuItemHeight = 18;
+    constexpr int menuMinimumWidth = 100;
+    constexpr int menuItemHeight = 18;
 }
 
-customTextPropCmpnt::customTextPropCmpnt (const juce::Value& valueToControl, const juce::String& propertyName, int maxNumChars)
+customTextPropCmpnt::customTextPropCmpnt (const juce::Value& valueToControl, const juce::String& propertyName,
+                                          int maxNumChars)
     : juce::TextPropertyComponent (valueToControl, propertyName, maxNumChars, false, true)
 {
     mouseListener.onRightClick = [this] { showValuesMenu(); };
-    addMouseListener (&mouseListener, true); // presses on the inner text label reach it too
+    addMouseListener (&mouseListener, true);   // presses on the inner text label reach it too
 }
 
 customTextPropCmpnt::~customTextPropCmpnt()
@@ -30,12 +31,11 @@ void customTextPropCmpnt::populateMenu (juce::StringArray newValues)
     for (int i = 0; i < values.size(); ++i)
         valuesMenu.addItem (i + 1, values[i], true, false);
 
-    menuCallback = [this] (int result)
-    {
+    menuCallback = [this] (int result) {
         if (result <= 0 || result > values.size())
-            return; // dismissed
+            return;   // dismissed
         setText (values[result - 1]);
-        textWasEdited(); // the listeners hear of it as of a typed text
+        textWasEdited();   // the listeners hear of it as of a typed text
     };
 }
 
@@ -54,8 +54,7 @@ void customTextPropCmpnt::showValuesMenu()
                                   .withMinimumWidth (menuMinimumWidth)
                                   .withStandardItemHeight (menuItemHeight)
                                   .withParentComponent (getParentComponent()),
-                              [field] (int result)
-                              {
+                              [field] (int result) {
                                   if (field == nullptr)
                                       return;
                                   field->menuShowing = false;

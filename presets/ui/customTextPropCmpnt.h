@@ -41,7 +41,7 @@ public:
 
     //==============================================================================
     // Members, in declaration order.
-    std::function<void (int)> menuCallback; // empty until populateMenu
+    std::function<void (int)> menuCallback;   // empty until populateMenu
     juce::StringArray values;
     juce::PopupMenu valuesMenu;
     ExtraMouseListener mouseListener;

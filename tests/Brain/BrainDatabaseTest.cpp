@@ -19,7 +19,7 @@ BrainDatabase loaded (const juce::String& xmlText)
     }
     return set;
 }
-} // namespace
+}   // namespace
 
 TEST (EntryUuid, FollowsTheLinearCongruentialStepsFromTheClock)
 {
@@ -44,11 +44,11 @@ TEST (BrainDatabase, ReadsSparseParamsMissingValuesAndMissingQuality)
     EXPECT_EQ (set.entries[0].quality, Best);
     EXPECT_EQ (set.entries[0].params, (std::vector<float> { 0.25f, 0.0f, 0.0f, 0.75f }));
 
-    EXPECT_EQ (set.entries[1].uuid, "");                 // stays empty: only add() makes identifiers
-    EXPECT_EQ (set.entries[1].quality, OK);              // a missing quality reads as OK
-    EXPECT_EQ (set.entries[1].params, (std::vector<float> { 0.5f, 0.5f })); // PARAMS in any case, any child name
+    EXPECT_EQ (set.entries[1].uuid, "");   // stays empty: only add() makes identifiers
+    EXPECT_EQ (set.entries[1].quality, OK);   // a missing quality reads as OK
+    EXPECT_EQ (set.entries[1].params, (std::vector<float> { 0.5f, 0.5f }));   // PARAMS in any case, any child name
 
-    EXPECT_EQ (set.entries[2].quality, Avoid);           // text without a number reads 0
+    EXPECT_EQ (set.entries[2].quality, Avoid);   // text without a number reads 0
     EXPECT_TRUE (set.entries[2].params.empty());
 }
 
@@ -82,7 +82,7 @@ TEST (BrainDatabase, KeepsTheLastOfEachNameAndEveryUnnamedEntry)
 TEST (BrainDatabase, KnownTagsAreThePositiveOnesSortedIgnoringCase)
 {
     BrainDatabase set;
-    set.entries = { entry ("", "bass", OK, {}), entry ("", "Pad", Best, {}), entry ("", "arp", OK, {}),
+    set.entries = { entry ("", "bass", OK, {}),   entry ("", "Pad", Best, {}), entry ("", "arp", OK, {}),
                     entry ("", "bass", Best, {}), entry ("", "fx", Avoid, {}), entry ("", "odd", -3, {}) };
     EXPECT_EQ (set.getKnownTags(), juce::StringArray ({ "arp", "bass", "Pad" }));
     EXPECT_EQ (set.getNumKnownTags(), 3);
@@ -101,19 +101,19 @@ TEST (BrainDatabase, TagStatisticsWeighBestThreeTimes)
                     entry ("", "solo", OK, { 0.9f, 0.1f }) };
 
     EXPECT_NEAR (set.getTagMean ("pad", 0), (3 * 0.2 + 3 * 0.8 + 0.5) / 7, 1e-6);
-    EXPECT_NEAR (set.getTagMean ("pad", 1), 0.4, 1e-6);         // the short entry doesn't count there
-    EXPECT_FLOAT_EQ (set.getTagMean ("pad", 7), 0.5f);          // nobody has a value there
+    EXPECT_NEAR (set.getTagMean ("pad", 1), 0.4, 1e-6);   // the short entry doesn't count there
+    EXPECT_FLOAT_EQ (set.getTagMean ("pad", 7), 0.5f);   // nobody has a value there
     EXPECT_FLOAT_EQ (set.getTagMean ("none", 0), 0.5f);
 
     EXPECT_NEAR (set.getTagVariance ("pad", 0), (3 * 0.09 + 3 * 0.09 + 0.0) / 7, 1e-6);
-    EXPECT_NEAR (set.getTagVariance ("pad", 1), 0.0, 1e-9);     // two equal values
+    EXPECT_NEAR (set.getTagVariance ("pad", 1), 0.0, 1e-9);   // two equal values
     EXPECT_FLOAT_EQ (set.getTagVariance ("pad", 7), 1.0f);
-    EXPECT_FLOAT_EQ (set.getTagVariance ("solo", 0), 1.0f);     // a single entry
+    EXPECT_FLOAT_EQ (set.getTagVariance ("solo", 0), 1.0f);   // a single entry
 
     // tag means 0.5 and 0.9 at position 0: their population variance
     EXPECT_NEAR (set.getBetweenTagVariance (0), 0.04, 1e-6);
     set.removeTag ("solo");
-    EXPECT_FLOAT_EQ (set.getBetweenTagVariance (0), 0.0f);      // fewer than two tags
+    EXPECT_FLOAT_EQ (set.getBetweenTagVariance (0), 0.0f);   // fewer than two tags
 }
 
 TEST (BrainDatabase, RemovalsKeepTheOrderOfTheRest)
@@ -123,7 +123,7 @@ TEST (BrainDatabase, RemovalsKeepTheOrderOfTheRest)
                     entry ("4", "pad", Best, {}), entry ("5", "arp", Avoid, {}) };
     set.removeTag ("pad");
     ASSERT_EQ (set.entries.size(), 3u);
-    EXPECT_EQ (set.entries[0].name, "2"); // an Avoid entry of the tag stays
+    EXPECT_EQ (set.entries[0].name, "2");   // an Avoid entry of the tag stays
     EXPECT_EQ (set.entries[1].name, "3");
 
     set.removeAvoidEntries();

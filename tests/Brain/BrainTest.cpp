@@ -22,10 +22,14 @@ public:
     static juce::AudioProcessorValueTreeState::ParameterLayout makeLayout()
     {
         juce::AudioProcessorValueTreeState::ParameterLayout layout;
-        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "a", 1 }, "a", juce::NormalisableRange<float> (0.0f, 1.0f), 0.25f));
-        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "b", 1 }, "b", juce::NormalisableRange<float> (0.0f, 10.0f, 1.0f), 5.0f));
-        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "mwtarget", 1 }, "mw", juce::NormalisableRange<float> (0.0f, 22.0f, 1.0f), 22.0f));
-        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "c", 1 }, "c", juce::NormalisableRange<float> (0.0f, 1.0f), 0.75f));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "a", 1 }, "a",
+                                                                 juce::NormalisableRange<float> (0.0f, 1.0f), 0.25f));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (
+            juce::ParameterID { "b", 1 }, "b", juce::NormalisableRange<float> (0.0f, 10.0f, 1.0f), 5.0f));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (
+            juce::ParameterID { "mwtarget", 1 }, "mw", juce::NormalisableRange<float> (0.0f, 22.0f, 1.0f), 22.0f));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "c", 1 }, "c",
+                                                                 juce::NormalisableRange<float> (0.0f, 1.0f), 0.75f));
         return layout;
     }
 
@@ -121,13 +125,14 @@ void expectSane (Brain& brain, SmallProcessor& processor)
             EXPECT_TRUE (v >= range.start && v <= range.end) << ranged->getParameterID() << " " << v;
         }
 }
-} // namespace
+}   // namespace
 
 //==============================================================================
 TEST_F (BrainTest, WritesTheDataFileInItsExactFormat)
 {
     // Loaded first, so the uuid is known; the update in place keeps it.
-    dataFile.replaceWithText (R"(<BRAIN_DATA><ENTRY uuid="16eecd64-f8012b56-7f4ac65e-1501f918" name="A&amp;B" tag="pad"/></BRAIN_DATA>)");
+    dataFile.replaceWithText (
+        R"(<BRAIN_DATA><ENTRY uuid="16eecd64-f8012b56-7f4ac65e-1501f918" name="A&amp;B" tag="pad"/></BRAIN_DATA>)");
     auto brain = makeBrain();
     ASSERT_TRUE (brain->addToTrainingSet (state (1.0f, 5.0f, 0.0f, 0.3f), Best, "pad \"1\"", "A&B"));
 
@@ -182,7 +187,7 @@ TEST_F (BrainTest, LoadsAtStartKeepingTheLastOfTwoNamesAndInitialisesOnce)
     EXPECT_EQ (brain->getExcludedIds(), juce::StringArray ({ "mwtarget" }));
     EXPECT_EQ (brain->getParameterIds().size(), 4u);
     EXPECT_EQ (dataChanges, 1);
-    EXPECT_EQ (dataFile.loadFileAsString(), before); // loading writes nothing
+    EXPECT_EQ (dataFile.loadFileAsString(), before);   // loading writes nothing
 
     // Without a file: empty, silent, and still nothing on disk.
     dataFile.deleteFile();
@@ -231,7 +236,8 @@ TEST_F (BrainTest, AddingTellsANewEntryFromAReplacedOne)
     EXPECT_EQ (brain->addOrUpdateEntry (state (0.2f, 2, 0, 0), Best, "pad", ""), Brain::AddOutcome::added);
     EXPECT_EQ (brain->addOrUpdateEntry (state (0.2f, 2, 0, 0), Best, "pad", ""), Brain::AddOutcome::added);
     for (int i = 1; i < Brain::maxKnownTags; ++i)
-        ASSERT_EQ (brain->addOrUpdateEntry (state (0.3f, 3, 0, 0), OK, "t" + juce::String (i), {}), Brain::AddOutcome::added);
+        ASSERT_EQ (brain->addOrUpdateEntry (state (0.3f, 3, 0, 0), OK, "t" + juce::String (i), {}),
+                   Brain::AddOutcome::added);
     EXPECT_EQ (brain->addOrUpdateEntry (state (0.3f, 3, 0, 0), OK, "one too many", "p"), Brain::AddOutcome::refused);
     EXPECT_EQ (brain->getTrainingSet().entries[0].tag, "pad");
 }
@@ -247,7 +253,7 @@ TEST_F (BrainTest, AChangedSoundIsNamedApartFromItsPreset)
 
     EXPECT_EQ (brain->nameForSound (unchanged, "Pad", preset), "Pad");
     EXPECT_EQ (brain->nameForSound (edited, "Pad", preset), "Pad (variant 1)");
-    EXPECT_EQ (brain->nameForSound (unchanged, "Pad", {}), "Pad (variant 1)"); // no preset to compare with
+    EXPECT_EQ (brain->nameForSound (unchanged, "Pad", {}), "Pad (variant 1)");   // no preset to compare with
 
     // One changed sound keeps its name however often it is rated; another gets the next one.
     ASSERT_TRUE (brain->addToTrainingSet (edited, OK, "pad", brain->nameForSound (edited, "Pad", preset)));
@@ -268,10 +274,10 @@ TEST_F (BrainTest, ReadsAStateByIdSnappedAndNormalised)
     setParameter ("c", 0.6f);
     juce::ValueTree nested ("Brivane_Synth");
     juce::ValueTree group ("GROUP");
-    group.appendChild (juce::ValueTree ("ANY", { { "id", "b" }, { "value", 7.4 } }), nullptr); // any element type
+    group.appendChild (juce::ValueTree ("ANY", { { "id", "b" }, { "value", 7.4 } }), nullptr);   // any element type
     nested.appendChild (group, nullptr);
-    nested.appendChild (juce::ValueTree ("PARAM", { { "id", "b" }, { "value", 1.0 } }), nullptr); // later: not used
-    nested.appendChild (juce::ValueTree ("PARAM", { { "id", "a" } }), nullptr);                    // no value: 0
+    nested.appendChild (juce::ValueTree ("PARAM", { { "id", "b" }, { "value", 1.0 } }), nullptr);   // later: not used
+    nested.appendChild (juce::ValueTree ("PARAM", { { "id", "a" } }), nullptr);   // no value: 0
     nested.appendChild (juce::ValueTree ("PARAM", { { "id", "mwtarget" }, { "value", "nan" } }), nullptr);
 
     setParameter ("mwtarget", 11.0f);
@@ -279,9 +285,9 @@ TEST_F (BrainTest, ReadsAStateByIdSnappedAndNormalised)
     const auto& v = brain->getTrainingSet().entries[0].params;
     ASSERT_EQ (v.size(), 4u);
     EXPECT_FLOAT_EQ (v[0], 0.0f);
-    EXPECT_FLOAT_EQ (v[1], 0.7f);         // 7.4 snapped to 7
-    EXPECT_FLOAT_EQ (v[2], 0.5f);         // no number: the parameter's current value
-    EXPECT_FLOAT_EQ (v[3], 0.6f);         // missing: the parameter's current value
+    EXPECT_FLOAT_EQ (v[1], 0.7f);   // 7.4 snapped to 7
+    EXPECT_FLOAT_EQ (v[2], 0.5f);   // no number: the parameter's current value
+    EXPECT_FLOAT_EQ (v[3], 0.6f);   // missing: the parameter's current value
 }
 
 TEST_F (BrainTest, TheTagLimitRefusesAnEleventhTagButNotAnAvoidEntry)
@@ -344,7 +350,7 @@ TEST_F (BrainTest, ClearAllKeepsAGoodBackup)
     brain->addToTrainingSet (state (0.5f, 5, 0, 0), OK, "pad", "p3");
     const auto withP3 = dataFile.loadFileAsString();
     backup.deleteFile();
-    backup.getChildFile ("in the way").create(); // a folder that can't simply be replaced
+    backup.getChildFile ("in the way").create();   // a folder that can't simply be replaced
     EXPECT_FALSE (brain->clearAllData());
     EXPECT_EQ (saveFailures, 1);
     EXPECT_EQ (brain->getTrainingSet().entries.size(), 1u);
@@ -373,11 +379,16 @@ TEST_F (BrainTest, AFailedWriteIsReportedAndTheSetKeepsTheChange)
 }
 
 //==============================================================================
-struct UnreadableCase { const char* what; std::function<juce::MemoryBlock()> contents; };
+struct UnreadableCase
+{
+    const char* what;
+    std::function<juce::MemoryBlock()> contents;
+};
 
 void PrintTo (const UnreadableCase& c, std::ostream* os) { *os << c.what; }
 
-class UnreadableDataFile : public BrainTest, public ::testing::WithParamInterface<UnreadableCase> {};
+class UnreadableDataFile : public BrainTest, public ::testing::WithParamInterface<UnreadableCase>
+{};
 
 TEST_P (UnreadableDataFile, IsMovedAsideBeforeANewFileIsWritten)
 {
@@ -393,7 +404,7 @@ TEST_P (UnreadableDataFile, IsMovedAsideBeforeANewFileIsWritten)
 
     juce::MemoryBlock onDisk;
     dataFile.loadFileAsData (onDisk);
-    EXPECT_EQ (onDisk, original); // start-up leaves it alone
+    EXPECT_EQ (onDisk, original);   // start-up leaves it alone
 
     ASSERT_TRUE (brain->addToTrainingSet (state (0.3f, 3, 0, 0.3f), OK, "pad", "new"));
     EXPECT_EQ (saveFailures, 0);
@@ -410,52 +421,78 @@ TEST_P (UnreadableDataFile, IsMovedAsideBeforeANewFileIsWritten)
     EXPECT_EQ (reread->getNumTrainingPresets(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P (Files, UnreadableDataFile, ::testing::Values (
-    UnreadableCase { "not xml", [] { return juce::MemoryBlock ("\x01\x02 not <xml at all", 18); } },
-    UnreadableCase { "another root", [] { const juce::String text ("<PRESET><ENTRY name=\"x\"/></PRESET>"); return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()); } },
-    UnreadableCase { "entity expansion", [] {
-        const juce::String text ("<?xml version=\"1.0\"?><!DOCTYPE BRAIN_DATA [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
-                              "<BRAIN_DATA><ENTRY name=\"&b;\"/></BRAIN_DATA>");
-        return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()); } },
-    UnreadableCase { "an instruction inside an element", [] { // the parser never returned
-        const juce::String text ("<BRAIN_DATA><ENTRY name=\"x\"/><?pi?>text</BRAIN_DATA>");
-        return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()); } },
-    UnreadableCase { "nested a million deep", [] {
-        juce::MemoryOutputStream out;
-        out << "<BRAIN_DATA>";
-        for (int i = 0; i < 1000000; ++i)
-            out << "<ENTRY>";
-        return out.getMemoryBlock(); } },
-    UnreadableCase { "too large", [] {
-        juce::MemoryOutputStream out;
-        out << "<BRAIN_DATA>";
-        const juce::String entry ("<ENTRY name=\"\" tag=\"pad\"><PARAMS><P i=\"0\" v=\"0.5\"/></PARAMS></ENTRY>\r\n");
-        while (out.getDataSize() <= (size_t) Brain::maxDataFileBytes)
-            out << entry;
-        out << "</BRAIN_DATA>";
-        return out.getMemoryBlock(); } },
-    UnreadableCase { "values of more than the set may hold", [] {
-        juce::MemoryOutputStream out;
-        out << "<BRAIN_DATA>";
-        const auto entries = BrainDatabase::maxTotalValues / BrainDatabase::maxVectorLength + 1;
-        for (size_t i = 0; i < entries; ++i)
-            out << "<ENTRY><PARAMS><P i=\"1023\"/></PARAMS></ENTRY>";
-        out << "</BRAIN_DATA>";
-        return out.getMemoryBlock(); } }),
+INSTANTIATE_TEST_SUITE_P (
+    Files, UnreadableDataFile,
+    ::testing::Values (
+        UnreadableCase { "not xml", [] { return juce::MemoryBlock ("\x01\x02 not <xml at all", 18); } },
+        UnreadableCase { "another root",
+                         [] {
+                             const juce::String text ("<PRESET><ENTRY name=\"x\"/></PRESET>");
+                             return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+                         } },
+        UnreadableCase {
+            "entity expansion",
+            [] {
+                const juce::String text (
+                    "<?xml version=\"1.0\"?><!DOCTYPE BRAIN_DATA [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
+                    "<BRAIN_DATA><ENTRY name=\"&b;\"/></BRAIN_DATA>");
+                return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+            } },
+        UnreadableCase { "an instruction inside an element",
+                         [] {   // the parser never returned
+                             const juce::String text ("<BRAIN_DATA><ENTRY name=\"x\"/><?pi?>text</BRAIN_DATA>");
+                             return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+                         } },
+        UnreadableCase { "nested a million deep",
+                         [] {
+                             juce::MemoryOutputStream out;
+                             out << "<BRAIN_DATA>";
+                             for (int i = 0; i < 1000000; ++i)
+                                 out << "<ENTRY>";
+                             return out.getMemoryBlock();
+                         } },
+        UnreadableCase { "too large",
+                         [] {
+                             juce::MemoryOutputStream out;
+                             out << "<BRAIN_DATA>";
+                             const juce::String entry (
+                                 "<ENTRY name=\"\" tag=\"pad\"><PARAMS><P i=\"0\" v=\"0.5\"/></PARAMS></ENTRY>\r\n");
+                             while (out.getDataSize() <= (size_t) Brain::maxDataFileBytes)
+                                 out << entry;
+                             out << "</BRAIN_DATA>";
+                             return out.getMemoryBlock();
+                         } },
+        UnreadableCase { "values of more than the set may hold",
+                         [] {
+                             juce::MemoryOutputStream out;
+                             out << "<BRAIN_DATA>";
+                             const auto entries = BrainDatabase::maxTotalValues / BrainDatabase::maxVectorLength + 1;
+                             for (size_t i = 0; i < entries; ++i)
+                                 out << "<ENTRY><PARAMS><P i=\"1023\"/></PARAMS></ENTRY>";
+                             out << "</BRAIN_DATA>";
+                             return out.getMemoryBlock();
+                         } }),
     [] (const auto& testCase) { return juce::String (testCase.param.what).replaceCharacter (' ', '_').toStdString(); });
 
 //==============================================================================
-struct HostileCase { const char* what; const char* entries; size_t expectedLength; };
+struct HostileCase
+{
+    const char* what;
+    const char* entries;
+    size_t expectedLength;
+};
 
 void PrintTo (const HostileCase& c, std::ostream* os) { *os << c.what; }
 
-class HostileDataFile : public BrainTest, public ::testing::WithParamInterface<HostileCase> {};
+class HostileDataFile : public BrainTest, public ::testing::WithParamInterface<HostileCase>
+{};
 
 TEST_P (HostileDataFile, LoadsSafelyAndNeverYieldsAnOutOfRangeValue)
 {
-    dataFile.replaceWithText (juce::String ("<BRAIN_DATA>") + GetParam().entries
-                              + "<ENTRY name=\"ok\" tag=\"arp\" quality=\"1\"><PARAMS><P i=\"0\" v=\"0.5\"/><P i=\"1\" v=\"0.5\"/>"
-                                "<P i=\"2\" v=\"0.5\"/><P i=\"3\" v=\"0.5\"/></PARAMS></ENTRY></BRAIN_DATA>");
+    dataFile.replaceWithText (
+        juce::String ("<BRAIN_DATA>") + GetParam().entries
+        + "<ENTRY name=\"ok\" tag=\"arp\" quality=\"1\"><PARAMS><P i=\"0\" v=\"0.5\"/><P i=\"1\" v=\"0.5\"/>"
+          "<P i=\"2\" v=\"0.5\"/><P i=\"3\" v=\"0.5\"/></PARAMS></ENTRY></BRAIN_DATA>");
     auto brain = makeBrain();
     ASSERT_EQ (brain->getTrainingSet().entries.size(), 2u);
     EXPECT_EQ (brain->getTrainingSet().entries[0].params.size(), GetParam().expectedLength);
@@ -467,16 +504,30 @@ TEST_P (HostileDataFile, LoadsSafelyAndNeverYieldsAnOutOfRangeValue)
     EXPECT_FALSE (dataFile.loadFileAsString().containsIgnoreCase ("inf"));
 }
 
-INSTANTIATE_TEST_SUITE_P (Files, HostileDataFile, ::testing::Values (
-    HostileCase { "index of two billion", R"(<ENTRY tag="pad"><PARAMS><P i="2000000000" v="0.5"/><P i="1" v="0.2"/></PARAMS></ENTRY>)", 2 },
-    HostileCase { "index past 2 to the 32", R"(<ENTRY tag="pad"><PARAMS><P i="4294967296" v="0.9"/></PARAMS></ENTRY>)", 0 },
-    HostileCase { "negative index", R"(<ENTRY tag="pad"><PARAMS><P i="-5" v="0.5"/><P i="-2147483648"/></PARAMS></ENTRY>)", 0 },
-    HostileCase { "not a number", R"(<ENTRY tag="pad"><PARAMS><P i="0" v="nan"/><P i="1" v="NaN"/><P i="2" v="-nan"/></PARAMS></ENTRY>)", 3 },
-    HostileCase { "infinities", R"(<ENTRY tag="pad"><PARAMS><P i="0" v="inf"/><P i="1" v="-1e999"/><P i="2" v="1e300"/><P i="3" v="-3"/></PARAMS></ENTRY>)", 4 },
-    HostileCase { "huge quality", R"(<ENTRY tag="pad" quality="99999999999"><PARAMS><P i="0" v="0.1"/></PARAMS></ENTRY>)", 1 },
-    HostileCase { "negative quality", R"(<ENTRY tag="pad" quality="-2147483649"><PARAMS><P i="0" v="0.1"/></PARAMS></ENTRY>)", 1 },
-    HostileCase { "too long a vector", R"(<ENTRY tag="pad"><PARAMS><P i="1023" v="1"/><P i="1024" v="1"/></PARAMS></ENTRY>)", 1024 },
-    HostileCase { "too short a vector", R"(<ENTRY tag="pad" quality="2"><PARAMS><P i="0" v="0.9"/></PARAMS></ENTRY>)", 1 }),
+INSTANTIATE_TEST_SUITE_P (
+    Files, HostileDataFile,
+    ::testing::Values (
+        HostileCase { "index of two billion",
+                      R"(<ENTRY tag="pad"><PARAMS><P i="2000000000" v="0.5"/><P i="1" v="0.2"/></PARAMS></ENTRY>)", 2 },
+        HostileCase { "index past 2 to the 32",
+                      R"(<ENTRY tag="pad"><PARAMS><P i="4294967296" v="0.9"/></PARAMS></ENTRY>)", 0 },
+        HostileCase { "negative index",
+                      R"(<ENTRY tag="pad"><PARAMS><P i="-5" v="0.5"/><P i="-2147483648"/></PARAMS></ENTRY>)", 0 },
+        HostileCase {
+            "not a number",
+            R"(<ENTRY tag="pad"><PARAMS><P i="0" v="nan"/><P i="1" v="NaN"/><P i="2" v="-nan"/></PARAMS></ENTRY>)", 3 },
+        HostileCase {
+            "infinities",
+            R"(<ENTRY tag="pad"><PARAMS><P i="0" v="inf"/><P i="1" v="-1e999"/><P i="2" v="1e300"/><P i="3" v="-3"/></PARAMS></ENTRY>)",
+            4 },
+        HostileCase { "huge quality",
+                      R"(<ENTRY tag="pad" quality="99999999999"><PARAMS><P i="0" v="0.1"/></PARAMS></ENTRY>)", 1 },
+        HostileCase { "negative quality",
+                      R"(<ENTRY tag="pad" quality="-2147483649"><PARAMS><P i="0" v="0.1"/></PARAMS></ENTRY>)", 1 },
+        HostileCase { "too long a vector",
+                      R"(<ENTRY tag="pad"><PARAMS><P i="1023" v="1"/><P i="1024" v="1"/></PARAMS></ENTRY>)", 1024 },
+        HostileCase { "too short a vector",
+                      R"(<ENTRY tag="pad" quality="2"><PARAMS><P i="0" v="0.9"/></PARAMS></ENTRY>)", 1 }),
     [] (const auto& testCase) { return juce::String (testCase.param.what).replaceCharacter (' ', '_').toStdString(); });
 
 //==============================================================================
@@ -508,21 +559,22 @@ TEST_F (BrainTest, GeneratesTheBlendWithoutTouchingExcludedParameters)
     setParameter ("mwtarget", 7.0f);
 
     GenerationRequest request;
-    request.tagWeights = { { "pad", 2.0f }, { "arp", 5.0f }, { "arp", 2.0f } }; // the later weight counts
+    request.tagWeights = { { "pad", 2.0f }, { "arp", 5.0f }, { "arp", 2.0f } };   // the later weight counts
     request.randomness = 0.0f;
     const auto tree = brain->generate (request);
     ASSERT_TRUE (tree.isValid());
-    EXPECT_FALSE (tree == processor.apvts.state); // a copy of its own
+    EXPECT_FALSE (tree == processor.apvts.state);   // a copy of its own
     EXPECT_NEAR (valueOf (tree, "a"), 0.4f, 1e-6f);
     EXPECT_FLOAT_EQ (valueOf (tree, "b"), 5.0f);
-    EXPECT_FLOAT_EQ (valueOf (tree, "mwtarget"), 7.0f);  // its blend would be 11
+    EXPECT_FLOAT_EQ (valueOf (tree, "mwtarget"), 7.0f);   // its blend would be 11
     EXPECT_NEAR (valueOf (tree, "c"), 0.5f, 1e-6f);
     EXPECT_TRUE (tree.getChildWithProperty ("id", "a").getProperty ("value").isDouble());
 
     // "Same result each time at Randomness=0".
     EXPECT_TRUE (brain->generate (request).isEquivalentTo (tree));
 
-    for (const auto& weights : { std::vector<TagWeight> {}, std::vector<TagWeight> { { "pad", 0.0f }, { "arp", -1.0f } } })
+    for (const auto& weights :
+         { std::vector<TagWeight> {}, std::vector<TagWeight> { { "pad", 0.0f }, { "arp", -1.0f } } })
     {
         request.tagWeights = weights;
         EXPECT_FALSE (brain->generate (request).isValid());
@@ -584,7 +636,8 @@ TEST (ProcessorBrain, IsBuiltWithTheParameterOrderAndTheDataFileOfTheProductFold
     const auto file = getProductDataFolder().getChildFile ("brain_data.qrx");
     ASSERT_TRUE (file.isAChildOf (temp.folder));
     ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
-    file.replaceWithText (R"(<BRAIN_DATA><ENTRY name="saved" tag="pad" quality="0"><PARAMS><P i="0" v="0.5"/></PARAMS></ENTRY></BRAIN_DATA>)");
+    file.replaceWithText (
+        R"(<BRAIN_DATA><ENTRY name="saved" tag="pad" quality="0"><PARAMS><P i="0" v="0.5"/></PARAMS></ENTRY></BRAIN_DATA>)");
 
     {
         DrelinAudioProcessor processor;

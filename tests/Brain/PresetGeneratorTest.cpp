@@ -18,15 +18,20 @@ BrainDatabase twoTags()
                     entry ("arp", Best, { 0.8f, 0.0f, 0.1f }), entry ("arp", OK, { 0.6f, 0.4f, 0.1f }) };
     return set;
 }
-} // namespace
+}   // namespace
 
 TEST (PresetGenerator, NormalDeviatesFollowThePolarMethodOnTheEngineOutputs)
 {
     // Worked out by hand from std::mt19937's outputs: (x >> 8) / 2^24 as uniforms, then the polar
     // method, each pair returned first-then-kept.
-    struct Case { std::uint32_t seed; std::vector<float> expected; };
-    for (const auto& c : { Case { 5489, { 0.2531606f, -0.2932187f, 0.08458919f, -0.05708487f, 0.9923276f, -1.438216f } },
-                           Case { 12345, { -0.3907404f, -0.78583f, -0.4786476f, 0.5288654f } } })
+    struct Case
+    {
+        std::uint32_t seed;
+        std::vector<float> expected;
+    };
+    for (const auto& c :
+         { Case { 5489, { 0.2531606f, -0.2932187f, 0.08458919f, -0.05708487f, 0.9923276f, -1.438216f } },
+           Case { 12345, { -0.3907404f, -0.78583f, -0.4786476f, 0.5288654f } } })
     {
         SCOPED_TRACE (c.seed);
         PresetGenerator generator (c.seed);
@@ -81,7 +86,7 @@ TEST (PresetGenerator, WithoutRandomnessACandidateIsTheBlendOfTheTagMeans)
 TEST (PresetGenerator, RandomnessSpreadsByTheTagDeviationWithinRange)
 {
     BrainDatabase set;
-    set.entries = { entry ("solo", OK, { 0.5f, 0.9f }) }; // a single entry: variance 1 everywhere
+    set.entries = { entry ("solo", OK, { 0.5f, 0.9f }) };   // a single entry: variance 1 everywhere
     PresetGenerator generator (3), reference (3);
 
     int atBounds = 0;
@@ -108,7 +113,7 @@ TEST (PresetGenerator, TakesTheFirstGoodCandidateElseTheBestOfAll)
         PresetGenerator generator (11), reference (11);
         auto result = generator.generate (blend, 0.5f, set, weights, -1.0f, 64, 5);
         EXPECT_EQ (result, reference.makeCandidate (normalised, 0.5f, 3, set));
-        EXPECT_EQ (generator.nextNormal(), reference.nextNormal()); // only one candidate was drawn
+        EXPECT_EQ (generator.nextNormal(), reference.nextNormal());   // only one candidate was drawn
     }
     {
         SCOPED_TRACE ("threshold out of reach");
@@ -128,7 +133,7 @@ TEST (PresetGenerator, TakesTheFirstGoodCandidateElseTheBestOfAll)
             }
         }
         EXPECT_EQ (result, best);
-        EXPECT_EQ (generator.nextNormal(), reference.nextNormal()); // exactly 10 candidates
+        EXPECT_EQ (generator.nextNormal(), reference.nextNormal());   // exactly 10 candidates
     }
 }
 

@@ -10,16 +10,16 @@ TEST (SimilarityEngine, FewerThanTwoTagsGivePlainEuclideanDistance)
 {
     BrainDatabase set;
     set.entries = { entry ("pad", Best, { 0.0f, 0.0f, 0.3f }), entry ("pad", OK, { 1.0f, 1.0f, 0.6f }),
-                    entry ("arp", Avoid, { 0.5f, 0.5f, 0.5f }) }; // Avoid tags are not known tags
+                    entry ("arp", Avoid, { 0.5f, 0.5f, 0.5f }) };   // Avoid tags are not known tags
     SimilarityEngine engine;
-    EXPECT_FLOAT_EQ (engine.getWeight (0), 1.0f); // empty before the first recompute
+    EXPECT_FLOAT_EQ (engine.getWeight (0), 1.0f);   // empty before the first recompute
 
     engine.recompute (set, 3);
     ASSERT_EQ (engine.getWeights().size(), 3u);
     for (float w : engine.getWeights())
         EXPECT_FLOAT_EQ (w, 1.0f);
 
-    EXPECT_FLOAT_EQ (engine.getDistance ({ 0.0f, 0.0f }, { 0.3f, 0.4f, 0.9f }), 0.5f); // over the shorter length
+    EXPECT_FLOAT_EQ (engine.getDistance ({ 0.0f, 0.0f }, { 0.3f, 0.4f, 0.9f }), 0.5f);   // over the shorter length
     EXPECT_FLOAT_EQ (engine.getDistance ({}, { 0.3f }), 0.0f);
     EXPECT_FLOAT_EQ (engine.getWeight (-1), 1.0f);
     EXPECT_FLOAT_EQ (engine.getWeight (3), 1.0f);
@@ -70,7 +70,7 @@ TEST (SimilarityEngine, NearestEntriesRateTheQueryByInverseDistance)
 
     auto none = engine.findNearest ({ 0.25f, 0.25f }, set, 0);
     EXPECT_FLOAT_EQ (none.quality, 0.0f);
-    EXPECT_FLOAT_EQ (none.distance, dBest); // the nearest is still named
+    EXPECT_FLOAT_EQ (none.distance, dBest);   // the nearest is still named
 
     BrainDatabase onlyEmpty;
     onlyEmpty.entries = { entry ("x", Best, {}) };

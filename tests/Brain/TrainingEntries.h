@@ -5,7 +5,8 @@
 namespace test
 {
 /** A training entry written out in one line. */
-inline tarvelo::TrainingEntry entry (const juce::String& name, const juce::String& tag, int quality, std::vector<float> params)
+inline tarvelo::TrainingEntry entry (const juce::String& name, const juce::String& tag, int quality,
+                                     std::vector<float> params)
 {
     tarvelo::TrainingEntry e;
     e.name = name;

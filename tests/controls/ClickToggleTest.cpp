@@ -8,28 +8,28 @@ using tarvelo::ClickToggle;
 
 namespace
 {
-    struct BoundToggle : ::testing::Test
+struct BoundToggle : ::testing::Test
+{
+    BoundToggle()
     {
-        BoundToggle()
-        {
-            toggle.setBounds (0, 0, 60, 20);
-            toggle.setVisible (true);
-        }
+        toggle.setBounds (0, 0, 60, 20);
+        toggle.setVisible (true);
+    }
 
-        void click (juce::ModifierKeys mods)
-        {
-            toggle.mouseDown (test::mouseAt (toggle, { 10, 10 }, mods));
-            toggle.mouseUp (test::mouseAt (toggle, { 10, 10 }, mods.withoutMouseButtons()));
-        }
+    void click (juce::ModifierKeys mods)
+    {
+        toggle.mouseDown (test::mouseAt (toggle, { 10, 10 }, mods));
+        toggle.mouseUp (test::mouseAt (toggle, { 10, 10 }, mods.withoutMouseButtons()));
+    }
 
-        bool arpOn() const { return processor.apvts.getRawParameterValue ("arpon")->load() > 0.5f; }
+    bool arpOn() const { return processor.apvts.getRawParameterValue ("arpon")->load() > 0.5f; }
 
-        DrelinAudioProcessor processor;
-        ClickToggle toggle { "Arp" };
-        juce::AudioProcessorValueTreeState::ButtonAttachment attachment { processor.apvts, "arpon", toggle };
-    };
+    DrelinAudioProcessor processor;
+    ClickToggle toggle { "Arp" };
+    juce::AudioProcessorValueTreeState::ButtonAttachment attachment { processor.apvts, "arpon", toggle };
+};
 
-    const juce::ModifierKeys ctrlShift { juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier };
+const juce::ModifierKeys ctrlShift { juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier };
 }
 
 TEST_F (BoundToggle, PlainClickTogglesTheBoundParameter)

@@ -11,162 +11,160 @@
 
 namespace test
 {
-    /** A mouse event as the framework would hand it to c, at a position in c's coordinates. */
-    inline juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> position, juce::ModifierKeys mods = {})
-    {
-        const auto now = juce::Time::getCurrentTime();
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods,
-                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                 juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                                 juce::MouseInputSource::defaultTiltY, &c, &c, now, position, now, 1, false);
-    }
+/** A mouse event as the framework would hand it to c, at a position in c's coordinates. */
+inline juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> position, juce::ModifierKeys mods = {})
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods,
+                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                             juce::MouseInputSource::defaultTiltY, &c, &c, now, position, now, 1, false);
+}
 
-    inline const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
-    inline const juce::ModifierKeys rightButton { juce::ModifierKeys::rightButtonModifier };
+inline const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
+inline const juce::ModifierKeys rightButton { juce::ModifierKeys::rightButtonModifier };
 
-    /** Runs the message loop until done() holds or timeoutMs passes; returns done(). The limit is
+/** Runs the message loop until done() holds or timeoutMs passes; returns done(). The limit is
         generous because a loaded machine can stall the display server for seconds; a test that
         passes returns as soon as done() holds. */
-    inline bool pumpUntil (std::function<bool()> done, int timeoutMs = 10000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+inline bool pumpUntil (std::function<bool()> done, int timeoutMs = 10000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 
-        while (! done() && juce::Time::getMillisecondCounter() < end)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    while (! done() && juce::Time::getMillisecondCounter() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
 
-        return done();
-    }
+    return done();
+}
 
-    /** Returns once every message posted so far has been delivered. */
-    inline void afterPendingMessages()
-    {
-        bool delivered = false;
-        juce::MessageManager::callAsync ([&delivered] { delivered = true; });
-        ASSERT_TRUE (pumpUntil ([&delivered] { return delivered; }));
-    }
+/** Returns once every message posted so far has been delivered. */
+inline void afterPendingMessages()
+{
+    bool delivered = false;
+    juce::MessageManager::callAsync ([&delivered] { delivered = true; });
+    ASSERT_TRUE (pumpUntil ([&delivered] { return delivered; }));
+}
 
-    /** Clicks as the user does (the click arrives as a message), and waits until it was handled. */
-    inline void clickAndWait (juce::Button& button)
-    {
-        button.triggerClick();
-        afterPendingMessages();
-    }
+/** Clicks as the user does (the click arrives as a message), and waits until it was handled. */
+inline void clickAndWait (juce::Button& button)
+{
+    button.triggerClick();
+    afterPendingMessages();
+}
 
-    /** The popup menu that is up (waiting a while for one to come up); null when none did. */
-    inline juce::Component* waitForMenu()
-    {
-        pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; });
-        return juce::ModalComponentManager::getInstance()->getModalComponent (0);
-    }
+/** The popup menu that is up (waiting a while for one to come up); null when none did. */
+inline juce::Component* waitForMenu()
+{
+    pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; });
+    return juce::ModalComponentManager::getInstance()->getModalComponent (0);
+}
 
-    /** Waits until the menu is gone and its result was delivered. */
-    inline void afterMenu()
-    {
-        ASSERT_TRUE (pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
-        afterPendingMessages();
-    }
+/** Waits until the menu is gone and its result was delivered. */
+inline void afterMenu()
+{
+    ASSERT_TRUE (pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+    afterPendingMessages();
+}
 
-    /** Picks an item of the popup menu that is up, by its place among the items (from 1), as the
+/** Picks an item of the popup menu that is up, by its place among the items (from 1), as the
         keyboard does, and waits until the menu's result was delivered. */
-    inline void chooseFromMenu (int place)
-    {
-        auto* menu = waitForMenu();
-        ASSERT_NE (menu, nullptr);
-        for (int i = 0; i < place; ++i)
-            menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-        menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        afterMenu();
-    }
+inline void chooseFromMenu (int place)
+{
+    auto* menu = waitForMenu();
+    ASSERT_NE (menu, nullptr);
+    for (int i = 0; i < place; ++i)
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    afterMenu();
+}
 
-    inline void dismissMenu()
-    {
-        auto* menu = waitForMenu();
-        ASSERT_NE (menu, nullptr);
-        menu->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-        afterMenu();
-    }
+inline void dismissMenu()
+{
+    auto* menu = waitForMenu();
+    ASSERT_NE (menu, nullptr);
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    afterMenu();
+}
 
-    /** JUCE installs its forgiving X error handler only in applications; without it Xlib's
+/** JUCE installs its forgiving X error handler only in applications; without it Xlib's
         default handler ends the process on the first harmless error (such as a window-manager
         atom that a bare Xvfb has never heard of). Installs the same kind of handler once. */
-    inline void forgiveXErrors()
-    {
-        static const bool installed = []
-        {
-            using Handler = int (*) (void*, void*);
-            if (auto* lib = dlopen ("libX11.so.6", RTLD_LAZY))
-                if (auto* setHandler = (Handler (*) (Handler)) dlsym (lib, "XSetErrorHandler"))
-                    setHandler ([] (void*, void*) { return 0; });
-            return true;
-        }();
-        juce::ignoreUnused (installed);
-    }
+inline void forgiveXErrors()
+{
+    static const bool installed = [] {
+        using Handler = int (*) (void*, void*);
+        if (auto* lib = dlopen ("libX11.so.6", RTLD_LAZY))
+            if (auto* setHandler = (Handler (*) (Handler)) dlsym (lib, "XSetErrorHandler"))
+                setHandler ([] (void*, void*) { return 0; });
+        return true;
+    }();
+    juce::ignoreUnused (installed);
+}
 
-    /** ctest runs tests in parallel processes on one X display, where one test's pointer moves
+/** ctest runs tests in parallel processes on one X display, where one test's pointer moves
         and focus changes would reach another's windows. A test that uses the display holds
         this lock from its first use of the display until its process ends. */
-    inline void holdDisplay()
-    {
-        static juce::InterProcessLock lock ("brivane-tests-display");
-        static const bool held = lock.enter();
-        juce::ignoreUnused (held);
-    }
+inline void holdDisplay()
+{
+    static juce::InterProcessLock lock ("brivane-tests-display");
+    static const bool held = lock.enter();
+    juce::ignoreUnused (held);
+}
 
-    /** A top-level window for tests that need the real mouse and focus machinery (xvfb-run).
+/** A top-level window for tests that need the real mouse and focus machinery (xvfb-run).
         Mouse events go through the window's peer exactly as the windowing system's would, with
         the pointer moved there first so hover queries agree. */
-    struct TestWindow
+struct TestWindow
+{
+    TestWindow (int width, int height)
     {
-        TestWindow (int width, int height)
-        {
-            forgiveXErrors();
-            holdDisplay();
-            root.setBounds (100, 100, width, height);
-            root.addToDesktop (0);
-            root.setVisible (true);
-            pumpUntil ([this] { return root.isShowing(); }, 2000);
-        }
+        forgiveXErrors();
+        holdDisplay();
+        root.setBounds (100, 100, width, height);
+        root.addToDesktop (0);
+        root.setVisible (true);
+        pumpUntil ([this] { return root.isShowing(); }, 2000);
+    }
 
-        ~TestWindow() { root.removeFromDesktop(); }
+    ~TestWindow() { root.removeFromDesktop(); }
 
-        void mouse (juce::Point<float> positionInRoot, juce::ModifierKeys mods = {})
-        {
-            juce::Desktop::setMousePosition (root.localPointToGlobal (positionInRoot.roundToInt()));
-            root.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, positionInRoot, mods,
-                                              juce::MouseInputSource::defaultPressure,
-                                              juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
-        }
-
-        /** Centre of c in the window's coordinates. */
-        juce::Point<float> centreOf (juce::Component& c) const
-        {
-            return root.getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
-        }
-
-        juce::Component root;
-    };
-
-    /** Records what the desktop opener would have opened, and answers with a fixed result. */
-    struct RecordingOpener
+    void mouse (juce::Point<float> positionInRoot, juce::ModifierKeys mods = {})
     {
-        explicit RecordingOpener (bool answer = true)
-        {
-            platform::setOpenerForTesting ([this, answer] (const juce::String& target)
-            {
-                opened.add (target);
-                return answer;
-            });
-        }
+        juce::Desktop::setMousePosition (root.localPointToGlobal (positionInRoot.roundToInt()));
+        root.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, positionInRoot, mods,
+                                          juce::MouseInputSource::defaultPressure,
+                                          juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    }
 
-        ~RecordingOpener() { platform::setOpenerForTesting ({}); }
+    /** Centre of c in the window's coordinates. */
+    juce::Point<float> centreOf (juce::Component& c) const
+    {
+        return root.getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
+    }
 
-        juce::StringArray opened;
-    };
+    juce::Component root;
+};
+
+/** Records what the desktop opener would have opened, and answers with a fixed result. */
+struct RecordingOpener
+{
+    explicit RecordingOpener (bool answer = true)
+    {
+        platform::setOpenerForTesting ([this, answer] (const juce::String& target) {
+            opened.add (target);
+            return answer;
+        });
+    }
+
+    ~RecordingOpener() { platform::setOpenerForTesting ({}); }
+
+    juce::StringArray opened;
+};
 }
 
 /** Skips a test that needs a display (run the suite under xvfb-run to have one). */
-#define SKIP_WITHOUT_WINDOWS()                                             \
-    test::forgiveXErrors();                                                \
-    if (! platform::canShowWindows())                                      \
-        GTEST_SKIP() << "needs a display: run under xvfb-run";             \
+#define SKIP_WITHOUT_WINDOWS()                                 \
+    test::forgiveXErrors();                                    \
+    if (! platform::canShowWindows())                          \
+        GTEST_SKIP() << "needs a display: run under xvfb-run"; \
     test::holdDisplay()

@@ -11,7 +11,7 @@ TEST (CustomHorizontalSlider, EmptyCaptionShowsTheBoundValueInMilliseconds)
     DrelinAudioProcessor processor;
     CustomHorizontalSlider timeSlider ({}), beating ("Beating");
     juce::AudioProcessorValueTreeState::SliderAttachment a (processor.apvts, "vibatck", timeSlider.slider),
-                                                          b (processor.apvts, "oscfix", beating.slider);
+        b (processor.apvts, "oscfix", beating.slider);
     timeSlider.setSize (120, 40);
     beating.setSize (120, 40);
     EXPECT_TRUE (timeSlider.showsValue);

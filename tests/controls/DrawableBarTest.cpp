@@ -21,10 +21,17 @@ TEST (VersionText, NamesVersionCompilationDateAndWrapper)
     auto& wrapper = juce::PluginHostType::jucePlugInClientCurrentWrapperType;
     const auto saved = wrapper;
 
-    struct Case { juce::AudioProcessor::WrapperType type; const char* name; };
-    for (auto c : { Case { juce::AudioProcessor::wrapperType_VST, "VST" }, Case { juce::AudioProcessor::wrapperType_VST3, "VST3" },
-                    Case { juce::AudioProcessor::wrapperType_AudioUnit, "AU" }, Case { juce::AudioProcessor::wrapperType_AudioUnitv3, "AUv3" },
-                    Case { juce::AudioProcessor::wrapperType_Standalone, "App" }, Case { juce::AudioProcessor::wrapperType_AAX, "" },
+    struct Case
+    {
+        juce::AudioProcessor::WrapperType type;
+        const char* name;
+    };
+    for (auto c : { Case { juce::AudioProcessor::wrapperType_VST, "VST" },
+                    Case { juce::AudioProcessor::wrapperType_VST3, "VST3" },
+                    Case { juce::AudioProcessor::wrapperType_AudioUnit, "AU" },
+                    Case { juce::AudioProcessor::wrapperType_AudioUnitv3, "AUv3" },
+                    Case { juce::AudioProcessor::wrapperType_Standalone, "App" },
+                    Case { juce::AudioProcessor::wrapperType_AAX, "" },
                     Case { juce::AudioProcessor::wrapperType_Undefined, "" } })
     {
         wrapper = c.type;
@@ -36,36 +43,36 @@ TEST (VersionText, NamesVersionCompilationDateAndWrapper)
 
 namespace
 {
-    /** The bar as the editor sets it up: 342 x 24 on a strip of the editor's background. */
-    struct EditorBar : ::testing::Test
+/** The bar as the editor sets it up: 342 x 24 on a strip of the editor's background. */
+struct EditorBar : ::testing::Test
+{
+    EditorBar()
     {
-        EditorBar()
-        {
-            editor.setSize (804, 440);
-            editor.addAndMakeVisible (bar);
-            bar.setBounds (2, 40, 342, 24);
-            bar.versionLine = tarvelo::makeVersionText ("1.0.0");
-            bar.creditsText = creditsText;
-            bar.updateLayout();
-            bar.setBarImage (tarvelo::loadBarLogo (true), tarvelo::EmbeddedTypefaces::createCaption());
-            bar.setProductLink ("Brivane", DrawableBar::makerHomePage);
-            bar.ownBackground = false;
-            bar.showDonateButton = false;
-            bar.nameX = 0.31f;
-            bar.updateLayout();
-        }
+        editor.setSize (804, 440);
+        editor.addAndMakeVisible (bar);
+        bar.setBounds (2, 40, 342, 24);
+        bar.versionLine = tarvelo::makeVersionText ("1.0.0");
+        bar.creditsText = creditsText;
+        bar.updateLayout();
+        bar.setBarImage (tarvelo::loadBarLogo (true), tarvelo::EmbeddedTypefaces::createCaption());
+        bar.setProductLink ("Brivane", DrawableBar::makerHomePage);
+        bar.ownBackground = false;
+        bar.showDonateButton = false;
+        bar.nameX = 0.31f;
+        bar.updateLayout();
+    }
 
-        void press (juce::Point<float> p)   { bar.mouseDown (test::mouseAt (bar, p, test::leftButton)); }
-        void release (juce::Point<float> p) { bar.mouseUp (test::mouseAt (bar, p)); }
-        void move (juce::Point<float> p)    { bar.mouseMove (test::mouseAt (bar, p)); }
+    void press (juce::Point<float> p) { bar.mouseDown (test::mouseAt (bar, p, test::leftButton)); }
+    void release (juce::Point<float> p) { bar.mouseUp (test::mouseAt (bar, p)); }
+    void move (juce::Point<float> p) { bar.mouseMove (test::mouseAt (bar, p)); }
 
-        juce::Point<float> onName() const { return bar.linkArea.getCentre().withX (bar.linkArea.getX() + 4.0f); }
-        juce::Point<float> onPicture() const { return bar.imageArea.getCentre(); }
-        juce::Point<float> onNothing() const { return { 330.0f, 12.0f }; }
+    juce::Point<float> onName() const { return bar.linkArea.getCentre().withX (bar.linkArea.getX() + 4.0f); }
+    juce::Point<float> onPicture() const { return bar.imageArea.getCentre(); }
+    juce::Point<float> onNothing() const { return { 330.0f, 12.0f }; }
 
-        juce::Component editor;
-        DrawableBar bar;
-    };
+    juce::Component editor;
+    DrawableBar bar;
+};
 }
 
 TEST_F (EditorBar, LayoutOfTheEditorsStrip)
@@ -95,8 +102,8 @@ TEST (DrawableBarIcon, GlobeComesFromEmbeddedPathDataInTheDesignSquare)
     ASSERT_FALSE (bar.globeSource.isEmpty());
     EXPECT_TRUE (bar.globeSource.isUsingNonZeroWinding());
     EXPECT_TRUE (juce::Rectangle<float> (0, 0, 512, 512).contains (bar.globeSource.getBounds()));
-    EXPECT_TRUE (bar.globeSource.contains (256.0f, 20.0f));      // on the rim
-    EXPECT_FALSE (bar.globeSource.contains (200.0f, 200.0f));    // a gap between lines
+    EXPECT_TRUE (bar.globeSource.contains (256.0f, 20.0f));   // on the rim
+    EXPECT_FALSE (bar.globeSource.contains (200.0f, 200.0f));   // a gap between lines
     EXPECT_EQ (bar.getComponentID(), "imgQuostelBar");
     EXPECT_EQ (bar.nameX, 0.38f);
     EXPECT_TRUE (bar.ownBackground);
@@ -120,14 +127,14 @@ TEST_F (EditorBar, OnlyThePictureAndTheLinkTakeClicks)
 
 TEST_F (EditorBar, HoverAndPressColourTheLinkAndPointTheCursor)
 {
-    const auto nameColour = [&]
-    {
+    const auto nameColour = [&] {
         test::Canvas canvas (342, 24);
         bar.paint (canvas.g);
         std::map<juce::uint32, int> counts;
         for (auto& p : { juce::Colour (0xff111111), bar.hoverColour, bar.pressedColour })
             counts[p.getARGB()] = canvas.count (p, 10);
-        return std::max_element (counts.begin(), counts.end(), [] (auto& a, auto& b) { return a.second < b.second; })->first;
+        return std::max_element (counts.begin(), counts.end(), [] (auto& a, auto& b) { return a.second < b.second; })
+            ->first;
     };
 
     EXPECT_EQ (nameColour(), 0xff111111u);
@@ -155,7 +162,8 @@ TEST_F (EditorBar, HoverAndPressColourTheLinkAndPointTheCursor)
     EXPECT_FALSE (bar.imageHovered);
     test::Canvas plain (342, 24);
     bar.paint (plain.g);
-    EXPECT_GT (veiled.getBlue() + veiled.getAlpha(), plain.at ((int) onPicture().x, (int) bar.imageArea.getY() + 1).getBlue());
+    EXPECT_GT (veiled.getBlue() + veiled.getAlpha(),
+               plain.at ((int) onPicture().x, (int) bar.imageArea.getY() + 1).getBlue());
 }
 
 TEST_F (EditorBar, LinkOpensOnceOnReleaseInsideAndNeverAfterDraggingOff)
@@ -196,7 +204,8 @@ TEST_F (EditorBar, PictureOpensTheAboutPopupCentredOverTheEditorUntilThePointerL
     test::Canvas canvas (402, 220);
     popup.paint (canvas.g);
     EXPECT_EQ (canvas.at (300, 110).getARGB(), 0xdd111111u);   // no text lies there
-    EXPECT_TRUE (test::Canvas::near (canvas.at (50, 110), juce::Colour (0xdd111111).overlaidWith (juce::Colour (0xbbaaaaaa)), 2));
+    EXPECT_TRUE (test::Canvas::near (canvas.at (50, 110),
+                                     juce::Colour (0xdd111111).overlaidWith (juce::Colour (0xbbaaaaaa)), 2));
 
     bar.mouseExit (test::mouseAt (bar, { 340.0f, 30.0f }));
     EXPECT_EQ (popup.getParentComponent(), nullptr);
@@ -243,8 +252,7 @@ TEST_F (EditorBar, FailedLaunchWarnsThatNoBrowserIsThere)
     EXPECT_EQ (opener.opened.size(), 1);
 
     juce::AlertWindow* warning = nullptr;
-    EXPECT_TRUE (test::pumpUntil ([&]
-    {
+    EXPECT_TRUE (test::pumpUntil ([&] {
         for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
             if (auto* w = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
                 warning = w;

@@ -12,40 +12,46 @@ using namespace tarvelo;
 
 namespace
 {
-    juce::Path outlineOf (juce::Typeface& typeface, juce::juce_wchar character)
-    {
-        juce::Array<int> glyphs;
-        juce::Array<float> offsets;
-        typeface.getGlyphPositions (juce::String::charToString (character), glyphs, offsets);
+juce::Path outlineOf (juce::Typeface& typeface, juce::juce_wchar character)
+{
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    typeface.getGlyphPositions (juce::String::charToString (character), glyphs, offsets);
 
-        juce::Path path;
-        if (! glyphs.isEmpty())
-            typeface.getOutlineForGlyph (glyphs.getFirst(), path);
-        return path;
-    }
-
-    /** Every character the user interface's own texts use. */
-    juce::String requiredCharacters()
-    {
-        juce::String s;
-
-        for (juce::juce_wchar c = 0x21; c < 0x7f; ++c)
-            s << juce::String::charToString (c);
-
-        s << juce::String::charToString ((juce::juce_wchar) 0x7f);                  // drawn as infinity
-        s << juce::String (juce::CharPointer_UTF8 ("\xc2\xab\xc2\xbb\xc2\xa9\xe2\x86\x91\xe2\x86\x92\xc2\xb1\xc2\xb2\xc2\xb3"
-                                                   "\xc2\xb7\xc3\x97\xc3\xb7\xe2\x88\x92\xe2\x80\x93\xe2\x80\x94\xe2\x80\xa6"
-                                                   "\xe2\x89\x88\xe2\x89\xa0\xe2\x89\xa4\xe2\x89\xa5\xcf\x80\xce\xbc\xe2\x88\x9a"
-                                                   "\xe2\x98\x85\xe2\x99\xaf\xe2\x9c\x93\xe2\x9c\x97\xc3\x87\xc9\x8a"));
-        s << pilcrowMixText << microColonSectionText << hookCGlyph << centGlyph
-          << eqNotchGlyph << eqLowPassGlyph << eqHighPassGlyph << eqHighShelfGlyph << creditsText;
-        return s;
-    }
+    juce::Path path;
+    if (! glyphs.isEmpty())
+        typeface.getOutlineForGlyph (glyphs.getFirst(), path);
+    return path;
 }
 
-struct FaceCase { const char* family; juce::Typeface::Ptr (*create)(); };
+/** Every character the user interface's own texts use. */
+juce::String requiredCharacters()
+{
+    juce::String s;
 
-class EmbeddedFace : public ::testing::TestWithParam<FaceCase> {};
+    for (juce::juce_wchar c = 0x21; c < 0x7f; ++c)
+        s << juce::String::charToString (c);
+
+    s << juce::String::charToString ((juce::juce_wchar) 0x7f);   // drawn as infinity
+    s << juce::String (
+        juce::CharPointer_UTF8 ("\xc2\xab\xc2\xbb\xc2\xa9\xe2\x86\x91\xe2\x86\x92\xc2\xb1\xc2\xb2\xc2\xb3"
+                                "\xc2\xb7\xc3\x97\xc3\xb7\xe2\x88\x92\xe2\x80\x93\xe2\x80\x94\xe2\x80\xa6"
+                                "\xe2\x89\x88\xe2\x89\xa0\xe2\x89\xa4\xe2\x89\xa5\xcf\x80\xce\xbc\xe2\x88\x9a"
+                                "\xe2\x98\x85\xe2\x99\xaf\xe2\x9c\x93\xe2\x9c\x97\xc3\x87\xc9\x8a"));
+    s << pilcrowMixText << microColonSectionText << hookCGlyph << centGlyph << eqNotchGlyph << eqLowPassGlyph
+      << eqHighPassGlyph << eqHighShelfGlyph << creditsText;
+    return s;
+}
+}
+
+struct FaceCase
+{
+    const char* family;
+    juce::Typeface::Ptr (*create)();
+};
+
+class EmbeddedFace : public ::testing::TestWithParam<FaceCase>
+{};
 
 TEST_P (EmbeddedFace, LoadsUnderItsOwnFamilyName)
 {
@@ -89,13 +95,14 @@ TEST_P (EmbeddedFace, FilterSymbolsAreFourDifferentShapes)
 
     // The notch and the high-pass share their bounds; the high shelf starts above the floor.
     EXPECT_GE (shapes.size(), 3);
-    EXPECT_LT (outlineOf (*typeface, 0xE003).getBounds().getHeight(), outlineOf (*typeface, 0xE001).getBounds().getHeight());
+    EXPECT_LT (outlineOf (*typeface, 0xE003).getBounds().getHeight(),
+               outlineOf (*typeface, 0xE001).getBounds().getHeight());
 }
 
-INSTANTIATE_TEST_SUITE_P (Faces, EmbeddedFace, ::testing::Values (
-    FaceCase { "Brivane Display", &EmbeddedTypefaces::createDisplay },
-    FaceCase { "Brivane Panel",   &EmbeddedTypefaces::createPanel },
-    FaceCase { "Brivane Caption", &EmbeddedTypefaces::createCaption }));
+INSTANTIATE_TEST_SUITE_P (Faces, EmbeddedFace,
+                          ::testing::Values (FaceCase { "Brivane Display", &EmbeddedTypefaces::createDisplay },
+                                             FaceCase { "Brivane Panel", &EmbeddedTypefaces::createPanel },
+                                             FaceCase { "Brivane Caption", &EmbeddedTypefaces::createCaption }));
 
 TEST (EmbeddedTypefaces, DataThatIsNoFontIsRefused)
 {
@@ -141,7 +148,11 @@ TEST (LookAndFeelFonts, ButtonAndComboBoxFontHeights)
     juce::TextButton button;
     juce::ComboBox box;
 
-    struct Case { int height; float font; };
+    struct Case
+    {
+        int height;
+        float font;
+    };
     for (auto c : { Case { 20, 15.0f }, Case { 10, 9.5f }, Case { 0, 14.0f }, Case { 16, 15.0f } })
     {
         auto font = lf.getTextButtonFont (button, c.height);
@@ -168,7 +179,8 @@ TEST (FontSet, SevenEmbeddedHeightsAndOnePlainFont)
     ASSERT_NE (set.typeface, nullptr);
     EXPECT_EQ (set.typeface->getName(), "Brivane Panel");
 
-    const juce::Font* fonts[] = { &set.font20, &set.font18, &set.font16, &set.font14, &set.font12, &set.font9, &set.font11 };
+    const juce::Font* fonts[] = { &set.font20, &set.font18, &set.font16, &set.font14,
+                                  &set.font12, &set.font9,  &set.font11 };
     const float heights[] = { 20, 18, 16, 14, 12, 9, 11 };
 
     for (int i = 0; i < 7; ++i)

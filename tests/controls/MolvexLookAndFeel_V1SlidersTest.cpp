@@ -8,26 +8,37 @@ using test::Canvas;
 
 namespace
 {
-    bool isReddish (juce::Colour c)   { return c.getAlpha() > 60 && c.getRed() > juce::jmax (c.getGreen(), c.getBlue()) + 60; }
-    bool isGreenish (juce::Colour c)  { return c.getAlpha() > 60 && c.getGreen() > 2 * c.getRed() && c.getGreen() > 2 * c.getBlue(); }
+bool isReddish (juce::Colour c)
+{
+    return c.getAlpha() > 60 && c.getRed() > juce::jmax (c.getGreen(), c.getBlue()) + 60;
+}
+bool isGreenish (juce::Colour c)
+{
+    return c.getAlpha() > 60 && c.getGreen() > 2 * c.getRed() && c.getGreen() > 2 * c.getBlue();
+}
 
-    int countWhere (const Canvas& canvas, bool (*predicate) (juce::Colour))
-    {
-        int n = 0;
-        for (int y = 0; y < canvas.image.getHeight(); ++y)
-            for (int x = 0; x < canvas.image.getWidth(); ++x)
-                n += predicate (canvas.at (x, y)) ? 1 : 0;
-        return n;
-    }
+int countWhere (const Canvas& canvas, bool (*predicate) (juce::Colour))
+{
+    int n = 0;
+    for (int y = 0; y < canvas.image.getHeight(); ++y)
+        for (int x = 0; x < canvas.image.getWidth(); ++x)
+            n += predicate (canvas.at (x, y)) ? 1 : 0;
+    return n;
+}
 }
 
 TEST (SliderDrawing, ThumbRadiusFollowsTheSliderAcrossItsTrack)
 {
     MolvexLookAndFeel_V1 lf;
 
-    struct Case { juce::Slider::SliderStyle style; int w, h, radius; };
-    for (auto c : { Case { juce::Slider::LinearHorizontal, 200, 30, 6 }, Case { juce::Slider::LinearHorizontal, 200, 8, 4 },
-                    Case { juce::Slider::LinearVertical, 10, 200, 5 }, Case { juce::Slider::TwoValueHorizontal, 200, 9, 4 } })
+    struct Case
+    {
+        juce::Slider::SliderStyle style;
+        int w, h, radius;
+    };
+    for (auto c :
+         { Case { juce::Slider::LinearHorizontal, 200, 30, 6 }, Case { juce::Slider::LinearHorizontal, 200, 8, 4 },
+           Case { juce::Slider::LinearVertical, 10, 200, 5 }, Case { juce::Slider::TwoValueHorizontal, 200, 9, 4 } })
     {
         juce::Slider slider (c.style, juce::Slider::NoTextBox);
         slider.setSize (c.w, c.h);
@@ -75,7 +86,11 @@ TEST (SliderDrawing, BarFillsFromTheMiddleOnlyForSmallBipolarRanges)
 {
     MolvexLookAndFeel_V1 lf;
 
-    struct Case { double min, max; bool fromMiddle; };
+    struct Case
+    {
+        double min, max;
+        bool fromMiddle;
+    };
     for (auto c : { Case { -1.0, 1.0, true }, Case { -12.0, 12.0, false }, Case { 0.0, 1.0, false } })
     {
         SCOPED_TRACE (c.min);
@@ -97,7 +112,12 @@ TEST (SliderDrawing, TrackValueLineStartsAtZeroOfABipolarRange)
 {
     MolvexLookAndFeel_V1 lf;
 
-    struct Case { double min; float zeroPos; bool leftQuarterLit; };
+    struct Case
+    {
+        double min;
+        float zeroPos;
+        bool leftQuarterLit;
+    };
     for (auto c : { Case { -1.0, 100.0f, false }, Case { 0.0, 0.0f, true } })
     {
         juce::Slider slider (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox);
@@ -124,7 +144,11 @@ TEST (SliderDrawing, RotaryKnobTakesTheLargeDrawingAboveRadiusTwelve)
     knob.setColour (juce::Slider::rotarySliderFillColourId, juce::Colours::red);
     const auto start = juce::MathConstants<float>::pi * 1.2f, end = juce::MathConstants<float>::pi * 2.8f;
 
-    struct Case { int size; bool large; };
+    struct Case
+    {
+        int size;
+        bool large;
+    };
     for (auto c : { Case { 28, false }, Case { 29, true }, Case { 80, true } })   // radius 12, 12.5, 38
     {
         SCOPED_TRACE (c.size);
@@ -180,7 +204,11 @@ TEST (SliderDrawing, VerticalBarFillsFromTheValueDownToTheBottomNeverUpwards)
     bar.setSize (20, 100);
 
     // Value positions inside, at the edges and (as a host's out-of-range value may give) outside.
-    struct Case { float sliderPos; int firstFilledRow; };
+    struct Case
+    {
+        float sliderPos;
+        int firstFilledRow;
+    };
     for (auto c : { Case { 30.0f, 34 }, Case { 1.0f, 5 }, Case { 99.0f, -1 }, Case { -40.0f, 5 }, Case { 180.0f, -1 } })
     {
         SCOPED_TRACE (c.sliderPos);
@@ -201,8 +229,8 @@ TEST (SliderDrawing, VerticalBarFillsFromTheValueDownToTheBottomNeverUpwards)
         }
         else
         {
-            EXPECT_NEAR (first, c.firstFilledRow, 2);        // under the marker, from the value position
-            EXPECT_EQ (filled, 99 - first);                   // one run, down to the inner bottom edge
+            EXPECT_NEAR (first, c.firstFilledRow, 2);   // under the marker, from the value position
+            EXPECT_EQ (filled, 99 - first);   // one run, down to the inner bottom edge
             EXPECT_FALSE (isGreenish (canvas.at (10, 99)));   // the outline row stays unfilled
         }
     }

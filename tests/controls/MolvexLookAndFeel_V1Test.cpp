@@ -8,13 +8,13 @@ using test::Canvas;
 
 namespace
 {
-    const juce::Colour orange (0xffffa500);
+const juce::Colour orange (0xffffa500);
 
-    struct TestBubble : juce::BubbleComponent
-    {
-        void getContentSize (int& w, int& h) override { w = h = 10; }
-        void paintContent (juce::Graphics&, int, int) override {}
-    };
+struct TestBubble : juce::BubbleComponent
+{
+    void getContentSize (int& w, int& h) override { w = h = 10; }
+    void paintContent (juce::Graphics&, int, int) override {}
+};
 }
 
 TEST (MolvexLookAndFeel_V1, ToggledButtonShowsTheOrangeSquareUnlessConnectedBelow)
@@ -24,7 +24,11 @@ TEST (MolvexLookAndFeel_V1, ToggledButtonShowsTheOrangeSquareUnlessConnectedBelo
     button.setSize (60, 27);
     button.setToggleState (true, juce::dontSendNotification);
 
-    struct Case { int edges; bool square; };
+    struct Case
+    {
+        int edges;
+        bool square;
+    };
     for (auto c : { Case { 0, true }, Case { juce::Button::ConnectedOnBottom, false },
                     Case { juce::Button::ConnectedOnLeft, false } })
     {
@@ -66,7 +70,8 @@ TEST (MolvexLookAndFeel_V1, TickedBoxIsFilledWithoutATickShape)
     lf.drawTickBox (empty.g, toggle, 2, 2, 20, 20, false, true, false, false);
 
     // The whole inside is one colour: a tick shape would leave gaps.
-    for (auto p : { juce::Point<int> (12, 12), juce::Point<int> (6, 12), juce::Point<int> (18, 8), juce::Point<int> (12, 19) })
+    for (auto p :
+         { juce::Point<int> (12, 12), juce::Point<int> (6, 12), juce::Point<int> (18, 8), juce::Point<int> (12, 19) })
         EXPECT_TRUE (Canvas::near (ticked.at (p.x, p.y), juce::Colours::lime)) << p.toString();
 
     EXPECT_EQ (empty.at (12, 12).getAlpha(), 0);
@@ -78,7 +83,11 @@ TEST (MolvexLookAndFeel_V1, ArrowMarkPointsByQuarterTurns)
     MolvexLookAndFeel_V1 lf;
 
     // Corners of the 20 x 20 square that the arrow's flat base fills: up has its base at the bottom.
-    struct Case { int direction; bool topLeft, topRight, bottomLeft, bottomRight; };
+    struct Case
+    {
+        int direction;
+        bool topLeft, topRight, bottomLeft, bottomRight;
+    };
     for (auto c : { Case { 0, false, false, true, true }, Case { 1, true, false, true, false },
                     Case { 2, true, true, false, false }, Case { 3, false, true, false, true },
                     Case { 4, false, false, true, true } })
@@ -103,7 +112,8 @@ TEST (MolvexLookAndFeel_V1, BubbleLooksTheSameInBothThemes)
     juce::Colour centre[2];
     for (int theme = 0; theme < 2; ++theme)
     {
-        lf.setThemeScheme (theme == 0 ? MolvexLookAndFeel_V1::makeDarkScheme() : MolvexLookAndFeel_V1::makeLightScheme());
+        lf.setThemeScheme (theme == 0 ? MolvexLookAndFeel_V1::makeDarkScheme()
+                                      : MolvexLookAndFeel_V1::makeLightScheme());
         Canvas canvas (100, 60);
         lf.drawBubble (canvas.g, bubble, { 50.0f, 2.0f }, { 10.0f, 12.0f, 80.0f, 40.0f });
         centre[theme] = canvas.at (50, 32);
@@ -121,8 +131,7 @@ TEST (MolvexLookAndFeel_V1, ComboBoxArrowFadesWhenDisabled)
     box.setColour (juce::ComboBox::arrowColourId, juce::Colours::red);
     box.setSize (100, 20);
 
-    auto strongRed = [] (const Canvas& canvas)
-    {
+    auto strongRed = [] (const Canvas& canvas) {
         int n = 0;
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 100; ++x)
@@ -148,7 +157,8 @@ TEST (MolvexLookAndFeel_V1, TooltipMakesRoomForTheHintAndKeepsAwayFromTheMouse)
     MolvexLookAndFeel_V1 lf;
     test::ScopedDefaultLookAndFeel scoped (lf);
     const juce::Rectangle<int> parent (0, 0, 1000, 800);
-    const auto hintWidth = (int) std::ceil (juce::Font (10.0f).getStringWidthFloat (MolvexLookAndFeel_V1::tooltipHintText));
+    const auto hintWidth = (int) std::ceil (
+        juce::Font (10.0f).getStringWidthFloat (MolvexLookAndFeel_V1::tooltipHintText));
 
     const auto upperLeft = lf.getTooltipBounds ("Hi", { 100, 100 }, parent);
     EXPECT_GE (upperLeft.getWidth(), hintWidth + 8);
@@ -156,7 +166,8 @@ TEST (MolvexLookAndFeel_V1, TooltipMakesRoomForTheHintAndKeepsAwayFromTheMouse)
     EXPECT_EQ (upperLeft.getY(), 100 + 7);
 
     const auto lowerRight = lf.getTooltipBounds ("A longer tip that wraps onto more than one line of text, "
-                                                 "because it is wider than the tooltip allows", { 900, 700 }, parent);
+                                                 "because it is wider than the tooltip allows",
+                                                 { 900, 700 }, parent);
     EXPECT_LE (lowerRight.getRight(), 900);
     EXPECT_LT (lowerRight.getBottom(), 700);
     EXPECT_LE (lowerRight.getWidth(), 240 + 14 + 1);
@@ -173,7 +184,8 @@ TEST (MolvexLookAndFeel_V1, TooltipIsOpaqueWithAHintLineInBothThemes)
     for (int theme = 0; theme < 2; ++theme)
     {
         SCOPED_TRACE (theme);
-        lf.setThemeScheme (theme == 0 ? MolvexLookAndFeel_V1::makeDarkScheme() : MolvexLookAndFeel_V1::makeLightScheme());
+        lf.setThemeScheme (theme == 0 ? MolvexLookAndFeel_V1::makeDarkScheme()
+                                      : MolvexLookAndFeel_V1::makeLightScheme());
         const auto bounds = lf.getTooltipBounds ("Cutoff", { 10, 10 }, { 0, 0, 800, 600 });
         const int w = bounds.getWidth(), h = bounds.getHeight();
 
@@ -181,13 +193,14 @@ TEST (MolvexLookAndFeel_V1, TooltipIsOpaqueWithAHintLineInBothThemes)
         lf.drawTooltip (canvas.g, "Cutoff", w, h);
 
         const auto background = lf.findColour (juce::ResizableWindow::backgroundColourId)
-                                  .overlaidWith (lf.findColour (juce::TooltipWindow::backgroundColourId));
+                                    .overlaidWith (lf.findColour (juce::TooltipWindow::backgroundColourId));
         EXPECT_TRUE (Canvas::near (canvas.at (w - 2, 2), background, 1));
         EXPECT_EQ (canvas.at (w - 2, 2).getAlpha(), 255);
 
         // The faint separator across the full width, 10 pixels above the bottom edge.
         const auto hint = background.contrasting (0.6f);
-        EXPECT_TRUE (Canvas::near (canvas.at (w - 2, h - 10), background.overlaidWith (hint.withAlpha ((juce::uint8) 76)), 2));
+        EXPECT_TRUE (
+            Canvas::near (canvas.at (w - 2, h - 10), background.overlaidWith (hint.withAlpha ((juce::uint8) 76)), 2));
 
         // The hint text below it, in the hint colour.
         int hintPixels = 0;

@@ -11,53 +11,65 @@ using test::Canvas;
 
 namespace
 {
-    const float startAngle = juce::MathConstants<float>::pi * 1.2f;
-    const float endAngle = juce::MathConstants<float>::pi * 2.8f;
+const float startAngle = juce::MathConstants<float>::pi * 1.2f;
+const float endAngle = juce::MathConstants<float>::pi * 2.8f;
 
-    bool isReddish (juce::Colour c)   { return c.getAlpha() > 60 && c.getRed() > 2 * c.getGreen() && c.getRed() > 2 * c.getBlue(); }
-    bool isGreenish (juce::Colour c)  { return c.getAlpha() > 60 && c.getGreen() > 2 * c.getRed() && c.getGreen() > 2 * c.getBlue(); }
+bool isReddish (juce::Colour c)
+{
+    return c.getAlpha() > 60 && c.getRed() > 2 * c.getGreen() && c.getRed() > 2 * c.getBlue();
+}
+bool isGreenish (juce::Colour c)
+{
+    return c.getAlpha() > 60 && c.getGreen() > 2 * c.getRed() && c.getGreen() > 2 * c.getBlue();
+}
 
-    struct KnobFixture
+struct KnobFixture
+{
+    KnobFixture()
     {
-        KnobFixture()
-        {
-            knob.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colours::lime);   // track ring
-            knob.setColour (juce::Slider::rotarySliderFillColourId, juce::Colours::red);       // value ring
-            knob.setColour (juce::Slider::thumbColourId, juce::Colours::blue);
-            knob.setColour (juce::Slider::backgroundColourId, juce::Colours::yellow);
-        }
+        knob.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colours::lime);   // track ring
+        knob.setColour (juce::Slider::rotarySliderFillColourId, juce::Colours::red);   // value ring
+        knob.setColour (juce::Slider::thumbColourId, juce::Colours::blue);
+        knob.setColour (juce::Slider::backgroundColourId, juce::Colours::yellow);
+    }
 
-        juce::Image draw (int size, float sliderPos)
-        {
-            knob.setSize (size, size);
-            Canvas canvas (size, size);
-            lf.drawRotarySlider (canvas.g, 0, 0, size, size, sliderPos, startAngle, endAngle, knob);
-            return canvas.image;
-        }
+    juce::Image draw (int size, float sliderPos)
+    {
+        knob.setSize (size, size);
+        Canvas canvas (size, size);
+        lf.drawRotarySlider (canvas.g, 0, 0, size, size, sliderPos, startAngle, endAngle, knob);
+        return canvas.image;
+    }
 
-        /** The ring pixel of a 100 x 100 knob at an angle clockwise from twelve o'clock. */
-        static juce::Colour ringAt (const juce::Image& image, float angle)
-        {
-            const auto radius = 0.95f * 48.0f;
-            return image.getPixelAt (juce::roundToInt (50.0f + radius * std::sin (angle)),
-                              juce::roundToInt (50.0f - radius * std::cos (angle)));
-        }
+    /** The ring pixel of a 100 x 100 knob at an angle clockwise from twelve o'clock. */
+    static juce::Colour ringAt (const juce::Image& image, float angle)
+    {
+        const auto radius = 0.95f * 48.0f;
+        return image.getPixelAt (juce::roundToInt (50.0f + radius * std::sin (angle)),
+                                 juce::roundToInt (50.0f - radius * std::cos (angle)));
+    }
 
-        MolvexLookAndFeel_V2 lf;
-        juce::Slider knob { juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox };
-    };
+    MolvexLookAndFeel_V2 lf;
+    juce::Slider knob { juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox };
+};
 
-    const float pi = juce::MathConstants<float>::pi;
+const float pi = juce::MathConstants<float>::pi;
 }
 
 TEST (MolvexLookAndFeel_V2, KnobValueRingGrowsFromTheStartOrFromTheTop)
 {
     // (component ID, range start, slider position, angle expected lit, angle expected on the bare track)
-    struct Case { const char* id; double min; float pos; float lit, bare; };
-    for (auto c : { Case { "cutoff", 0.0, 0.5f, 1.6f * pi, 2.4f * pi },     // from the start angle up to the top
-                    Case { "ps1", 0.0, 0.25f, 1.8f * pi, 1.4f * pi },       // from the top back to 1.6 pi
-                    Case { "xpe1y", 0.0, 0.75f, 2.2f * pi, 1.6f * pi },     // "pe1" anywhere in the ID
-                    Case { "detune", -1.0, 0.75f, 2.2f * pi, 1.6f * pi } })  // a range reaching below zero
+    struct Case
+    {
+        const char* id;
+        double min;
+        float pos;
+        float lit, bare;
+    };
+    for (auto c : { Case { "cutoff", 0.0, 0.5f, 1.6f * pi, 2.4f * pi },   // from the start angle up to the top
+                    Case { "ps1", 0.0, 0.25f, 1.8f * pi, 1.4f * pi },   // from the top back to 1.6 pi
+                    Case { "xpe1y", 0.0, 0.75f, 2.2f * pi, 1.6f * pi },   // "pe1" anywhere in the ID
+                    Case { "detune", -1.0, 0.75f, 2.2f * pi, 1.6f * pi } })   // a range reaching below zero
     {
         SCOPED_TRACE (c.id);
         KnobFixture f;
@@ -66,7 +78,8 @@ TEST (MolvexLookAndFeel_V2, KnobValueRingGrowsFromTheStartOrFromTheTop)
         const auto canvas = f.draw (100, c.pos);
 
         EXPECT_TRUE (isReddish (KnobFixture::ringAt (canvas, c.lit))) << KnobFixture::ringAt (canvas, c.lit).toString();
-        EXPECT_TRUE (isGreenish (KnobFixture::ringAt (canvas, c.bare))) << KnobFixture::ringAt (canvas, c.bare).toString();
+        EXPECT_TRUE (isGreenish (KnobFixture::ringAt (canvas, c.bare)))
+            << KnobFixture::ringAt (canvas, c.bare).toString();
     }
 
     KnobFixture f;
@@ -102,7 +115,8 @@ TEST (MolvexLookAndFeel_V2, DisabledKnobDrawsItsValueGreyAndKeepsTheTrack)
 
     const auto value = KnobFixture::ringAt (canvas, 1.6f * pi);
     // Half-transparent grey over the track ring.
-    EXPECT_TRUE (Canvas::near (value, juce::Colours::lime.overlaidWith (juce::Colour (0x80808080)), 6)) << value.toString();
+    EXPECT_TRUE (Canvas::near (value, juce::Colours::lime.overlaidWith (juce::Colour (0x80808080)), 6))
+        << value.toString();
     EXPECT_TRUE (isGreenish (KnobFixture::ringAt (canvas, 2.4f * pi)));
     EXPECT_TRUE (Canvas::near (canvas.getPixelAt (50, 50), juce::Colours::yellow, 2));   // the centre cap
 }
@@ -129,16 +143,19 @@ TEST (PopupMenuItems, TextGrowsWithTheItemHeightInBothLookAndFeels)
     {
         test::ScopedDefaultLookAndFeel scoped (*lf);
 
-        auto inkHeight = [lf] (int itemHeight)
-        {
+        auto inkHeight = [lf] (int itemHeight) {
             Canvas canvas (200, itemHeight);
             const juce::Colour white (juce::Colours::white);
-            lf->drawPopupMenuItem (canvas.g, { 0, 0, 200, itemHeight }, false, true, false, false, false,
-                                   "HHHH", {}, nullptr, &white);
+            lf->drawPopupMenuItem (canvas.g, { 0, 0, 200, itemHeight }, false, true, false, false, false, "HHHH", {},
+                                   nullptr, &white);
             int top = itemHeight, bottom = -1;
             for (int y = 2; y < itemHeight - 2; ++y)
                 for (int x = 30; x < 150; ++x)
-                    if (canvas.at (x, y).getAlpha() > 128) { top = juce::jmin (top, y); bottom = juce::jmax (bottom, y); }
+                    if (canvas.at (x, y).getAlpha() > 128)
+                    {
+                        top = juce::jmin (top, y);
+                        bottom = juce::jmax (bottom, y);
+                    }
             return bottom - top + 1;
         };
 
@@ -178,9 +195,10 @@ TEST (ButtonLookAndFeels, PanelButtonsAreFlatWithoutOutlineOrToggleSquare)
     lf.drawButtonBackground (up.g, button, juce::Colours::darkblue, false, false);
     lf.drawButtonBackground (down.g, button, juce::Colours::darkblue, false, true);
 
-    EXPECT_TRUE (Canvas::near (up.at (3, 3), juce::Colours::darkblue, 1));     // no orange square
-    EXPECT_TRUE (Canvas::near (up.at (20, 0), juce::Colours::darkblue.withAlpha (0.5f), 30));   // no outline, just the face edge
-    EXPECT_FALSE (Canvas::near (down.at (20, 12), juce::Colours::darkblue, 4)); // pressed: contrasting overlay
+    EXPECT_TRUE (Canvas::near (up.at (3, 3), juce::Colours::darkblue, 1));   // no orange square
+    EXPECT_TRUE (
+        Canvas::near (up.at (20, 0), juce::Colours::darkblue.withAlpha (0.5f), 30));   // no outline, just the face edge
+    EXPECT_FALSE (Canvas::near (down.at (20, 12), juce::Colours::darkblue, 4));   // pressed: contrasting overlay
 }
 
 TEST (ToolTipWindow, SwitchedOffFindsNoTipOtherwiseAsTheFramework)

@@ -9,7 +9,7 @@ using tarvelo::MsgBoxChildComponent;
 
 namespace
 {
-    juce::KeyPress key (int code, int mods = 0) { return juce::KeyPress (code, juce::ModifierKeys (mods), 0); }
+juce::KeyPress key (int code, int mods = 0) { return juce::KeyPress (code, juce::ModifierKeys (mods), 0); }
 }
 
 TEST (MsgBox, LaysOutTitleMessageFieldsAndButtonsInTheBox)
@@ -41,13 +41,16 @@ TEST (MsgBox, ReturnGivesOneEscapeZeroAndModifiedKeysPassThrough)
 {
     MsgBoxChildComponent box ("Title", "Message", false);
     std::vector<int> results;
-    box.onResult = [&] (int r)
-    {
+    box.onResult = [&] (int r) {
         EXPECT_TRUE (box.isVisible());   // told before it hides
         results.push_back (r);
     };
 
-    struct Case { juce::KeyPress key; bool consumed; };
+    struct Case
+    {
+        juce::KeyPress key;
+        bool consumed;
+    };
     for (auto c : { Case { key (juce::KeyPress::returnKey), true }, Case { key (juce::KeyPress::escapeKey), true },
                     Case { key (juce::KeyPress::returnKey, juce::ModifierKeys::shiftModifier), false },
                     Case { key (juce::KeyPress::escapeKey, juce::ModifierKeys::ctrlModifier), false },

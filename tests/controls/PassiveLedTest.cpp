@@ -7,7 +7,11 @@ using tarvelo::PassiveLed;
 
 TEST (PassiveLed, LevelRunsFromBlackThroughDarkRedToOrangeAndIsClamped)
 {
-    struct Case { float level; juce::uint32 argb; };
+    struct Case
+    {
+        float level;
+        juce::uint32 argb;
+    };
     for (auto c : { Case { 0.0f, 0xff000004 }, Case { 0.5f, 0xff7f4004 }, Case { 1.0f, 0xffff8004 },
                     Case { -1.0f, 0xff000004 }, Case { 2.0f, 0xffff8004 }, Case { std::nanf (""), 0xff000004 } })
     {
@@ -24,8 +28,7 @@ TEST (PassiveLed, PaintsItsColourInsideADarkRimAndStartsBlue)
     led.setSize (8, 8);
     EXPECT_FALSE (led.isEnabled());
 
-    const auto centreOf = [&led]
-    {
+    const auto centreOf = [&led] {
         test::Canvas canvas (8, 8);
         led.paintEntireComponent (canvas.g, false);
         return std::pair { canvas.at (4, 4), canvas.at (0, 4) };

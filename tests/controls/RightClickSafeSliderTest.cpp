@@ -17,56 +17,59 @@ using namespace tarvelo;
 
 namespace
 {
-    /** One of our slider controls, made and placed as the editor would, and the slider in it
+/** One of our slider controls, made and placed as the editor would, and the slider in it
         that the parameter and the learn menu are attached to. */
-    struct SliderCase
+struct SliderCase
+{
+    const char* name;
+    const char* parameterID;
+    juce::Rectangle<int> bounds;
+    float pressHeight;   // where in the slider's height to press: clear of any text box
+    std::function<std::unique_ptr<juce::Component> (juce::Font&)> make;
+    std::function<juce::Slider&(juce::Component&)> sliderOf;
+};
+
+void PrintTo (const SliderCase& c, std::ostream* os) { *os << c.name; }
+
+template <typename Composite>
+juce::Slider& innerSlider (juce::Component& c)
+{
+    return dynamic_cast<Composite&> (c).slider;
+}
+
+juce::Slider& itself (juce::Component& c) { return dynamic_cast<juce::Slider&> (c); }
+
+/** Every call the host would see from the parameter. */
+struct HostRecord : juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged (int, float) override { ++valueChanges; }
+    void parameterGestureChanged (int, bool) override { ++gestures; }
+
+    int valueChanges = 0, gestures = 0;
+};
+
+class RightClickOnASlider : public ::testing::TestWithParam<SliderCase>
+{
+protected:
+    ~RightClickOnASlider() override
     {
-        const char* name;
-        const char* parameterID;
-        juce::Rectangle<int> bounds;
-        float pressHeight;   // where in the slider's height to press: clear of any text box
-        std::function<std::unique_ptr<juce::Component> (juce::Font&)> make;
-        std::function<juce::Slider& (juce::Component&)> sliderOf;
-    };
-
-    void PrintTo (const SliderCase& c, std::ostream* os) { *os << c.name; }
-
-    template <typename Composite>
-    juce::Slider& innerSlider (juce::Component& c) { return dynamic_cast<Composite&> (c).slider; }
-
-    juce::Slider& itself (juce::Component& c) { return dynamic_cast<juce::Slider&> (c); }
-
-    /** Every call the host would see from the parameter. */
-    struct HostRecord : juce::AudioProcessorParameter::Listener
-    {
-        void parameterValueChanged (int, float) override { ++valueChanges; }
-        void parameterGestureChanged (int, bool) override { ++gestures; }
-
-        int valueChanges = 0, gestures = 0;
-    };
-
-    class RightClickOnASlider : public ::testing::TestWithParam<SliderCase>
-    {
-    protected:
-        ~RightClickOnASlider() override
-        {
-            processor.midiCCLearnManager.forgetAll();   // the map file is shared between tests
-            processor.midiCCLearnManager.learnTarget.store (nullptr);
-        }
-
-        DrelinAudioProcessor processor;
-        juce::Font font { 9.0f };
-    };
-
-    bool menuOpen() { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }
-
-    /** A dismissed menu's result is posted as it closes: runs the loop until a message posted after it. */
-    bool deliverMenuResult()
-    {
-        auto delivered = std::make_shared<bool> (false);
-        juce::MessageManager::callAsync ([delivered] { *delivered = true; });
-        return test::pumpUntil ([delivered] { return *delivered; });
+        processor.midiCCLearnManager.forgetAll();   // the map file is shared between tests
+        processor.midiCCLearnManager.learnTarget.store (nullptr);
     }
+
+    DrelinAudioProcessor processor;
+    juce::Font font { 9.0f };
+};
+
+bool menuOpen() { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }
+
+/** A dismissed menu's result is posted as it closes: runs the loop until a message posted after it. */
+bool deliverMenuResult()
+{
+    auto delivered = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+    return test::pumpUntil ([delivered] { return *delivered; });
+}
 }
 
 TEST_P (RightClickOnASlider, OpensTheLearnMenuAndLeavesTheValueAlone)
@@ -87,19 +90,18 @@ TEST_P (RightClickOnASlider, OpensTheLearnMenuAndLeavesTheValueAlone)
     ASSERT_NE (parameter, nullptr);
     parameter->setValueNotifyingHost (0.5f);
     juce::AudioProcessorValueTreeState::SliderAttachment sliderAttachment (processor.apvts, c.parameterID, slider);
-    auto learn = std::make_unique<MidiCCLearnAttachment> (processor.midiCCLearnManager, processor.apvts,
-                                                          c.parameterID, &slider, &window.root);
+    auto learn = std::make_unique<MidiCCLearnAttachment> (processor.midiCCLearnManager, processor.apvts, c.parameterID,
+                                                          &slider, &window.root);
     HostRecord host;
     parameter->addListener (&host);
 
     // A drag across most of the slider, rightwards and upwards.
-    const auto at = [&] (float acrossSlider, float upwards)
-    {
-        return window.root.getLocalPoint (&slider, juce::Point<float> (acrossSlider * (float) slider.getWidth(),
-                                                                       c.pressHeight * (float) slider.getHeight() - upwards));
+    const auto at = [&] (float acrossSlider, float upwards) {
+        return window.root.getLocalPoint (&slider,
+                                          juce::Point<float> (acrossSlider * (float) slider.getWidth(),
+                                                              c.pressHeight * (float) slider.getHeight() - upwards));
     };
-    const auto drag = [&] (juce::ModifierKeys button)
-    {
+    const auto drag = [&] (juce::ModifierKeys button) {
         window.mouse (at (0.1f, 0.0f), button);
         window.mouse (at (0.5f, 10.0f), button);
         window.mouse (at (0.9f, 20.0f), button);
@@ -115,8 +117,7 @@ TEST_P (RightClickOnASlider, OpensTheLearnMenuAndLeavesTheValueAlone)
     parameter->setValueNotifyingHost (0.5f);
     host.valueChanges = host.gestures = 0;
     const auto valueBefore = slider.getValue();
-    const auto expectUntouched = [&] (const char* when)
-    {
+    const auto expectUntouched = [&] (const char* when) {
         SCOPED_TRACE (when);
         EXPECT_EQ (slider.getValue(), valueBefore);
         EXPECT_FLOAT_EQ (parameter->getValue(), 0.5f);
@@ -140,25 +141,48 @@ TEST_P (RightClickOnASlider, OpensTheLearnMenuAndLeavesTheValueAlone)
     parameter->removeListener (&host);
 }
 
-INSTANTIATE_TEST_SUITE_P (LearnableSliders, RightClickOnASlider, ::testing::Values (
-    SliderCase { "Knob", "qafilter1", { 20, 20, 60, 60 }, 0.5f,
-                 [] (juce::Font&) -> std::unique_ptr<juce::Component>
-                 {
-                     auto knob = std::make_unique<SliderKnob>();
-                     knob->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-                     return knob;
-                 },
-                 itself },
-    SliderCase { "Blend", "wr1", { 20, 20, 160, 32 }, 0.5f,
-                 [] (juce::Font&) -> std::unique_ptr<juce::Component> { return std::make_unique<SliderBlend2> (""); },
-                 innerSlider<SliderBlend2> },
-    SliderCase { "HorizontalSlider", "oscfix", { 20, 20, 160, 32 }, 0.5f,
-                 [] (juce::Font&) -> std::unique_ptr<juce::Component> { return std::make_unique<CustomHorizontalSlider> ("Beating"); },
-                 innerSlider<CustomHorizontalSlider> },
-    SliderCase { "NoiseEnvelope", "se1", { 20, 20, 160, 60 }, 0.8f,   // below the slider's text box
-                 [] (juce::Font& font) -> std::unique_ptr<juce::Component> { return std::make_unique<SliderAHD> ("noise env", font); },
-                 innerSlider<SliderAHD> },
-    SliderCase { "Panel", "sf1", { 20, 20, 160, 24 }, 0.5f,
-                 [] (juce::Font&) -> std::unique_ptr<juce::Component> { return std::make_unique<SliderPanel>(); },
-                 itself }),
+INSTANTIATE_TEST_SUITE_P (
+    LearnableSliders, RightClickOnASlider,
+    ::testing::Values (SliderCase { "Knob",
+                                    "qafilter1",
+                                    { 20, 20, 60, 60 },
+                                    0.5f,
+                                    [] (juce::Font&) -> std::unique_ptr<juce::Component> {
+                                        auto knob = std::make_unique<SliderKnob>();
+                                        knob->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+                                        return knob;
+                                    },
+                                    itself },
+                       SliderCase { "Blend",
+                                    "wr1",
+                                    { 20, 20, 160, 32 },
+                                    0.5f,
+                                    [] (juce::Font&) -> std::unique_ptr<juce::Component> {
+                                        return std::make_unique<SliderBlend2> ("");
+                                    },
+                                    innerSlider<SliderBlend2> },
+                       SliderCase { "HorizontalSlider",
+                                    "oscfix",
+                                    { 20, 20, 160, 32 },
+                                    0.5f,
+                                    [] (juce::Font&) -> std::unique_ptr<juce::Component> {
+                                        return std::make_unique<CustomHorizontalSlider> ("Beating");
+                                    },
+                                    innerSlider<CustomHorizontalSlider> },
+                       SliderCase { "NoiseEnvelope",
+                                    "se1",
+                                    { 20, 20, 160, 60 },
+                                    0.8f,   // below the slider's text box
+                                    [] (juce::Font& font) -> std::unique_ptr<juce::Component> {
+                                        return std::make_unique<SliderAHD> ("noise env", font);
+                                    },
+                                    innerSlider<SliderAHD> },
+                       SliderCase { "Panel",
+                                    "sf1",
+                                    { 20, 20, 160, 24 },
+                                    0.5f,
+                                    [] (juce::Font&) -> std::unique_ptr<juce::Component> {
+                                        return std::make_unique<SliderPanel>();
+                                    },
+                                    itself }),
     [] (const ::testing::TestParamInfo<SliderCase>& row) { return std::string (row.param.name); });

@@ -10,44 +10,44 @@ using tarvelo::SliderAHD;
 
 namespace
 {
-    struct NoiseEnvelope : ::testing::Test
+struct NoiseEnvelope : ::testing::Test
+{
+    NoiseEnvelope()
     {
-        NoiseEnvelope()
+        control.setLookAndFeel (&lf);
+        control.setSize (160, 60);
+    }
+
+    ~NoiseEnvelope() override { control.setLookAndFeel (nullptr); }
+
+    juce::Label* textBox()
+    {
+        for (auto* child : control.slider.getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                return label;
+        return nullptr;
+    }
+
+    /** Pixels of the shape's fill colours in a painting of the control. */
+    std::array<int, 3> shapePixels()
+    {
+        test::Canvas canvas (160, 60);
+        control.paint (canvas.g);
+        int line = 0;   // the green "no env" line along the top edge
+        for (int x = 0; x < 160; ++x)
         {
-            control.setLookAndFeel (&lf);
-            control.setSize (160, 60);
+            const auto c = canvas.at (x, 0);
+            line += (c.getAlpha() > 40 && c.getGreen() > c.getRed() + 40) ? 1 : 0;
         }
+        return { canvas.count (juce::Colour (0xbbaaaaff), 12), canvas.count (juce::Colour (0xbbffaaaa), 12), line };
+    }
 
-        ~NoiseEnvelope() override { control.setLookAndFeel (nullptr); }
-
-        juce::Label* textBox()
-        {
-            for (auto* child : control.slider.getChildren())
-                if (auto* label = dynamic_cast<juce::Label*> (child))
-                    return label;
-            return nullptr;
-        }
-
-        /** Pixels of the shape's fill colours in a painting of the control. */
-        std::array<int, 3> shapePixels()
-        {
-            test::Canvas canvas (160, 60);
-            control.paint (canvas.g);
-            int line = 0;   // the green "no env" line along the top edge
-            for (int x = 0; x < 160; ++x)
-            {
-                const auto c = canvas.at (x, 0);
-                line += (c.getAlpha() > 40 && c.getGreen() > c.getRed() + 40) ? 1 : 0;
-            }
-            return { canvas.count (juce::Colour (0xbbaaaaff), 12), canvas.count (juce::Colour (0xbbffaaaa), 12), line };
-        }
-
-        DrelinAudioProcessor processor;
-        tarvelo::MolvexLookAndFeel_V2 lf;
-        juce::Font font { 14.0f };
-        SliderAHD control { "noise env", font };
-        juce::AudioProcessorValueTreeState::SliderAttachment attachment { processor.apvts, "se1", control.slider };
-    };
+    DrelinAudioProcessor processor;
+    tarvelo::MolvexLookAndFeel_V2 lf;
+    juce::Font font { 14.0f };
+    SliderAHD control { "noise env", font };
+    juce::AudioProcessorValueTreeState::SliderAttachment attachment { processor.apvts, "se1", control.slider };
+};
 }
 
 TEST_F (NoiseEnvelope, TextBoxKeepsItsSmallFontAfterEveryLayout)
@@ -92,15 +92,15 @@ TEST_F (NoiseEnvelope, ShapeFollowsTheParameterAndTheResetButtonTheCentre)
     EXPECT_GT (pixels[1], 200);   // decay triangle
 
     control.resetButton.triggerClick();
-    EXPECT_TRUE (test::pumpUntil ([&] { return param->getValue() == param->convertTo0to1 (0.5f) && ! control.resetButton.isVisible(); }));
+    EXPECT_TRUE (test::pumpUntil (
+        [&] { return param->getValue() == param->convertTo0to1 (0.5f) && ! control.resetButton.isVisible(); }));
     EXPECT_DOUBLE_EQ (control.slider.getValue(), 0.5);
 }
 
 TEST_F (NoiseEnvelope, RampsGrowTowardsTheCentreAndTheDeadZoneShowsNoEnvelope)
 {
     // Width of the filled area in the row just under the top of the shape.
-    const auto attackWidth = [&] (double v)
-    {
+    const auto attackWidth = [&] (double v) {
         control.slider.setValue (v, juce::sendNotificationSync);
         test::Canvas canvas (160, 60);
         control.paint (canvas.g);
@@ -118,8 +118,7 @@ TEST_F (NoiseEnvelope, RampsGrowTowardsTheCentreAndTheDeadZoneShowsNoEnvelope)
 
 TEST_F (NoiseEnvelope, DecayTriangleGrowsFromTheCentreToTheFullWidth)
 {
-    const auto decayWidth = [&] (double v)
-    {
+    const auto decayWidth = [&] (double v) {
         control.slider.setValue (v, juce::sendNotificationSync);
         test::Canvas canvas (160, 60);
         control.paint (canvas.g);
@@ -134,5 +133,5 @@ TEST_F (NoiseEnvelope, DecayTriangleGrowsFromTheCentreToTheFullWidth)
     EXPECT_LE (decayWidth (0.505), 6 + 3);   // ends at x0 + 0.0095 w
     EXPECT_LT (decayWidth (0.505), decayWidth (0.75));
     EXPECT_LT (decayWidth (0.75), decayWidth (1.0));
-    EXPECT_GT (decayWidth (1.0), 140);       // reaches x0 + w at the bottom
+    EXPECT_GT (decayWidth (1.0), 140);   // reaches x0 + w at the bottom
 }

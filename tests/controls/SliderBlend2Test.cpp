@@ -10,11 +10,11 @@ using namespace tarvelo;
 
 namespace
 {
-    void paint (juce::Component& c, test::Canvas& canvas)
-    {
-        canvas.image.clear (canvas.image.getBounds());
-        c.paintEntireComponent (canvas.g, false);
-    }
+void paint (juce::Component& c, test::Canvas& canvas)
+{
+    canvas.image.clear (canvas.image.getBounds());
+    c.paintEntireComponent (canvas.g, false);
+}
 }
 
 TEST (SliderBlend2, WeightsAndLevelBarsFollowTheBoundParameter)
@@ -31,9 +31,12 @@ TEST (SliderBlend2, WeightsAndLevelBarsFollowTheBoundParameter)
     const auto topHeight = (int) (0.59f * 60);
     const auto isBar = [] (juce::Colour c) { return c.getGreen() > 150 && c.getRed() < 80; };
 
-    struct Case { float value, left, middle, right; };
-    for (auto c : { Case { 0.0f, 1.0f, 0.0f, 0.0f }, Case { 0.25f, 0.5f, 0.5f, 0.0f },
-                    Case { 0.5f, 0.0f, 1.0f, 0.0f }, Case { 1.0f, 0.0f, 0.0f, 1.0f } })
+    struct Case
+    {
+        float value, left, middle, right;
+    };
+    for (auto c : { Case { 0.0f, 1.0f, 0.0f, 0.0f }, Case { 0.25f, 0.5f, 0.5f, 0.0f }, Case { 0.5f, 0.0f, 1.0f, 0.0f },
+                    Case { 1.0f, 0.0f, 0.0f, 1.0f } })
     {
         SCOPED_TRACE (c.value);
         auto* param = processor.apvts.getParameter ("pl1");
@@ -47,8 +50,7 @@ TEST (SliderBlend2, WeightsAndLevelBarsFollowTheBoundParameter)
         EXPECT_FLOAT_EQ (blend.rightWeight, c.right);
 
         // Bars stand on the diagram's bottom line: left at x 4, middle at the centre, right at the end.
-        const auto columnHeight = [&] (int x)
-        {
+        const auto columnHeight = [&] (int x) {
             int n = 0;
             for (int y = 0; y < topHeight; ++y)
                 n += isBar (canvas.at (x, y)) ? 1 : 0;

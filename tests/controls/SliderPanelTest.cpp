@@ -9,33 +9,34 @@ using tarvelo::SliderPanel;
 
 namespace
 {
-    struct PitchPanel : ::testing::Test
+struct PitchPanel : ::testing::Test
+{
+    PitchPanel()
     {
-        PitchPanel()
-        {
-            parent.setSize (200, 100);
-            parent.addAndMakeVisible (panel);
-            panel.setBounds (20, 10, 80, 20);
-        }
+        parent.setSize (200, 100);
+        parent.addAndMakeVisible (panel);
+        panel.setBounds (20, 10, 80, 20);
+    }
 
-        /** Types text into the field as a user would: click it open, type, Return. */
-        void type (const juce::String& text)
-        {
-            panel.editLabel.showEditor();
-            auto* editor = panel.editLabel.getCurrentTextEditor();
-            ASSERT_NE (editor, nullptr);
-            editor->setText (text);
-            editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-            test::pumpUntil ([this] { return panel.editLabel.getCurrentTextEditor() == nullptr; });   // Return arrives as a message
-        }
+    /** Types text into the field as a user would: click it open, type, Return. */
+    void type (const juce::String& text)
+    {
+        panel.editLabel.showEditor();
+        auto* editor = panel.editLabel.getCurrentTextEditor();
+        ASSERT_NE (editor, nullptr);
+        editor->setText (text);
+        editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        test::pumpUntil (
+            [this] { return panel.editLabel.getCurrentTextEditor() == nullptr; });   // Return arrives as a message
+    }
 
-        float masterPitch() const { return processor.apvts.getRawParameterValue ("masterpitch")->load(); }
+    float masterPitch() const { return processor.apvts.getRawParameterValue ("masterpitch")->load(); }
 
-        DrelinAudioProcessor processor;
-        juce::Component parent;
-        SliderPanel panel;
-        juce::AudioProcessorValueTreeState::SliderAttachment attachment { processor.apvts, "masterpitch", panel };
-    };
+    DrelinAudioProcessor processor;
+    juce::Component parent;
+    SliderPanel panel;
+    juce::AudioProcessorValueTreeState::SliderAttachment attachment { processor.apvts, "masterpitch", panel };
+};
 }
 
 TEST_F (PitchPanel, RightClickOpensARedFieldBelowWithTheValueText)

@@ -6,21 +6,30 @@ using tarvelo::MolvexLookAndFeel_V1;
 
 namespace
 {
-    const juce::uint32 darkTable[10] = { 0xff1a1a1e, 0x55111100, 0xff323244, 0xff111111, 0xffdddddd,
-                                         0xff42a2f2, 0xffffffff, 0xff3b3b89, 0xffffffff, 0xffcccbab };
-    const juce::uint32 lightBase[10] = { 0xffccccee, 0xaaccccff, 0xff2c414c, 0xff222222, 0xff000000,
-                                         0xff9999ee, 0xffffffff, 0xcc9080ff, 0xffffffff, 0xff000000 };
+const juce::uint32 darkTable[10] = { 0xff1a1a1e, 0x55111100, 0xff323244, 0xff111111, 0xffdddddd,
+                                     0xff42a2f2, 0xffffffff, 0xff3b3b89, 0xffffffff, 0xffcccbab };
+const juce::uint32 lightBase[10] = { 0xffccccee, 0xaaccccff, 0xff2c414c, 0xff222222, 0xff000000,
+                                     0xff9999ee, 0xffffffff, 0xcc9080ff, 0xffffffff, 0xff000000 };
 
-    // Colour ids from across the table, each with its own derivation.
-    const int sampledIds[] = { juce::TextButton::buttonColourId, juce::TextButton::buttonOnColourId,
-                               juce::TextButton::textColourOffId, juce::ToggleButton::tickDisabledColourId,
-                               juce::PopupMenu::backgroundColourId, juce::PopupMenu::highlightedBackgroundColourId,
-                               juce::Slider::thumbColourId, juce::Slider::textBoxBackgroundColourId,
-                               juce::TooltipWindow::backgroundColourId, juce::TooltipWindow::textColourId,
-                               juce::Toolbar::buttonMouseOverBackgroundColourId, juce::HyperlinkButton::textColourId,
-                               juce::ResizableWindow::backgroundColourId, juce::AlertWindow::backgroundColourId,
-                               0x1005003 /* keyboard hover overlay */, 0x1005006 /* keyboard shadow */,
-                               0x100f003 /* side panel shadow */, juce::FileBrowserComponent::filenameBoxTextColourId };
+// Colour ids from across the table, each with its own derivation.
+const int sampledIds[] = { juce::TextButton::buttonColourId,
+                           juce::TextButton::buttonOnColourId,
+                           juce::TextButton::textColourOffId,
+                           juce::ToggleButton::tickDisabledColourId,
+                           juce::PopupMenu::backgroundColourId,
+                           juce::PopupMenu::highlightedBackgroundColourId,
+                           juce::Slider::thumbColourId,
+                           juce::Slider::textBoxBackgroundColourId,
+                           juce::TooltipWindow::backgroundColourId,
+                           juce::TooltipWindow::textColourId,
+                           juce::Toolbar::buttonMouseOverBackgroundColourId,
+                           juce::HyperlinkButton::textColourId,
+                           juce::ResizableWindow::backgroundColourId,
+                           juce::AlertWindow::backgroundColourId,
+                           0x1005003 /* keyboard hover overlay */,
+                           0x1005006 /* keyboard shadow */,
+                           0x100f003 /* side panel shadow */,
+                           juce::FileBrowserComponent::filenameBoxTextColourId };
 }
 
 TEST (ThemeScheme, GetColourGivesTheTableAndTransparentOutsideIt)
@@ -86,7 +95,8 @@ TEST (ThemeScheme, AppliedColourIdsFollowTheScheme)
     EXPECT_EQ (f (0x1005004), 0x00b6b600u);
 
     lf.setThemeScheme (MolvexLookAndFeel_V1::makeLightScheme());
-    EXPECT_EQ (f (juce::PopupMenu::backgroundColourId), MolvexLookAndFeel_V1::makeLightScheme().getColour (0).getARGB());
+    EXPECT_EQ (f (juce::PopupMenu::backgroundColourId),
+               MolvexLookAndFeel_V1::makeLightScheme().getColour (0).getARGB());
     EXPECT_EQ (f (juce::Slider::trackColourId), 0xccc8c0ffu);
 }
 

@@ -51,63 +51,61 @@ TEST (ValuePopupProperties, AttachesOnlySlidersCarryingTheFlagsPropertyDepthFirs
         popup.attachToSliders (root);   // twice: the same sliders again
     }
     EXPECT_EQ (popup.entries.size(), 5u);
-    popup.detachFromSliders();          // copes with the slider already gone
+    popup.detachFromSliders();   // copes with the slider already gone
     EXPECT_TRUE (popup.entries.empty());
 }
 
 namespace
 {
-    /** An editor-like window: the processor's knobs bound through attachments, one popup. */
-    struct PopupWindow : ::testing::Test
+/** An editor-like window: the processor's knobs bound through attachments, one popup. */
+struct PopupWindow : ::testing::Test
+{
+    void SetUp() override
     {
-        void SetUp() override
+        SKIP_WITHOUT_WINDOWS();
+        window = std::make_unique<test::TestWindow> (400, 300);
+        auto& root = window->root;
+        root.setLookAndFeel (&lf);
+
+        for (auto* knob : { &dragKnob, &hoverKnob, &bothKnob, &topKnob, &rightKnob })
         {
-            SKIP_WITHOUT_WINDOWS();
-            window = std::make_unique<test::TestWindow> (400, 300);
-            auto& root = window->root;
-            root.setLookAndFeel (&lf);
-
-            for (auto* knob : { &dragKnob, &hoverKnob, &bothKnob, &topKnob, &rightKnob })
-            {
-                knob->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-                root.addAndMakeVisible (*knob);
-            }
-
-            dragKnob.setBounds (150, 150, 40, 40);
-            hoverKnob.setBounds (20, 150, 40, 40);
-            bothKnob.setBounds (250, 150, 40, 40);
-            topKnob.setBounds (150, 0, 40, 30);
-            rightKnob.setBounds (370, 150, 30, 40);
-            setValuePopupDisplay (dragKnob, true, false, 2000);
-            setValuePopupDisplay (hoverKnob, false, true, 120);
-            setValuePopupDisplay (bothKnob, true, true, 120);
-            setValuePopupDisplay (topKnob, false, true, 2000);
-            setValuePopupDisplay (rightKnob, false, true, 2000);
-
-            root.addChildComponent (popup);
-            popup.attachToSliders (root);
-            window->mouse ({ 100, 280 });   // start away from every knob
+            knob->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+            root.addAndMakeVisible (*knob);
         }
 
-        void TearDown() override
-        {
-            if (window != nullptr)
-                window->root.setLookAndFeel (nullptr);
-        }
+        dragKnob.setBounds (150, 150, 40, 40);
+        hoverKnob.setBounds (20, 150, 40, 40);
+        bothKnob.setBounds (250, 150, 40, 40);
+        topKnob.setBounds (150, 0, 40, 30);
+        rightKnob.setBounds (370, 150, 30, 40);
+        setValuePopupDisplay (dragKnob, true, false, 2000);
+        setValuePopupDisplay (hoverKnob, false, true, 120);
+        setValuePopupDisplay (bothKnob, true, true, 120);
+        setValuePopupDisplay (topKnob, false, true, 2000);
+        setValuePopupDisplay (rightKnob, false, true, 2000);
 
-        juce::String textOf (juce::Slider& s) const { return s.getTextFromValue (s.getValue()); }
+        root.addChildComponent (popup);
+        popup.attachToSliders (root);
+        window->mouse ({ 100, 280 });   // start away from every knob
+    }
 
-        DrelinAudioProcessor processor;
-        MolvexLookAndFeel_V2 lf;
-        std::unique_ptr<test::TestWindow> window;
-        SliderKnob dragKnob, hoverKnob, bothKnob, topKnob, rightKnob;
-        juce::AudioProcessorValueTreeState::SliderAttachment a1 { processor.apvts, "nfhertz", dragKnob },
-                                                              a2 { processor.apvts, "volume2", hoverKnob },
-                                                              a3 { processor.apvts, "gliderate", bothKnob },
-                                                              a4 { processor.apvts, "ps1", topKnob },
-                                                              a5 { processor.apvts, "masterpitch", rightKnob };
-        ValuePopup popup;
-    };
+    void TearDown() override
+    {
+        if (window != nullptr)
+            window->root.setLookAndFeel (nullptr);
+    }
+
+    juce::String textOf (juce::Slider& s) const { return s.getTextFromValue (s.getValue()); }
+
+    DrelinAudioProcessor processor;
+    MolvexLookAndFeel_V2 lf;
+    std::unique_ptr<test::TestWindow> window;
+    SliderKnob dragKnob, hoverKnob, bothKnob, topKnob, rightKnob;
+    juce::AudioProcessorValueTreeState::SliderAttachment a1 { processor.apvts, "nfhertz", dragKnob },
+        a2 { processor.apvts, "volume2", hoverKnob }, a3 { processor.apvts, "gliderate", bothKnob },
+        a4 { processor.apvts, "ps1", topKnob }, a5 { processor.apvts, "masterpitch", rightKnob };
+    ValuePopup popup;
+};
 }
 
 TEST_F (PopupWindow, DragShowsTheParameterTextAboveTheKnobAndReleaseAwayHidesIt)
@@ -159,7 +157,8 @@ TEST_F (PopupWindow, ValueChangesWhileHoveringKeepTheBubbleAndRestartItsTimeout)
     // Like turns of the mouse wheel: each change shows the new text and starts the time-out again.
     for (auto db : { -6.0, -3.0, 0.0, 3.0 })
     {
-        processor.apvts.getParameter ("volume2")->setValueNotifyingHost (processor.apvts.getParameter ("volume2")->convertTo0to1 ((float) db));
+        processor.apvts.getParameter ("volume2")->setValueNotifyingHost (
+            processor.apvts.getParameter ("volume2")->convertTo0to1 ((float) db));
         EXPECT_TRUE (popup.isVisible());
         EXPECT_EQ (popup.text, textOf (hoverKnob));
         EXPECT_TRUE (popup.isTimerRunning());

@@ -15,7 +15,8 @@ struct ArpViewRig : public ::testing::Test
     std::unique_ptr<tarvelo::SliderKnob> knobs[numParameters];
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachments[numParameters];
     std::unique_ptr<tarvelo::NameDisplay> names[numParameters];
-    std::unique_ptr<tarvelo::ArpView> view = std::make_unique<tarvelo::ArpView> (knobs, names, attachments, &processor.apvts);
+    std::unique_ptr<tarvelo::ArpView> view = std::make_unique<tarvelo::ArpView> (knobs, names, attachments,
+                                                                                 &processor.apvts);
 
     ~ArpViewRig() override
     {
@@ -24,7 +25,7 @@ struct ArpViewRig : public ::testing::Test
             a.reset();
     }
 };
-} // namespace
+}   // namespace
 
 TEST_F (ArpViewRig, ModeAndVelocityPatternShowTheirNames)
 {
@@ -54,14 +55,20 @@ TEST_F (ArpViewRig, ThreeColumnsWithTheirCaptionsAboveAndTextBoxesBelow)
 {
     view->makeSliders();
     view->setSize (588, 92);   // margin (588 - 252) / 4 = 84
-    struct Case { int row; int x, captionY; bool textBox; };
+    struct Case
+    {
+        int row;
+        int x, captionY;
+        bool textBox;
+    };
     for (auto c : { Case { 43, 84, 4, true }, Case { 44, 252, 4, true }, Case { 45, 420, 4, true },
                     Case { 46, 420, 49, false }, Case { 47, 84, 49, true } })
     {
         SCOPED_TRACE (c.row);
         EXPECT_EQ (names[c.row]->getBounds(), juce::Rectangle<int> (c.x, c.captionY, 84, 14));
         EXPECT_EQ (knobs[c.row]->getBounds(), juce::Rectangle<int> (c.x, c.captionY + 14, 84, 27));
-        EXPECT_EQ (knobs[c.row]->getTextBoxPosition(), c.textBox ? juce::Slider::TextBoxBelow : juce::Slider::NoTextBox);
+        EXPECT_EQ (knobs[c.row]->getTextBoxPosition(),
+                   c.textBox ? juce::Slider::TextBoxBelow : juce::Slider::NoTextBox);
         EXPECT_FALSE (knobs[c.row]->isTextBoxEditable());
     }
 }

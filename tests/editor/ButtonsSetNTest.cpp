@@ -39,7 +39,7 @@ struct Row : public ::testing::Test
         return -1;
     }
 };
-} // namespace
+}   // namespace
 
 TEST_F (Row, ButtonsFollowTheParameterOneMessageLater)
 {
@@ -50,7 +50,11 @@ TEST_F (Row, ButtonsFollowTheParameterOneMessageLater)
     deliver();
     changes.clear();
 
-    struct Case { float value; int lit; };
+    struct Case
+    {
+        float value;
+        int lit;
+    };
     for (auto c : { Case { 1.0f, 1 }, Case { 1.6f, 2 }, Case { 0.4f, 0 }, Case { 5.0f, 0 } })   // 5: none of these
     {
         SCOPED_TRACE (c.value);

@@ -11,7 +11,8 @@ namespace
 const juce::ModifierKeys gesture { juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier
                                    | juce::ModifierKeys::leftButtonModifier };
 
-struct TooltipPanel : juce::Component, juce::SettableTooltipClient {};
+struct TooltipPanel : juce::Component, juce::SettableTooltipClient
+{};
 
 /** A window with the listener on it as the editor attaches it: for the window and everything in it. */
 struct CopyAndTranslate : ::testing::Test
@@ -83,7 +84,7 @@ struct CopyAndTranslate : ::testing::Test
     tarvelo::IgnoresTooltipCopyClick<juce::TextButton> silent;   // no tooltip: no box takes the drag and release
     int clicks = 0;
 };
-} // namespace
+}   // namespace
 
 TEST_F (CopyAndTranslate, CopiesTheTooltipAndOpensTheTranslatorWithItOnOk)
 {

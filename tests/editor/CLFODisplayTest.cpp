@@ -10,32 +10,32 @@ using namespace ParameterRow;
 
 namespace
 {
-    /** A display of width w on the processor's tree with lfowave and lfoslewrate at these values. */
-    struct Preview
+/** A display of width w on the processor's tree with lfowave and lfoslewrate at these values. */
+struct Preview
+{
+    Preview (float lfowave, float lfoslewrate, int w = 96)
     {
-        Preview (float lfowave, float lfoslewrate, int w = 96)
-        {
-            test::parameterOfRow (processor, lfowave_row).setValueNotifyingHost (
-                test::parameterOfRow (processor, lfowave_row).convertTo0to1 (lfowave));
-            test::setNormalised (processor, lfoslewrate_row, lfoslewrate);
-            display.setSize (w, 28);
-            display.attachToParameters (processor.apvts);
-        }
+        test::parameterOfRow (processor, lfowave_row)
+            .setValueNotifyingHost (test::parameterOfRow (processor, lfowave_row).convertTo0to1 (lfowave));
+        test::setNormalised (processor, lfoslewrate_row, lfoslewrate);
+        display.setSize (w, 28);
+        display.attachToParameters (processor.apvts);
+    }
 
-        float largestStep() const
-        {
-            float largest = 0.0f;
-            for (size_t i = 1; i < display.points.size(); ++i)
-                largest = std::max (largest, std::abs (display.points[i] - display.points[i - 1]));
-            return largest;
-        }
+    float largestStep() const
+    {
+        float largest = 0.0f;
+        for (size_t i = 1; i < display.points.size(); ++i)
+            largest = std::max (largest, std::abs (display.points[i] - display.points[i - 1]));
+        return largest;
+    }
 
-        static constexpr int lfowave_row = lfowave, lfoslewrate_row = lfoslewrate;
-        DrelinAudioProcessor processor;
-        tarvelo::CLFODisplay display;
-    };
+    static constexpr int lfowave_row = lfowave, lfoslewrate_row = lfoslewrate;
+    DrelinAudioProcessor processor;
+    tarvelo::CLFODisplay display;
+};
 
-    constexpr int pointsPerCycle = 128;
+constexpr int pointsPerCycle = 128;
 }
 
 TEST (CLFODisplay, NinetySixPixelsShowThreeCyclesOfAHundredAndTwentyEightPoints)
@@ -59,7 +59,7 @@ TEST (CLFODisplay, OnlyTheSteppedShapesAreSlewedAndTheSlopeSetsHowMuch)
     EXPECT_NEAR (sine.largestStep(), sineStep, 1.0e-3f);   // more than the slope allows: not slewed
     EXPECT_GT (sineStep, slewStep (1.0f));
 
-    Preview steep (0.75f, 1.0f), sharp (0.75f, 0.0f);       // square
+    Preview steep (0.75f, 1.0f), sharp (0.75f, 0.0f);   // square
     EXPECT_LE (steep.largestStep(), slewStep (1.0f) + 1.0e-5f);
     EXPECT_GT (*std::max_element (steep.display.points.begin(), steep.display.points.end()), 0.99f);
     EXPECT_GT (sharp.largestStep(), 0.5f);

@@ -13,10 +13,13 @@ TEST (CZView, SixSlidersInThreeColumnsBoundToTheirRows)
     view.setBounds (402, 18, 296, 56);
     ASSERT_EQ (view.sliders.size(), 6);
 
-    const struct { int row; juce::Rectangle<int> bounds; } expected[] = {
-        { modstap, { 0, 0, 98, 28 } },    { env2st, { 0, 28, 98, 28 } },
-        { mixmodap, { 98, 0, 98, 28 } },  { mixratioap, { 98, 28, 98, 28 } },
-        { msphaseap, { 196, 0, 98, 28 } }, { mixdecay, { 196, 28, 98, 28 } },
+    const struct
+    {
+        int row;
+        juce::Rectangle<int> bounds;
+    } expected[] = {
+        { modstap, { 0, 0, 98, 28 } },      { env2st, { 0, 28, 98, 28 } },     { mixmodap, { 98, 0, 98, 28 } },
+        { mixratioap, { 98, 28, 98, 28 } }, { msphaseap, { 196, 0, 98, 28 } }, { mixdecay, { 196, 28, 98, 28 } },
     };
     for (int i = 0; i < 6; ++i)
     {
@@ -30,7 +33,8 @@ TEST (CZView, SixSlidersInThreeColumnsBoundToTheirRows)
 
         auto& parameter = test::parameterOfRow (processor, row);
         parameter.setValueNotifyingHost (0.8f);
-        EXPECT_NEAR (s->slider.getValue(), parameter.convertFrom0to1 (0.8f), 0.02 * (parameterTable[row].max - parameterTable[row].min));
+        EXPECT_NEAR (s->slider.getValue(), parameter.convertFrom0to1 (0.8f),
+                     0.02 * (parameterTable[row].max - parameterTable[row].min));
 
         // A double-click returns it to the table's default.
         s->slider.mouseDoubleClick (test::mouseAt (s->slider, { 10.0f, 10.0f }, test::leftButton));

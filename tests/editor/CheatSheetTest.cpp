@@ -13,13 +13,17 @@ using cheatsheet::Outcome;
 /** A stand-in guide of the given edition. */
 juce::MemoryBlock guide (int edition, const char* body = "pages")
 {
-    const auto text = juce::String ("%PDF-1.4 ") + body + " /Keywords (BrivaneCheatSheetEdition " + juce::String (edition) + ")";
+    const auto text = juce::String ("%PDF-1.4 ") + body + " /Keywords (BrivaneCheatSheetEdition "
+                      + juce::String (edition) + ")";
     return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
 struct DataFolder : ::testing::Test
 {
-    cheatsheet::Result install (const juce::MemoryBlock& pdf) { return cheatsheet::install (folder, pdf.getData(), pdf.getSize()); }
+    cheatsheet::Result install (const juce::MemoryBlock& pdf)
+    {
+        return cheatsheet::install (folder, pdf.getData(), pdf.getSize());
+    }
 
     juce::MemoryBlock installed() const
     {
@@ -33,7 +37,7 @@ struct DataFolder : ::testing::Test
     test::TempFolder temp;
     const juce::File folder = temp.folder.getChildFile ("Tarvelo Data");   // not there yet
 };
-} // namespace
+}   // namespace
 
 TEST (CheatSheet, TheEmbeddedGuideIsAPdfOfItsOwnEdition)
 {
@@ -51,7 +55,8 @@ TEST_F (DataFolder, AMissingGuideIsWrittenAndThenLeftAlone)
     const auto result = cheatsheet::installEmbedded (folder);
     EXPECT_EQ (result.outcome, Outcome::written);
     EXPECT_EQ (result.file, target());
-    EXPECT_TRUE (installed().matches (BinaryData::Tarvelo_Brivane_Synth_pdf, (size_t) BinaryData::Tarvelo_Brivane_Synth_pdfSize));
+    EXPECT_TRUE (installed().matches (BinaryData::Tarvelo_Brivane_Synth_pdf,
+                                      (size_t) BinaryData::Tarvelo_Brivane_Synth_pdfSize));
 
     const auto written = target().getLastModificationTime();
     EXPECT_EQ (cheatsheet::installEmbedded (folder).outcome, Outcome::upToDate);
@@ -61,11 +66,11 @@ TEST_F (DataFolder, AMissingGuideIsWrittenAndThenLeftAlone)
 TEST_F (DataFolder, OursIsUpdatedButNeverDowngradedAndTheUsersIsKept)
 {
     ASSERT_EQ (install (guide (1)).outcome, Outcome::written);
-    EXPECT_EQ (install (guide (2)).outcome, Outcome::written);                       // a later edition replaces ours
+    EXPECT_EQ (install (guide (2)).outcome, Outcome::written);   // a later edition replaces ours
     EXPECT_EQ (installed(), guide (2));
-    EXPECT_EQ (install (guide (1)).outcome, Outcome::upToDate);                      // an older program keeps the newer
+    EXPECT_EQ (install (guide (1)).outcome, Outcome::upToDate);   // an older program keeps the newer
     EXPECT_EQ (installed(), guide (2));
-    EXPECT_EQ (install (guide (2, "rebuilt pages")).outcome, Outcome::written);      // same edition, other bytes: ours
+    EXPECT_EQ (install (guide (2, "rebuilt pages")).outcome, Outcome::written);   // same edition, other bytes: ours
     EXPECT_EQ (installed(), guide (2, "rebuilt pages"));
 
     // The user changed it: kept, whatever edition comes.
@@ -86,7 +91,8 @@ TEST_F (DataFolder, AFileThatWasNeverOursIsKept)
     EXPECT_EQ (installed(), theirs);
 
     // Its record says it is ours, but the file isn't the one recorded: still kept.
-    ASSERT_TRUE (folder.getChildFile (".Tarvelo_Brivane_Synth.pdf.installed").replaceWithText ("edition 1\nsize 23\nfnv1a64 0\n"));
+    ASSERT_TRUE (folder.getChildFile (".Tarvelo_Brivane_Synth.pdf.installed")
+                     .replaceWithText ("edition 1\nsize 23\nfnv1a64 0\n"));
     EXPECT_EQ (install (guide (5)).outcome, Outcome::keptUsersFile);
     EXPECT_EQ (installed(), theirs);
 

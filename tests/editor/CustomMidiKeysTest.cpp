@@ -42,7 +42,7 @@ const juce::Colour background (0xfff2f2f2);
 const juce::Colour whiteKey = background.overlaidWith (juce::Colour (0x66000000));   // the separator colour fills it
 const juce::Colour blackKey (0xff242424);
 const juce::Colour shade (CustomMidiKeys::shadeColour), mark (CustomMidiKeys::markColour);
-} // namespace
+}   // namespace
 
 TEST (CustomMidiKeys, MarkedKeyChangesOnlyForANewNoteInsideTheRange)
 {
@@ -63,14 +63,18 @@ TEST (CustomMidiKeys, ShadesTheOuterKeysMarksOneAndFillsPressedKeys)
     k.state.noteOn (1, 61, 1.0f);   // black
     const auto image = k.paint();
 
-    struct Case { int note; juce::Colour expected; };
+    struct Case
+    {
+        int note;
+        juce::Colour expected;
+    };
     const Case cases[] = {
         { 24, whiteKey.overlaidWith (shade) },
         { 35, whiteKey.overlaidWith (shade) },
-        { 37, blackKey },                                   // inside the range, not shaded
+        { 37, blackKey },   // inside the range, not shaded
         { 64, whiteKey },
-        { 60, juce::Colour (0xff6242df) },                  // pressed white: the pressed colour itself
-        { 61, juce::Colour (0xff6242df).darker (0.4f) },    // pressed black: darker
+        { 60, juce::Colour (0xff6242df) },   // pressed white: the pressed colour itself
+        { 61, juce::Colour (0xff6242df).darker (0.4f) },   // pressed black: darker
         { 95, whiteKey },
         { 96, whiteKey.overlaidWith (shade).overlaidWith (mark) },
         { 99, blackKey.overlaidWith (shade).overlaidWith (shade) },   // its own and a white neighbour's
@@ -80,7 +84,8 @@ TEST (CustomMidiKeys, ShadesTheOuterKeysMarksOneAndFillsPressedKeys)
     {
         const auto p = k.inside (c.note);
         const auto actual = image.getPixelAt (p.x, p.y);
-        EXPECT_TRUE (test::Canvas::near (actual, c.expected, 3)) << c.note << ": " << actual.toString() << " not " << c.expected.toString();
+        EXPECT_TRUE (test::Canvas::near (actual, c.expected, 3))
+            << c.note << ": " << actual.toString() << " not " << c.expected.toString();
     }
 
     // A pressed key is inset: its outline sits inside the key's edge.

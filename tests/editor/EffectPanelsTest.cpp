@@ -11,102 +11,113 @@ using namespace ParameterRow;
 
 namespace
 {
-    enum class Way { click, hostAutomation, automationOffTheMessageThread, stateLoad };
+enum class Way
+{
+    click,
+    hostAutomation,
+    automationOffTheMessageThread,
+    stateLoad
+};
 
-    juce::Button* buttonFor (test::StripFixture& f, int row)
+juce::Button* buttonFor (test::StripFixture& f, int row)
+{
+    auto& s = *f.strip;
+    switch (row)
     {
-        auto& s = *f.strip;
-        switch (row)
+        case eqon: return &s.eqPanel.eqSwitch;
+        case nfon: return &s.eqPanel.nfToggle;
+        case hson: return &s.eqPanel.hsToggle;
+        case ampli: return &s.ampPanel.ampSwitch;
+        case fxon: return &s.fxPanel.fxSwitch;
+        default: return nullptr;
+    }
+}
+
+void setSwitch (test::StripFixture& f, Way way, int row, bool on)
+{
+    auto& parameter = test::parameterOfRow (f.processor, row);
+    const auto value = on ? 1.0f : 0.0f;
+    switch (way)
+    {
+        case Way::click:
+            if ((parameter.getValue() >= 0.5f) != on)
+            {
+                auto* button = buttonFor (f, row);
+                button->triggerClick();   // posted, as the framework delivers a click
+                test::pumpUntil ([&] { return (parameter.getValue() >= 0.5f) == on; });
+            }
+            break;
+        case Way::hostAutomation: parameter.setValueNotifyingHost (value); break;
+        case Way::automationOffTheMessageThread:
         {
-            case eqon: return &s.eqPanel.eqSwitch;
-            case nfon: return &s.eqPanel.nfToggle;
-            case hson: return &s.eqPanel.hsToggle;
-            case ampli: return &s.ampPanel.ampSwitch;
-            case fxon: return &s.fxPanel.fxSwitch;
-            default: return nullptr;
+            std::thread host ([&] { parameter.setValueNotifyingHost (value); });
+            host.join();
+            test::pumpUntil ([&] { return buttonFor (f, row)->getToggleState() == on; });
+            break;
+        }
+        case Way::stateLoad:
+        {
+            auto state = f.processor.apvts.copyState();
+            state.getChildWithProperty ("id", parameterTable[row].id).setProperty ("value", value, nullptr);
+            f.processor.apvts.replaceState (state);
+            test::pumpUntil ([&] { return buttonFor (f, row)->getToggleState() == on; });
+            break;
         }
     }
+    ASSERT_EQ (buttonFor (f, row)->getToggleState(), on) << parameterTable[row].id;
+}
 
-    void setSwitch (test::StripFixture& f, Way way, int row, bool on)
-    {
-        auto& parameter = test::parameterOfRow (f.processor, row);
-        const auto value = on ? 1.0f : 0.0f;
-        switch (way)
-        {
-            case Way::click:
-                if ((parameter.getValue() >= 0.5f) != on)
-                {
-                    auto* button = buttonFor (f, row);
-                    button->triggerClick(); // posted, as the framework delivers a click
-                    test::pumpUntil ([&] { return (parameter.getValue() >= 0.5f) == on; });
-                }
-                break;
-            case Way::hostAutomation:
-                parameter.setValueNotifyingHost (value);
-                break;
-            case Way::automationOffTheMessageThread:
-            {
-                std::thread host ([&] { parameter.setValueNotifyingHost (value); });
-                host.join();
-                test::pumpUntil ([&] { return buttonFor (f, row)->getToggleState() == on; });
-                break;
-            }
-            case Way::stateLoad:
-            {
-                auto state = f.processor.apvts.copyState();
-                state.getChildWithProperty ("id", parameterTable[row].id).setProperty ("value", value, nullptr);
-                f.processor.apvts.replaceState (state);
-                test::pumpUntil ([&] { return buttonFor (f, row)->getToggleState() == on; });
-                break;
-            }
-        }
-        ASSERT_EQ (buttonFor (f, row)->getToggleState(), on) << parameterTable[row].id;
-    }
+struct Step
+{
+    int row;
+    bool on;
+};
 
-    struct Step
-    {
-        int row;
-        bool on;
-    };
+struct Scenario
+{
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<int> enabled, disabled;   // rows of knobs; 68 and 71 stand for the two "ON" toggles, 83 for "T"
+};
 
-    struct Scenario
-    {
-        const char* name;
-        std::vector<Step> steps;
-        std::vector<int> enabled, disabled;   // rows of knobs; 68 and 71 stand for the two "ON" toggles, 83 for "T"
-    };
+bool isEnabled (test::StripFixture& f, int row)
+{
+    if (row == nfon)
+        return f.strip->eqPanel.nfToggle.isEnabled();
+    if (row == hson)
+        return f.strip->eqPanel.hsToggle.isEnabled();
+    if (row == fxsync)
+        return f.strip->fxPanel.syncToggle.isEnabled();
+    return f.knob (row).isEnabled();
+}
 
-    bool isEnabled (test::StripFixture& f, int row)
-    {
-        if (row == nfon)
-            return f.strip->eqPanel.nfToggle.isEnabled();
-        if (row == hson)
-            return f.strip->eqPanel.hsToggle.isEnabled();
-        if (row == fxsync)
-            return f.strip->fxPanel.syncToggle.isEnabled();
-        return f.knob (row).isEnabled();
-    }
+const std::vector<Scenario> scenarios {
+    { "equaliserOff",
+      { { nfon, true }, { hson, true }, { eqon, false } },
+      {},
+      { nfhertz, hshertz, hsq, hphertz, lphertz, sweeprate, sweeptrgt1, sweeptrgt2, nfon, hson } },
+    { "equaliserOnWithTheNotchOnly",
+      { { nfon, true }, { hson, false }, { eqon, false }, { eqon, true } },
+      { nfhertz, sweeptrgt1, hphertz, lphertz, sweeprate, nfon, hson },
+      { hshertz, hsq, sweeptrgt2 } },
+    { "shelfOnNotchOff",
+      { { eqon, true }, { nfon, true }, { hson, false }, { hson, true }, { nfon, false } },
+      { hshertz, hsq, sweeptrgt2, hphertz, lphertz, sweeprate },
+      { nfhertz, sweeptrgt1 } },
+    { "ampOffThenOn", { { ampli, false } }, {}, { ampliPunch, ampliWet } },
+    { "ampOn", { { ampli, false }, { ampli, true } }, { ampliPunch, ampliWet }, {} },
+    { "chorusOff", { { fxon, true }, { fxon, false } }, {}, { delay, regen, mod, shimmer, mix, fxsync } },
+    { "chorusOn", { { fxon, false }, { fxon, true } }, { delay, regen, mod, shimmer, mix, fxsync }, {} },
+};
 
-    const std::vector<Scenario> scenarios {
-        { "equaliserOff", { { nfon, true }, { hson, true }, { eqon, false } },
-          {}, { nfhertz, hshertz, hsq, hphertz, lphertz, sweeprate, sweeptrgt1, sweeptrgt2, nfon, hson } },
-        { "equaliserOnWithTheNotchOnly", { { nfon, true }, { hson, false }, { eqon, false }, { eqon, true } },
-          { nfhertz, sweeptrgt1, hphertz, lphertz, sweeprate, nfon, hson }, { hshertz, hsq, sweeptrgt2 } },
-        { "shelfOnNotchOff", { { eqon, true }, { nfon, true }, { hson, false }, { hson, true }, { nfon, false } },
-          { hshertz, hsq, sweeptrgt2, hphertz, lphertz, sweeprate }, { nfhertz, sweeptrgt1 } },
-        { "ampOffThenOn", { { ampli, false } }, {}, { ampliPunch, ampliWet } },
-        { "ampOn", { { ampli, false }, { ampli, true } }, { ampliPunch, ampliWet }, {} },
-        { "chorusOff", { { fxon, true }, { fxon, false } }, {}, { delay, regen, mod, shimmer, mix, fxsync } },
-        { "chorusOn", { { fxon, false }, { fxon, true } }, { delay, regen, mod, shimmer, mix, fxsync }, {} },
-    };
+std::string wayName (Way way)
+{
+    const char* names[] = { "click", "hostAutomation", "automationOffTheMessageThread", "stateLoad" };
+    return names[(int) way];
+}
 
-    std::string wayName (Way way)
-    {
-        const char* names[] = { "click", "hostAutomation", "automationOffTheMessageThread", "stateLoad" };
-        return names[(int) way];
-    }
-
-    class SwitchedKnobs : public ::testing::TestWithParam<Way> {};
+class SwitchedKnobs : public ::testing::TestWithParam<Way>
+{};
 }
 
 TEST_P (SwitchedKnobs, FollowTheirSwitchesWhateverChangesThem)
@@ -126,7 +137,8 @@ TEST_P (SwitchedKnobs, FollowTheirSwitchesWhateverChangesThem)
 }
 
 INSTANTIATE_TEST_SUITE_P (EffectPanels, SwitchedKnobs,
-                          ::testing::Values (Way::click, Way::hostAutomation, Way::automationOffTheMessageThread, Way::stateLoad),
+                          ::testing::Values (Way::click, Way::hostAutomation, Way::automationOffTheMessageThread,
+                                             Way::stateLoad),
                           [] (const auto& testInfo) { return wayName (testInfo.param); });
 
 TEST (EffectPanels, TheStripBuildsThemWithTheSwitchesAsTheyStand)

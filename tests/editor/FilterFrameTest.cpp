@@ -15,7 +15,7 @@ TEST (FilterFrame, ATrapezoidInTheSchemesWindowColour)
 
         const auto colour = lf.currentScheme.getColour (0);
         EXPECT_EQ (image.getPixelAt (49, 42), colour);
-        EXPECT_EQ (image.getPixelAt (1, 82), colour);    // the bottom is as wide as the frame
+        EXPECT_EQ (image.getPixelAt (1, 82), colour);   // the bottom is as wide as the frame
         EXPECT_EQ (image.getPixelAt (96, 82), colour);
         EXPECT_EQ (image.getPixelAt (4, 1).getAlpha(), 0);   // the top is 18 pixels shorter at each end
         EXPECT_EQ (image.getPixelAt (93, 1).getAlpha(), 0);

@@ -38,7 +38,7 @@ struct Flow
     std::unique_ptr<tarvelo::FlowView> button = std::make_unique<tarvelo::FlowView> ("View Flow");
 };
 
-} // namespace
+}   // namespace
 
 TEST (FlowView, TheCallOutShowsThePictureInvertedInTheLightTheme)
 {
@@ -63,7 +63,8 @@ TEST (FlowView, TheCallOutShowsThePictureInvertedInTheLightTheme)
         const auto& shown = content->getImage();
         const juce::Point<int> probe { picture.getWidth() / 2, picture.getHeight() / 2 };
         const auto original = picture.getPixelAt (probe.x, probe.y);
-        const auto inverted = juce::Colour ((juce::uint8) (255 - original.getRed()), (juce::uint8) (255 - original.getGreen()),
+        const auto inverted = juce::Colour ((juce::uint8) (255 - original.getRed()),
+                                            (juce::uint8) (255 - original.getGreen()),
                                             (juce::uint8) (255 - original.getBlue()), original.getAlpha());
         EXPECT_TRUE (test::Canvas::near (shown.getPixelAt (probe.x, probe.y), dark ? original : inverted, 2));
 

@@ -8,16 +8,16 @@
 
 namespace
 {
-    const juce::String notConnected = " MTS-ESP Not Connected";
-    const juce::String standInStatus = "File: Stand-in quarter tones\nRoot on file: D3 (62), Map starts at: C3\n"
-                                       " Root can be transposed using the slider";
+const juce::String notConnected = " MTS-ESP Not Connected";
+const juce::String standInStatus = "File: Stand-in quarter tones\nRoot on file: D3 (62), Map starts at: C3\n"
+                                   " Root can be transposed using the slider";
 
-    /** The stand-in library first, so the processor's client binds it. */
-    struct TuningFixture
-    {
-        test::StandInTuning library;
-        DrelinAudioProcessor processor;
-    };
+/** The stand-in library first, so the processor's client binds it. */
+struct TuningFixture
+{
+    test::StandInTuning library;
+    DrelinAudioProcessor processor;
+};
 }
 
 TEST (GUIForScaleMicrotuner_MTS, SaysWhetherAMasterIsConnectedAndWhatItServes)
@@ -38,9 +38,23 @@ TEST (GUIForScaleMicrotuner_MTS, WithoutAClientTheLabelIsEmpty)
     f.library.setMaster (true);
     MTSClient* noClient = nullptr;
     auto& s = f.processor.services;
-    ProcessorServices services { s.audioProcessor, s.apvts, s.undoManager, s.presetManager, s.brain, s.filterTreeState,
-                                 s.dataFolder, s.keyboardState, s.midiCCLearnManager, s.internalBpm, s.displayBpm,
-                                 s.hostSynced, s.lfoValue, s.modEnvelopeValue, s.meterLevel, noClient, s.scaleRoot,
+    ProcessorServices services { s.audioProcessor,
+                                 s.apvts,
+                                 s.undoManager,
+                                 s.presetManager,
+                                 s.brain,
+                                 s.filterTreeState,
+                                 s.dataFolder,
+                                 s.keyboardState,
+                                 s.midiCCLearnManager,
+                                 s.internalBpm,
+                                 s.displayBpm,
+                                 s.hostSynced,
+                                 s.lfoValue,
+                                 s.modEnvelopeValue,
+                                 s.meterLevel,
+                                 noClient,
+                                 s.scaleRoot,
                                  s.editorClosingMessageBox };
     tarvelo::GUIForScaleMicrotuner_MTS panel (services);
     EXPECT_TRUE (panel.statusLabel.getText().isEmpty());
@@ -75,8 +89,8 @@ TEST (GUIForScaleMicrotuner_MTS, AHiddenPanelLooksAgainWhenShown)
 
 TEST (GUIForScaleMicrotuner_MTS, NoteNamesCountMiddleCAsOctaveThree)
 {
-    const std::pair<int, const char*> names[] = { { 60, "C3" }, { 69, "A3" }, { 62, "D3" }, { 0, "C-2" }, { 127, "G8" },
-                                                  { -1, "" }, { 128, "" } };
+    const std::pair<int, const char*> names[] = { { 60, "C3" },  { 69, "A3" }, { 62, "D3" }, { 0, "C-2" },
+                                                  { 127, "G8" }, { -1, "" },   { 128, "" } };
     for (const auto& [key, name] : names)
         EXPECT_EQ (tarvelo::GUIForScaleMicrotuner_MTS::noteNameWithOctave (key), name) << key;
 }

@@ -13,7 +13,12 @@ TEST (GUIForVibrato, CaptionsAndKnobsSitWhereTheTableSays)
     tarvelo::GUIForVibrato panel (processor.services, rows.knobs, rows.nameDisplays, rows.sliderAttachments);
     panel.setBounds (0, 219, 134, 56);
 
-    const struct { int row; const char* caption; juce::Rectangle<int> captionBounds, knobBounds; } expected[] = {
+    const struct
+    {
+        int row;
+        const char* caption;
+        juce::Rectangle<int> captionBounds, knobBounds;
+    } expected[] = {
         { vibdepth, "Vibrato", { -3, 5, 54, 12 }, { 5, 17, 38, 38 } },
         { vibrate, "Rate", { 40, 5, 54, 12 }, { 48, 17, 38, 38 } },
         { vibatck, "A ms", { 83, 5, 54, 12 }, { 91, 17, 38, 38 } },
@@ -66,9 +71,10 @@ TEST (GUIForVibrato, DarkBackgroundIsColourTwoDividedByOnePointFour)
         setThemeColours (dark);
         auto c = themeColours[2];
         if (dark)
-            c = juce::Colour ((juce::uint8) (c.getRed() / 1.4f), (juce::uint8) (c.getGreen() / 1.4f), (juce::uint8) (c.getBlue() / 1.4f));
+            c = juce::Colour ((juce::uint8) (c.getRed() / 1.4f), (juce::uint8) (c.getGreen() / 1.4f),
+                              (juce::uint8) (c.getBlue() / 1.4f));
         EXPECT_EQ (canvas.at (60, 2).getARGB(), c.getARGB());
-        EXPECT_EQ (canvas.at (0, 30).getARGB(), themeColours[4].getARGB()); // the line along the left edge
+        EXPECT_EQ (canvas.at (0, 30).getARGB(), themeColours[4].getARGB());   // the line along the left edge
     }
     setThemeColours (true);
 }

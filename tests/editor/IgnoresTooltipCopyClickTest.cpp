@@ -30,7 +30,7 @@ struct ToggleButton : ::testing::Test
     tarvelo::IgnoresTooltipCopyClick<juce::TextButton> button;
     int clicks = 0;
 };
-} // namespace
+}   // namespace
 
 TEST_F (ToggleButton, TheCopyGestureNeitherPressesNorTogglesNorClicks)
 {
@@ -54,9 +54,10 @@ TEST_F (ToggleButton, TheCopyGestureNeitherPressesNorTogglesNorClicks)
 
 TEST_F (ToggleButton, OtherPressesReachTheButton)
 {
-    for (auto mods : { test::rightButton, ctrlShift.withFlags (juce::ModifierKeys::rightButtonModifier),
-                       juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier),
-                       juce::ModifierKeys (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::leftButtonModifier) })
+    for (auto mods :
+         { test::rightButton, ctrlShift.withFlags (juce::ModifierKeys::rightButtonModifier),
+           juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier),
+           juce::ModifierKeys (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::leftButtonModifier) })
     {
         const int before = clicks;
         press (mods);

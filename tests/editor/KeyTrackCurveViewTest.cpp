@@ -11,13 +11,14 @@ using namespace ParameterRow;
 
 namespace
 {
-    struct GainCase
-    {
-        const char* name;
-        float frequencyHz, cornerHz, cornerGain, slope, gain;
-    };
+struct GainCase
+{
+    const char* name;
+    float frequencyHz, cornerHz, cornerGain, slope, gain;
+};
 
-    class CurveGain : public ::testing::TestWithParam<GainCase> {};
+class CurveGain : public ::testing::TestWithParam<GainCase>
+{};
 }
 
 TEST_P (CurveGain, StartsAtOneMeetsTheCornerGainAndFallsPerOctave)
@@ -26,14 +27,17 @@ TEST_P (CurveGain, StartsAtOneMeetsTheCornerGainAndFallsPerOctave)
     EXPECT_NEAR (keyTrackCurve (c.frequencyHz, c.cornerHz, c.cornerGain, c.slope), c.gain, 1.0e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P (KeyTrackCurveView, CurveGain, ::testing::Values (
-    GainCase { "oneAtTheLowEnd", 12.0f, 400.0f, 0.5f, 1.0f, 1.0f },
-    GainCase { "cornerGainAtTheCorner", 400.0f, 400.0f, 0.5f, 1.0f, 0.5f },
-    GainCase { "anOctaveAboveTheCornerFallsTenMDecibels", 800.0f, 400.0f, 0.5f, 0.25f, 0.5f * std::pow (10.0f, -0.5f * 0.75f) },
-    GainCase { "slopeLimitedToThreeL", 800.0f, 400.0f, 0.5f, 1.0f, 0.5f * std::pow (10.0f, -0.5f * 1.5f) },
-    GainCase { "flatAboveTheCornerWithoutSlope", 3000.0f, 400.0f, 0.7f, 0.0f, 0.7f },
-    GainCase { "flatEverywhereAtGainOne", 150.0f, 400.0f, 1.0f, 0.5f, 1.0f },
-    GainCase { "cornerNeverBelowThirtyTwoHertz", 32.0f, 10.0f, 0.6f, 0.2f, 0.6f }),
+INSTANTIATE_TEST_SUITE_P (
+    KeyTrackCurveView, CurveGain,
+    ::testing::Values (GainCase { "oneAtTheLowEnd", 12.0f, 400.0f, 0.5f, 1.0f, 1.0f },
+                       GainCase { "cornerGainAtTheCorner", 400.0f, 400.0f, 0.5f, 1.0f, 0.5f },
+                       GainCase { "anOctaveAboveTheCornerFallsTenMDecibels", 800.0f, 400.0f, 0.5f, 0.25f,
+                                  0.5f * std::pow (10.0f, -0.5f * 0.75f) },
+                       GainCase { "slopeLimitedToThreeL", 800.0f, 400.0f, 0.5f, 1.0f,
+                                  0.5f * std::pow (10.0f, -0.5f * 1.5f) },
+                       GainCase { "flatAboveTheCornerWithoutSlope", 3000.0f, 400.0f, 0.7f, 0.0f, 0.7f },
+                       GainCase { "flatEverywhereAtGainOne", 150.0f, 400.0f, 1.0f, 0.5f, 1.0f },
+                       GainCase { "cornerNeverBelowThirtyTwoHertz", 32.0f, 10.0f, 0.6f, 0.2f, 0.6f }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (KeyTrackCurveView, GainOneDrawsAFlatLineAtTheTopOfTheBand)
@@ -62,11 +66,9 @@ TEST (KeyTrackCurveView, AutomationOffTheMessageThreadOnlyRaisesAFlagThatTheTime
 
     // Allocations on the automating thread, without the view and with it: the view adds none
     // (posting a message to the message thread would).
-    const auto allocationsWhileAutomating = [&gain]
-    {
+    const auto allocationsWhileAutomating = [&gain] {
         std::size_t count = 0;
-        std::thread host ([&]
-        {
+        std::thread host ([&] {
             test::ScopedAllocationCounter allocations;
             for (int i = 0; i < 20; ++i)
                 gain.setValueNotifyingHost ((float) (i % 10) / 10.0f);
@@ -89,6 +91,6 @@ TEST (KeyTrackCurveView, WithoutATreeItDrawsTheDefaultCurveAndListensToNothing)
     view.setSize (120, 52);
     test::Canvas canvas (120, 52);
     view.paint (canvas.g);
-    EXPECT_GT (canvas.count (juce::Colour (0xe600ffff), 60), 40); // a curve was drawn
+    EXPECT_GT (canvas.count (juce::Colour (0xe600ffff), 60), 40);   // a curve was drawn
     EXPECT_FALSE (view.isTimerRunning());
 }

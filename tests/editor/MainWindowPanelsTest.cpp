@@ -12,23 +12,22 @@ using namespace ParameterRow;
 namespace
 {
 struct PanelsInWindow : public ::testing::Test, public test::WindowOnProcessor
-{
-};
+{};
 
 struct Place
 {
     const char* name;
-    std::function<juce::Component* (MainWindow&)> find;
+    std::function<juce::Component*(MainWindow&)> find;
     juce::Rectangle<int> bounds;   // in the window's coordinates
     bool shownAtFirst;
 };
 
-std::function<juce::Component* (MainWindow&)> knobOf (int row)
+std::function<juce::Component*(MainWindow&)> knobOf (int row)
 {
     return [row] (MainWindow& w) -> juce::Component* { return w.knobs[row].get(); };
 }
 
-std::function<juce::Component* (MainWindow&)> captionOf (int row)
+std::function<juce::Component*(MainWindow&)> captionOf (int row)
 {
     return [row] (MainWindow& w) -> juce::Component* { return w.nameDisplays[row].get(); };
 }
@@ -68,7 +67,7 @@ const std::vector<Place>& places()
     return all;
 }
 #undef MEMBER
-} // namespace
+}   // namespace
 
 TEST_F (PanelsInWindow, EachSitsWhereTheLayoutPutsItAndShowsAsTheWindowStarts)
 {

@@ -50,7 +50,9 @@ std::vector<float> normalisedValues (DrelinAudioProcessor& p)
 
 juce::Button& buttonOf (MainWindow& w, int group)
 {
-    return group == 1 ? w.randomizeOscillatorsButton : group == 2 ? w.randomizeFiltersButton : w.randomizeEnvelopeButton;
+    return group == 1   ? w.randomizeOscillatorsButton
+           : group == 2 ? w.randomizeFiltersButton
+                        : w.randomizeEnvelopeButton;
 }
 
 /** Every value a parameter sends to its listeners (the host among them). */
@@ -74,9 +76,8 @@ struct SentValues : juce::AudioProcessorParameter::Listener
 };
 
 struct Randomiser : public ::testing::Test, public test::WindowOnProcessor
-{
-};
-} // namespace
+{};
+}   // namespace
 
 TEST_F (Randomiser, NetValuesAreThoseOfTwoMovesPerRowEachStartingFromWhatTheParameterHeld)
 {
@@ -86,7 +87,8 @@ TEST_F (Randomiser, NetValuesAreThoseOfTwoMovesPerRowEachStartingFromWhatThePara
         for (float amount : { 0.0f, 0.35f, 1.0f })
             for (int seed : { 11, 12, 13 })
             {
-                SCOPED_TRACE ("group " + juce::String (group) + ", amount " + juce::String (amount) + ", seed " + juce::String (seed));
+                SCOPED_TRACE ("group " + juce::String (group) + ", amount " + juce::String (amount) + ", seed "
+                              + juce::String (seed));
                 scatter (processor, seed);
                 scatter (reference, seed);
 
@@ -219,14 +221,16 @@ TEST_F (Randomiser, AClickSendsEachRowOnceAsOneGestureAndIsOneUndoStep)
     ASSERT_TRUE (undo.undo());
     EXPECT_FALSE (undo.canUndo());
     for (int row = 0; row < numParameters; ++row)
-        EXPECT_NEAR (test::parameterOfRow (processor, row).getValue(), before[(size_t) row], 1.0e-6f) << parameterTable[row].id;
+        EXPECT_NEAR (test::parameterOfRow (processor, row).getValue(), before[(size_t) row], 1.0e-6f)
+            << parameterTable[row].id;
 
     ASSERT_TRUE (undo.redo());
     for (int row = 0; row < numParameters; ++row)
     {
         if (row == volume2)
             continue;
-        EXPECT_NEAR (test::parameterOfRow (processor, row).getValue(), after[(size_t) row], 1.0e-6f) << parameterTable[row].id;
+        EXPECT_NEAR (test::parameterOfRow (processor, row).getValue(), after[(size_t) row], 1.0e-6f)
+            << parameterTable[row].id;
     }
 }
 
@@ -237,8 +241,14 @@ TEST_F (Randomiser, TheStrengthIsWhereAlongTheButtonTheClickLands)
     auto& w = openOnDesk();
     DrelinAudioProcessor reference;
 
-    struct Case { int group; float x; float amount; };   // x along the 92-pixel button
-    for (auto c : { Case { 1, 0.0f, 0.0f }, Case { 2, 46.0f, 0.5f }, Case { 3, 23.0f, 0.25f }, Case { 1, 69.0f, 0.75f } })
+    struct Case
+    {
+        int group;
+        float x;
+        float amount;
+    };   // x along the 92-pixel button
+    for (auto c :
+         { Case { 1, 0.0f, 0.0f }, Case { 2, 46.0f, 0.5f }, Case { 3, 23.0f, 0.25f }, Case { 1, 69.0f, 0.75f } })
     {
         SCOPED_TRACE ("group " + juce::String (c.group) + " at " + juce::String (c.x));
         scatter (processor, 7);

@@ -41,7 +41,7 @@ struct SoundControls : public ::testing::Test, public test::WindowOnProcessor
         return nullptr;
     }
 };
-} // namespace
+}   // namespace
 
 //==============================================================================
 TEST_F (SoundControls, EveryKnobFollowsItsParameterAndMovesIt)
@@ -49,9 +49,10 @@ TEST_F (SoundControls, EveryKnobFollowsItsParameterAndMovesIt)
     auto& w = open();
 
     // The rows this window's own builders fill (the panels fill more).
-    for (int row : { ps1, pt1, pe1, hr1, qt1, pl1, plv, sv1, keyxtrack, gainatkey, volume1, bpfilter1, qafilter1, fffilter1,
-                     crap, drymix, submix, attack1, decay1, sustain1, release1, velocity1, squaredenv, arprate, lfowave,
-                     lforate, lfoend, lfoquantize, lfomix, lfovolume, lfoshift, lfoslewrate, gliderate })
+    for (int row : { ps1,         pt1,      pe1,       hr1,       qt1,         pl1,      plv,     sv1,     keyxtrack,
+                     gainatkey,   volume1,  bpfilter1, qafilter1, fffilter1,   crap,     drymix,  submix,  attack1,
+                     decay1,      sustain1, release1,  velocity1, squaredenv,  arprate,  lfowave, lforate, lfoend,
+                     lfoquantize, lfomix,   lfovolume, lfoshift,  lfoslewrate, gliderate })
         EXPECT_NE (w.knobs[row], nullptr) << parameterTable[row].id;
 
     for (int row = 0; row < numParameters; ++row)
@@ -64,12 +65,12 @@ TEST_F (SoundControls, EveryKnobFollowsItsParameterAndMovesIt)
         auto& p = param (row);
         const auto tolerance = knob->getRange().getLength() * 1e-5;
         // A value on the knob's own grid, at a share of its travel.
-        const auto onGrid = [knob] (double proportion)
-        {
+        const auto onGrid = [knob] (double proportion) {
             const auto v = knob->proportionOfLengthToValue (proportion);
             const auto step = knob->getInterval();
             const auto start = knob->getMinimum();
-            return step > 0.0 ? juce::jlimit (start, knob->getMaximum(), start + std::round ((v - start) / step) * step) : v;
+            return step > 0.0 ? juce::jlimit (start, knob->getMaximum(), start + std::round ((v - start) / step) * step)
+                              : v;
         };
         EXPECT_EQ (knob->getComponentID(), parameterTable[row].id);
 
@@ -100,7 +101,14 @@ TEST_F (SoundControls, KnobsAndCaptionsSitWhereTheLayoutPutsThem)
 {
     auto& w = open();
     const auto arrow = juce::String::charToString ((juce::juce_wchar) 0x2191);
-    struct Place { int row; Rect knob; const char* caption; Rect captionBounds; bool textBox; };
+    struct Place
+    {
+        int row;
+        Rect knob;
+        const char* caption;
+        Rect captionBounds;
+        bool textBox;
+    };
     const Place places[] = {
         { ps1, { 26, 146, 48, 62 }, "Start", { 14, 132, 72, 14 }, true },
         { pt1, { 83, 146, 48, 62 }, "Time", { 83, 132, 48, 14 }, true },
@@ -163,25 +171,44 @@ TEST_F (SoundControls, KnobsAndCaptionsSitWhereTheLayoutPutsThem)
     EXPECT_EQ (w.nameDisplays[numvoices]->getBounds(), Rect (182, 2, 42, 14));
 
     const std::pair<juce::Component*, Rect> others[] = {
-        { &w.filterFrame, { 414, 128, 98, 84 } },         { &w.czView, { 402, 18, 296, 56 } },
-        { &w.attackHelperToggle, { 622, 134, 10, 10 } },  { &w.helpWidget1, { 219, 196, 12, 12 } },
-        { &w.helpWidget2, { 6, 88, 12, 12 } },            { &w.pitchTrackSelector, { 286, 195, 42, 14 } },
-        { &w.waveCycleLabel, { 297, 194, 42, 14 } },      { &w.oscChoiceSelector, { 335, 195, 58, 14 } },
-        { &w.waveView, { 24, 24, 756, 44 } },             { &w.mixLabel, { 382, 242, 52, 14 } },
-        { &w.lfoSyncToggle, { 670, 278, 14, 14 } },       { &w.lfoRateDivToggle, { 726, 278, 14, 14 } },
-        { &w.lfoLamps[0], { 192, 260, 8, 8 } },           { &w.lfoLamps[1], { 300, 260, 8, 8 } },
-        { &w.lfoLamps[2], { 394, 260, 8, 8 } },           { &w.lfoLamps[3], { 593, 260, 8, 8 } },
-        { &w.lfoLamps[4], { 478, 260, 8, 8 } },           { &w.swapTargetToggle, { 302, 240, 31, 14 } },
-        { &w.lfoDisplay, { 668, 296, 132, 28 } },         { &w.ccMapButton, { 394, 2, 56, 14 } },
-        { &w.ccStateLabel, { 394, 2, 92, 14 } },          { &w.masterPitchSlider, { 18, 1, 44, 16 } },
-        { &w.microtunerToggle, { 66, 3, 20, 12 } },       { &w.microtunerEditToggle, { 87, 3, 20, 12 } },
-        { &w.microtunerPanel, { 2, 18, 194, 56 } },       { &w.voicesCombo, { 218, 2, 34, 14 } },
-        { &w.voiceRetrigToggle, { 254, 3, 46, 12 } },     { &w.pitchBendCombo, { 354, 2, 32, 14 } },
-        { &w.warpBeginBlend, { 18, 88, 60, 32 } },        { w.warpTimeSlider.get(), { 80, 88, 60, 32 } },
-        { &w.warpMixBlend, { 226, 88, 105, 32 } },        { w.beatingSlider.get(), { 334, 88, 60, 32 } },
-        { &w.noiseToggle, { 406, 77, 33, 12 } },          { &w.noiseEnvelope, { 441, 77, 62, 48 } },
-        { &w.noiseHighPassSlider, { 406, 114, 33, 10 } }, { &w.subStrainToggle, { 514, 89, 12, 12 } },
-        { &w.subOctaveToggle, { 514, 103, 12, 12 } },     { w.harmonicsSlider.get(), { 624, 76, 82, 42 } },
+        { &w.filterFrame, { 414, 128, 98, 84 } },
+        { &w.czView, { 402, 18, 296, 56 } },
+        { &w.attackHelperToggle, { 622, 134, 10, 10 } },
+        { &w.helpWidget1, { 219, 196, 12, 12 } },
+        { &w.helpWidget2, { 6, 88, 12, 12 } },
+        { &w.pitchTrackSelector, { 286, 195, 42, 14 } },
+        { &w.waveCycleLabel, { 297, 194, 42, 14 } },
+        { &w.oscChoiceSelector, { 335, 195, 58, 14 } },
+        { &w.waveView, { 24, 24, 756, 44 } },
+        { &w.mixLabel, { 382, 242, 52, 14 } },
+        { &w.lfoSyncToggle, { 670, 278, 14, 14 } },
+        { &w.lfoRateDivToggle, { 726, 278, 14, 14 } },
+        { &w.lfoLamps[0], { 192, 260, 8, 8 } },
+        { &w.lfoLamps[1], { 300, 260, 8, 8 } },
+        { &w.lfoLamps[2], { 394, 260, 8, 8 } },
+        { &w.lfoLamps[3], { 593, 260, 8, 8 } },
+        { &w.lfoLamps[4], { 478, 260, 8, 8 } },
+        { &w.swapTargetToggle, { 302, 240, 31, 14 } },
+        { &w.lfoDisplay, { 668, 296, 132, 28 } },
+        { &w.ccMapButton, { 394, 2, 56, 14 } },
+        { &w.ccStateLabel, { 394, 2, 92, 14 } },
+        { &w.masterPitchSlider, { 18, 1, 44, 16 } },
+        { &w.microtunerToggle, { 66, 3, 20, 12 } },
+        { &w.microtunerEditToggle, { 87, 3, 20, 12 } },
+        { &w.microtunerPanel, { 2, 18, 194, 56 } },
+        { &w.voicesCombo, { 218, 2, 34, 14 } },
+        { &w.voiceRetrigToggle, { 254, 3, 46, 12 } },
+        { &w.pitchBendCombo, { 354, 2, 32, 14 } },
+        { &w.warpBeginBlend, { 18, 88, 60, 32 } },
+        { w.warpTimeSlider.get(), { 80, 88, 60, 32 } },
+        { &w.warpMixBlend, { 226, 88, 105, 32 } },
+        { w.beatingSlider.get(), { 334, 88, 60, 32 } },
+        { &w.noiseToggle, { 406, 77, 33, 12 } },
+        { &w.noiseEnvelope, { 441, 77, 62, 48 } },
+        { &w.noiseHighPassSlider, { 406, 114, 33, 10 } },
+        { &w.subStrainToggle, { 514, 89, 12, 12 } },
+        { &w.subOctaveToggle, { 514, 103, 12, 12 } },
+        { w.harmonicsSlider.get(), { 624, 76, 82, 42 } },
         { w.filterEnvSlider.get(), { 710, 76, 82, 42 } },
     };
     for (const auto& [component, bounds] : others)
@@ -202,8 +229,7 @@ TEST_F (SoundControls, KnobsAndCaptionsSitWhereTheLayoutPutsThem)
 TEST_F (SoundControls, EveryKnobButThoseOfTheNeverLearntRowsHasALearnMenu)
 {
     auto& w = open();
-    const auto rowsWithMenus = [&w]
-    {
+    const auto rowsWithMenus = [&w] {
         std::set<int> rows;
         for (const auto& learn : w.learnAttachments)
         {
@@ -215,11 +241,11 @@ TEST_F (SoundControls, EveryKnobButThoseOfTheNeverLearntRowsHasALearnMenu)
         EXPECT_EQ (rows.size(), w.learnAttachments.size()) << "one menu per knob";
         return rows;
     };
-    const auto expectedRows = [&w]
-    {
+    const auto expectedRows = [&w] {
         std::set<int> rows;
         for (int row = 0; row < numParameters; ++row)
-            if (w.knobs[row] != nullptr && row != pbrange && row != numvoices && row != masterpitch && row != microtuner)
+            if (w.knobs[row] != nullptr && row != pbrange && row != numvoices && row != masterpitch
+                && row != microtuner)
                 rows.insert (row);
         return rows;
     };
@@ -254,12 +280,32 @@ TEST_F (SoundControls, TheOscillatorSectionFollowsTheChoiceOfMode)
         int helpText;
     };
     const Layout layouts[] = {
-        { true, "Multi1", "Multi2", { 346, 158, 36, 36 }, { 334, 134, 60, 24 }, "Timbre\noffset", "Timbre\n", "Timbre",
-          "Multi2", "Multi1", ExtraTooltip::dwpmHelp },
-        { false, "Pitch", "Width", { 340, 146, 48, 48 }, { 328, 132, 72, 14 }, pilcrowMix, "Width\n", pilcrowMix, "Width",
-          "Pitch", ExtraTooltip::amfmHelp },
+        { true,
+          "Multi1",
+          "Multi2",
+          { 346, 158, 36, 36 },
+          { 334, 134, 60, 24 },
+          "Timbre\noffset",
+          "Timbre\n",
+          "Timbre",
+          "Multi2",
+          "Multi1",
+          ExtraTooltip::dwpmHelp },
+        { false,
+          "Pitch",
+          "Width",
+          { 340, 146, 48, 48 },
+          { 328, 132, 72, 14 },
+          pilcrowMix,
+          "Width\n",
+          pilcrowMix,
+          "Width",
+          "Pitch",
+          ExtraTooltip::amfmHelp },
     };
-    const auto tooltipOf = [] (int extra) { return juce::String::fromUTF8 (tooltipTexts[numParameterTooltips + extra].text); };
+    const auto tooltipOf = [] (int extra) {
+        return juce::String::fromUTF8 (tooltipTexts[numParameterTooltips + extra].text);
+    };
 
     for (const auto& l : layouts)
     {
@@ -279,7 +325,8 @@ TEST_F (SoundControls, TheOscillatorSectionFollowsTheChoiceOfMode)
             EXPECT_EQ (w.knobs[pl1]->getBounds(), l.pulseKnob);
             EXPECT_EQ (w.nameDisplays[pl1]->getBounds(), l.pulseCaption);
             EXPECT_EQ (w.nameDisplays[pl1]->getText(), l.pulseText);
-            EXPECT_EQ (w.harmonicsSlider->caption, hook + l.harmonicsWord + juce::String::fromUTF8 ("\xc2\xb5       :       \xc2\xa7"));
+            EXPECT_EQ (w.harmonicsSlider->caption,
+                       hook + l.harmonicsWord + juce::String::fromUTF8 ("\xc2\xb5       :       \xc2\xa7"));
             EXPECT_EQ (w.mixLabel.getText(), l.mixText);
             EXPECT_EQ (w.swapTargetToggle.getButtonText(), swapOn ? l.swapOn : l.swapOff);
             EXPECT_EQ (w.helpWidget1.getTooltip(), tooltipOf (l.helpText));
@@ -322,86 +369,116 @@ TEST_F (SoundControls, ControlsAreEnabledAndShownAsTheirParametersSay)
     };
     const auto enabled = [] (juce::Component* c) { return c != nullptr && c->isEnabled(); };
     const Rule rules[] = {
-        { "filter mode off", { { bpfilter1, 0.0f } }, [&] (MainWindow& m)
-          {
+        { "filter mode off",
+          { { bpfilter1, 0.0f } },
+          [&] (MainWindow& m) {
               EXPECT_FALSE (enabled (m.knobs[qafilter1].get()) || enabled (m.knobs[fffilter1].get()));
               EXPECT_TRUE (m.filterEnvSlider->isEnabled());
               EXPECT_FALSE (m.czView.isVisible());
               EXPECT_TRUE (m.waveView.coveredArea.isEmpty());
           } },
-        { "filter mode between", { { bpfilter1, 0.75f } }, [&] (MainWindow& m)
-          {
+        { "filter mode between",
+          { { bpfilter1, 0.75f } },
+          [&] (MainWindow& m) {
               EXPECT_TRUE (enabled (m.knobs[qafilter1].get()) && enabled (m.knobs[fffilter1].get()));
               EXPECT_FALSE (m.czView.isVisible());
           } },
-        { "filter mode phase distortion", { { bpfilter1, 1.5f } }, [&] (MainWindow& m)
-          {
+        { "filter mode phase distortion",
+          { { bpfilter1, 1.5f } },
+          [&] (MainWindow& m) {
               EXPECT_TRUE (enabled (m.knobs[qafilter1].get()));
               EXPECT_TRUE (m.czView.isVisible());
               EXPECT_EQ (m.waveView.coveredArea, Rect (402 - 24, 0, 756 - 378 + 2, 44));
           } },
-        { "LFO off", { { lfowave, 0.0f } }, [&] (MainWindow& m)
-          {
+        { "LFO off",
+          { { lfowave, 0.0f } },
+          [&] (MainWindow& m) {
               for (int row : { lfoend, lfoquantize, lfomix, lfovolume, lforate, lfoshift, lfoslewrate })
                   EXPECT_FALSE (enabled (m.knobs[row].get())) << parameterTable[row].id;
-              EXPECT_FALSE (m.swapTargetToggle.isEnabled() || m.lfoSyncToggle.isEnabled() || m.lfoRateDivToggle.isEnabled());
+              EXPECT_FALSE (m.swapTargetToggle.isEnabled() || m.lfoSyncToggle.isEnabled()
+                            || m.lfoRateDivToggle.isEnabled());
           } },
-        { "LFO square (slope)", { { lfowave, 0.75f } }, [&] (MainWindow& m)
-          {
+        { "LFO square (slope)",
+          { { lfowave, 0.75f } },
+          [&] (MainWindow& m) {
               for (int row : { lfoend, lfoquantize, lfomix, lfovolume, lforate, lfoshift, lfoslewrate })
                   EXPECT_TRUE (enabled (m.knobs[row].get())) << parameterTable[row].id;
-              EXPECT_TRUE (m.swapTargetToggle.isEnabled() && m.lfoSyncToggle.isEnabled() && m.lfoRateDivToggle.isEnabled());
+              EXPECT_TRUE (m.swapTargetToggle.isEnabled() && m.lfoSyncToggle.isEnabled()
+                           && m.lfoRateDivToggle.isEnabled());
           } },
-        { "LFO shape without slope", { { lfowave, 1.0f } }, [&] (MainWindow& m)
-          {
+        { "LFO shape without slope",
+          { { lfowave, 1.0f } },
+          [&] (MainWindow& m) {
               EXPECT_FALSE (enabled (m.knobs[lfoslewrate].get()));
               EXPECT_TRUE (enabled (m.knobs[lfoend].get()) && enabled (m.knobs[lforate].get()));
           } },
-        { "LFO random walk (slope)", { { lfowave, 1.25f } }, [&] (MainWindow& m) { EXPECT_TRUE (enabled (m.knobs[lfoslewrate].get())); } },
-        { "LFO sine (no slope)", { { lfowave, 0.25f } }, [&] (MainWindow& m) { EXPECT_FALSE (enabled (m.knobs[lfoslewrate].get())); } },
-        { "arpeggiator off", { { arpon, 0.0f } }, [&] (MainWindow& m)
-          {
-              for (auto* c : { (juce::Component*) m.knobs[arprate].get(), (juce::Component*) m.nameDisplays[arprate].get(),
-                               (juce::Component*) &m.arpEditToggle, (juce::Component*) &m.syncLabel, (juce::Component*) &m.arpLabel })
+        { "LFO random walk (slope)",
+          { { lfowave, 1.25f } },
+          [&] (MainWindow& m) { EXPECT_TRUE (enabled (m.knobs[lfoslewrate].get())); } },
+        { "LFO sine (no slope)",
+          { { lfowave, 0.25f } },
+          [&] (MainWindow& m) { EXPECT_FALSE (enabled (m.knobs[lfoslewrate].get())); } },
+        { "arpeggiator off",
+          { { arpon, 0.0f } },
+          [&] (MainWindow& m) {
+              for (auto* c : { (juce::Component*) m.knobs[arprate].get(),
+                               (juce::Component*) m.nameDisplays[arprate].get(), (juce::Component*) &m.arpEditToggle,
+                               (juce::Component*) &m.syncLabel, (juce::Component*) &m.arpLabel })
                   EXPECT_FALSE (c->isVisible());
               EXPECT_FALSE (m.arpView.editMode);
           } },
-        { "arpeggiator on", { { arpon, 1.0f } }, [&] (MainWindow& m)
-          {
-              for (auto* c : { (juce::Component*) m.knobs[arprate].get(), (juce::Component*) m.nameDisplays[arprate].get(),
-                               (juce::Component*) &m.arpEditToggle, (juce::Component*) &m.syncLabel, (juce::Component*) &m.arpLabel })
+        { "arpeggiator on",
+          { { arpon, 1.0f } },
+          [&] (MainWindow& m) {
+              for (auto* c : { (juce::Component*) m.knobs[arprate].get(),
+                               (juce::Component*) m.nameDisplays[arprate].get(), (juce::Component*) &m.arpEditToggle,
+                               (juce::Component*) &m.syncLabel, (juce::Component*) &m.arpLabel })
                   EXPECT_TRUE (c->isVisible());
           } },
-        { "no velocity", { { velocity1, 0.0f }, { plv, 0.0f } }, [&] (MainWindow& m) { EXPECT_FALSE (m.knobs[arpVelo]->isEnabled()); } },
-        { "velocity shift", { { velocity1, 0.0f }, { plv, 0.4f } }, [&] (MainWindow& m) { EXPECT_TRUE (m.knobs[arpVelo]->isEnabled()); } },
-        { "velocity", { { plv, 0.0f }, { velocity1, 0.5f } }, [&] (MainWindow& m) { EXPECT_TRUE (m.knobs[arpVelo]->isEnabled()); } },
-        { "noise off", { { ss1, 0.0f } }, [&] (MainWindow& m)
-          {
-              EXPECT_FALSE (m.knobs[sv1]->isVisible() || m.noiseHighPassSlider.isVisible() || m.noiseEnvelope.isVisible());
+        { "no velocity",
+          { { velocity1, 0.0f }, { plv, 0.0f } },
+          [&] (MainWindow& m) { EXPECT_FALSE (m.knobs[arpVelo]->isEnabled()); } },
+        { "velocity shift",
+          { { velocity1, 0.0f }, { plv, 0.4f } },
+          [&] (MainWindow& m) { EXPECT_TRUE (m.knobs[arpVelo]->isEnabled()); } },
+        { "velocity",
+          { { plv, 0.0f }, { velocity1, 0.5f } },
+          [&] (MainWindow& m) { EXPECT_TRUE (m.knobs[arpVelo]->isEnabled()); } },
+        { "noise off",
+          { { ss1, 0.0f } },
+          [&] (MainWindow& m) {
+              EXPECT_FALSE (m.knobs[sv1]->isVisible() || m.noiseHighPassSlider.isVisible()
+                            || m.noiseEnvelope.isVisible());
           } },
-        { "noise on", { { ss1, 1.0f } }, [&] (MainWindow& m)
-          {
-              EXPECT_TRUE (m.knobs[sv1]->isVisible() && m.noiseHighPassSlider.isVisible() && m.noiseEnvelope.isVisible());
+        { "noise on",
+          { { ss1, 1.0f } },
+          [&] (MainWindow& m) {
+              EXPECT_TRUE (m.knobs[sv1]->isVisible() && m.noiseHighPassSlider.isVisible()
+                           && m.noiseEnvelope.isVisible());
               EXPECT_FALSE (m.nameDisplays[sv1]->isVisible());
           } },
-        { "several voices", { { numvoices, 16.0f } }, [&] (MainWindow& m)
-          {
+        { "several voices",
+          { { numvoices, 16.0f } },
+          [&] (MainWindow& m) {
               EXPECT_FALSE (m.knobs[gliderate]->isEnabled() || m.voiceRetrigToggle.isEnabled());
               EXPECT_EQ (tarvelo::getValuePopupFlags (*m.knobs[gliderate]), 0);
           } },
-        { "one voice", { { numvoices, 1.0f } }, [&] (MainWindow& m)
-          {
+        { "one voice",
+          { { numvoices, 1.0f } },
+          [&] (MainWindow& m) {
               EXPECT_TRUE (m.knobs[gliderate]->isEnabled() && m.voiceRetrigToggle.isEnabled());
               EXPECT_EQ (tarvelo::getValuePopupFlags (*m.knobs[gliderate]), 3);
               EXPECT_EQ (tarvelo::getValuePopupTimeout (*m.knobs[gliderate]), 1400);
           } },
-        { "swap target on", { { lfo2quantize, 1.0f } }, [&] (MainWindow& m)
-          {
+        { "swap target on",
+          { { lfo2quantize, 1.0f } },
+          [&] (MainWindow& m) {
               EXPECT_EQ (m.swapArrowOffset, -5.0f);
               EXPECT_EQ (m.swapTargetToggle.getButtonText(), "Pitch");
           } },
-        { "swap target off", { { lfo2quantize, 0.0f } }, [&] (MainWindow& m)
-          {
+        { "swap target off",
+          { { lfo2quantize, 0.0f } },
+          [&] (MainWindow& m) {
               EXPECT_EQ (m.swapArrowOffset, 5.0f);
               EXPECT_EQ (m.swapTargetToggle.getButtonText(), "Width");
           } },
@@ -424,12 +501,16 @@ TEST_F (SoundControls, ControlsAreEnabledAndShownAsTheirParametersSay)
 TEST_F (SoundControls, TheTempoEntryTakesTheNumberAfterTheLabelsOwnPrefix)
 {
     auto& w = open();
-    struct Entry { const char* typed; bool escape; float expected; };   // typed null: confirmed unchanged
+    struct Entry
+    {
+        const char* typed;
+        bool escape;
+        float expected;
+    };   // typed null: confirmed unchanged
     const Entry entries[] = {
-        { "140", false, 140.0f },    { "   99.5", false, 99.5f }, { "0.5", false, 1.0f },
-        { "1500", false, 999.0f },   { "-3", false, 120.0f },     { "1e3", false, 999.0f },
-        { "BPM:72", false, 72.0f },  { "abc", false, 87.5f },     { "", false, 87.5f },
-        { nullptr, false, 87.5f },   { "60", true, 87.5f },       { ".", false, 87.5f },
+        { "140", false, 140.0f }, { "   99.5", false, 99.5f }, { "0.5", false, 1.0f },     { "1500", false, 999.0f },
+        { "-3", false, 120.0f },  { "1e3", false, 999.0f },    { "BPM:72", false, 72.0f }, { "abc", false, 87.5f },
+        { "", false, 87.5f },     { nullptr, false, 87.5f },   { "60", true, 87.5f },      { ".", false, 87.5f },
     };
     for (const auto& e : entries)
     {
@@ -463,7 +544,8 @@ TEST_F (SoundControls, OnlyTheUsersOwnClickSnapsThePitchToTheModesGrid)
     EXPECT_EQ (w.knobs[qt1]->getInterval(), 0.0);
 
     // Automation, a preset or a generated sound sets the mode: the knob takes its step, the pitch stays.
-    for (auto [mode, step] : { std::pair { 2.0f, 1.0 / 11.0 }, std::pair { 1.0f, 1.0 / 24.0 }, std::pair { 0.0f, 0.0 } })
+    for (auto [mode, step] :
+         { std::pair { 2.0f, 1.0 / 11.0 }, std::pair { 1.0f, 1.0 / 24.0 }, std::pair { 0.0f, 0.0 } })
     {
         setPlain (md1, mode);
         test::afterPendingMessages();
@@ -539,8 +621,13 @@ TEST_F (SoundControls, TheNoisePositionMenuAndCaptionFollowStage)
 TEST_F (SoundControls, TheArpeggiatorSummaryAndTheMarkedKeyFollowTheirKnobs)
 {
     auto& w = open();
-    struct Case { float mult, mode, jump; const char* text; };
-    for (auto c : { Case { 2, 2, -5, "x2 : up&down, ST:-5" }, Case { 12, 5, -12, "x12 : chord, ST:-12" }, Case { 1, 0, 7, "x1 : up, ST:7" } })
+    struct Case
+    {
+        float mult, mode, jump;
+        const char* text;
+    };
+    for (auto c : { Case { 2, 2, -5, "x2 : up&down, ST:-5" }, Case { 12, 5, -12, "x12 : chord, ST:-12" },
+                    Case { 1, 0, 7, "x1 : up, ST:7" } })
     {
         setPlain (arpmult, c.mult);
         setPlain (arpmode, c.mode);
@@ -560,8 +647,7 @@ TEST_F (SoundControls, TheControllerMapOpensBesideItsButton)
     auto& w = openShown();
     w.ccMapButton.triggerClick();
     juce::CallOutBox* box = nullptr;
-    EXPECT_TRUE (test::pumpUntil ([&]
-    {
+    EXPECT_TRUE (test::pumpUntil ([&] {
         for (auto* child : w.getChildren())
             if ((box = dynamic_cast<juce::CallOutBox*> (child)) != nullptr)
                 return true;
@@ -580,8 +666,7 @@ TEST_F (SoundControls, TheControllerMapOpensBesideItsButton)
 TEST_F (SoundControls, TheLfoLampsFollowTheGlobalLfoThroughTheTimer)
 {
     auto& w = open();
-    const auto lampsAre = [&w] (std::array<float, 5> levels)
-    {
+    const auto lampsAre = [&w] (std::array<float, 5> levels) {
         for (int i = 0; i < 5; ++i)
             if (std::abs (w.lfoLamps[i].level - levels[(size_t) i]) > 1e-6f)
                 return false;
@@ -641,7 +726,8 @@ TEST_F (SoundControls, AWaitingLearnSwapsTheMapButtonForTheBlinkingIndicator)
         w.timerCallback();
         EXPECT_FALSE (w.ccMapButton.isVisible());
         EXPECT_TRUE (w.ccStateLabel.isShowing());
-        EXPECT_EQ (w.ccStateLabel.findColour (juce::Label::textColourId), tick % 10 == 0 ? normal : juce::Colour (0xffff0000));
+        EXPECT_EQ (w.ccStateLabel.findColour (juce::Label::textColourId),
+                   tick % 10 == 0 ? normal : juce::Colour (0xffff0000));
     }
 
     processor.midiCCLearnManager.learnTarget.store (nullptr);   // the learn ends
@@ -656,8 +742,9 @@ TEST_F (SoundControls, AWaitingLearnSwapsTheMapButtonForTheBlinkingIndicator)
 TEST_F (SoundControls, PicturesWithEverySectionSwitchedOn)
 {
     SKIP_WITHOUT_WINDOWS();
-    const std::pair<int, float> allOn[] = { { oscchoice, 1.0f }, { bpfilter1, 1.5f }, { ss1, 1.0f },   { arpon, 1.0f },        { lfowave, 0.75f },
-                                            { lfomix, 0.6f },    { lfoend, 0.4f },    { numvoices, 1.0f }, { env2harmonics, 0.4f } };
+    const std::pair<int, float> allOn[] = { { oscchoice, 1.0f }, { bpfilter1, 1.5f }, { ss1, 1.0f },
+                                            { arpon, 1.0f },     { lfowave, 0.75f },  { lfomix, 0.6f },
+                                            { lfoend, 0.4f },    { numvoices, 1.0f }, { env2harmonics, 0.4f } };
     for (auto [row, value] : allOn)
         setPlain (row, value);
     processor.lfoValue.store (0.4f);
@@ -691,11 +778,12 @@ TEST_F (SoundControls, TheWaveformFollowsTheSoundAndLetsGoOfItWithTheWindow)
 TEST_F (SoundControls, TheSwapTargetLooksSwitchedOnInEitherStateAndTheme)
 {
     auto& w = open();
-    const auto looksOn = [&w]
-    {
+    const auto looksOn = [&w] {
         auto& lf = *w.lookAndFeel;
-        EXPECT_EQ (w.swapTargetToggle.findColour (juce::TextButton::buttonColourId), lf.findColour (juce::TextButton::buttonOnColourId));
-        EXPECT_EQ (w.swapTargetToggle.findColour (juce::TextButton::textColourOffId), lf.findColour (juce::TextButton::textColourOnId));
+        EXPECT_EQ (w.swapTargetToggle.findColour (juce::TextButton::buttonColourId),
+                   lf.findColour (juce::TextButton::buttonOnColourId));
+        EXPECT_EQ (w.swapTargetToggle.findColour (juce::TextButton::textColourOffId),
+                   lf.findColour (juce::TextButton::textColourOnId));
     };
     for (bool dark : { false, true })
     {

@@ -43,7 +43,7 @@ struct MainWindowRig : public ::testing::Test, public test::WindowOnProcessor
                  { "panel buttons", window->panelButtonsLookAndFeel.get() } };
     }
 };
-} // namespace
+}   // namespace
 
 TEST_F (MainWindowRig, WithoutSettingsOnlyTheBackgroundIsBuiltAndNothingIsWritten)
 {
@@ -63,7 +63,7 @@ struct ThemeListener : juce::Component
     void lookAndFeelChanged() override { ++changes; }
     int changes = 0;
 };
-} // namespace
+}   // namespace
 
 TEST_F (MainWindowRig, TheThemeSwitchReachesEveryLookAndFeelAndChild)
 {
@@ -89,7 +89,8 @@ TEST_F (MainWindowRig, TheThemeSwitchReachesEveryLookAndFeelAndChild)
     // The generator panel's own look-and-feel follows, though the panel is hidden.
     ASSERT_FALSE (w.generatorPanel.isVisible());
     EXPECT_FALSE (w.generatorPanel.look.darkTheme);
-    EXPECT_EQ (w.generatorPanel.look.currentScheme.getColour (0), MolvexLookAndFeel_V1::makeLightScheme().getColour (0));
+    EXPECT_EQ (w.generatorPanel.look.currentScheme.getColour (0),
+               MolvexLookAndFeel_V1::makeLightScheme().getColour (0));
 
     // Every child paints with one of the window's look-and-feels, and all of them read light.
     for (auto* child : w.getChildren())
@@ -98,10 +99,11 @@ TEST_F (MainWindowRig, TheThemeSwitchReachesEveryLookAndFeelAndChild)
         auto* own = &child->getLookAndFeel();
         const bool centred = child == &w.generatorButton || child == &w.presetToolbar
                              || child == &w.presetToolbar.presetsPanel || child == &w.presetToolbar.programPanel;
-        const bool panelButton = child == &w.arpEditToggle || child == &w.keyTiltToggle || child == &w.microtunerEditToggle;
+        const bool panelButton = child == &w.arpEditToggle || child == &w.keyTiltToggle
+                                 || child == &w.microtunerEditToggle;
         const auto expected = panelButton ? (juce::LookAndFeel*) w.panelButtonsLookAndFeel.get()
-                              : centred                 ? (juce::LookAndFeel*) w.centredButtonsLookAndFeel.get()
-                                                        : (juce::LookAndFeel*) w.lookAndFeel.get();
+                              : centred   ? (juce::LookAndFeel*) w.centredButtonsLookAndFeel.get()
+                                          : (juce::LookAndFeel*) w.lookAndFeel.get();
         EXPECT_EQ (own, expected);
         EXPECT_FALSE (tarvelo::isDarkTheme (*child));
     }
@@ -143,15 +145,21 @@ TEST_F (MainWindowRig, KnobColoursFollowTheThemeTable)
         const auto schemeShade = scaledRgb (lf.currentScheme.getColour (1), 0.71428573f);
         const auto plain = dark ? juce::Colour (0xff242432) : lf.findColour (juce::Slider::backgroundColourId);
         const std::pair<int, juce::Colour> expected[] = {
-            { 0, plain }, { 3, juce::Colour (0xff008433) }, { 4, juce::Colour (0xffc48616) }, { 7, juce::Colour (0xff3300bb) },
-            { 15, schemeShade }, { 22, plain }, { 28, schemeShade },
+            { 0, plain },
+            { 3, juce::Colour (0xff008433) },
+            { 4, juce::Colour (0xffc48616) },
+            { 7, juce::Colour (0xff3300bb) },
+            { 15, schemeShade },
+            { 22, plain },
+            { 28, schemeShade },
         };
         for (auto [row, background] : expected)
         {
             SCOPED_TRACE (juce::String (dark ? "dark, row " : "light, row ") + juce::String (row));
             EXPECT_EQ (w.knobs[row]->findColour (juce::Slider::backgroundColourId), background);
             EXPECT_EQ (w.knobs[row]->findColour (juce::Slider::rotarySliderFillColourId), juce::Colour (0xff464498));
-            EXPECT_EQ (w.nameDisplays[row]->findColour (juce::Label::textColourId), lf.findColour (juce::Label::textColourId));
+            EXPECT_EQ (w.nameDisplays[row]->findColour (juce::Label::textColourId),
+                       lf.findColour (juce::Label::textColourId));
         }
     }
 }
@@ -160,13 +168,21 @@ TEST_F (MainWindowRig, KnobColoursFollowTheThemeTable)
 TEST_F (MainWindowRig, TheHelpMenuListsItsItemsTickedAsTheFlagsStand)
 {
     auto& w = open();
-    struct Item { int id; const char* text; bool ticked; juce::uint32 colour; };   // id 0: section header
-    const auto expectedFor = [] (bool tips, bool randomizers, bool dark)
+    struct Item
     {
+        int id;
+        const char* text;
+        bool ticked;
+        juce::uint32 colour;
+    };   // id 0: section header
+    const auto expectedFor = [] (bool tips, bool randomizers, bool dark) {
         return std::vector<Item> {
-            { 1, "Tooltips On", tips, 0 },         { 2, "Tooltips Off", ! tips, 0 },
-            { 3, "Show Randomizers", randomizers, 0 }, { 4, "Hide Randomizers", ! randomizers, 0 },
-            { 5, "Dark Theme", dark, 0 },          { 6, "Light Theme", ! dark, 0 },
+            { 1, "Tooltips On", tips, 0 },
+            { 2, "Tooltips Off", ! tips, 0 },
+            { 3, "Show Randomizers", randomizers, 0 },
+            { 4, "Hide Randomizers", ! randomizers, 0 },
+            { 5, "Dark Theme", dark, 0 },
+            { 6, "Light Theme", ! dark, 0 },
             { 0, "[The next item launches your default PDF viewer] :", false, 0 },
             { 7, "Open Cheatsheet Help PDF file", false, 0xff44ff44 },
             { 0, "[The next item launches your web browser] :", false, 0 },
@@ -265,15 +281,15 @@ TEST_F (MainWindowRig, TheHelpButtonOpensTheMenuWhoseChoiceIsApplied)
     test::TestWindow screen (804, 440);
     screen.root.addAndMakeVisible (w);
 
-    const auto choose = [] (int place)
-    {
+    const auto choose = [] (int place) {
         test::pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; });
         auto* menu = juce::ModalComponentManager::getInstance()->getModalComponent (0);
         ASSERT_NE (menu, nullptr);
         for (int i = 0; i < place; ++i)
             menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
         menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        ASSERT_TRUE (test::pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+        ASSERT_TRUE (
+            test::pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
     };
 
     w.helpButton.triggerClick();
@@ -283,17 +299,24 @@ TEST_F (MainWindowRig, TheHelpButtonOpensTheMenuWhoseChoiceIsApplied)
 
     // Closing the window with the menu open takes the menu away; its result finds nothing.
     w.helpButton.triggerClick();
-    ASSERT_TRUE (test::pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
+    ASSERT_TRUE (
+        test::pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
     screen.root.removeChildComponent (&w);
     window.reset();
-    EXPECT_TRUE (test::pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+    EXPECT_TRUE (
+        test::pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
     test::pumpUntil ([] { return false; }, 100);
 }
 
 //==============================================================================
 TEST_F (MainWindowRig, TheArpeggiatorEditViewReopensOnlyWhileTheArpeggiatorIsOn)
 {
-    struct Case { int stored; bool arpOn; bool shown; };
+    struct Case
+    {
+        int stored;
+        bool arpOn;
+        bool shown;
+    };
     for (auto c : { Case { 1, false, false }, Case { 1, true, true }, Case { 0, true, false } })
     {
         SCOPED_TRACE (juce::String (c.stored) + (c.arpOn ? " on" : " off"));
@@ -351,8 +374,7 @@ TEST_F (MainWindowRig, TheGeneratorButtonsFrameLightsUnderTheMouseButNotWhenPres
     auto& w = open();
     auto& button = w.generatorButton;
     auto& lf = button.getLookAndFeel();
-    const auto paint = [&button] (bool highlighted, bool down)
-    {
+    const auto paint = [&button] (bool highlighted, bool down) {
         test::Canvas canvas (36, 22);
         button.paintButton (canvas.g, highlighted, down);
         return canvas.image;

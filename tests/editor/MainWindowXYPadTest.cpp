@@ -16,11 +16,17 @@ struct PadInWindow : public ::testing::Test, public test::WindowOnProcessor
 };
 
 const juce::String pilcrowMix = juce::String (juce::CharPointer_UTF8 ("\xc2\xb6 Mix"));
-} // namespace
+}   // namespace
 
 TEST_F (PadInWindow, StartsOnTheStoredTargetsCaptionedForTheOscillatorChoice)
 {
-    struct Case { int x, y; bool dwpm; int xRow, yRow; juce::String xCaption, yCaption; };
+    struct Case
+    {
+        int x, y;
+        bool dwpm;
+        int xRow, yRow;
+        juce::String xCaption, yCaption;
+    };
     const Case cases[] = {
         { 1, 2, false, qt1, hr1, "X: Pitch", "Y: Width" },   // the defaults
         { 7, 4, false, delay, qafilter1, "X: FX Time", "Y: Filter Q Reso" },
@@ -53,23 +59,35 @@ TEST_F (PadInWindow, StartsOnTheStoredTargetsCaptionedForTheOscillatorChoice)
 TEST_F (PadInWindow, TheTargetMenusOfferTheSevenTargetsForTheOscillatorChoiceAsItStands)
 {
     auto& w = open();
-    const auto itemsOf = [] (juce::PopupMenu menu)
-    {
+    const auto itemsOf = [] (juce::PopupMenu menu) {
         juce::StringArray texts;
         int id = 0;
         for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         {
             const auto& item = it.getItem();
-            EXPECT_TRUE (item.isSectionHeader || (item.itemID == ++id && item.isEnabled && ! item.isTicked)) << item.text;
+            EXPECT_TRUE (item.isSectionHeader || (item.itemID == ++id && item.isEnabled && ! item.isTicked))
+                << item.text;
             texts.add (item.text);
         }
         return texts;
     };
 
-    const juce::StringArray dwpmX { "Choose the target for X value in 2D Pad:", "X: Multi1", "X: Multi2", "X: Timbre DWPD",
-                                    "X: Filter Q Reso", "X: Peak Freq Shift", "X: Warp Mix", "X: FX Time" };
-    juce::StringArray amfmY { "Choose the target for Y value in 2D Pad:", "Y: Pitch", "Y: Width", "",
-                              "Y: Filter Q Reso", "Y: Peak Freq Shift", "Y: Warp Mix", "Y: FX Time" };
+    const juce::StringArray dwpmX { "Choose the target for X value in 2D Pad:",
+                                    "X: Multi1",
+                                    "X: Multi2",
+                                    "X: Timbre DWPD",
+                                    "X: Filter Q Reso",
+                                    "X: Peak Freq Shift",
+                                    "X: Warp Mix",
+                                    "X: FX Time" };
+    juce::StringArray amfmY { "Choose the target for Y value in 2D Pad:",
+                              "Y: Pitch",
+                              "Y: Width",
+                              "",
+                              "Y: Filter Q Reso",
+                              "Y: Peak Freq Shift",
+                              "Y: Warp Mix",
+                              "Y: FX Time" };
     amfmY.set (3, "Y: " + pilcrowMix);
 
     setDwpm (true);
@@ -109,7 +127,8 @@ TEST_F (PadInWindow, AChosenTargetIsBoundCaptionedAndStoredAndADismissedMenuChan
     w.yTargetButton.triggerClick();
     ASSERT_NE (test::waitForMenu(), nullptr);
     close();
-    EXPECT_TRUE (test::pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+    EXPECT_TRUE (
+        test::pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
     test::afterPendingMessages();
     EXPECT_EQ (settings.values[SettingIndex::glb_ydo], 3);
 }
@@ -130,7 +149,8 @@ TEST_F (PadInWindow, ShownByItsToggleThePadFollowsItsTargetsAndADragIsOneGesture
     test::setNormalised (processor, delay, 0.25f);
     test::setNormalised (processor, qafilter1, 0.75f);
     const auto expected = juce::Point<float> (span * 0.25f + pad.halfMargin, span * 0.25f + pad.halfMargin);
-    EXPECT_TRUE (test::pumpUntil ([&pad, expected] { return pad.thumbBounds.getCentre().getDistanceFrom (expected) < 1.0e-3f; }));
+    EXPECT_TRUE (test::pumpUntil (
+        [&pad, expected] { return pad.thumbBounds.getCentre().getDistanceFrom (expected) < 1.0e-3f; }));
 
     test::GestureRecorder x (*parameterOf (delay)), y (*parameterOf (qafilter1));
     for (int step = 0; step <= 6; ++step)

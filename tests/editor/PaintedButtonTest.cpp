@@ -9,16 +9,17 @@ TEST (PaintedButton, APanelThatBrightensUnderTheMouseAndLooksTheSameWhenPressed)
     button.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff0000ff));
     button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffff0000));
     button.setSize (92, 12);
-    const auto paint = [&button] (bool highlighted, bool down)
-    {
+    const auto paint = [&button] (bool highlighted, bool down) {
         test::Canvas canvas (92, 12);
         button.paintButton (canvas.g, highlighted, down);
         return canvas.image;
     };
 
     // A corner, away from the caption: the panel at its alpha over nothing.
-    EXPECT_TRUE (test::Canvas::near (paint (false, false).getPixelAt (1, 1), juce::Colour (0xff0000ff).withAlpha ((juce::uint8) 0x33), 3));
-    EXPECT_TRUE (test::Canvas::near (paint (true, false).getPixelAt (1, 1), juce::Colour (0xffff0000).withAlpha ((juce::uint8) 0x80), 3));
+    EXPECT_TRUE (test::Canvas::near (paint (false, false).getPixelAt (1, 1),
+                                     juce::Colour (0xff0000ff).withAlpha ((juce::uint8) 0x33), 3));
+    EXPECT_TRUE (test::Canvas::near (paint (true, false).getPixelAt (1, 1),
+                                     juce::Colour (0xffff0000).withAlpha ((juce::uint8) 0x80), 3));
     const auto normal = paint (false, false), pressed = paint (false, true);
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 92; ++x)

@@ -9,29 +9,29 @@ using namespace ParameterRow;
 
 namespace
 {
-    struct PadFixture
+struct PadFixture
+{
+    PadFixture() : window (804, 200)
     {
-        PadFixture() : window (804, 200)
-        {
-            pad.setDefaultBounds();
-            window.root.addAndMakeVisible (pad);
-            pad.parameterX = &test::parameterOfRow (processor, wr1);
-            pad.parameterY = &test::parameterOfRow (processor, wr2);
-        }
+        pad.setDefaultBounds();
+        window.root.addAndMakeVisible (pad);
+        pad.parameterX = &test::parameterOfRow (processor, wr1);
+        pad.parameterY = &test::parameterOfRow (processor, wr2);
+    }
 
-        void tick() { static_cast<juce::Timer&> (pad).timerCallback(); }
+    void tick() { static_cast<juce::Timer&> (pad).timerCallback(); }
 
-        /** A point of the pad in the window's coordinates. */
-        juce::Point<float> at (float x, float y) const { return pad.getPosition().toFloat() + juce::Point<float> (x, y); }
+    /** A point of the pad in the window's coordinates. */
+    juce::Point<float> at (float x, float y) const { return pad.getPosition().toFloat() + juce::Point<float> (x, y); }
 
-        juce::Point<float> thumbCentre() const { return pad.thumbBounds.getCentre(); }
+    juce::Point<float> thumbCentre() const { return pad.thumbBounds.getCentre(); }
 
-        DrelinAudioProcessor processor;
-        test::TestWindow window;
-        tarvelo::SliderXY pad;
-    };
+    DrelinAudioProcessor processor;
+    test::TestWindow window;
+    tarvelo::SliderXY pad;
+};
 
-    constexpr float side = 161.0f, margin = 16.1f, halfMargin = margin / 2.0f;
+constexpr float side = 161.0f, margin = 16.1f, halfMargin = margin / 2.0f;
 }
 
 TEST (SliderXY, SitsWhereTheLayoutPutsItWithAThumbOfATenth)
@@ -78,7 +78,7 @@ TEST (SliderXY, ADragIsOneGesturePerParameter)
         f.tick();
     }
     f.window.mouse (f.at (145.0f, 35.0f), test::leftButton);   // moved once more since the last tick
-    f.window.mouse (f.at (145.0f, 35.0f));                     // released there
+    f.window.mouse (f.at (145.0f, 35.0f));   // released there
 
     for (auto* recorder : { &x, &y })
     {

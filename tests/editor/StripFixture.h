@@ -6,23 +6,23 @@
 
 namespace test
 {
-    /** A processor, the row arrays and the master strip on them, placed where the main window
+/** A processor, the row arrays and the master strip on them, placed where the main window
         places it. */
-    struct StripFixture
+struct StripFixture
+{
+    StripFixture()
     {
-        StripFixture()
-        {
-            strip = std::make_unique<MasterMixBar> (processor.services, rows.knobs, rows.nameDisplays, rows.sliderAttachments,
-                                                    fonts.font12);
-            strip->setBounds (1, 324, 802, 51);
-            strip->setVisible (true);
-        }
+        strip = std::make_unique<MasterMixBar> (processor.services, rows.knobs, rows.nameDisplays,
+                                                rows.sliderAttachments, fonts.font12);
+        strip->setBounds (1, 324, 802, 51);
+        strip->setVisible (true);
+    }
 
-        tarvelo::SliderKnob& knob (int row) { return *rows.knobs[row]; }
+    tarvelo::SliderKnob& knob (int row) { return *rows.knobs[row]; }
 
-        DrelinAudioProcessor processor;
-        FontSet fonts = makeFontSet (nullptr);
-        RowArrays rows;
-        std::unique_ptr<MasterMixBar> strip;
-    };
+    DrelinAudioProcessor processor;
+    FontSet fonts = makeFontSet (nullptr);
+    RowArrays rows;
+    std::unique_ptr<MasterMixBar> strip;
+};
 }

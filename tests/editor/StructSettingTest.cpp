@@ -42,12 +42,11 @@ struct FileCase
     juce::String content;
     Values expected;
 };
-} // namespace
+}   // namespace
 
 TEST_F (SettingsFile, EveryFileGivesDefaultsForWhatItDoesNotProperlySupply)
 {
-    const auto with = [] (int index, int value)
-    {
+    const auto with = [] (int index, int value) {
         auto v = defaults;
         v[(size_t) index] = value;
         return v;
@@ -83,14 +82,16 @@ TEST_F (SettingsFile, EveryFileGivesDefaultsForWhatItDoesNotProperlySupply)
         { "switch out of range", document (setting ("glb_stt", "2") + setting ("glb_rnd", "-1")), defaults },
         { "number as a hexadecimal text", document (setting ("glb_xdo", "0x7")), defaults },
         { "digits of another script", document (setting ("glb_xdo", juce::String::fromUTF8 ("\xd9\xa3"))), defaults },
-        { "a later duplicate wins", document (setting ("glb_arp", "1") + setting ("glb_arp", "0") + setting ("glb_xdo", "3")
-                                              + setting ("glb_xdo", "6")), with (5, 6) },
-        { "unknown IDs and other elements", document ("<EXTRA a=\"1\"/>" + setting ("glb_foo", "3") + setting ("glb_rnd", "1")),
-          with (7, 1) },
+        { "a later duplicate wins",
+          document (setting ("glb_arp", "1") + setting ("glb_arp", "0") + setting ("glb_xdo", "3")
+                    + setting ("glb_xdo", "6")),
+          with (5, 6) },
+        { "unknown IDs and other elements",
+          document ("<EXTRA a=\"1\"/>" + setting ("glb_foo", "3") + setting ("glb_rnd", "1")), with (7, 1) },
         { "nested too deep to parse safely", document (deep), defaults },
         { "a DTD", "<!DOCTYPE ALLSETTINGS [<!ENTITY w \"900\">]>" + document (setting ("glb_wsz", "&w;")), defaults },
-        { "bigger than any settings file", document (setting ("glb_wsz", "900") + juce::String::repeatedString ("<!-- padding -->", 5000)),
-          defaults },
+        { "bigger than any settings file",
+          document (setting ("glb_wsz", "900") + juce::String::repeatedString ("<!-- padding -->", 5000)), defaults },
     };
 
     for (const auto& c : cases)

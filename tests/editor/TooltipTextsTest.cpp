@@ -15,12 +15,14 @@ const std::map<juce::String, juce::String> parameterTexts {
     { "pe1", "Pitch of the synth voice" },
     { "md1", "Set pitch tracking mode of the modulator" },
     { "oscfix", "Tuning offset of modulator Pitch" },
-    { "plv", "MIDI velocity sensitivity MACRO for tone change,\naffects many oscillators parameters and the resonance of the filters" },
+    { "plv",
+      "MIDI velocity sensitivity MACRO for tone change,\naffects many oscillators parameters and the resonance of the filters" },
     { "wr1", "Target Warp amount" },
     { "wr2", "Warp at note one" },
     { "wr3", "Time to target Warp" },
     { "oscchoice", "Swap oscillators type" },
-    { "ss1", "Noise on/off. Right-click to choose where the noise goes:\nNoise+ = before the main filters, +Noise = after them (default)" },
+    { "ss1",
+      "Noise on/off. Right-click to choose where the noise goes:\nNoise+ = before the main filters, +Noise = after them (default)" },
     { "sf1", "Set 'Noise' HP filter frequency" },
     { "keyxtrack", "Reference key for gain reduction curve" },
     { "gainatkey", "Gain reduction per key" },
@@ -28,9 +30,10 @@ const std::map<juce::String, juce::String> parameterTexts {
     { "drymix", "Amount of oscillator signal bypassing the filters" },
     { "monoretrig1", "Retrigger envelope in mono (voices = 1)" },
     { "squaredenv", "To increase the slopes of Decay and Release curves" },
-    { "arpmode", "Up: rises through the held keys.\nDown: Brivane's own falling order, from the 3rd-lowest key down to the lowest,\n"
-                 "then from the top key down (C E G C' plays G E C C').\nUp&Down, Down&Up: one pass of each, in turn.\n"
-                 "The pattern restarts on DAW play, on loops and after all keys are released." },
+    { "arpmode",
+      "Up: rises through the held keys.\nDown: Brivane's own falling order, from the 3rd-lowest key down to the lowest,\n"
+      "then from the top key down (C E G C' plays G E C C').\nUp&Down, Down&Up: one pass of each, in turn.\n"
+      "The pattern restarts on DAW play, on loops and after all keys are released." },
     { "arpjump", "Transposes every second pass of the pattern, in semitones (0 = off)" },
     { "sweeptrgt1", "Modulation depth of notch filter frequency" },
     { "sweeptrgt2", "Modulation depth of high-shelf filter frequency" },
@@ -44,10 +47,12 @@ const std::map<juce::String, juce::String> parameterTexts {
 const std::map<int, juce::String> extraTexts {
     { 0, "Knob Multi1 sets the harmonics range. Multi2 increases the power of Multi1 (if Multi1 > 0).\n"
          "For more info see the cheatsheet, in the Help and Options menu." },
-    { 1, "The switch, on the right, sets the pitch tracking mode of the wave modulator. When it's 'off', even with zero 'Width', "
-         "there is still some modulation.\nTo get a pure sine wave please turn 'ST' on, value 0, and set 'Width' at zero.\n"
-         "For more info see the cheatsheet, in the Help and Options menu." },
-    { 2, "To use wave warp modulation envelope,\nthis start value must be different from the main WARP slider: the (hold value)" },
+    { 1,
+      "The switch, on the right, sets the pitch tracking mode of the wave modulator. When it's 'off', even with zero 'Width', "
+      "there is still some modulation.\nTo get a pure sine wave please turn 'ST' on, value 0, and set 'Width' at zero.\n"
+      "For more info see the cheatsheet, in the Help and Options menu." },
+    { 2,
+      "To use wave warp modulation envelope,\nthis start value must be different from the main WARP slider: the (hold value)" },
     { 3, "Helper to quickly set Attack time to the fast, but smooth, 4 ms value." },
     { 4, "Show more oscillators parameters" },
     { 5, "Show other arp/retrig parameters" },
@@ -71,7 +76,7 @@ struct Nested
     juce::Component window, panel;
     juce::Slider knob;
 };
-} // namespace
+}   // namespace
 
 TEST (TooltipTexts, EveryParameterRowGivesItsOwnTextThroughItsComponentId)
 {

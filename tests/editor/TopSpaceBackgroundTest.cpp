@@ -35,7 +35,8 @@ TEST (TopSpaceBackground, FourColumnsWithGapsTitlesAndTheWarpBox)
         }
 
         // The warp box, with the "WARP engine" caption in it.
-        EXPECT_TRUE (test::Canvas::near (at (100, 30), juce::Colour (fill).overlaidWith (juce::Colour (dark ? 0xdd222222u : 0xddbbbbccu)), 30));
+        EXPECT_TRUE (test::Canvas::near (
+            at (100, 30), juce::Colour (fill).overlaidWith (juce::Colour (dark ? 0xdd222222u : 0xddbbbbccu)), 30));
         int red = 0;
         for (int y = 16; y < 34; ++y)
             for (int x = 141; x < 221; ++x)

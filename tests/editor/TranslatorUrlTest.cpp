@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace
 {
 /** The part of an address after "#en/<language>/", decoded. */
@@ -14,11 +13,15 @@ juce::String textIn (const juce::String& url, const juce::String& language)
     EXPECT_TRUE (url.startsWith (prefix)) << url;
     return juce::URL::removeEscapeChars (url.substring (prefix.length()));
 }
-} // namespace
+}   // namespace
 
 TEST (TranslatorUrl, UserLanguagesMapToTheTranslatorsTargets)
 {
-    struct Case { const char* user; const char* target; };
+    struct Case
+    {
+        const char* user;
+        const char* target;
+    };
     for (auto c : { Case { "de", "de" }, Case { "DE", "de" }, Case { "pt-BR", "pt" }, Case { "zh_TW", "zh" },
                     Case { "no", "nb" }, Case { "no_NO", "nb" }, Case { "nb", "nb" }, Case { "uk", "uk" },
                     Case { "en", "" }, Case { "en_GB", "" }, Case { "nn", "" }, Case { "eo", "" }, Case { "", "" } })
@@ -27,12 +30,18 @@ TEST (TranslatorUrl, UserLanguagesMapToTheTranslatorsTargets)
 
 TEST (TranslatorUrl, TheLanguageComesFromLcAllThenLcMessagesThenLang)
 {
-    struct Case { const char* all; const char* messages; const char* lang; const char* language; };
+    struct Case
+    {
+        const char* all;
+        const char* messages;
+        const char* lang;
+        const char* language;
+    };
     for (auto c : { Case { "fr_FR.UTF-8", "de_DE.UTF-8", "it_IT", "fr" },
-                    Case { "", "nb_NO.UTF-8", "de_DE", "nb" },          // an empty variable counts as unset
+                    Case { "", "nb_NO.UTF-8", "de_DE", "nb" },   // an empty variable counts as unset
                     Case { nullptr, nullptr, "pt_BR.UTF-8@latin", "pt" },
-                    Case { nullptr, nullptr, "C.UTF-8", "en" },         // the untranslated messages
-                    Case { "POSIX", nullptr, "de_DE", "en" },           // the first set variable decides
+                    Case { nullptr, nullptr, "C.UTF-8", "en" },   // the untranslated messages
+                    Case { "POSIX", nullptr, "de_DE", "en" },   // the first set variable decides
                     Case { nullptr, nullptr, nullptr, "en" } })
     {
         test::ScopedLocaleVariables variables (c.all, c.messages, c.lang);
@@ -49,10 +58,12 @@ TEST (TranslatorUrl, TheTextStaysInsideItsPlaceInTheAddress)
 {
     EXPECT_EQ (translator::makeUrl ("A/B test", "de"), "https://www.deepl.com/translator#en/de/A%5C%2FB%20test");
 
-    const auto hostile = juce::String::fromUTF8 ("Cut \"off\"/on & 'left' #2? 100% \\ Gr\xc3\xb6\xc3\x9f" "e\nnext -x");
+    const auto hostile = juce::String::fromUTF8 ("Cut \"off\"/on & 'left' #2? 100% \\ Gr\xc3\xb6\xc3\x9f"
+                                                 "e\nnext -x");
     const auto url = translator::makeUrl (hostile, "de");
     const auto encoded = url.fromFirstOccurrenceOf ("#en/de/", false, false);
-    EXPECT_TRUE (encoded.containsOnly ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-.~()%")) << encoded;
+    EXPECT_TRUE (encoded.containsOnly ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-.~()%"))
+        << encoded;
     EXPECT_EQ (url.indexOfChar ('#'), url.lastIndexOfChar ('#'));
     EXPECT_EQ (textIn (url, "de"), hostile.replace ("/", "\\/"));
     EXPECT_TRUE (encoded.contains ("%22off%22%5C%2Fon%20%26%20%27left%27%20%232%3F%20100%25"));

@@ -11,105 +11,105 @@ using namespace ParameterRow;
 
 namespace
 {
-    constexpr int viewWidth = 756, viewHeight = 44, cycles = 6;
-    constexpr int pixelsPerCycle = viewWidth / cycles;
+constexpr int viewWidth = 756, viewHeight = 44, cycles = 6;
+constexpr int pixelsPerCycle = viewWidth / cycles;
 
-    /** Normalised values for the watched rows; rows not named keep these quiet defaults. */
-    using Settings = std::vector<std::pair<int, float>>;
+/** Normalised values for the watched rows; rows not named keep these quiet defaults. */
+using Settings = std::vector<std::pair<int, float>>;
 
-    const Settings quiet {
-        { hr1, 0.0f }, { qt1, 0.5f }, { md1, 0.5f }, { oscfix, 0.5f }, { pl1, 0.0f }, { wr1, 0.0f }, { wr2, 0.0f },
-        { wr3, 0.5f }, { volume1, 0.25f }, { oscchoice, 0.0f }, { ss1, 0.0f }, { sv1, 0.0f }, { env2harmonics, 0.5f },
-        { drymix, 0.0f }, { submix, 0.0f }, { substrain, 0.0f }, { sub8a, 0.0f },
-    };
+const Settings quiet {
+    { hr1, 0.0f },           { qt1, 0.5f },    { md1, 0.5f },      { oscfix, 0.5f },    { pl1, 0.0f },   { wr1, 0.0f },
+    { wr2, 0.0f },           { wr3, 0.5f },    { volume1, 0.25f }, { oscchoice, 0.0f }, { ss1, 0.0f },   { sv1, 0.0f },
+    { env2harmonics, 0.5f }, { drymix, 0.0f }, { submix, 0.0f },   { substrain, 0.0f }, { sub8a, 0.0f },
+};
 
-    struct ViewFixture
+struct ViewFixture
+{
+    explicit ViewFixture (const Settings& settings)
     {
-        explicit ViewFixture (const Settings& settings)
-        {
-            for (const auto& s : { quiet, settings })
-                for (const auto& [row, value] : s)
-                    test::setNormalised (processor, row, value);
-            view.setSize (viewWidth, viewHeight);
-            view.setVisible (true);
-            view.startListening (processor.services);
-            view.timerCallback();
-        }
+        for (const auto& s : { quiet, settings })
+            for (const auto& [row, value] : s)
+                test::setNormalised (processor, row, value);
+        view.setSize (viewWidth, viewHeight);
+        view.setVisible (true);
+        view.startListening (processor.services);
+        view.timerCallback();
+    }
 
-        /** The curve's height above the centre line in each pixel column, in pixels. */
-        std::vector<float> curve() const
-        {
-            std::vector<float> heights;
-            for (juce::Path::Iterator it (view.wavePath); it.next();)
-                if (it.elementType == juce::Path::Iterator::lineTo)
-                    heights.push_back ((float) viewHeight / 2.0f - it.y1);
-            if (! heights.empty())
-                heights.pop_back();   // the closing point back on the centre line
-            return heights;
-        }
+    /** The curve's height above the centre line in each pixel column, in pixels. */
+    std::vector<float> curve() const
+    {
+        std::vector<float> heights;
+        for (juce::Path::Iterator it (view.wavePath); it.next();)
+            if (it.elementType == juce::Path::Iterator::lineTo)
+                heights.push_back ((float) viewHeight / 2.0f - it.y1);
+        if (! heights.empty())
+            heights.pop_back();   // the closing point back on the centre line
+        return heights;
+    }
 
-        DrelinAudioProcessor processor;
-        tarvelo::WaveView view;
-    };
+    DrelinAudioProcessor processor;
+    tarvelo::WaveView view;
+};
 
-    /** The least-squares sine of `cycles` cycles across the curve: the share of the curve's
+/** The least-squares sine of `cycles` cycles across the curve: the share of the curve's
         energy it leaves unexplained (0 for a pure sine). */
-    float residualShareAfterSineFit (const std::vector<float>& y)
+float residualShareAfterSineFit (const std::vector<float>& y)
+{
+    const auto n = (double) y.size();
+    double mean = 0.0;
+    for (auto v : y)
+        mean += v;
+    mean /= n;
+    double s = 0.0, c = 0.0, energy = 0.0;
+    for (size_t i = 0; i < y.size(); ++i)
     {
-        const auto n = (double) y.size();
-        double mean = 0.0;
-        for (auto v : y)
-            mean += v;
-        mean /= n;
-        double s = 0.0, c = 0.0, energy = 0.0;
-        for (size_t i = 0; i < y.size(); ++i)
-        {
-            const auto phase = juce::MathConstants<double>::twoPi * cycles * (double) i / n;
-            s += (y[i] - mean) * std::sin (phase);
-            c += (y[i] - mean) * std::cos (phase);
-        }
-        s *= 2.0 / n;
-        c *= 2.0 / n;
-        double residual = 0.0;
-        for (size_t i = 0; i < y.size(); ++i)
-        {
-            const auto phase = juce::MathConstants<double>::twoPi * cycles * (double) i / n;
-            const auto e = y[i] - mean - s * std::sin (phase) - c * std::cos (phase);
-            residual += e * e;
-            energy += (y[i] - mean) * (y[i] - mean);
-        }
-        return (float) (residual / energy);
+        const auto phase = juce::MathConstants<double>::twoPi * cycles * (double) i / n;
+        s += (y[i] - mean) * std::sin (phase);
+        c += (y[i] - mean) * std::cos (phase);
     }
+    s *= 2.0 / n;
+    c *= 2.0 / n;
+    double residual = 0.0;
+    for (size_t i = 0; i < y.size(); ++i)
+    {
+        const auto phase = juce::MathConstants<double>::twoPi * cycles * (double) i / n;
+        const auto e = y[i] - mean - s * std::sin (phase) - c * std::cos (phase);
+        residual += e * e;
+        energy += (y[i] - mean) * (y[i] - mean);
+    }
+    return (float) (residual / energy);
+}
 
-    /** Per cycle, the share of the period from the lowest point to the next highest. */
-    float riseShare (const std::vector<float>& y)
+/** Per cycle, the share of the period from the lowest point to the next highest. */
+float riseShare (const std::vector<float>& y)
+{
+    float total = 0.0f;
+    int counted = 0;
+    for (int cycle = 1; cycle < cycles - 1; ++cycle)   // whole cycles, clear of the ends
     {
-        float total = 0.0f;
-        int counted = 0;
-        for (int cycle = 1; cycle < cycles - 1; ++cycle)   // whole cycles, clear of the ends
-        {
-            const auto start = cycle * pixelsPerCycle;
-            int lowest = start;
-            for (int i = start; i < start + pixelsPerCycle; ++i)
-                if (y[(size_t) i] < y[(size_t) lowest])
-                    lowest = i;
-            int highest = lowest;
-            for (int i = lowest; i < lowest + pixelsPerCycle && i < (int) y.size(); ++i)
-                if (y[(size_t) i] > y[(size_t) highest])
-                    highest = i;
-            total += (float) (highest - lowest) / (float) pixelsPerCycle;
-            ++counted;
-        }
-        return total / (float) counted;
+        const auto start = cycle * pixelsPerCycle;
+        int lowest = start;
+        for (int i = start; i < start + pixelsPerCycle; ++i)
+            if (y[(size_t) i] < y[(size_t) lowest])
+                lowest = i;
+        int highest = lowest;
+        for (int i = lowest; i < lowest + pixelsPerCycle && i < (int) y.size(); ++i)
+            if (y[(size_t) i] > y[(size_t) highest])
+                highest = i;
+        total += (float) (highest - lowest) / (float) pixelsPerCycle;
+        ++counted;
     }
+    return total / (float) counted;
+}
 
-    /** The share of the curve that sits within 2 % of its height range above its lowest point. */
-    float floorShare (const std::vector<float>& y)
-    {
-        const auto [lo, hi] = std::minmax_element (y.begin(), y.end());
-        const auto limit = *lo + 0.02f * (*hi - *lo);
-        return (float) std::count_if (y.begin(), y.end(), [limit] (float v) { return v <= limit; }) / (float) y.size();
-    }
+/** The share of the curve that sits within 2 % of its height range above its lowest point. */
+float floorShare (const std::vector<float>& y)
+{
+    const auto [lo, hi] = std::minmax_element (y.begin(), y.end());
+    const auto limit = *lo + 0.02f * (*hi - *lo);
+    return (float) std::count_if (y.begin(), y.end(), [limit] (float v) { return v <= limit; }) / (float) y.size();
+}
 }
 
 TEST (WaveView, APureSineSettingDrawsASine)
@@ -127,19 +127,24 @@ TEST (WaveView, APureSineSettingDrawsASine)
 
 namespace
 {
-    enum class Measure { riseShare, floorShare };
+enum class Measure
+{
+    riseShare,
+    floorShare
+};
 
-    struct ShapeCase
-    {
-        const char* name;
-        Settings settings;
-        Measure measure;
-        float expected, tolerance;
-    };
+struct ShapeCase
+{
+    const char* name;
+    Settings settings;
+    Measure measure;
+    float expected, tolerance;
+};
 
-    class PhaseDistortedShape : public ::testing::TestWithParam<ShapeCase> {};
+class PhaseDistortedShape : public ::testing::TestWithParam<ShapeCase>
+{};
 
-    const float thresholdAtZeroWidth = std::sqrt (2.0f / 3.0f) / 0.98f;   // "ST": shape 2/3 puts the threshold at 0
+const float thresholdAtZeroWidth = std::sqrt (2.0f / 3.0f) / 0.98f;   // "ST": shape 2/3 puts the threshold at 0
 }
 
 TEST_P (PhaseDistortedShape, DrawsTheShapeOfItsWindowOrItsKnee)
@@ -153,14 +158,19 @@ TEST_P (PhaseDistortedShape, DrawsTheShapeOfItsWindowOrItsKnee)
     EXPECT_GT (residualShareAfterSineFit (y), 0.02f);   // and plainly not a sine
 }
 
-INSTANTIATE_TEST_SUITE_P (WaveView, PhaseDistortedShape, ::testing::Values (
-    // The window sine in step with the pitch sine, open while it is above 0: half a sine, then
-    // the held value for the other half.
-    ShapeCase { "windowHoldsHalfOfEachCycle", { { hr1, thresholdAtZeroWidth } }, Measure::floorShare, 0.5f, 0.04f },
-    // DWPM: a linear rise over the knee, 0.2 of the cycle without pulse mix, then a cosine fall.
-    ShapeCase { "dwpmRisesOverItsKnee", { { oscchoice, 1.0f } }, Measure::riseShare, 0.2f, 0.02f },
-    ShapeCase { "pulseMixWidensTheKnee", { { oscchoice, 1.0f }, { pl1, 1.0f } }, Measure::riseShare, 0.69f * 0.45f + 0.2f,
-                0.02f }),
+INSTANTIATE_TEST_SUITE_P (
+    WaveView, PhaseDistortedShape,
+    ::testing::Values (
+        // The window sine in step with the pitch sine, open while it is above 0: half a sine, then
+        // the held value for the other half.
+        ShapeCase { "windowHoldsHalfOfEachCycle", { { hr1, thresholdAtZeroWidth } }, Measure::floorShare, 0.5f, 0.04f },
+        // DWPM: a linear rise over the knee, 0.2 of the cycle without pulse mix, then a cosine fall.
+        ShapeCase { "dwpmRisesOverItsKnee", { { oscchoice, 1.0f } }, Measure::riseShare, 0.2f, 0.02f },
+        ShapeCase { "pulseMixWidensTheKnee",
+                    { { oscchoice, 1.0f }, { pl1, 1.0f } },
+                    Measure::riseShare,
+                    0.69f * 0.45f + 0.2f,
+                    0.02f }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (WaveView, SilenceIsAFlatLineOnTheCentre)
@@ -207,8 +217,7 @@ TEST (WaveView, RendersWhileTheProcessorPlaysOnAnotherThread)
     p.prepareToPlay (48000.0, 256);
     std::atomic<bool> stop { false };
     std::atomic<bool> finite { true };
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;
         midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);

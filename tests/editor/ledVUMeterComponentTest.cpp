@@ -9,24 +9,25 @@
 
 namespace
 {
-    /** A meter whose timer is stopped, so each case decides when it takes a level. */
-    struct StillMeter
-    {
-        StillMeter() { meter.stopTimer(); }
+/** A meter whose timer is stopped, so each case decides when it takes a level. */
+struct StillMeter
+{
+    StillMeter() { meter.stopTimer(); }
 
-        DrelinAudioProcessor processor;
-        ledVUMeterComponent meter { processor.services };
-    };
+    DrelinAudioProcessor processor;
+    ledVUMeterComponent meter { processor.services };
+};
 
-    struct BallisticsCase
-    {
-        const char* name;
-        float start;                  // driven there by one input
-        std::vector<float> inputs;
-        std::vector<float> levels;    // after each input
-    };
+struct BallisticsCase
+{
+    const char* name;
+    float start;   // driven there by one input
+    std::vector<float> inputs;
+    std::vector<float> levels;   // after each input
+};
 
-    class MeterBallistics : public ::testing::TestWithParam<BallisticsCase> {};
+class MeterBallistics : public ::testing::TestWithParam<BallisticsCase>
+{};
 }
 
 TEST_P (MeterBallistics, FollowsRisesAtOnceAndFallsAtItsOwnRate)
@@ -43,13 +44,15 @@ TEST_P (MeterBallistics, FollowsRisesAtOnceAndFallsAtItsOwnRate)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Meter, MeterBallistics, ::testing::Values (
-    BallisticsCase { "fullScaleFallsLinearly", 1.0f, { 0.0f, 0.0f, 0.0f }, { 0.9975f, 0.995f, 0.9925f } },
-    BallisticsCase { "belowPointEightOneFallsByAFactor", 0.8f, { 0.0f, 0.0f }, { 0.656f, 0.53792f } },
-    BallisticsCase { "aRiseIsTakenAtOnce", 0.2f, { 0.7f, 0.9f }, { 0.7f, 0.9f } },
-    BallisticsCase { "aFallStopsAtTheInput", 0.5f, { 0.45f, 0.45f }, { 0.45f, 0.45f } },
-    BallisticsCase { "inputsOutsideTheRangeAreClamped", 0.0f, { 3.0f, -2.0f }, { 1.0f, 0.9975f } },
-    BallisticsCase { "notANumberReadsAsSilence", 0.5f, { std::numeric_limits<float>::quiet_NaN() }, { 0.41f } }),
+INSTANTIATE_TEST_SUITE_P (
+    Meter, MeterBallistics,
+    ::testing::Values (
+        BallisticsCase { "fullScaleFallsLinearly", 1.0f, { 0.0f, 0.0f, 0.0f }, { 0.9975f, 0.995f, 0.9925f } },
+        BallisticsCase { "belowPointEightOneFallsByAFactor", 0.8f, { 0.0f, 0.0f }, { 0.656f, 0.53792f } },
+        BallisticsCase { "aRiseIsTakenAtOnce", 0.2f, { 0.7f, 0.9f }, { 0.7f, 0.9f } },
+        BallisticsCase { "aFallStopsAtTheInput", 0.5f, { 0.45f, 0.45f }, { 0.45f, 0.45f } },
+        BallisticsCase { "inputsOutsideTheRangeAreClamped", 0.0f, { 3.0f, -2.0f }, { 1.0f, 0.9975f } },
+        BallisticsCase { "notANumberReadsAsSilence", 0.5f, { std::numeric_limits<float>::quiet_NaN() }, { 0.41f } }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (Meter, FullScaleFallsAnEighthPerSecondThenExponentially)
@@ -80,17 +83,18 @@ TEST (Meter, FullScaleFallsAnEighthPerSecondThenExponentially)
 
 namespace
 {
-    struct ReadingCase
-    {
-        const char* name;
-        float level;
-        juce::String text;
-        float hue, saturationAndBrightness;
-    };
+struct ReadingCase
+{
+    const char* name;
+    float level;
+    juce::String text;
+    float hue, saturationAndBrightness;
+};
 
-    class MeterReading : public ::testing::TestWithParam<ReadingCase> {};
+class MeterReading : public ::testing::TestWithParam<ReadingCase>
+{};
 
-    float decibelsToLevel (float db) { return std::pow (10.0f, db / 20.0f); }
+float decibelsToLevel (float db) { return std::pow (10.0f, db / 20.0f); }
 }
 
 TEST_P (MeterReading, WritesTheLevelAndColoursTheLamp)
@@ -108,16 +112,17 @@ TEST_P (MeterReading, WritesTheLevelAndColoursTheLamp)
         << meter.colour.toDisplayString (true) << " against " << expected.toDisplayString (true);
 }
 
-INSTANTIATE_TEST_SUITE_P (Meter, MeterReading, ::testing::Values (
-    ReadingCase { "silence", 0.0f, "-" + juce::String::charToString (0x7f), 0.33f, 0.2f },
-    ReadingCase { "belowSixtyIsInfinity", decibelsToLevel (-61.0f), "-" + juce::String::charToString (0x7f), 0.33f,
-                  0.2f },
-    ReadingCase { "fullScale", 1.0f, "+0", 0.0f, 1.0f },
-    ReadingCase { "half", 0.5f, "-6", 0.33f, 0.2f + 0.8f * std::pow (53.979400f / 54.0f, 2.0f) },
-    ReadingCase { "minusTwelvePointFour", decibelsToLevel (-12.4f), "-12", 0.33f,
-                  0.2f + 0.8f * std::pow (47.6f / 54.0f, 2.0f) },
-    ReadingCase { "yellowBand", decibelsToLevel (-3.0f), "-3", 0.33f - 3.0f / 5.0f * 0.17f, 0.8f },
-    ReadingCase { "nearFullScaleIsRed", decibelsToLevel (-0.4f), "0", 0.0f, 1.0f }),
+INSTANTIATE_TEST_SUITE_P (
+    Meter, MeterReading,
+    ::testing::Values (ReadingCase { "silence", 0.0f, "-" + juce::String::charToString (0x7f), 0.33f, 0.2f },
+                       ReadingCase { "belowSixtyIsInfinity", decibelsToLevel (-61.0f),
+                                     "-" + juce::String::charToString (0x7f), 0.33f, 0.2f },
+                       ReadingCase { "fullScale", 1.0f, "+0", 0.0f, 1.0f },
+                       ReadingCase { "half", 0.5f, "-6", 0.33f, 0.2f + 0.8f * std::pow (53.979400f / 54.0f, 2.0f) },
+                       ReadingCase { "minusTwelvePointFour", decibelsToLevel (-12.4f), "-12", 0.33f,
+                                     0.2f + 0.8f * std::pow (47.6f / 54.0f, 2.0f) },
+                       ReadingCase { "yellowBand", decibelsToLevel (-3.0f), "-3", 0.33f - 3.0f / 5.0f * 0.17f, 0.8f },
+                       ReadingCase { "nearFullScaleIsRed", decibelsToLevel (-0.4f), "0", 0.0f, 1.0f }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (Meter, TakesThePublishedLevelOnEachTick)

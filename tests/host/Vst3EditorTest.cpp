@@ -60,7 +60,7 @@ struct AudioThread
     std::atomic<int> blocks { 0 }, badSamples { 0 };
     std::thread thread;
 };
-} // namespace
+}   // namespace
 
 TEST (Vst3HostEditor, OpensResizesAndClosesManyTimesWhileAnotherThreadRenders)
 {
@@ -87,13 +87,17 @@ TEST (Vst3HostEditor, OpensResizesAndClosesManyTimesWhileAnotherThreadRenders)
         ASSERT_NE (editor, nullptr);
         hostWindow.addAndMakeVisible (*editor);
 
-        const auto sizeIs = [&editor] (int width) { return editor->getWidth() == width && editor->getHeight() == (int) ((float) width * heightRatio); };
-        EXPECT_TRUE (test::pumpUntil ([&] { return sizeIs (expectedWidth); })) << editor->getWidth() << " x " << editor->getHeight();
+        const auto sizeIs = [&editor] (int width) {
+            return editor->getWidth() == width && editor->getHeight() == (int) ((float) width * heightRatio);
+        };
+        EXPECT_TRUE (test::pumpUntil ([&] { return sizeIs (expectedWidth); }))
+            << editor->getWidth() << " x " << editor->getHeight();
 
         // The host asks for a size; the plug-in keeps the width and answers with its own height.
         expectedWidth = 640 + 97 * cycle;
         editor->setSize (expectedWidth, 380);
-        EXPECT_TRUE (test::pumpUntil ([&] { return sizeIs (expectedWidth); })) << editor->getWidth() << " x " << editor->getHeight();
+        EXPECT_TRUE (test::pumpUntil ([&] { return sizeIs (expectedWidth); }))
+            << editor->getWidth() << " x " << editor->getHeight();
 
         hostWindow.removeChildComponent (editor.get());
         editor.reset();

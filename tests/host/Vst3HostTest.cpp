@@ -18,10 +18,7 @@ namespace
 constexpr int midiChannels = 16, controllersPerChannel = 130, pitchBendController = 129;
 constexpr const char* ccPrefix = "MIDI CC ";
 
-bool isControllerEmulation (const juce::AudioProcessorParameter& p)
-{
-    return p.getName (64).startsWith (ccPrefix);
-}
+bool isControllerEmulation (const juce::AudioProcessorParameter& p) { return p.getName (64).startsWith (ccPrefix); }
 
 /** The parameters a host shows: ours and the bypass, without the controller emulation. */
 juce::Array<juce::AudioProcessorParameter*> visibleParameters (juce::AudioPluginInstance& plugin)
@@ -77,7 +74,7 @@ void processOneBlock (juce::AudioPluginInstance& plugin, juce::MidiBuffer midi =
         for (int i = 0; i < buffer.getNumSamples(); ++i)
             ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
 }
-} // namespace
+}   // namespace
 
 TEST (Vst3Host, ShowsNameBusesAndMidiInput)
 {
@@ -146,7 +143,11 @@ TEST (Vst3Host, ControllersAndPitchBendReachThePlugin)
     midi.addEvent (juce::MidiMessage::controllerEvent (16, 74, 33), 30);
     processOneBlock (*plugin, midi);
 
-    const struct { const char* name; float expected; } cases[] = {
+    const struct
+    {
+        const char* name;
+        float expected;
+    } cases[] = {
         { "MIDI CC 0|1", 100.0f / 127.0f },
         { "MIDI CC 0|64", 1.0f },
         { "MIDI CC 1|129", 12000.0f / 16383.0f },
@@ -230,11 +231,14 @@ juce::MemoryBlock withWrapperData (const juce::MemoryBlock& bytes, const juce::M
 {
     constexpr size_t identifierSize = 15;
     juce::int64 oldSize = 0;
-    std::memcpy (&oldSize, static_cast<const char*> (bytes.getData()) + bytes.getSize() - identifierSize - sizeof (oldSize), sizeof (oldSize));
-    const auto pluginPart = bytes.getSize() - identifierSize - sizeof (oldSize) - (size_t) juce::ByteOrder::swapIfBigEndian (oldSize);
+    std::memcpy (&oldSize,
+                 static_cast<const char*> (bytes.getData()) + bytes.getSize() - identifierSize - sizeof (oldSize),
+                 sizeof (oldSize));
+    const auto pluginPart = bytes.getSize() - identifierSize - sizeof (oldSize)
+                            - (size_t) juce::ByteOrder::swapIfBigEndian (oldSize);
 
     juce::MemoryOutputStream out;
-    out.write (bytes.getData(), pluginPart); // ends with the zero the wrapper puts before its data
+    out.write (bytes.getData(), pluginPart);   // ends with the zero the wrapper puts before its data
     out.write (wrapperData.getData(), wrapperData.getSize());
     out.writeInt64 ((juce::int64) wrapperData.getSize());
     out << "JUCEPrivateData";
@@ -251,28 +255,30 @@ juce::MemoryBlock corrupt (const juce::MemoryBlock& original, std::mt19937& rng)
 
     switch (std::uniform_int_distribution<int> (0, 5) (rng))
     {
-        case 0: // a few flipped bits anywhere
+        case 0:   // a few flipped bits anywhere
             for (int n = std::uniform_int_distribution<int> (1, 8) (rng); --n >= 0;)
-                bytes[anyIndex (block.getSize())] ^= (unsigned char) (1u << std::uniform_int_distribution<int> (0, 7) (rng));
+                bytes[anyIndex (block.getSize())] ^= (unsigned char) (1u << std::uniform_int_distribution<int> (0, 7) (
+                                                                          rng));
             break;
-        case 1: // a run overwritten with noise
+        case 1:   // a run overwritten with noise
         {
             const auto start = anyIndex (block.getSize());
-            const auto length = juce::jmin (block.getSize() - start, (size_t) std::uniform_int_distribution<int> (1, 64) (rng));
+            const auto length = juce::jmin (block.getSize() - start,
+                                            (size_t) std::uniform_int_distribution<int> (1, 64) (rng));
             for (size_t i = 0; i < length; ++i)
                 bytes[start + i] = anyByte();
             break;
         }
-        case 2: // cut short
+        case 2:   // cut short
             block.setSize (anyIndex (block.getSize()));
             break;
-        case 3: // the trailing bytes, where the wrapper keeps its private data and its length
+        case 3:   // the trailing bytes, where the wrapper keeps its private data and its length
         {
             const auto tail = juce::jmin (block.getSize(), (size_t) 48);
             bytes[block.getSize() - 1 - anyIndex (tail)] = anyByte();
             break;
         }
-        case 4: // noise inserted
+        case 4:   // noise inserted
         {
             juce::MemoryBlock noise ((size_t) std::uniform_int_distribution<int> (1, 256) (rng));
             for (size_t i = 0; i < noise.getSize(); ++i)
@@ -280,13 +286,13 @@ juce::MemoryBlock corrupt (const juce::MemoryBlock& original, std::mt19937& rng)
             block.insert (noise.getData(), noise.getSize(), anyIndex (block.getSize()));
             break;
         }
-        default: // the plug-in's header: magic and text length
+        default:   // the plug-in's header: magic and text length
             bytes[anyIndex (juce::jmin (block.getSize(), (size_t) 8))] = anyByte();
             break;
     }
     return block;
 }
-} // namespace
+}   // namespace
 
 TEST (Vst3Host, CorruptedStatesLeaveEveryParameterFiniteAndInRange)
 {
@@ -338,7 +344,7 @@ juce::MemoryBlock bytes (std::initializer_list<int> values)
         block.append (&v, 1);
     return block;
 }
-} // namespace
+}   // namespace
 
 // The wrapper used to read its private data as a ValueTree, trusting every count in it.
 TEST (Vst3Host, CorruptedWrapperDataIsIgnoredAndThePluginStateStillLoads)
@@ -350,7 +356,7 @@ TEST (Vst3Host, CorruptedWrapperDataIsIgnoredAndThePluginStateStillLoads)
     restoreState (*source, good);
     const float expected = visibleParameters (*source)[ParameterRow::hr1]->getValue();
 
-    juce::MemoryOutputStream nested; // "a", no properties, one child, 300000 deep: overflowed the stack
+    juce::MemoryOutputStream nested;   // "a", no properties, one child, 300000 deep: overflowed the stack
     for (int level = 0; level < 300000; ++level)
         nested.write ("a\0\0\x01\x01", 5);
     nested.write ("a\0\0\0", 4);
@@ -360,10 +366,14 @@ TEST (Vst3Host, CorruptedWrapperDataIsIgnoredAndThePluginStateStillLoads)
         // a child count of 2^27 and one child: allocated 1.5 GB, crashed where that fails
         binaryTree ({ "JUCEPrivateData" }, bytes ({ 0, 4, 0, 0, 0, 8, 'b', 0, 0, 0 })),
         // "Bypass" as an array of 2^31 - 1 elements: looped (and allocated) that many times
-        binaryTree ({ "JUCEPrivateData", "\x01\x01" "Bypass" }, bytes ({ 1, 7, 7, 4, 0xff, 0xff, 0xff, 0x7f })),
+        binaryTree ({ "JUCEPrivateData", "\x01\x01"
+                                         "Bypass" },
+                    bytes ({ 1, 7, 7, 4, 0xff, 0xff, 0xff, 0x7f })),
         // "Bypass" as a binary value of 2 GB
-        binaryTree ({ "JUCEPrivateData", "\x01\x01" "Bypass" }, bytes ({ 4, 0xff, 0xff, 0xff, 0x7f, 8 })),
-        binaryTree ({ "JUCEPrivateData" }, bytes ({ 1 })), // cut short
+        binaryTree ({ "JUCEPrivateData", "\x01\x01"
+                                         "Bypass" },
+                    bytes ({ 4, 0xff, 0xff, 0xff, 0x7f, 8 })),
+        binaryTree ({ "JUCEPrivateData" }, bytes ({ 1 })),   // cut short
     };
     for (size_t i = 0; i < std::size (cases); ++i)
     {
@@ -392,7 +402,7 @@ TEST (Vst3Host, AChordPlayedThroughTheHostSoundsFiniteAndClippedWithTheLimiterLa
 
         juce::AudioBuffer<float> buffer (2, 512);
         float peak = 0.0f;
-        for (int block = 0; block < (int) (rate / 512.0); ++block) // one second
+        for (int block = 0; block < (int) (rate / 512.0); ++block)   // one second
         {
             juce::MidiBuffer midi;
             if (block == 1)

@@ -25,13 +25,13 @@ TEST (MtsEsp, StandInLibraryWithAndWithoutMaster)
     auto* client = MTS_RegisterClient();
     EXPECT_EQ (lib.clientCount(), 1);
 
-    lib.setRatio (60, 1.0293); // a quarter tone up
+    lib.setRatio (60, 1.0293);   // a quarter tone up
     lib.setRatio (61, std::numeric_limits<double>::quiet_NaN());
-    EXPECT_EQ (MTS_RetuningAsRatio (client, 60, 0), 1.0); // no master yet
+    EXPECT_EQ (MTS_RetuningAsRatio (client, 60, 0), 1.0);   // no master yet
     lib.setMaster (true);
     EXPECT_TRUE (MTS_HasMaster (client));
     EXPECT_EQ (MTS_RetuningAsRatio (client, 60, 0), 1.0293);
-    EXPECT_EQ (MTS_RetuningAsRatio (client, 61, 0), 1.0); // a junk ratio never reaches a voice
+    EXPECT_EQ (MTS_RetuningAsRatio (client, 61, 0), 1.0);   // a junk ratio never reaches a voice
     EXPECT_EQ (MTS_GetScaleName (client), "Stand-in quarter tones");
     EXPECT_EQ (MTS_GetMapStartKey (client), 60);
     EXPECT_EQ (MTS_GetRefKey (client), 62);

@@ -20,13 +20,13 @@ bool appears (const juce::File& file)
     }
     return true;
 }
-} // namespace
+}   // namespace
 
 TEST (Platform, DetachedProgramsGetTheirArgumentsWithoutAShell)
 {
     test::TempFolder temp;
     const auto hostile = temp.folder.getChildFile ("x $(touch pwned) `touch pwned2`; touch pwned3 'q\" *");
-    ASSERT_TRUE (platform::startDetachedProcess ({ "touch", hostile.getFullPathName() })); // found on PATH
+    ASSERT_TRUE (platform::startDetachedProcess ({ "touch", hostile.getFullPathName() }));   // found on PATH
     ASSERT_TRUE (appears (hostile));
 
     // Only the one file, under its literal name: nothing in it was run.
@@ -45,14 +45,17 @@ TEST (Platform, EveryOpeningGoesThroughTheOneOpener)
     ASSERT_TRUE (file.create().wasOk());
 
     juce::StringArray opened;
-    const auto previous = platform::replaceOpener ([&] (const juce::String& target) { opened.add (target); return true; });
+    const auto previous = platform::replaceOpener ([&] (const juce::String& target) {
+        opened.add (target);
+        return true;
+    });
     EXPECT_TRUE (platform::openWithShell ("https://example.org/a b"));
     EXPECT_TRUE (platform::openWithShell (file.getFullPathName()));
-    EXPECT_TRUE (platform::revealInFileBrowser (file));        // a file: its folder
-    EXPECT_TRUE (platform::revealInFileBrowser (temp.folder)); // a folder: itself
+    EXPECT_TRUE (platform::revealInFileBrowser (file));   // a file: its folder
+    EXPECT_TRUE (platform::revealInFileBrowser (temp.folder));   // a folder: itself
     EXPECT_FALSE (platform::openWithShell ("relative/path"));
     EXPECT_FALSE (platform::openWithShell (temp.folder.getChildFile ("missing").getFullPathName()));
-    EXPECT_FALSE (platform::openWithDesktop ("--help"));       // would be an option of xdg-open
+    EXPECT_FALSE (platform::openWithDesktop ("--help"));   // would be an option of xdg-open
     platform::replaceOpener (previous);
 
     const juce::StringArray expected { "https://example.org/a b", file.getFullPathName(), temp.folder.getFullPathName(),

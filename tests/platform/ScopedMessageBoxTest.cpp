@@ -13,11 +13,12 @@ juce::MessageBoxOptions okCancel (const juce::String& title)
 juce::TextButton* buttonOf (juce::AlertWindow& window, const juce::String& text)
 {
     for (auto* child : window.getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == text)
+        if (auto* button = dynamic_cast<juce::TextButton*> (child);
+            button != nullptr && button->getButtonText() == text)
             return button;
     return nullptr;
 }
-} // namespace
+}   // namespace
 
 TEST (ScopedMessageBox, DestroyingTheHolderClosesTheBoxAndDropsItsCallback)
 {

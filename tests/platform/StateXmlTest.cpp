@@ -36,12 +36,17 @@ juce::MemoryBlock wrap (const juce::String& text)
     out.write (text.toRawUTF8(), text.getNumBytesAsUTF8() + 1);
     return out.getMemoryBlock();
 }
-} // namespace
+}   // namespace
 
-struct DepthCase { const char* text; int depth; };
+struct DepthCase
+{
+    const char* text;
+    int depth;
+};
 void PrintTo (const DepthCase& c, std::ostream* os) { *os << c.text; }
 
-class NestingDepth : public ::testing::TestWithParam<DepthCase> {};
+class NestingDepth : public ::testing::TestWithParam<DepthCase>
+{};
 
 // Where the parser accepts the text, the scan gives the depth of what it builds; elsewhere never less than it reaches.
 TEST_P (NestingDepth, MatchesWhatTheParserBuilds)
@@ -56,41 +61,40 @@ TEST_P (NestingDepth, MatchesWhatTheParserBuilds)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Markup, NestingDepth, ::testing::Values (
-    DepthCase { "<a/>", 1 },
-    DepthCase { "<a><b/><c></c></a>", 2 },
-    DepthCase { "<?xml version=\"1.0\"?><a><b><c x=\"1\"/></b></a>", 3 },
-    DepthCase { "<a x=\"/>\"><b/></a>", 2 },                       // "/>" inside a value ends nothing
-    DepthCase { "<a x='\"/>'><b y=\"it's\"><c/></b></a>", 3 },      // one kind of quote inside the other
-    DepthCase { "<a x=\">\"><b/></a>", 2 },
-    DepthCase { "<a><!-- <b><c><d> --><e/></a>", 2 },               // markup in a comment is not markup
-    DepthCase { "<a><![CDATA[<b><c><d>]]><e/></a>", 2 },
-    DepthCase { "<a>x &lt; y &amp; &#60; &#x3C;<b/></a>", 2 },
-    DepthCase { "<a><b></wrong></a>", 2 },                          // a close tag closes whatever is open
-    DepthCase { "<a><b><c>", 3 },                                   // unclosed to the end
-    DepthCase { "<a b\"c\"><d/></a>", 2 },                          // a stray quote: the parser gives up on the tag
-    DepthCase { "<a><b x=\"1", 2 },                                 // ends inside a tag
-    DepthCase { "</a></a><a/>", 1 },
-    DepthCase { "", 0 },
-    // refused: a DTD, markup inside a tag, entities the scan can't vouch for
-    DepthCase { "<!DOCTYPE a [<!ENTITY e \"<b><b>\">]><a>&e;</a>", -1 },
-    DepthCase { "<a x=\"<b>\"/>", -1 },
-    DepthCase { "<a <!-- c -->/>", -1 },
-    DepthCase { "<a>&e;</a>", -1 },
-    DepthCase { "<a>&#1a;</a>", -1 },
-    DepthCase { "<a x=\"&bad\"/>", -1 },
-    DepthCase { "<a><?pi?>x</a>", -1 }));                        // the parser never finishes this one
+INSTANTIATE_TEST_SUITE_P (
+    Markup, NestingDepth,
+    ::testing::Values (
+        DepthCase { "<a/>", 1 }, DepthCase { "<a><b/><c></c></a>", 2 },
+        DepthCase { "<?xml version=\"1.0\"?><a><b><c x=\"1\"/></b></a>", 3 },
+        DepthCase { "<a x=\"/>\"><b/></a>", 2 },   // "/>" inside a value ends nothing
+        DepthCase { "<a x='\"/>'><b y=\"it's\"><c/></b></a>", 3 },   // one kind of quote inside the other
+        DepthCase { "<a x=\">\"><b/></a>", 2 },
+        DepthCase { "<a><!-- <b><c><d> --><e/></a>", 2 },   // markup in a comment is not markup
+        DepthCase { "<a><![CDATA[<b><c><d>]]><e/></a>", 2 }, DepthCase { "<a>x &lt; y &amp; &#60; &#x3C;<b/></a>", 2 },
+        DepthCase { "<a><b></wrong></a>", 2 },   // a close tag closes whatever is open
+        DepthCase { "<a><b><c>", 3 },   // unclosed to the end
+        DepthCase { "<a b\"c\"><d/></a>", 2 },   // a stray quote: the parser gives up on the tag
+        DepthCase { "<a><b x=\"1", 2 },   // ends inside a tag
+        DepthCase { "</a></a><a/>", 1 }, DepthCase { "", 0 },
+        // refused: a DTD, markup inside a tag, entities the scan can't vouch for
+        DepthCase { "<!DOCTYPE a [<!ENTITY e \"<b><b>\">]><a>&e;</a>", -1 }, DepthCase { "<a x=\"<b>\"/>", -1 },
+        DepthCase { "<a <!-- c -->/>", -1 }, DepthCase { "<a>&e;</a>", -1 }, DepthCase { "<a>&#1a;</a>", -1 },
+        DepthCase { "<a x=\"&bad\"/>", -1 },
+        DepthCase { "<a><?pi?>x</a>", -1 }));   // the parser never finishes this one
 
 TEST (StateXml, MalformedUtf8IsReplacedWithoutSwallowingWhatFollows)
 {
     const std::pair<std::string, std::string> cases[] = {
         { "plain <a/>", "plain <a/>" },
-        { "\xe2\x82\xac \xc3\xa9 \xf0\x9f\x8e\xb9", "\xe2\x82\xac \xc3\xa9 \xf0\x9f\x8e\xb9" }, // well-formed stays
-        { "a\xff" "b", "a\xef\xbf\xbd" "b" },
-        { "\xf0<b>", "\xef\xbf\xbd<b>" },             // a lead byte must not hide the tag after it
-        { "\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd" },    // overlong
-        { "x\xe2\x82", "x\xef\xbf\xbd\xef\xbf\xbd" },  // cut short at the end
-        { std::string ("ab\0cd", 5), "ab" },           // the text ends at a zero byte
+        { "\xe2\x82\xac \xc3\xa9 \xf0\x9f\x8e\xb9", "\xe2\x82\xac \xc3\xa9 \xf0\x9f\x8e\xb9" },   // well-formed stays
+        { "a\xff"
+          "b",
+          "a\xef\xbf\xbd"
+          "b" },
+        { "\xf0<b>", "\xef\xbf\xbd<b>" },   // a lead byte must not hide the tag after it
+        { "\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd" },   // overlong
+        { "x\xe2\x82", "x\xef\xbf\xbd\xef\xbf\xbd" },   // cut short at the end
+        { std::string ("ab\0cd", 5), "ab" },   // the text ends at a zero byte
     };
     for (const auto& [in, expected] : cases)
         EXPECT_EQ (StateXml::toValidUtf8 (in.data(), (int) in.size()).toStdString(), expected) << in;
@@ -107,7 +111,8 @@ TEST (StateXml, StateWithMalformedTextStillLoads)
                                                      "<PROGRAM NAME=\"Bad \xff name\"/></Brivane_Synth>"));
     p.setStateInformation (block.getData(), (int) block.getSize());
     EXPECT_FLOAT_EQ (p.getParameterValue (ParameterRow::hr1), 0.7f);
-    EXPECT_EQ (p.apvts.state.getChildWithName ("PROGRAM").getProperty ("NAME").toString(), juce::String::fromUTF8 ("Bad \xef\xbf\xbd name"));
+    EXPECT_EQ (p.apvts.state.getChildWithName ("PROGRAM").getProperty ("NAME").toString(),
+               juce::String::fromUTF8 ("Bad \xef\xbf\xbd name"));
 }
 
 TEST (StateXml, ParsesWhatTheProcessorSaves)
@@ -123,7 +128,7 @@ TEST (StateXml, ParsesWhatTheProcessorSaves)
 
 TEST (StateXml, RefusesNestingBeyondTheLimitAndBadHeaders)
 {
-    const auto deepest = wrap (nested (StateXml::maxNestingDepth - 1)); // the root and its descendants
+    const auto deepest = wrap (nested (StateXml::maxNestingDepth - 1));   // the root and its descendants
     EXPECT_NE (StateXml::fromBinary (deepest.getData(), (int) deepest.getSize()), nullptr);
     const auto tooDeep = wrap (nested (StateXml::maxNestingDepth));
     EXPECT_EQ (StateXml::fromBinary (tooDeep.getData(), (int) tooDeep.getSize()), nullptr);
@@ -142,9 +147,9 @@ TEST (StateXml, RefusesNestingBeyondTheLimitAndBadHeaders)
 TEST (StateXml, TextThatDefeatsTheParserLeavesTheProcessorAsItWas)
 {
     const juce::String cases[] = {
-        nested (200000),                                                    // overflowed the stack
-        "<Brivane_Synth><PARAM id=\"hr1\" value=\"0.1\"/><?pi?>x</Brivane_Synth>", // never finished
-        "<Brivane_Synth><PARAM id=\"hr1\" value=\"0.1\"/>&#x",             // read past the end
+        nested (200000),   // overflowed the stack
+        "<Brivane_Synth><PARAM id=\"hr1\" value=\"0.1\"/><?pi?>x</Brivane_Synth>",   // never finished
+        "<Brivane_Synth><PARAM id=\"hr1\" value=\"0.1\"/>&#x",   // read past the end
     };
     for (const auto& text : cases)
     {
@@ -162,10 +167,21 @@ TEST (StateXml, TextThatDefeatsTheParserLeavesTheProcessorAsItWas)
 TEST (StateXmlNumbers, ReadsAsJuceDoesButExponentsBeyondAnyDoubleGiveInfinityOrZero)
 {
     // JUCE adds an exponent's digits up in an int: more than nine of them overflowed it.
-    const struct { const char* text; double expected; } cases[] = {
-        { "0.5", 0.5 }, { " -1.5e3", -1500.0 }, { "2e-3", 0.002 }, { "", 0.0 }, { "abc1e99999999999", 0.0 },
-        { "1e99999999999", HUGE_VAL }, { "-3.0E+0000099999999999", -HUGE_VAL }, { "1e-99999999999", 0.0 },
-        { "0e99999999999", 0.0 }, { "1e000000000000000000001", 10.0 },
+    const struct
+    {
+        const char* text;
+        double expected;
+    } cases[] = {
+        { "0.5", 0.5 },
+        { " -1.5e3", -1500.0 },
+        { "2e-3", 0.002 },
+        { "", 0.0 },
+        { "abc1e99999999999", 0.0 },
+        { "1e99999999999", HUGE_VAL },
+        { "-3.0E+0000099999999999", -HUGE_VAL },
+        { "1e-99999999999", 0.0 },
+        { "0e99999999999", 0.0 },
+        { "1e000000000000000000001", 10.0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ (StateXml::readDouble (c.text), c.expected) << c.text;
@@ -175,14 +191,15 @@ TEST (StateXmlNumbers, ReadsAsJuceDoesButExponentsBeyondAnyDoubleGiveInfinityOrZ
 // locale, and the same text under a decimal-comma locale (where JUCE 7 itself writes "0,5").
 TEST (StateXmlNumbers, WritesAsJuceDoesInTheClassicLocaleWhateverTheGlobalLocale)
 {
-    const double values[] = { 0.0, 1.0, 0.5, (double) 0.3f, (double) 0.1f, (double) 0.7f, (double) 0.304f, 1.0e-6,
-                              2.5e-5, 0.000123, 0.0042, 0.05, 3.75, 42.125, 123.456, 9999.5, 12345.678, 18000.0,
-                              543210.5, 1.0e6, 7.25e12, -0.25, -17.0, -3.0e-7, 1.0e-5, 123456789.0 };
+    const double values[] = { 0.0,     1.0,    0.5,       (double) 0.3f, (double) 0.1f, (double) 0.7f, (double) 0.304f,
+                              1.0e-6,  2.5e-5, 0.000123,  0.0042,        0.05,          3.75,          42.125,
+                              123.456, 9999.5, 12345.678, 18000.0,       543210.5,      1.0e6,         7.25e12,
+                              -0.25,   -17.0,  -3.0e-7,   1.0e-5,        123456789.0 };
     juce::StringArray attributeForm, shortForm;
     for (double v : values)
     {
         juce::XmlElement e ("X");
-        e.setAttribute ("v", v); // in the classic locale of the tests
+        e.setAttribute ("v", v);   // in the classic locale of the tests
         attributeForm.add (e.getStringAttribute ("v"));
         shortForm.add (juce::String (v));
     }
@@ -196,14 +213,15 @@ TEST (StateXmlNumbers, WritesAsJuceDoesInTheClassicLocaleWhateverTheGlobalLocale
         if (decimalComma)
         {
             locale.emplace();
-            ASSERT_EQ (juce::String (0.5), "0,5"); // what JUCE itself now writes
+            ASSERT_EQ (juce::String (0.5), "0,5");   // what JUCE itself now writes
         }
         for (size_t i = 0; i < std::size (values); ++i)
         {
             EXPECT_EQ (StateXml::writeDouble (values[i]), attributeForm[(int) i]) << values[i];
             EXPECT_EQ (StateXml::writeDouble (values[i], 6), shortForm[(int) i]) << values[i];
             // enough digits to give every float back exactly (parameters and ranges are floats)
-            EXPECT_EQ ((float) StateXml::readDouble (StateXml::writeDouble (values[i])), (float) values[i]) << values[i];
+            EXPECT_EQ ((float) StateXml::readDouble (StateXml::writeDouble (values[i])), (float) values[i])
+                << values[i];
         }
     }
 }

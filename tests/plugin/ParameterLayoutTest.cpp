@@ -56,7 +56,8 @@ struct TextCase
     const char* text;
 };
 
-class ValueText : public ::testing::TestWithParam<TextCase> {};
+class ValueText : public ::testing::TestWithParam<TextCase>
+{};
 
 TEST_P (ValueText, ShowsTheInstrumentsOwnText)
 {
@@ -67,29 +68,30 @@ TEST_P (ValueText, ShowsTheInstrumentsOwnText)
     EXPECT_EQ (param->getText (param->convertTo0to1 (c.value), 3), juce::String (c.text)) << c.id << " at " << c.value;
 }
 
-INSTANTIATE_TEST_SUITE_P (Rows, ValueText, ::testing::Values (
-    TextCase { "ps1", 0.0f, "-36 ST" }, TextCase { "ps1", 0.5f, "0 ST" }, TextCase { "ps1", 1.0f, "+36 ST" },
-    TextCase { "pt1", 0.0f, "2 ms" }, TextCase { "pt1", 1.0f, "6302 ms" },
-    TextCase { "qt1", 1.0f, "+12 ST" }, TextCase { "qt1", 0.5f, "0 ST" },
-    TextCase { "oscfix", 0.005f, "10.000 hz offset" }, TextCase { "oscfix", -0.005f, "-10.000 hz offset" },
-    TextCase { "se1", 0.5f, "off" }, TextCase { "se1", 0.0f, "20" },
-    TextCase { "sf1", 0.0f, "HP 250" }, TextCase { "sf1", 1.0f, "HP 12.0k" },
-    TextCase { "bpfilter1", 0.0f, "off" }, TextCase { "bpfilter1", 1.5f, "CZ PD Blender" }, TextCase { "bpfilter1", 1.25f, "LP 8va" },
-    TextCase { "qafilter1", 0.3f, "resonance" },
-    TextCase { "crap", 0.0f, "off" }, TextCase { "crap", 4.0f, "10.0" },
-    TextCase { "attack1", 0.01f, "10 ms" }, TextCase { "decay1", 1.5f, "1.5 s" },
-    TextCase { "sustain1", 0.5f, "50 lvl" }, TextCase { "velocity1", 0.7f, "7" },
-    TextCase { "arprate", 9.0f, "1/4" }, TextCase { "arprate", 0.0f, "1/32" },
-    TextCase { "lfowave", 2.0f, "stairup" }, TextCase { "lfowave", 0.25f, "sinus" },
-    TextCase { "lforate", 0.0f, "0.10 Hz" }, TextCase { "lforate", 1.0f, "10.00 Hz" },
-    TextCase { "vibrate", 5.0f, "5.00 hz" }, TextCase { "nfhertz", 250.0f, "250.0 hz" },
-    TextCase { "delay", 0.0f, "10 ms" }, TextCase { "delay", 1.0f, "200 ms" },
-    TextCase { "masterpitch", 440.0f, "440.0" },
-    TextCase { "mixratioap", 0.0f, "-2x8va" }, TextCase { "mixratioap", 4.0f, "1:1" },
-    TextCase { "mixratioap", 5.0f, "+Third" }, TextCase { "mixratioap", 10.0f, "+3x8va" },
-    TextCase { "msphaseap", 0.0f, "zero" }, TextCase { "msphaseap", 16.0f, "1/4" },
-    TextCase { "mixdecay", 4000.0f, "hold" }, TextCase { "mixdecay", 3999.0f, "4.0 s" },
-    TextCase { "mixdecay", 55.0f, "55 ms" }, TextCase { "mixdecay", 1500.0f, "1.5 s" }),
+INSTANTIATE_TEST_SUITE_P (
+    Rows, ValueText,
+    ::testing::Values (TextCase { "ps1", 0.0f, "-36 ST" }, TextCase { "ps1", 0.5f, "0 ST" },
+                       TextCase { "ps1", 1.0f, "+36 ST" }, TextCase { "pt1", 0.0f, "2 ms" },
+                       TextCase { "pt1", 1.0f, "6302 ms" }, TextCase { "qt1", 1.0f, "+12 ST" },
+                       TextCase { "qt1", 0.5f, "0 ST" }, TextCase { "oscfix", 0.005f, "10.000 hz offset" },
+                       TextCase { "oscfix", -0.005f, "-10.000 hz offset" }, TextCase { "se1", 0.5f, "off" },
+                       TextCase { "se1", 0.0f, "20" }, TextCase { "sf1", 0.0f, "HP 250" },
+                       TextCase { "sf1", 1.0f, "HP 12.0k" }, TextCase { "bpfilter1", 0.0f, "off" },
+                       TextCase { "bpfilter1", 1.5f, "CZ PD Blender" }, TextCase { "bpfilter1", 1.25f, "LP 8va" },
+                       TextCase { "qafilter1", 0.3f, "resonance" }, TextCase { "crap", 0.0f, "off" },
+                       TextCase { "crap", 4.0f, "10.0" }, TextCase { "attack1", 0.01f, "10 ms" },
+                       TextCase { "decay1", 1.5f, "1.5 s" }, TextCase { "sustain1", 0.5f, "50 lvl" },
+                       TextCase { "velocity1", 0.7f, "7" }, TextCase { "arprate", 9.0f, "1/4" },
+                       TextCase { "arprate", 0.0f, "1/32" }, TextCase { "lfowave", 2.0f, "stairup" },
+                       TextCase { "lfowave", 0.25f, "sinus" }, TextCase { "lforate", 0.0f, "0.10 Hz" },
+                       TextCase { "lforate", 1.0f, "10.00 Hz" }, TextCase { "vibrate", 5.0f, "5.00 hz" },
+                       TextCase { "nfhertz", 250.0f, "250.0 hz" }, TextCase { "delay", 0.0f, "10 ms" },
+                       TextCase { "delay", 1.0f, "200 ms" }, TextCase { "masterpitch", 440.0f, "440.0" },
+                       TextCase { "mixratioap", 0.0f, "-2x8va" }, TextCase { "mixratioap", 4.0f, "1:1" },
+                       TextCase { "mixratioap", 5.0f, "+Third" }, TextCase { "mixratioap", 10.0f, "+3x8va" },
+                       TextCase { "msphaseap", 0.0f, "zero" }, TextCase { "msphaseap", 16.0f, "1/4" },
+                       TextCase { "mixdecay", 4000.0f, "hold" }, TextCase { "mixdecay", 3999.0f, "4.0 s" },
+                       TextCase { "mixdecay", 55.0f, "55 ms" }, TextCase { "mixdecay", 1500.0f, "1.5 s" }),
     [] (const auto& testInfo) { return std::string (testInfo.param.id) + "_" + std::to_string (testInfo.index); });
 
 TEST (ValueText, PitchFollowsOscillatorAndTrackingMode)
@@ -105,7 +107,7 @@ TEST (ValueText, PitchFollowsOscillatorAndTrackingMode)
     EXPECT_EQ (textAt (0.5f), "400 Hz");
     test::setPlain (p, md1, 2.0f);
     EXPECT_EQ (textAt (0.0f), "1/6 xP");
-    EXPECT_EQ (textAt (1.0f), "7 xP"); // the ratio the oscillator plays at the top of the range
+    EXPECT_EQ (textAt (1.0f), "7 xP");   // the ratio the oscillator plays at the top of the range
 }
 
 TEST (ValueText, RateAndDelaySwitchToNoteNamesWhenSynced)

@@ -48,9 +48,8 @@ void strikeChord (juce::MidiBuffer& midi)
 }
 
 class ParameterSweep : public ::testing::TestWithParam<double>
-{
-};
-} // namespace
+{};
+}   // namespace
 
 TEST_P (ParameterSweep, EveryParameterAtItsCornersKeepsTheOutputFiniteAndClipped)
 {
@@ -94,7 +93,7 @@ TEST_P (ParameterSweep, EveryParameterAtItsCornersKeepsTheOutputFiniteAndClipped
             EXPECT_LE (at.peak, 0.99f);
         }
     }
-    EXPECT_EQ (swept, numParameters - 1); // all but the mod wheel's target
+    EXPECT_EQ (swept, numParameters - 1);   // all but the mod wheel's target
 }
 
 INSTANTIATE_TEST_SUITE_P (SampleRates, ParameterSweep, ::testing::Values (44100.0, 96000.0),

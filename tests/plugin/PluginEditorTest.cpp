@@ -47,7 +47,7 @@ struct EditorRig : public ::testing::Test
 
     static float scaleOf (const juce::Component& c) { return c.getTransform().mat00; }
 };
-} // namespace
+}   // namespace
 
 TEST_F (EditorRig, ProcessorOffersItsOwnEditor)
 {
@@ -61,8 +61,13 @@ TEST_F (EditorRig, ProcessorOffersItsOwnEditor)
 
 TEST_F (EditorRig, SizeFollowsTheStoredWidthWithTheHeightOfTheLayout)
 {
-    struct Case { int storedWidth; int width, height; };   // 0: no settings file
-    for (auto c : { Case { 0, 1238, 677 }, Case { 600, 600, 328 }, Case { 1920, 1920, 1050 }, Case { 1000, 1000, 547 } })
+    struct Case
+    {
+        int storedWidth;
+        int width, height;
+    };   // 0: no settings file
+    for (auto c :
+         { Case { 0, 1238, 677 }, Case { 600, 600, 328 }, Case { 1920, 1920, 1050 }, Case { 1000, 1000, 547 } })
     {
         SCOPED_TRACE (c.storedWidth);
         settingsFile().deleteFile();
@@ -199,18 +204,20 @@ TEST_F (EditorRig, PicturesOfTheWholeEditorInBothThemes)
         window.root.addAndMakeVisible (*editor);
         // Until the views have rendered and the window's timer has polled once.
         auto& w = *editor->mainWindow;
-        EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.waveView.wavePath.isEmpty() && ! w.ccStateLabel.isVisible(); }));
+        EXPECT_TRUE (
+            test::pumpUntil ([&w] { return ! w.waveView.wavePath.isEmpty() && ! w.ccStateLabel.isVisible(); }));
         test::pumpUntil ([] { return false; }, 100);
 
-        const auto picture = [&editor] { return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f); };
+        const auto picture = [&editor] {
+            return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        };
         const auto shot = picture();
         EXPECT_EQ (shot.getWidth(), 1238);
         EXPECT_EQ (shot.getHeight(), 677);
         EXPECT_TRUE (test::writePicture (shot, dark ? "editor-dark.png" : "editor-light.png"));
 
         // With what its toggles show: the XY pad, the keyboard-tilt panel and the randomizers.
-        const auto showPanels = [&w] (bool show)
-        {
+        const auto showPanels = [&w] (bool show) {
             w.xyViewToggle.setToggleState (show, juce::sendNotificationSync);
             if (w.keyTiltPanel.isVisible() != show)
                 test::clickAndWait (w.keyTiltToggle);
@@ -224,8 +231,7 @@ TEST_F (EditorRig, PicturesOfTheWholeEditorInBothThemes)
 
         // With what opens over it: the generator panel (dark), the signal-flow picture (light).
         (dark ? (juce::Button&) w.generatorButton : (juce::Button&) w.flowView).triggerClick();
-        const auto opened = [&w, dark]
-        {
+        const auto opened = [&w, dark] {
             if (dark)
                 return w.generatorPanel.isVisible() && w.generatorPanel.getAlpha() == 1.0f;
             for (auto* child : w.getChildren())
@@ -254,7 +260,7 @@ void automatedBlock (DrelinAudioProcessor& p, juce::AudioBuffer<float>& buffer, 
     buffer.clear();
     p.processBlock (buffer, midi);
 }
-} // namespace
+}   // namespace
 
 TEST_F (EditorRig, WithTheEditorOpenWhatTheAudioThreadTriggersAllocatesNothingThere)
 {
@@ -264,13 +270,18 @@ TEST_F (EditorRig, WithTheEditorOpenWhatTheAudioThreadTriggersAllocatesNothingTh
     juce::MidiBuffer midi;
     midi.ensureSize (4096);
 
-    const auto onAudioThread = [&] (auto&& work) { std::thread audio (work); audio.join(); };
-    onAudioThread ([&] { for (int n = 0; n < 40; ++n) automatedBlock (*processor, buffer, midi, n); });   // warm-up
+    const auto onAudioThread = [&] (auto&& work) {
+        std::thread audio (work);
+        audio.join();
+    };
+    onAudioThread ([&] {
+        for (int n = 0; n < 40; ++n)
+            automatedBlock (*processor, buffer, midi, n);
+    });   // warm-up
     test::afterPendingMessages();   // the editor catches up: the message queue is empty again
 
     std::size_t allocations = 1;
-    onAudioThread ([&]
-    {
+    onAudioThread ([&] {
         test::ScopedAllocationCounter counter;
         for (int n = 0; n < 40; ++n)
             automatedBlock (*processor, buffer, midi, n);

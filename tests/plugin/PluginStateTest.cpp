@@ -56,16 +56,20 @@ TEST (PluginState, RoundTripRestoresEverything)
 
 TEST (PluginState, TempoIsClampedAndMissingChildrenReset)
 {
-    const std::pair<const char*, float> cases[] = { { "0", 120.0f }, { "1500", 999.0f }, { "0.5", 1.0f },
-                                                    { "nan", 120.0f }, { "banana", 120.0f } };
+    const std::pair<const char*, float> cases[] = { { "0", 120.0f },
+                                                    { "1500", 999.0f },
+                                                    { "0.5", 1.0f },
+                                                    { "nan", 120.0f },
+                                                    { "banana", 120.0f } };
     for (auto [text, expected] : cases)
     {
         DrelinAudioProcessor p;
         p.scaleRoot = 9;
-        auto block = test::wrapXml (juce::String ("<Brivane_Synth><BPMinternal value=\"") + text + "\"/></Brivane_Synth>");
+        auto block = test::wrapXml (juce::String ("<Brivane_Synth><BPMinternal value=\"") + text
+                                    + "\"/></Brivane_Synth>");
         p.setStateInformation (block.getData(), (int) block.getSize());
         EXPECT_EQ (p.internalBpm.load(), expected) << text;
-        EXPECT_EQ (p.scaleRoot.load(), 0); // no Microtuner child
+        EXPECT_EQ (p.scaleRoot.load(), 0);   // no Microtuner child
     }
 }
 
@@ -119,9 +123,9 @@ TEST (PluginState, HostileInputIsRefusedOrMadeSafe)
     const auto good = test::saveState (p);
 
     std::vector<juce::MemoryBlock> blocks;
-    blocks.emplace_back();                                   // empty
-    blocks.emplace_back (good.getData(), 8);                 // header only
-    blocks.emplace_back (good.getData(), good.getSize() / 2); // truncated
+    blocks.emplace_back();   // empty
+    blocks.emplace_back (good.getData(), 8);   // header only
+    blocks.emplace_back (good.getData(), good.getSize() / 2);   // truncated
     {
         auto wrongMagic = good;
         static_cast<char*> (wrongMagic.getData())[0] ^= 0x5a;
@@ -134,9 +138,10 @@ TEST (PluginState, HostileInputIsRefusedOrMadeSafe)
         blocks.push_back (negativeLength);
     }
     blocks.push_back (juce::MemoryBlock ("VC2!\x10\0\0\0<not xml", 17));
-    blocks.push_back (test::wrapXml ("<Brivane_Synth><PARAM id=\"hr1\" value=\"nan\"/><PARAM id=\"numvoices\" value=\"1e9\"/>"
-                                     "<PARAM id=\"gliderate\" value=\"-inf\"/><PARAM id=\"md1\" value=\"banana\"/>"
-                                     "<PARAM id=\"ps1\"/><PARAM value=\"3\"/><Microtuner ScaleRoot=\"1e300\"/></Brivane_Synth>"));
+    blocks.push_back (
+        test::wrapXml ("<Brivane_Synth><PARAM id=\"hr1\" value=\"nan\"/><PARAM id=\"numvoices\" value=\"1e9\"/>"
+                       "<PARAM id=\"gliderate\" value=\"-inf\"/><PARAM id=\"md1\" value=\"banana\"/>"
+                       "<PARAM id=\"ps1\"/><PARAM value=\"3\"/><Microtuner ScaleRoot=\"1e300\"/></Brivane_Synth>"));
 
     for (size_t i = 0; i < blocks.size(); ++i)
     {
@@ -161,7 +166,8 @@ TEST (PluginState, HostileInputIsRefusedOrMadeSafe)
 TEST (PluginState, ValueInAChildOfAnotherTypeIsMadeSafeToo)
 {
     DrelinAudioProcessor p;
-    auto block = test::wrapXml ("<Brivane_Synth><PARpM id=\"hr1\" value=\"nan\"/><PROGRAM id=\"numvoices\" value=\"1e9\"/></Brivane_Synth>");
+    auto block = test::wrapXml (
+        "<Brivane_Synth><PARpM id=\"hr1\" value=\"nan\"/><PROGRAM id=\"numvoices\" value=\"1e9\"/></Brivane_Synth>");
     p.setStateInformation (block.getData(), (int) block.getSize());
     EXPECT_FLOAT_EQ (p.getParameterValue (hr1), 0.304f);
     EXPECT_FLOAT_EQ (p.getParameterValue (numvoices), 20.0f);
@@ -171,7 +177,7 @@ TEST (PluginState, TheEditorsViewOfTheProcessorFollowsARestore)
 {
     DrelinAudioProcessor a, b;
     a.filterTreeState.setProperty ("types", "Pad", nullptr);
-    const auto keptByAnOpenBrowser = b.services.filterTreeState; // a handle onto the tree before the restore
+    const auto keptByAnOpenBrowser = b.services.filterTreeState;   // a handle onto the tree before the restore
 
     const auto block = test::saveState (a);
     b.setStateInformation (block.getData(), (int) block.getSize());
@@ -201,7 +207,7 @@ TEST (PluginState, UnderADecimalCommaLocaleTheStateIsTheSameAndRoundTripsExactly
 
     const auto classic = test::saveState (a);
     test::ScopedDecimalCommaLocale locale;
-    ASSERT_EQ (juce::String (0.304), "0,304"); // what JUCE itself writes now
+    ASSERT_EQ (juce::String (0.304), "0,304");   // what JUCE itself writes now
     const auto saved = test::saveState (a);
     EXPECT_EQ (saved.toString(), classic.toString());
 

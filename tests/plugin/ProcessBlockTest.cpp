@@ -68,7 +68,7 @@ TEST (ProcessBlock, EffectsFallAsleepAfterSilenceAndWakeOnTheNextNote)
     rig.noteOff (0.1, 60);
     rig.render (1.0);
     EXPECT_FALSE (rig.processor.effectsAsleep);
-    rig.render (3.0); // the tail dies away, then 2.3 s of near-silence
+    rig.render (3.0);   // the tail dies away, then 2.3 s of near-silence
     EXPECT_TRUE (rig.processor.effectsAsleep);
     rig.noteOn (4.05, 62);
     rig.render (0.1);
@@ -94,7 +94,7 @@ TEST (ProcessBlock, AVoiceCountChangeAppliesOneBlockLater)
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
     rig.renderOneBlock (buffer, midi, 512);
-    EXPECT_FALSE (rig.processor.synth.mono); // the block that reads the change still plays polyphonically
+    EXPECT_FALSE (rig.processor.synth.mono);   // the block that reads the change still plays polyphonically
     rig.renderOneBlock (buffer, midi, 512);
     EXPECT_TRUE (rig.processor.synth.mono);
     EXPECT_EQ (rig.processor.synth.maxVoices, 1);
@@ -105,7 +105,7 @@ TEST (ProcessBlock, ArpeggiatedOnsetsFallOnItsGrid)
     test::ProcessorRig rig (48000.0, 256);
     rig.processor.internalBpm = 120.0f;
     rig.set (arpon, 1.0f);
-    rig.set (arprate, 3.0f); // 1/16: 0.125 s at 120 bpm
+    rig.set (arprate, 3.0f);   // 1/16: 0.125 s at 120 bpm
     rig.set (release1, 0.01f);
     rig.set (attack1, 0.0024f);
     rig.set (decay1, 0.05f);
@@ -127,7 +127,7 @@ TEST (ProcessBlock, ArpeggiatedOnsetsFallOnItsGrid)
         if (energy > 1e-3 && energy > 8.0 * previous)
         {
             onsets.push_back ((double) i / 48000.0);
-            i += 2000; // skip past this onset
+            i += 2000;   // skip past this onset
             energy = 0.0;
         }
         previous = energy;
@@ -153,7 +153,7 @@ TEST (ProcessBlock, APlayHeadDrivesTheTempoChoice)
     EXPECT_TRUE (rig.processor.hostSynced.load());
     EXPECT_EQ (rig.processor.displayBpm.load(), 90.0f);
 
-    head.position.reset(); // a play head that gives no position keeps the last transport
+    head.position.reset();   // a play head that gives no position keeps the last transport
     rig.render (0.05);
     EXPECT_TRUE (rig.processor.hostSynced.load());
     EXPECT_EQ (rig.processor.hostBpm, 90.0);
@@ -264,7 +264,7 @@ struct HeapRun
             rig.render (0.01);
             juce::Thread::sleep (1);
         }
-        rig.processor.synth.maxVoices = DrelinAudioProcessor::numSynthVoices; // every voice may sound
+        rig.processor.synth.maxVoices = DrelinAudioProcessor::numSynthVoices;   // every voice may sound
     }
 
     /** One block, counted; midi is what the host hands over. */
@@ -291,18 +291,18 @@ juce::MidiBuffer reservedHostBuffer()
     midi.ensureSize (1 << 16);
     return midi;
 }
-} // namespace
+}   // namespace
 
 TEST (ProcessBlockHeap, ChordsOnFortyVoicesWithSysExPedalBendAndResets)
 {
     HeapRun run;
     auto& learn = run.rig.processor.midiCCLearnManager;
-    learn.bind (run.rig.processor.apvts.getParameter ("wr1"), 1); // the flood's controllers move it
+    learn.bind (run.rig.processor.apvts.getParameter ("wr1"), 1);   // the flood's controllers move it
     auto midi = reservedHostBuffer();
     for (int block = 0; block < 150; ++block)
     {
         if (block == 60)
-            learn.learnTarget.store (run.rig.processor.apvts.getParameter ("pl1")); // learnt on the audio thread
+            learn.learnTarget.store (run.rig.processor.apvts.getParameter ("pl1"));   // learnt on the audio thread
         midi.clear();
         playChords (midi, block);
         if (block == 70)
@@ -312,7 +312,8 @@ TEST (ProcessBlockHeap, ChordsOnFortyVoicesWithSysExPedalBendAndResets)
     }
     EXPECT_EQ (learn.learnTarget.load(), nullptr);
     EXPECT_EQ (run.heapCalls, 0u);
-    EXPECT_TRUE (test::allFinite (std::vector<float> (run.buffer.getReadPointer (0), run.buffer.getReadPointer (0) + heapBlockSize)));
+    EXPECT_TRUE (test::allFinite (
+        std::vector<float> (run.buffer.getReadPointer (0), run.buffer.getReadPointer (0) + heapBlockSize)));
 }
 
 TEST (ProcessBlockHeap, MonoPlayWithAHeldKeyStack)
@@ -339,12 +340,12 @@ TEST (ProcessBlockHeap, ArpeggiatorInEveryModeStoppedAndPlaying)
     test::FakePlayHead head;
     run.rig.processor.setPlayHead (&head);
     run.rig.set (ParameterRow::arpon, 1.0f);
-    run.rig.set (ParameterRow::arprate, 0.0f); // the shortest steps: an event in almost every block
+    run.rig.set (ParameterRow::arprate, 0.0f);   // the shortest steps: an event in almost every block
     auto midi = reservedHostBuffer();
     juce::int64 hostTime = 0;
     for (int block = 0; block < 480; ++block)
     {
-        const int phase = block / 40; // 12 phases: 6 modes, transport stopped then playing
+        const int phase = block / 40;   // 12 phases: 6 modes, transport stopped then playing
         run.rig.set (ParameterRow::arpmode, (float) (phase % 6));
         run.rig.set (ParameterRow::arpVelo, (float) (block / 8 % 5));
         if (phase < 6)
@@ -363,7 +364,7 @@ TEST (ProcessBlockHeap, ArpeggiatorInEveryModeStoppedAndPlaying)
 
         midi.clear();
         playChords (midi, block);
-        if (block == 50 || block == 51) // two in a row: whichever storage the block buffer then has
+        if (block == 50 || block == 51)   // two in a row: whichever storage the block buffer then has
             addFloodOfEvents (midi);
         run.block (midi);
         ASSERT_TRUE (midi.isEmpty());
@@ -425,7 +426,7 @@ TEST (ProcessBlockHeap, StandaloneBufferWithoutReserveAndOnScreenKeys)
         if (block % 3 == 1)
             run.rig.processor.keyboardState.noteOff (1, 48 + (block + 20) % 24, 0.0f);
 
-        juce::MidiBuffer midi; // a new one each block: whatever storage it ends up with goes away
+        juce::MidiBuffer midi;   // a new one each block: whatever storage it ends up with goes away
         if (block % 5 == 0)
             midi.addEvent (juce::MidiMessage::noteOn (1, 70 + block % 10, (juce::uint8) 100), 3);
         if (block % 5 == 2)

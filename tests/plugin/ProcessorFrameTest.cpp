@@ -42,7 +42,7 @@ TEST (ProcessorFrame, ProgramsIgnoreTheirIndex)
     p.addListener (&second);
     p.setCurrentProgram (3);
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_EQ (order, (std::vector<int> { 2, 1 })); // last registered hears first
+    EXPECT_EQ (order, (std::vector<int> { 2, 1 }));   // last registered hears first
     p.removeListener (&first);
     p.removeListener (&second);
 

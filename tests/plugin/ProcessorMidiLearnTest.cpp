@@ -47,4 +47,4 @@ TEST_F (ProcessorMidiLearn, EachBlockLearnsAndDrivesBoundParameters)
     EXPECT_FLOAT_EQ (warp->getValue(), 1.0f);
     EXPECT_FLOAT_EQ (processor.getParameterValue (ParameterRow::wr1), 1.0f) << "the audio thread sees the new value";
 }
-} // namespace
+}   // namespace

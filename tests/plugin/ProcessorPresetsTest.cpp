@@ -15,7 +15,7 @@ struct ProcessorHome : test::BrowserHome
         write ({ name + ".xml", name, "Pad", "Tarvelo", "", startValue });
     }
 };
-} // namespace
+}   // namespace
 
 TEST (ProcessorPresets, StartsWithBrivaneSpaceWhenTheFolderHasIt)
 {
@@ -40,7 +40,7 @@ TEST (ProcessorPresets, StartsWithBrivaneSpaceWhenTheFolderHasIt)
 TEST (ProcessorPresets, WithoutItTheInitialStateStays)
 {
     ProcessorHome h;
-    h.writePreset ("brivane space", 0.8f); // names compare exactly
+    h.writePreset ("brivane space", 0.8f);   // names compare exactly
 
     DrelinAudioProcessor p;
     EXPECT_EQ (p.presetManager.getCurrentPresetName(), "[init]");
@@ -70,7 +70,7 @@ TEST (ProcessorPresets, ARestoredStateBecomesTheCurrentUnsavedPreset)
     EXPECT_EQ (manager.currentPreset, nullptr);
     EXPECT_FALSE (manager.currentIndex.has_value());
     EXPECT_FALSE (manager.selectionTree.hasProperty (tarvelo::index));
-    EXPECT_EQ (manager.loadCounter.load(), 1); // restoring is no load
+    EXPECT_EQ (manager.loadCounter.load(), 1);   // restoring is no load
 
     // Nothing to save over, and a rescan keeps the restored sound.
     EXPECT_TRUE (manager.saveCurrentPreset (manager.loadedPreset->info).failed());

@@ -10,16 +10,18 @@ struct MixRatioCase
     float ratio;
 };
 
-class MixRatioConversion : public ::testing::TestWithParam<MixRatioCase> {};
+class MixRatioConversion : public ::testing::TestWithParam<MixRatioCase>
+{};
 
 TEST_P (MixRatioConversion, TakesTheNearestIntervalTiesToEven)
 {
     EXPECT_FLOAT_EQ (mixRatioForValue (GetParam().value), GetParam().ratio);
 }
 
-INSTANTIATE_TEST_SUITE_P (Rows, MixRatioConversion, ::testing::Values (
-    MixRatioCase { 0.0f, 0.25f }, MixRatioCase { 2.5f, 0.6666667f }, MixRatioCase { 3.5f, 1.0f },
-    MixRatioCase { 5.0f, 2.5f }, MixRatioCase { 10.0f, 8.0f }, MixRatioCase { 11.0f, 0.25f }));
+INSTANTIATE_TEST_SUITE_P (Rows, MixRatioConversion,
+                          ::testing::Values (MixRatioCase { 0.0f, 0.25f }, MixRatioCase { 2.5f, 0.6666667f },
+                                             MixRatioCase { 3.5f, 1.0f }, MixRatioCase { 5.0f, 2.5f },
+                                             MixRatioCase { 10.0f, 8.0f }, MixRatioCase { 11.0f, 0.25f }));
 
 struct MixDelayCase
 {
@@ -28,7 +30,8 @@ struct MixDelayCase
     float ms;
 };
 
-class MixDelayConversion : public ::testing::TestWithParam<MixDelayCase> {};
+class MixDelayConversion : public ::testing::TestWithParam<MixDelayCase>
+{};
 
 TEST_P (MixDelayConversion, IsHalfTheNoteValueAtTheTempo)
 {
@@ -36,13 +39,13 @@ TEST_P (MixDelayConversion, IsHalfTheNoteValueAtTheTempo)
     EXPECT_NEAR (mixDelayMsForValue (c.value, 60.0 / c.bpm), c.ms, 1.0e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P (Rows, MixDelayConversion, ::testing::Values (
-    MixDelayCase { 16.0f, 120.0f, 250.0f },  // "1/4"
-    MixDelayCase { 16.0f, 60.0f, 500.0f },
-    MixDelayCase { 0.0f, 120.0f, 0.0f },     // "zero"
-    MixDelayCase { 13.0f, 120.0f, 125.0f },  // "1/8"
-    MixDelayCase { 12.5f, 120.0f, 93.75f },  // ties to even: "1/16D"
-    MixDelayCase { 8.0f, 90.0f, 55.5567f })); // "1/16T", stored to five decimals
+INSTANTIATE_TEST_SUITE_P (
+    Rows, MixDelayConversion,
+    ::testing::Values (MixDelayCase { 16.0f, 120.0f, 250.0f },   // "1/4"
+                       MixDelayCase { 16.0f, 60.0f, 500.0f }, MixDelayCase { 0.0f, 120.0f, 0.0f },   // "zero"
+                       MixDelayCase { 13.0f, 120.0f, 125.0f },   // "1/8"
+                       MixDelayCase { 12.5f, 120.0f, 93.75f },   // ties to even: "1/16D"
+                       MixDelayCase { 8.0f, 90.0f, 55.5567f }));   // "1/16T", stored to five decimals
 
 TEST (VoiceParameterPush, BeatingIsTenHertzAtTheTop)
 {
@@ -55,7 +58,7 @@ TEST (VoiceParameterPush, ReachesEveryVoice)
     test::SynthRig rig;
     rig.set (masterpitch, 450.0f);
     for (int k = 0; k < 16; ++k)
-        rig.noteOn (0.0, 69, 1.0f, 1 + k); // the same key on 16 channels: one voice each
+        rig.noteOn (0.0, 69, 1.0f, 1 + k);   // the same key on 16 channels: one voice each
     const auto audio = rig.render (0.8);
     EXPECT_EQ (rig.soundingVoices(), 16);
     EXPECT_NEAR (test::fundamentalHz (test::slice (audio, 48000, 0.3, 0.8), 48000), 450.0, 0.9);

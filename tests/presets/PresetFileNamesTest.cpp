@@ -17,10 +17,14 @@ struct NameCase
     juce::String name, type, expected;
 };
 
-void PrintTo (const NameCase& c, std::ostream* os) { *os << c.name.substring (0, 24).toStdString() << " | " << c.type.toStdString(); }
+void PrintTo (const NameCase& c, std::ostream* os)
+{
+    *os << c.name.substring (0, 24).toStdString() << " | " << c.type.toStdString();
+}
 
-class PresetFileName : public ::testing::TestWithParam<NameCase> {};
-} // namespace
+class PresetFileName : public ::testing::TestWithParam<NameCase>
+{};
+}   // namespace
 
 TEST_P (PresetFileName, IsPortableAsciiMadeFromTypeAndName)
 {
@@ -31,45 +35,43 @@ TEST_P (PresetFileName, IsPortableAsciiMadeFromTypeAndName)
     EXPECT_FALSE (fileName.containsAnyOf ("/\\:*?\"<>|"));
 }
 
-INSTANTIATE_TEST_SUITE_P (Table, PresetFileName, ::testing::Values (
-    NameCase { "Warm Pad", "Pad", "Pad - Warm Pad" },
-    NameCase { "Warm Pad", "", "Warm Pad" },
-    NameCase { "Warm Pad", "{ Pad }", "Pad - Warm Pad" },
-    NameCase { "{Warm}", "", "{Warm}" },
-    NameCase { "Lead: Hard", "", "Lead-- Hard" },
-    NameCase { "A/B?C", "", "A_B_C" },
-    NameCase { "a__b", "", "a_b" },
-    NameCase { "a_<b", "", "a_b" },
-    NameCase { utf8 ("\xc3\x87" "a va"), "", "Ca va" },
-    NameCase { "con", "", "con_" },
-    NameCase { "Nul", "", "Nul_" },
-    NameCase { "COM1", "", "COM1_" },
-    NameCase { "COM10", "", "COM10" },
-    NameCase { "CONSOLE", "", "CONSOLE" },
-    NameCase { " .._Name_.. ", "", "Name" },
-    NameCase { "...", "", "_unnamed_" },
-    NameCase { utf8 ("\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82"), "", "_unnamed_" }, // Cyrillic
-    NameCase { utf8 ("\xe9\x9f\xb3\xe8\x89\xb2"), "", "_unnamed_" },                          // CJK
-    NameCase { "../../etc/passwd", "", "etc_passwd" },
-    NameCase { "Tab\tNew\nLine", "", "Tab_New_Line" },
-    NameCase { utf8 ("\xc2\xbd \xe2\x80\xa6 \xe2\x84\xa2 \xef\xac\x83 \xe2\x92\xb6 \xe2\x91\xb4 \xe2\x84\x96 \xc3\x86\xc3\x9f\xc5\x81"),
-               "", "12 ... TM ffi A (1) No AEssL" },
-    NameCase { utf8 ("Wide\xef\xbc\x81\xe2\x80\x83" "Space"), "", "Wide! Space" },
-    NameCase { "X", "   ", "X" },
-    NameCase { "X", "{}", "X" },
-    NameCase { "X", "Bass/Sub", "Bass_Sub - X" },
-    NameCase { repeated ("a", 300), "", repeated ("a", 251) },
-    NameCase { repeated ("a", 300), "Pad", "Pad - " + repeated ("a", 245) },
-    NameCase { repeated ("a", 250) + " b", "", repeated ("a", 250) })); // the cut leaves no trailing space
+INSTANTIATE_TEST_SUITE_P (
+    Table, PresetFileName,
+    ::testing::Values (
+        NameCase { "Warm Pad", "Pad", "Pad - Warm Pad" }, NameCase { "Warm Pad", "", "Warm Pad" },
+        NameCase { "Warm Pad", "{ Pad }", "Pad - Warm Pad" }, NameCase { "{Warm}", "", "{Warm}" },
+        NameCase { "Lead: Hard", "", "Lead-- Hard" }, NameCase { "A/B?C", "", "A_B_C" }, NameCase { "a__b", "", "a_b" },
+        NameCase { "a_<b", "", "a_b" },
+        NameCase { utf8 ("\xc3\x87"
+                         "a va"),
+                   "", "Ca va" },
+        NameCase { "con", "", "con_" }, NameCase { "Nul", "", "Nul_" }, NameCase { "COM1", "", "COM1_" },
+        NameCase { "COM10", "", "COM10" }, NameCase { "CONSOLE", "", "CONSOLE" },
+        NameCase { " .._Name_.. ", "", "Name" }, NameCase { "...", "", "_unnamed_" },
+        NameCase { utf8 ("\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82"), "", "_unnamed_" },   // Cyrillic
+        NameCase { utf8 ("\xe9\x9f\xb3\xe8\x89\xb2"), "", "_unnamed_" },   // CJK
+        NameCase { "../../etc/passwd", "", "etc_passwd" }, NameCase { "Tab\tNew\nLine", "", "Tab_New_Line" },
+        NameCase {
+            utf8 (
+                "\xc2\xbd \xe2\x80\xa6 \xe2\x84\xa2 \xef\xac\x83 \xe2\x92\xb6 \xe2\x91\xb4 \xe2\x84\x96 \xc3\x86\xc3\x9f\xc5\x81"),
+            "", "12 ... TM ffi A (1) No AEssL" },
+        NameCase { utf8 ("Wide\xef\xbc\x81\xe2\x80\x83"
+                         "Space"),
+                   "", "Wide! Space" },
+        NameCase { "X", "   ", "X" }, NameCase { "X", "{}", "X" }, NameCase { "X", "Bass/Sub", "Bass_Sub - X" },
+        NameCase { repeated ("a", 300), "", repeated ("a", 251) },
+        NameCase { repeated ("a", 300), "Pad", "Pad - " + repeated ("a", 245) },
+        NameCase { repeated ("a", 250) + " b", "", repeated ("a", 250) }));   // the cut leaves no trailing space
 
 TEST (PresetFileNames, TransliterationFollowsTheDecompositionRows)
 {
     const std::pair<char32_t, const char*> rows[] = {
-        { 0x00A0, " " }, { 0x00B2, "2" }, { 0x00BC, "14" }, { 0x00C0, "A" }, { 0x0132, "IJ" }, { 0x01C4, "DZ" },
+        { 0x00A0, " " },   { 0x00B2, "2" },  { 0x00BC, "14" },  { 0x00C0, "A" }, { 0x0132, "IJ" }, { 0x01C4, "DZ" },
         { 0x2100, "a_c" }, { 0x2488, "1." }, { 0x249C, "(a)" }, { 0xFF5E, "~" }, { 0x0153, "oe" }, { 0x00DE, "Th" },
     };
     for (auto [codePoint, expected] : rows)
-        EXPECT_EQ (sanitisePresetFileName (std::u32string (U"x") + codePoint + U"x"), std::string ("x") + expected + "x")
+        EXPECT_EQ (sanitisePresetFileName (std::u32string (U"x") + codePoint + U"x"),
+                   std::string ("x") + expected + "x")
             << std::hex << (uint32_t) codePoint;
 }
 

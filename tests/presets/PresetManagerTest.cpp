@@ -19,7 +19,7 @@ class PresetFolder : public ::testing::Test
 {
 protected:
     test::TempFolder temp;
-    test::ScopedHome home { temp.folder.getChildFile ("home") }; // the processor's own manager stays inside too
+    test::ScopedHome home { temp.folder.getChildFile ("home") };   // the processor's own manager stays inside too
     const juce::File folder = temp.folder.getChildFile ("data").getChildFile ("Brivane_Synth");
     DrelinAudioProcessor processor;
     tarvelo::PresetManager manager { processor.apvts, folder };
@@ -46,7 +46,7 @@ protected:
     {
         const auto file = folder.getChildFile (relativePath);
         if (bytes.empty())
-            EXPECT_TRUE (file.create().wasOk()); // replaceWithData would delete the file instead
+            EXPECT_TRUE (file.create().wasOk());   // replaceWithData would delete the file instead
         else
             EXPECT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
         return file;
@@ -80,7 +80,9 @@ protected:
             {
                 juce::MemoryBlock data;
                 f.loadFileAsData (data);
-                files[f.getFullPathName()] = data.isEmpty() ? std::string() : std::string ((const char*) data.getData(), data.getSize());
+                files[f.getFullPathName()] = data.isEmpty()
+                                                 ? std::string()
+                                                 : std::string ((const char*) data.getData(), data.getSize());
             }
         return files;
     }
@@ -95,7 +97,7 @@ juce::StringArray names (std::initializer_list<const char*> list)
 }
 
 std::unique_ptr<juce::XmlElement> parsed (const juce::File& file) { return juce::parseXML (file); }
-} // namespace
+}   // namespace
 
 //==============================================================================
 TEST_F (PresetFolder, StartsWithTheInitialStateAndMarksTheFolderOnFirstRun)
@@ -115,9 +117,9 @@ TEST_F (PresetFolder, StartsWithTheInitialStateAndMarksTheFolderOnFirstRun)
 TEST_F (PresetFolder, FileOrderDecidesWhichDuplicateKeepsItsName)
 {
     writePreset ("Preset 10.xml", "Lead");
-    writePreset ("Preset 9.xml", "Lead"); // natural order: 9 before 10
+    writePreset ("Preset 9.xml", "Lead");   // natural order: 9 before 10
     const auto a = writePreset ("a.xml", "Pad");
-    writePreset ("B.xml", "Pad (2)");     // case ignored: a, B, c
+    writePreset ("B.xml", "Pad (2)");   // case ignored: a, B, c
     const auto c = writePreset ("c.xml", "Pad");
     juce::MemoryBlock aBefore;
     a.loadFileAsData (aBefore);
@@ -128,7 +130,8 @@ TEST_F (PresetFolder, FileOrderDecidesWhichDuplicateKeepsItsName)
 
     // The renamed duplicates' files carry their new names; the others are not written.
     EXPECT_EQ (parsed (c)->getChildByName ("PROGRAM")->getStringAttribute ("NAME"), "Pad (3)");
-    EXPECT_EQ (parsed (folder.getChildFile ("Preset 10.xml"))->getChildByName ("PROGRAM")->getStringAttribute ("NAME"), "Lead (2)");
+    EXPECT_EQ (parsed (folder.getChildFile ("Preset 10.xml"))->getChildByName ("PROGRAM")->getStringAttribute ("NAME"),
+               "Lead (2)");
     juce::MemoryBlock aAfter;
     a.loadFileAsData (aAfter);
     EXPECT_EQ (aBefore, aAfter);
@@ -148,7 +151,7 @@ TEST_F (PresetFolder, ListIsSortedByCodePointAndIndexesTypesAndAuthors)
 {
     writePreset ("1.xml", "alpha", "pad", "kim");
     writePreset ("2.xml", "Zeta", "Bass", "");
-    writePreset ("sub/deeper/3.XML", "Beta", "", "Al"); // any depth, extension in any case
+    writePreset ("sub/deeper/3.XML", "Beta", "", "Al");   // any depth, extension in any case
     manager.loadAllPresets();
 
     EXPECT_EQ (visibleNames(), names ({ "Beta", "Zeta", "alpha" }));
@@ -159,17 +162,18 @@ TEST_F (PresetFolder, ListIsSortedByCodePointAndIndexesTypesAndAuthors)
 
 TEST_F (PresetFolder, ScanNormalisesParametersWithTheirExactTexts)
 {
-    const auto file = writeBytes ("Old.xml", "<Vorlik_Hum><PROGRAM NAME=\"Old\"/><PARAM id=\"bogus\" value=\"1\"/>"
-                                             "<PARAM id=\"\" value=\"3\"/><PARAM id=\"ps1\"/><PARAM id=\"hr1\" value=\"0.7\"/>"
-                                             "<NOTES TEXT=\"n\"/></Vorlik_Hum>");
+    const auto file = writeBytes ("Old.xml",
+                                  "<Vorlik_Hum><PROGRAM NAME=\"Old\"/><PARAM id=\"bogus\" value=\"1\"/>"
+                                  "<PARAM id=\"\" value=\"3\"/><PARAM id=\"ps1\"/><PARAM id=\"hr1\" value=\"0.7\"/>"
+                                  "<NOTES TEXT=\"n\"/></Vorlik_Hum>");
     const auto before = snapshotFiles();
     manager.loadAllPresets();
     ASSERT_EQ (manager.visibleCount, 1u);
     const auto& doc = manager.getPreset (0)->document;
 
-    EXPECT_EQ (doc.getTagName(), "Brivane_Synth"); // any root tag loads
+    EXPECT_EQ (doc.getTagName(), "Brivane_Synth");   // any root tag loads
     EXPECT_EQ (doc.getChildByAttribute ("id", "bogus"), nullptr);
-    EXPECT_NE (doc.getChildByAttribute ("id", ""), nullptr); // an empty id stays
+    EXPECT_NE (doc.getChildByAttribute ("id", ""), nullptr);   // an empty id stays
     EXPECT_EQ (doc.getChildByAttribute ("id", "ps1")->getStringAttribute ("value"), "0.5000000000");
     EXPECT_EQ (doc.getChildByAttribute ("id", "hr1")->getStringAttribute ("value"), "0.7");
 
@@ -186,7 +190,7 @@ TEST_F (PresetFolder, ScanNormalisesParametersWithTheirExactTexts)
     EXPECT_EQ (tail.front(), "pt1");
     EXPECT_EQ (tail.back(), "mixdecay");
     EXPECT_EQ (doc.getChildByAttribute ("id", "qt1")->getStringAttribute ("value"), "0.5");
-    EXPECT_EQ (snapshotFiles(), before); // normalised in memory only
+    EXPECT_EQ (snapshotFiles(), before);   // normalised in memory only
 
     manager.selectPreset (0);
     EXPECT_FLOAT_EQ (start(), 0.5f);
@@ -214,7 +218,7 @@ TEST_F (PresetFolder, SavedFileHasTheExactLayout)
     EXPECT_EQ (program->getAttributeName (0), "NAME");
     EXPECT_EQ (program->getAttributeName (1), "TYPE");
     EXPECT_EQ (program->getAttributeName (2), "AUTHOR");
-    EXPECT_EQ (program->getAttributeValue (1), ""); // empty, not left out
+    EXPECT_EQ (program->getAttributeValue (1), "");   // empty, not left out
     for (int row = 0; row < numParameters; ++row)
     {
         const auto* param = xml->getChildElement (row + 1);
@@ -222,7 +226,8 @@ TEST_F (PresetFolder, SavedFileHasTheExactLayout)
         EXPECT_EQ (param->getAttributeName (0), "id");
         EXPECT_EQ (param->getAttributeValue (0), parameterTable[row].id);
         EXPECT_EQ (param->getAttributeName (1), "value");
-        EXPECT_EQ ((float) param->getAttributeValue (1).getDoubleValue(), processor.getParameterValue (row)) << parameterTable[row].id;
+        EXPECT_EQ ((float) param->getAttributeValue (1).getDoubleValue(), processor.getParameterValue (row))
+            << parameterTable[row].id;
     }
     EXPECT_EQ (xml->getChildElement (1)->getStringAttribute ("value"), "0.5");
     const auto* notes = xml->getChildElement (numParameters + 1);
@@ -248,7 +253,8 @@ struct GermanNumbers
         {
             juce::ChildProcess localedef;
             if (localedef.start (juce::StringArray { "localedef", "-i", "de_DE", "-f", "UTF-8",
-                                                     scratch.getChildFile (name).getFullPathName() }, 0))
+                                                     scratch.getChildFile (name).getFullPathName() },
+                                 0))
                 localedef.waitForProcessToFinish (120000);
             setenv ("LOCPATH", scratch.getFullPathName().toRawUTF8(), 1);
             std::setlocale (LC_NUMERIC, name);
@@ -265,7 +271,7 @@ struct GermanNumbers
 
     bool active = false;
 };
-} // namespace
+}   // namespace
 
 TEST_F (PresetFolder, NumbersAreWrittenAndReadTheSameInAGermanLocale)
 {
@@ -284,7 +290,8 @@ TEST_F (PresetFolder, NumbersAreWrittenAndReadTheSameInAGermanLocale)
     writeBytes ("Missing.xml", "<Brivane_Synth><PROGRAM NAME=\"Missing\"/><PARAM id=\"qt1\"/></Brivane_Synth>");
     manager.rescanPresets();
     manager.selectPresetByName ("Missing");
-    EXPECT_EQ (manager.currentPreset->document.getChildByAttribute ("id", "qt1")->getStringAttribute ("value"), "0.5000000000");
+    EXPECT_EQ (manager.currentPreset->document.getChildByAttribute ("id", "qt1")->getStringAttribute ("value"),
+               "0.5000000000");
     EXPECT_FLOAT_EQ (processor.getParameterValue (qt1), 0.5f);
 
     manager.selectPresetByName ("Komma");
@@ -322,9 +329,14 @@ TEST_F (PresetFolder, StepsWrapAroundAndAnEmptyListStaysStill)
     writePreset ("c.xml", "C", {}, {}, 0.3f);
     manager.loadAllPresets();
 
-    struct Step { bool next; const char* name; int row; };
-    const Step steps[] = { { true, "A", 0 }, { true, "B", 1 }, { true, "C", 2 }, { true, "A", 0 },
-                           { false, "C", 2 }, { false, "B", 1 } };
+    struct Step
+    {
+        bool next;
+        const char* name;
+        int row;
+    };
+    const Step steps[] = { { true, "A", 0 }, { true, "B", 1 },  { true, "C", 2 },
+                           { true, "A", 0 }, { false, "C", 2 }, { false, "B", 1 } };
     int loads = 0;
     for (const auto& s : steps)
     {
@@ -335,7 +347,7 @@ TEST_F (PresetFolder, StepsWrapAroundAndAnEmptyListStaysStill)
     }
     EXPECT_FLOAT_EQ (start(), 0.2f);
 
-    manager.clearSelection(); // nothing selected: previous gives the last row
+    manager.clearSelection();   // nothing selected: previous gives the last row
     manager.selectPreviousPreset();
     EXPECT_EQ (manager.getCurrentPresetName(), "C");
 
@@ -356,7 +368,10 @@ TEST_F (PresetFolder, OnlyTheFirstChangeAfterALoadMarksItAndEveryLoadCounts)
     writePreset ("a.xml", "A");
     manager.loadAllPresets();
     int calls = 0;
-    manager.onPresetLoaded = [&] (const tarvelo::Preset* p) { ++calls; EXPECT_EQ (p, manager.currentPreset); };
+    manager.onPresetLoaded = [&] (const tarvelo::Preset* p) {
+        ++calls;
+        EXPECT_EQ (p, manager.currentPreset);
+    };
 
     manager.selectPreset (0);
     EXPECT_FALSE (manager.loadedPreset->modified);
@@ -364,11 +379,11 @@ TEST_F (PresetFolder, OnlyTheFirstChangeAfterALoadMarksItAndEveryLoadCounts)
     EXPECT_TRUE (manager.loadedPreset->modified);
     EXPECT_TRUE (manager.changeSeen);
 
-    manager.loadedPreset->modified = false; // the second change must not set it again
+    manager.loadedPreset->modified = false;   // the second change must not set it again
     changeSound (0.7f);
     EXPECT_FALSE (manager.loadedPreset->modified);
 
-    manager.selectPreset (0); // the same preset again is a load of its own
+    manager.selectPreset (0);   // the same preset again is a load of its own
     EXPECT_FALSE (manager.loadedPreset->modified);
     EXPECT_FALSE (manager.changeSeen);
     EXPECT_EQ (manager.loadCounter.load(), 2);
@@ -411,8 +426,9 @@ void PrintTo (const FilterCase& c, std::ostream* os)
     }
 }
 
-class FilterTable : public PresetFolder, public ::testing::WithParamInterface<FilterCase> {};
-} // namespace
+class FilterTable : public PresetFolder, public ::testing::WithParamInterface<FilterCase>
+{};
+}   // namespace
 
 TEST_P (FilterTable, TypesUniteAuthorsUniteAndTheTwoIntersect)
 {
@@ -431,14 +447,14 @@ TEST_P (FilterTable, TypesUniteAuthorsUniteAndTheTwoIntersect)
     EXPECT_EQ (manager.visibleCount, c.expected.size());
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, FilterTable, ::testing::Values (
-    FilterCase { { "Bass" }, {}, { "P1", "P2" } },
-    FilterCase { { "Bass" }, { "X" }, { "P1" } },
-    FilterCase { { "Pad" }, { "X" }, {} },                     // both sides match, nothing in common
-    FilterCase { { "Nope" }, { "X" }, { "P1", "P3" } },        // nothing matches on one side: the other holds
-    FilterCase { { "Bass", "Lead" }, {}, { "P1", "P2", "P3" } },
-    FilterCase { {}, { "Y", "Z" }, { "P2", "P4" } },
-    FilterCase { {}, {}, { "P1", "P2", "P3", "P4" } }));
+INSTANTIATE_TEST_SUITE_P (
+    Cases, FilterTable,
+    ::testing::Values (
+        FilterCase { { "Bass" }, {}, { "P1", "P2" } }, FilterCase { { "Bass" }, { "X" }, { "P1" } },
+        FilterCase { { "Pad" }, { "X" }, {} },   // both sides match, nothing in common
+        FilterCase { { "Nope" }, { "X" }, { "P1", "P3" } },   // nothing matches on one side: the other holds
+        FilterCase { { "Bass", "Lead" }, {}, { "P1", "P2", "P3" } }, FilterCase { {}, { "Y", "Z" }, { "P2", "P4" } },
+        FilterCase { {}, {}, { "P1", "P2", "P3", "P4" } }));
 
 TEST_F (PresetFolder, StepsStayInsideTheFilterAndAFilterSurvivesARescan)
 {
@@ -449,7 +465,7 @@ TEST_F (PresetFolder, StepsStayInsideTheFilterAndAFilterSurvivesARescan)
     manager.selectPresetByName ("P3");
 
     manager.applyFilter ({ { "Bass" }, {} });
-    EXPECT_FALSE (manager.currentIndex.has_value()); // P3 isn't among the rows
+    EXPECT_FALSE (manager.currentIndex.has_value());   // P3 isn't among the rows
     manager.selectNextPreset();
     EXPECT_EQ (manager.getCurrentPresetName(), "P1");
     manager.selectNextPreset();
@@ -473,7 +489,7 @@ TEST_F (PresetFolder, FallbackUnderAnActiveFilterKeepsTheVisibleListConsistent)
     ASSERT_EQ (manager.visibleCount, 1u);
     ASSERT_TRUE (folder.getChildFile ("1.xml").deleteFile());
 
-    manager.rescanPresets(); // only the fallback "[init]" is left, and the filter doesn't show it
+    manager.rescanPresets();   // only the fallback "[init]" is left, and the filter doesn't show it
     EXPECT_EQ (manager.visibleCount, 0u);
     for (size_t row = 0; row < manager.visibleCount; ++row)
         EXPECT_NE (manager.getPreset (row), nullptr);
@@ -496,7 +512,7 @@ TEST_F (PresetFolder, RescanReloadsOnlyASoundThatHoldsNoUnsavedChange)
     manager.loadAllPresets();
     manager.selectPresetByName ("A");
 
-    manager.rescanPresets(); // untouched: reloading loses nothing
+    manager.rescanPresets();   // untouched: reloading loses nothing
     EXPECT_EQ (manager.loadCounter.load(), 2);
     EXPECT_EQ (manager.getCurrentPresetName(), "A");
 
@@ -505,7 +521,7 @@ TEST_F (PresetFolder, RescanReloadsOnlyASoundThatHoldsNoUnsavedChange)
     EXPECT_FLOAT_EQ (start(), 0.9f);
     EXPECT_EQ (manager.loadCounter.load(), 2);
     EXPECT_TRUE (manager.loadedPreset->modified);
-    EXPECT_EQ (manager.currentIndex, std::optional<size_t> (0)); // still shown as the current row
+    EXPECT_EQ (manager.currentIndex, std::optional<size_t> (0));   // still shown as the current row
     EXPECT_EQ (selectedIndex(), "0");
     ASSERT_NE (manager.currentPreset, nullptr);
     EXPECT_EQ (manager.currentPreset->info.name, "A");
@@ -549,7 +565,7 @@ TEST_F (PresetFolder, AFileSavedUnderAFilterThatHidesItIsCurrentAndTheNextSaveWr
     writePreset ("Bass - Deep.xml", "Deep", "Bass", "kim", 0.25f);
     writePreset ("Bass - Low.xml", "Low", "Bass", "kim", 0.35f);
     manager.loadAllPresets();
-    manager.applyFilter ({ { "Bass" }, {} }); // the browser keeps its filter while it is hidden
+    manager.applyFilter ({ { "Bass" }, {} });   // the browser keeps its filter while it is hidden
     manager.selectPresetByName ("Deep");
     const auto deepBytes = snapshotFiles()[folder.getChildFile ("Bass - Deep.xml").getFullPathName()];
 
@@ -599,8 +615,9 @@ TEST_F (PresetFolder, ACurrentPresetChangedWithoutALoadReachesTheHooks)
 
     juce::StringArray heard;
     tarvelo::PresetLoadedHook loadsOnly (manager, [&] (const tarvelo::Preset*) { heard.add ("load"); });
-    tarvelo::PresetLoadedHook both (manager, [&] (const tarvelo::Preset*) { heard.add ("load"); },
-                                    [&] { heard.add ("changed " + manager.getCurrentPresetName() + " " + manager.loadedPreset->info.type); });
+    tarvelo::PresetLoadedHook both (
+        manager, [&] (const tarvelo::Preset*) { heard.add ("load"); },
+        [&] { heard.add ("changed " + manager.getCurrentPresetName() + " " + manager.loadedPreset->info.type); });
 
     auto restored = processor.apvts.copyState();
     restored.getChildWithName ("PROGRAM").setProperty ("NAME", "From the host", nullptr);
@@ -641,7 +658,10 @@ TEST_F (PresetFolder, SavingOverFollowsANewTypeInTheSameFolder)
     // Renamed onto a name that another file has: the _2 form.
     ASSERT_TRUE (manager.saveCurrentPreset ({ "Other", "", "Bass", "" }).wasOk());
     EXPECT_TRUE (folder.getChildFile ("sub/Bass - Other_2.xml").existsAsFile());
-    EXPECT_EQ (parsed (folder.getChildFile ("sub/Bass - Other.xml"))->getChildByAttribute ("id", "ps1")->getStringAttribute ("value"), "0.25");
+    EXPECT_EQ (parsed (folder.getChildFile ("sub/Bass - Other.xml"))
+                   ->getChildByAttribute ("id", "ps1")
+                   ->getStringAttribute ("value"),
+               "0.25");
 }
 
 TEST_F (PresetFolder, SavingOverARestoredStateDoesNothing)
@@ -654,7 +674,7 @@ TEST_F (PresetFolder, SavingOverARestoredStateDoesNothing)
     const auto before = snapshotFiles();
     EXPECT_TRUE (manager.saveCurrentPreset ({ "A", "", "", "" }).failed());
     EXPECT_EQ (snapshotFiles(), before);
-    EXPECT_EQ (manager.loadCounter.load(), 1); // not even a rescan
+    EXPECT_EQ (manager.loadCounter.load(), 1);   // not even a rescan
 }
 
 TEST_F (PresetFolder, FailedWritesAreReportedAndKeepTheSound)
@@ -677,7 +697,7 @@ TEST_F (PresetFolder, FailedWritesAreReportedAndKeepTheSound)
     EXPECT_FLOAT_EQ (start(), 0.9f);
     EXPECT_EQ (manager.loadCounter.load(), 1);
     EXPECT_TRUE (manager.loadedPreset->modified);
-    EXPECT_EQ (manager.currentPreset, a); // no rescan destroyed the list
+    EXPECT_EQ (manager.currentPreset, a);   // no rescan destroyed the list
     EXPECT_FALSE (folder.exists());
 }
 
@@ -725,7 +745,7 @@ TEST_F (PresetFolder, SavingOverTheLoadedPresetAfterItsRenameWritesTheRenamedFil
     EXPECT_FLOAT_EQ (start(), 0.9f);
 
     ASSERT_TRUE (manager.saveCurrentPreset (manager.loadedPreset->info).wasOk());
-    EXPECT_FALSE (folder.getChildFile ("Pad - Warm.xml").exists()); // never recreated beside the new name
+    EXPECT_FALSE (folder.getChildFile ("Pad - Warm.xml").exists());   // never recreated beside the new name
     const auto renamed = folder.getChildFile ("Pad - Hot.xml");
     ASSERT_TRUE (renamed.existsAsFile());
     EXPECT_EQ (parsed (renamed)->getChildByAttribute ("id", "ps1")->getStringAttribute ("value"), "0.8999999762");
@@ -767,8 +787,9 @@ std::string deeplyNested (int levels)
     return s;
 }
 
-class HostileFiles : public PresetFolder, public ::testing::WithParamInterface<HostileFile> {};
-} // namespace
+class HostileFiles : public PresetFolder, public ::testing::WithParamInterface<HostileFile>
+{};
+}   // namespace
 
 TEST_P (HostileFiles, AreSkippedOrRepairedAndNeverWritten)
 {
@@ -800,25 +821,35 @@ TEST_P (HostileFiles, AreSkippedOrRepairedAndNeverWritten)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Files, HostileFiles, ::testing::Values (
-    HostileFile { "truncated", "<Brivane_Synth><PROGRAM NAME=\"x\"", true },
-    HostileFile { "plain text", "hello", true },
-    HostileFile { "empty", "", true },
-    HostileFile { "huge", "<Brivane_Synth><NOTES TEXT=\"" + std::string (2 << 20, 'x') + "\"/></Brivane_Synth>", true },
-    HostileFile { "deep nesting", deeplyNested (200000), true },
-    HostileFile { "nesting hidden behind a comment",
-                  "<r><!-- " + juce::String::repeatedString ("</a>", 100).toStdString() + " -->" + deeplyNested (100)
-                      + juce::String::repeatedString ("</a>", 100).toStdString() + "</r>", true },
-    HostileFile { "recursive entity", "<!DOCTYPE x [<!ENTITY a \"&a;\">]><Brivane_Synth><PROGRAM NAME=\"&a;\"/></Brivane_Synth>", true },
-    HostileFile { "binary", std::string ("\x00\xff\xfe\x01<\x80", 6), true },
-    HostileFile { "instruction inside an element", "<Brivane_Synth><PROGRAM NAME=\"x\"/><?pi?>text</Brivane_Synth>", true }, // the parser never returned
-    HostileFile { "non-finite and out-of-range values",
-                  "<Brivane_Synth><PROGRAM NAME=\"Bad\"/><PARAM id=\"ps1\" value=\"nan\"/><PARAM id=\"qt1\" value=\"inf\"/>"
-                  "<PARAM id=\"pe1\" value=\"banana\"/><PARAM id=\"hr1\" value=\"7\"/><PARAM id=\"oscfix\" value=\"-1e9\"/>"
-                  "<PARAM id=\"sf1\" value=\"1e999\"/><PARAM id=\"numvoices\" value=\"\"/></Brivane_Synth>", false },
-    HostileFile { "Latin-1 text", "<Brivane_Synth><PROGRAM NAME=\"Caf\xe9\"/></Brivane_Synth>", false },
-    HostileFile { "text between elements", "<Brivane_Synth>hello<PROGRAM NAME=\"T\"/>world</Brivane_Synth>", false },
-    HostileFile { "another root and lower-case tags", "<Other><program NAME=\"Low\"/><notes TEXT=\"n\"/></Other>", false }));
+INSTANTIATE_TEST_SUITE_P (
+    Files, HostileFiles,
+    ::testing::Values (
+        HostileFile { "truncated", "<Brivane_Synth><PROGRAM NAME=\"x\"", true },
+        HostileFile { "plain text", "hello", true }, HostileFile { "empty", "", true },
+        HostileFile { "huge", "<Brivane_Synth><NOTES TEXT=\"" + std::string (2 << 20, 'x') + "\"/></Brivane_Synth>",
+                      true },
+        HostileFile { "deep nesting", deeplyNested (200000), true },
+        HostileFile { "nesting hidden behind a comment",
+                      "<r><!-- " + juce::String::repeatedString ("</a>", 100).toStdString() + " -->"
+                          + deeplyNested (100) + juce::String::repeatedString ("</a>", 100).toStdString() + "</r>",
+                      true },
+        HostileFile { "recursive entity",
+                      "<!DOCTYPE x [<!ENTITY a \"&a;\">]><Brivane_Synth><PROGRAM NAME=\"&a;\"/></Brivane_Synth>",
+                      true },
+        HostileFile { "binary", std::string ("\x00\xff\xfe\x01<\x80", 6), true },
+        HostileFile { "instruction inside an element", "<Brivane_Synth><PROGRAM NAME=\"x\"/><?pi?>text</Brivane_Synth>",
+                      true },   // the parser never returned
+        HostileFile {
+            "non-finite and out-of-range values",
+            "<Brivane_Synth><PROGRAM NAME=\"Bad\"/><PARAM id=\"ps1\" value=\"nan\"/><PARAM id=\"qt1\" value=\"inf\"/>"
+            "<PARAM id=\"pe1\" value=\"banana\"/><PARAM id=\"hr1\" value=\"7\"/><PARAM id=\"oscfix\" value=\"-1e9\"/>"
+            "<PARAM id=\"sf1\" value=\"1e999\"/><PARAM id=\"numvoices\" value=\"\"/></Brivane_Synth>",
+            false },
+        HostileFile { "Latin-1 text", "<Brivane_Synth><PROGRAM NAME=\"Caf\xe9\"/></Brivane_Synth>", false },
+        HostileFile { "text between elements", "<Brivane_Synth>hello<PROGRAM NAME=\"T\"/>world</Brivane_Synth>",
+                      false },
+        HostileFile { "another root and lower-case tags", "<Other><program NAME=\"Low\"/><notes TEXT=\"n\"/></Other>",
+                      false }));
 
 TEST_F (PresetFolder, RepairedValuesLoadAsTheirDefaultOrNearestLimit)
 {
@@ -826,7 +857,7 @@ TEST_F (PresetFolder, RepairedValuesLoadAsTheirDefaultOrNearestLimit)
                            "<PARAM id=\"hr1\" value=\"7\"/><PARAM id=\"oscfix\" value=\"-1e9\"/></Brivane_Synth>");
     manager.loadAllPresets();
     manager.selectPresetByName ("Bad");
-    EXPECT_FLOAT_EQ (start(), 0.5f);                       // the default
+    EXPECT_FLOAT_EQ (start(), 0.5f);   // the default
     EXPECT_FLOAT_EQ (processor.getParameterValue (hr1), 1.0f);
     EXPECT_FLOAT_EQ (processor.getParameterValue (oscfix), -0.005f);
 }
@@ -834,14 +865,15 @@ TEST_F (PresetFolder, RepairedValuesLoadAsTheirDefaultOrNearestLimit)
 TEST_F (PresetFolder, OddFileSystemEntriesNeitherHangNorLoop)
 {
     writePreset ("Good.xml", "Good");
-    writePreset ("Folder.xml/Inner.XML", "Inner");                                       // a folder is no preset file
-    ASSERT_EQ (mkfifo (folder.getChildFile ("Pipe.xml").getFullPathName().toRawUTF8(), 0600), 0); // reading would block
+    writePreset ("Folder.xml/Inner.XML", "Inner");   // a folder is no preset file
+    ASSERT_EQ (mkfifo (folder.getChildFile ("Pipe.xml").getFullPathName().toRawUTF8(), 0600),
+               0);   // reading would block
     ASSERT_TRUE (folder.getChildFile ("nowhere").createSymbolicLink (folder.getChildFile ("Gone.xml"), false));
-    ASSERT_TRUE (folder.createSymbolicLink (folder.getChildFile ("Folder.xml/loop"), false));      // a cycle
+    ASSERT_TRUE (folder.createSymbolicLink (folder.getChildFile ("Folder.xml/loop"), false));   // a cycle
     ASSERT_TRUE (folder.getChildFile ("Folder.xml").createSymbolicLink (folder.getChildFile ("again"), false));
 
     manager.loadAllPresets();
-    EXPECT_EQ (visibleNames(), names ({ "Good", "Inner" })); // each folder read once: no duplicates
+    EXPECT_EQ (visibleNames(), names ({ "Good", "Inner" }));   // each folder read once: no duplicates
     const auto problems = manager.getScanProblems().joinIntoString ("\n");
     EXPECT_TRUE (problems.contains ("Pipe.xml: not a regular file")) << problems;
     EXPECT_TRUE (problems.contains ("Gone.xml")) << problems;
@@ -853,9 +885,10 @@ TEST_F (PresetFolder, HostileNamesStayInTheFolderAndNeverReplaceAFile)
     const auto keepBefore = folder.getChildFile ("Keep.xml").loadFileAsString();
     const auto longName = juce::String::repeatedString ("long", 100);
     const std::pair<juce::String, juce::String> hostile[] = {
-        { "../../escape", "" }, { "/etc/passwd", "" }, { "~", "" }, { "~root", "" }, { "$(touch pwned)", "" },
-        { "`id`", "" }, { "..", "" }, { "con", "" }, { "a\\b", "" }, { "Keep", "" }, { "x", "../.." }, { "y", "/" },
-        { longName, "" }, { longName, "" }, { longName, "Pad" }, { longName, "Pad" },
+        { "../../escape", "" },   { "/etc/passwd", "" }, { "~", "" },         { "~root", "" },
+        { "$(touch pwned)", "" }, { "`id`", "" },        { "..", "" },        { "con", "" },
+        { "a\\b", "" },           { "Keep", "" },        { "x", "../.." },    { "y", "/" },
+        { longName, "" },         { longName, "" },      { longName, "Pad" }, { longName, "Pad" },
     };
     for (const auto& [name, type] : hostile)
         EXPECT_TRUE (manager.savePresetAs ({ name, "", type, "" }).wasOk()) << name;
@@ -876,16 +909,19 @@ TEST_F (PresetFolder, HostileNamesStayInTheFolderAndNeverReplaceAFile)
 TEST_F (PresetFolder, RevealShowsTheCurrentFileOrTheFolder)
 {
     juce::StringArray opened;
-    const auto previous = platform::replaceOpener ([&] (const juce::String& target) { opened.add (target); return true; });
+    const auto previous = platform::replaceOpener ([&] (const juce::String& target) {
+        opened.add (target);
+        return true;
+    });
 
     writePreset ("sub/A.xml", "A");
     writePreset ("B.xml", "B");
     manager.loadAllPresets();
-    EXPECT_TRUE (manager.revealCurrentPresetFile()); // nothing current: the folder itself
+    EXPECT_TRUE (manager.revealCurrentPresetFile());   // nothing current: the folder itself
     manager.selectPresetByName ("A");
-    EXPECT_TRUE (manager.revealCurrentPresetFile()); // the folder that holds the file
+    EXPECT_TRUE (manager.revealCurrentPresetFile());   // the folder that holds the file
     ASSERT_TRUE (folder.getChildFile ("sub/A.xml").deleteFile());
-    EXPECT_TRUE (manager.revealCurrentPresetFile()); // gone: the first preset file of the folder instead
+    EXPECT_TRUE (manager.revealCurrentPresetFile());   // gone: the first preset file of the folder instead
 
     platform::replaceOpener (previous);
     const juce::StringArray expected { folder.getFullPathName(), folder.getChildFile ("sub").getFullPathName(),
@@ -901,13 +937,14 @@ TEST_F (PresetFolder, ALoadItselfIsNoChangeOfTheSound)
     for (int row = 0; row < numParameters; ++row)
     {
         const auto& p = parameterTable[row];
-        params << "<PARAM id=\"" << p.id << "\" value=\"" << juce::String (p.min + (p.max - p.min) * 0.3183098861, 12) << "\"/>";
+        params << "<PARAM id=\"" << p.id << "\" value=\"" << juce::String (p.min + (p.max - p.min) * 0.3183098861, 12)
+               << "\"/>";
     }
     writeBytes ("Odd.xml", ("<Brivane_Synth><PROGRAM NAME=\"Odd\"/>" + params + "</Brivane_Synth>").toStdString());
     manager.loadAllPresets();
     manager.selectPreset (0);
     EXPECT_FALSE (manager.loadedPreset->modified);
-    processor.apvts.copyState(); // what the editor's timer does
+    processor.apvts.copyState();   // what the editor's timer does
     EXPECT_FALSE (manager.loadedPreset->modified);
 
     changeSound (0.9f);
@@ -924,12 +961,10 @@ TEST_F (PresetFolder, LoadHooksAreCalledInTheOrderMadeAndLeaveInAnyOrder)
     for (const bool firstGoesFirst : { true, false })
     {
         SCOPED_TRACE (firstGoesFirst ? "first made, first destroyed" : "last made, first destroyed");
-        auto first = std::make_unique<tarvelo::PresetLoadedHook> (manager, [&] (const tarvelo::Preset* p) {
-            calls.add ("first " + p->info.name);
-        });
-        auto second = std::make_unique<tarvelo::PresetLoadedHook> (manager, [&] (const tarvelo::Preset* p) {
-            calls.add ("second " + p->info.name);
-        });
+        auto first = std::make_unique<tarvelo::PresetLoadedHook> (
+            manager, [&] (const tarvelo::Preset* p) { calls.add ("first " + p->info.name); });
+        auto second = std::make_unique<tarvelo::PresetLoadedHook> (
+            manager, [&] (const tarvelo::Preset* p) { calls.add ("second " + p->info.name); });
 
         calls.clear();
         manager.selectPreset (0);

@@ -14,7 +14,11 @@ namespace
 {
 const auto* bytes = reinterpret_cast<const unsigned char*> (BinaryData::AmpCabinetIR_wav);
 
-juce::uint32 u32 (int at) { return (juce::uint32) bytes[at] | (juce::uint32) bytes[at + 1] << 8 | (juce::uint32) bytes[at + 2] << 16 | (juce::uint32) bytes[at + 3] << 24; }
+juce::uint32 u32 (int at)
+{
+    return (juce::uint32) bytes[at] | (juce::uint32) bytes[at + 1] << 8 | (juce::uint32) bytes[at + 2] << 16
+           | (juce::uint32) bytes[at + 3] << 24;
+}
 int u16 (int at) { return bytes[at] | bytes[at + 1] << 8; }
 bool tag (int at, const char* name) { return std::memcmp (bytes + at, name, 4) == 0; }
 
@@ -37,14 +41,14 @@ TEST (AmpCabinetIR, FileHasTheDeclaredFormatAndSizes)
     EXPECT_TRUE (tag (8, "WAVE"));
     EXPECT_TRUE (tag (12, "fmt "));
     EXPECT_EQ (u32 (16), 16u);
-    EXPECT_EQ (u16 (20), 1);         // PCM
-    EXPECT_EQ (u16 (22), 2);         // channels
-    EXPECT_EQ (u32 (24), 44100u);    // frames per second
+    EXPECT_EQ (u16 (20), 1);   // PCM
+    EXPECT_EQ (u16 (22), 2);   // channels
+    EXPECT_EQ (u32 (24), 44100u);   // frames per second
     EXPECT_EQ (u32 (28), 176400u);   // bytes per second
-    EXPECT_EQ (u16 (32), 4);         // bytes per frame
-    EXPECT_EQ (u16 (34), 16);        // bits
+    EXPECT_EQ (u16 (32), 4);   // bytes per frame
+    EXPECT_EQ (u16 (34), 16);   // bits
     EXPECT_TRUE (tag (36, "data"));
-    EXPECT_EQ (u32 (40), 66000u);    // 16500 frames declared, 16492 stored
+    EXPECT_EQ (u32 (40), 66000u);   // 16500 frames declared, 16492 stored
     EXPECT_EQ (u32 (4), 36u + 66000u);
 
     // JUCE's reader, which the convolution's loader uses, takes it as the same stereo file.
@@ -99,12 +103,18 @@ TEST (AmpCabinetIR, LeftHasTheCabinetShape)
     for (int v : left)
         samples.push_back ((float) v / 32768.0f);
     const auto power = test::powerSpectrum (samples.data(), storedFrames, 16);
-    auto bandEnergy = [&] (double centre) { return test::bandEnergy (power, 44100.0, centre / std::sqrt (2.0), centre * std::sqrt (2.0)); };
+    auto bandEnergy = [&] (double centre) {
+        return test::bandEnergy (power, 44100.0, centre / std::sqrt (2.0), centre * std::sqrt (2.0));
+    };
 
-    struct Band { double centreHz, levelDb; };
-    const Band bands[] = { { 62.5, -6 }, { 125, 0 }, { 250, -8 }, { 500, -5 }, { 1000, -9 },
+    struct Band
+    {
+        double centreHz, levelDb;
+    };
+    const Band bands[] = { { 62.5, -6 },  { 125, 0 },    { 250, -8 },   { 500, -5 },   { 1000, -9 },
                            { 2000, -12 }, { 4000, -16 }, { 8000, -23 }, { 16000, -37 } };
     const double reference = bandEnergy (125.0);
     for (const auto& band : bands)
-        EXPECT_NEAR (10.0 * std::log10 (bandEnergy (band.centreHz) / reference), band.levelDb, 1.0) << band.centreHz << " Hz";
+        EXPECT_NEAR (10.0 * std::log10 (bandEnergy (band.centreHz) / reference), band.levelDb, 1.0)
+            << band.centreHz << " Hz";
 }

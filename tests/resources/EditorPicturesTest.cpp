@@ -12,8 +12,14 @@ using tarvelo::MolvexLookAndFeel_V2;
 
 namespace
 {
-juce::Image logo() { return juce::ImageCache::getFromMemory (BinaryData::brivanelogo_png, BinaryData::brivanelogo_pngSize); }
-juce::Image flow() { return juce::ImageCache::getFromMemory (BinaryData::signalflow_png, BinaryData::signalflow_pngSize); }
+juce::Image logo()
+{
+    return juce::ImageCache::getFromMemory (BinaryData::brivanelogo_png, BinaryData::brivanelogo_pngSize);
+}
+juce::Image flow()
+{
+    return juce::ImageCache::getFromMemory (BinaryData::signalflow_png, BinaryData::signalflow_pngSize);
+}
 juce::Image randomizer()
 {
     return juce::ImageCache::getFromMemory (BinaryData::randomizerstrip_png, BinaryData::randomizerstrip_pngSize);
@@ -28,11 +34,16 @@ double changedFraction (const juce::Image& drawn, juce::Colour background)
             changed += test::Canvas::near (drawn.getPixelAt (x, y), background, 24) ? 0 : 1;
     return (double) changed / (drawn.getWidth() * drawn.getHeight());
 }
-} // namespace
+}   // namespace
 
 TEST (EditorPictures, EachHasTheSizeTheEditorLaysOutFor)
 {
-    struct Case { const char* name; juce::Image image; int width, height; };
+    struct Case
+    {
+        const char* name;
+        juce::Image image;
+        int width, height;
+    };
     for (const auto& c : { Case { "logo", logo(), 600, 200 }, Case { "signal flow", flow(), 1734, 740 },
                            Case { "randomizer", randomizer(), 744, 116 } })
     {
@@ -93,8 +104,10 @@ TEST (EditorPictures, ReadOnBothThemes)
             g.setColour (highlighted ? lf.findColour (juce::TextButton::buttonOnColourId).withAlpha ((juce::uint8) 0x80)
                                      : lf.findColour (juce::TextButton::buttonColourId).withAlpha ((juce::uint8) 0x33));
             g.fillRect (bounds);
-            g.drawImage (randomizer(), bounds, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
-            g.setColour (lf.findColour (highlighted ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId));
+            g.drawImage (randomizer(), bounds,
+                         juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
+            g.setColour (
+                lf.findColour (highlighted ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId));
             g.setFont (lf.getPopupMenuFont().withHeight (0.62f * 12.0f));
             g.drawText (captions[i], bounds, juce::Justification::centred, false);
         }

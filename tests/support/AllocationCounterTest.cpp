@@ -22,24 +22,57 @@ int (*volatile callPosixMemalign) (void**, std::size_t, std::size_t) = posix_mem
 void (*volatile callFree) (void*) = std::free;
 
 #if defined(__SANITIZE_THREAD__)
-constexpr std::size_t alignedCalls = 1; // the thread sanitizer's hooks see only the free
+constexpr std::size_t alignedCalls = 1;   // the thread sanitizer's hooks see only the free
 #else
 constexpr std::size_t alignedCalls = 2;
 #endif
-} // namespace
+}   // namespace
 
 TEST (AllocationCounter, SeesEveryKindOfHeapCallOnThisThread)
 {
     // the fewest heap calls each makes (a sanitizer's allocator reports a realloc as an allocation and a free)
-    struct Case { const char* what; std::function<void()> call; std::size_t calls; };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> call;
+        std::size_t calls;
+    };
     const std::vector<Case> cases {
         { "malloc", [] { callFree (callMalloc (24)); }, 2 },
         { "calloc", [] { callFree (callCalloc (3, 8)); }, 2 },
-        { "realloc", [] { void* p = callMalloc (8); p = callRealloc (p, 4096); callFree (p); }, 3 },
-        { "posix_memalign", [] { void* p = nullptr; callPosixMemalign (&p, 64, 100); callFree (p); }, alignedCalls },
-        { "operator new", [] { std::vector<float> v (100); asm volatile ("" : : "g"(v.data()) : "memory"); }, 2 },
-        { "JUCE HeapBlock (malloc, realloc)", [] { juce::HeapBlock<char> b (10); b.realloc (100000); }, 3 },
-        { "JUCE array growth", [] { juce::Array<int> a; for (int i = 0; i < 100; ++i) a.add (i); }, 2 },
+        { "realloc",
+          [] {
+              void* p = callMalloc (8);
+              p = callRealloc (p, 4096);
+              callFree (p);
+          },
+          3 },
+        { "posix_memalign",
+          [] {
+              void* p = nullptr;
+              callPosixMemalign (&p, 64, 100);
+              callFree (p);
+          },
+          alignedCalls },
+        { "operator new",
+          [] {
+              std::vector<float> v (100);
+              asm volatile("" : : "g"(v.data()) : "memory");
+          },
+          2 },
+        { "JUCE HeapBlock (malloc, realloc)",
+          [] {
+              juce::HeapBlock<char> b (10);
+              b.realloc (100000);
+          },
+          3 },
+        { "JUCE array growth",
+          [] {
+              juce::Array<int> a;
+              for (int i = 0; i < 100; ++i)
+                  a.add (i);
+          },
+          2 },
     };
     for (const auto& c : cases)
     {
@@ -61,7 +94,8 @@ TEST (AllocationCounter, OtherThreadsAreNotCounted)
     std::atomic<int> phase { 0 };
     std::size_t onThatThread = 0, onThisThread = 0;
     std::thread other ([&] {
-        while (phase.load() == 0) {}
+        while (phase.load() == 0)
+        {}
         test::ScopedAllocationCounter there;
         callFree (callMalloc (100));
         onThatThread = there.count();
@@ -70,7 +104,8 @@ TEST (AllocationCounter, OtherThreadsAreNotCounted)
     {
         test::ScopedAllocationCounter counter;
         phase.store (1);
-        while (phase.load() != 2) {}
+        while (phase.load() != 2)
+        {}
         onThisThread = counter.count();
     }
     other.join();

@@ -13,7 +13,7 @@ namespace test
 struct PresetFile
 {
     juce::String path, name, type, author, notes;
-    float start = 0.25f; // the value of "ps1"
+    float start = 0.25f;   // the value of "ps1"
 };
 
 /** A home folder of the test's own, holding the processor's preset folder with these files: a
@@ -68,4 +68,4 @@ struct BrowserHome
     const juce::File presets = temp.folder.getChildFile (".config/Tarvelo Data/Brivane_Synth");
     std::unique_ptr<juce::XmlElement> parsed;
 };
-} // namespace test
+}   // namespace test

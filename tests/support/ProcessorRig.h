@@ -25,10 +25,7 @@ struct FakePlayHead : juce::AudioPlayHead
     in blocks of at most blockSize with each block's events at their sample offsets. */
 struct RigBase
 {
-    RigBase (double fs, int block) : sampleRate (fs), blockSize (block)
-    {
-        processor.prepareToPlay (fs, block);
-    }
+    RigBase (double fs, int block) : sampleRate (fs), blockSize (block) { processor.prepareToPlay (fs, block); }
 
     void set (int row, float plainValue) { setPlain (processor, row, plainValue); }
 
@@ -89,20 +86,26 @@ struct ProcessorRig : RigBase
 {
     explicit ProcessorRig (double fs = 48000.0, int block = 512) : RigBase (fs, block) {}
 
-    void noteOn (double seconds, int note, float velocity = 0.8f) { event (seconds, juce::MidiMessage::noteOn (1, note, velocity)); }
+    void noteOn (double seconds, int note, float velocity = 0.8f)
+    {
+        event (seconds, juce::MidiMessage::noteOn (1, note, velocity));
+    }
     void noteOff (double seconds, int note) { event (seconds, juce::MidiMessage::noteOff (1, note)); }
 
     /** Renders the next `seconds`; returns the left channel, and appends the right one to right when given. */
     std::vector<float> render (double seconds, std::vector<float>* right = nullptr, bool bypassed = false)
     {
-        return renderInBlocks (seconds, right, [this, bypassed] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int)
-                               { processBlock (buffer, midi, bypassed); });
+        return renderInBlocks (seconds, right,
+                               [this, bypassed] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int) {
+                                   processBlock (buffer, midi, bypassed);
+                               });
     }
 
     void renderOneBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int n, bool bypassed = false)
     {
-        renderBlock (buffer, midi, n, [this, bypassed] (juce::AudioBuffer<float>& b, juce::MidiBuffer& m, int)
-                     { processBlock (b, m, bypassed); });
+        renderBlock (buffer, midi, n, [this, bypassed] (juce::AudioBuffer<float>& b, juce::MidiBuffer& m, int) {
+            processBlock (b, m, bypassed);
+        });
     }
 
     bool lastMidiWasEmpty = true;

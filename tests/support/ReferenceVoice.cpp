@@ -15,8 +15,8 @@ struct VelocityRoute
     float amount;
 };
 
-constexpr VelocityRoute velocityRoutes[] = { { 2, 1.0f / 720.0f }, { 3, 0.0f }, { 7, 0.6f }, { 9, 0.5f },
-                                             { 15, 0.0f },        { 24, 3.5f }, { 26, 1.0f }, { 34, 0.5f } };
+constexpr VelocityRoute velocityRoutes[] = { { 2, 1.0f / 720.0f }, { 3, 0.0f },  { 7, 0.6f },  { 9, 0.5f },
+                                             { 15, 0.0f },         { 24, 3.5f }, { 26, 1.0f }, { 34, 0.5f } };
 
 constexpr float velocityRouteAmount (int destination)
 {
@@ -50,7 +50,7 @@ inline double wrapTurns (double t) noexcept
         return t + 1.0;
     if (t > -0.5 && t < 0.5)
         return t;
-    return t - (double) (int) (t + 0.5 - (t < 0.0 ? 1.0 : 0.0)); // a step of more than a turn
+    return t - (double) (int) (t + 0.5 - (t < 0.0 ? 1.0 : 0.0));   // a step of more than a turn
 }
 
 /** tan (t) for the noise band-pass, a rational approximation good below the Nyquist limit. */
@@ -58,7 +58,7 @@ inline double tanApproximation (double t) noexcept
 {
     const double t2 = t * t;
     return ((0.13333333333333333 * t2 + 0.3333333333333333) * t2 + 1.0) * t
-         / ((0.06666666666666667 * t2 + 0.6666666666666666) * t2 + 1.0);
+           / ((0.06666666666666667 * t2 + 0.6666666666666666) * t2 + 1.0);
 }
 
 inline float noteToHz (float note) noexcept { return 440.0f * std::exp2 ((note - 69.0f) / 12.0f); }
@@ -110,7 +110,7 @@ const VoiceTables& voiceTables()
     static const VoiceTables tables;
     return tables;
 }
-} // namespace
+}   // namespace
 
 //==============================================================================
 ReferenceVoice::ReferenceVoice()
@@ -120,7 +120,7 @@ ReferenceVoice::ReferenceVoice()
     for (int i = 0; i < 128; ++i)
         keyGainTable[(size_t) i] = 1.0f - (float) i / 127.0f;
 
-    mixDelay.assign (4, 0.0f); // sized for the rate in prepare
+    mixDelay.assign (4, 0.0f);   // sized for the rate in prepare
     warpMix.setCurrentAndTarget (0.0f);
     vibratoDepth.setCurrentAndTarget (0.0f);
     mixDelayRamp.setCurrentAndTarget (0.0f);
@@ -157,9 +157,10 @@ void ReferenceVoice::prepare (double newSampleRate, int blockSize, int numChanne
     warpMix.setRampLength (fs, 0.04);
     vibratoDepth.setRampLength (fs, 0.04);
     mixDelayRamp.setRampLength (fs, 0.02);
-    glideMs = -1; // the next push recomputes the glide length for this rate
+    glideMs = -1;   // the next push recomputes the glide length for this rate
 
-    const juce::dsp::ProcessSpec spec { fs, (juce::uint32) juce::jmax (1, blockSize), (juce::uint32) juce::jmax (1, numChannels) };
+    const juce::dsp::ProcessSpec spec { fs, (juce::uint32) juce::jmax (1, blockSize),
+                                        (juce::uint32) juce::jmax (1, numChannels) };
     filterA.prepare (spec);
     filterB.prepare (spec);
     filterA.stateClamp = filterB.stateClamp = 6.4f;
@@ -167,16 +168,16 @@ void ReferenceVoice::prepare (double newSampleRate, int blockSize, int numChanne
     vibratoIncrementPerHz = 2048.0f / (float) fs;
     mixDelay.assign ((size_t) std::max (4, roundEven (4.0 * fs) + 2), 0.0f);
     mixWritePosition = mixReadPosition = mixFillCount = 0;
-    mixDelayMs = -1.0f; // likewise the mix delay and its rise time
+    mixDelayMs = -1.0f;   // likewise the mix delay and its rise time
 
     for (int i = 0; i < 128; ++i)
         keyGainTable[(size_t) i] = 1.0f - (float) i / 127.0f;
-    keyGainKey = keyGainAtKey = -1.0f; // the next push rebuilds the table from its settings
+    keyGainKey = keyGainAtKey = -1.0f;   // the next push rebuilds the table from its settings
 }
 
 //==============================================================================
 void ReferenceVoice::setMixModulation (float fmDepthSemis, float newFmEnvDepth, float newMixDepth, float newMixRatio,
-                                      float newMixDelayMs, float newMixDecayMs) noexcept
+                                       float newMixDelayMs, float newMixDecayMs) noexcept
 {
     fmDepth = fmDepthSemis;
     fmEnvDepth = newFmEnvDepth;
@@ -205,7 +206,7 @@ void ReferenceVoice::applyEnvelopeTimes() noexcept
 }
 
 void ReferenceVoice::setEnvelope (float attackSeconds, float decaySeconds, float newSustain, float releaseSeconds,
-                                 float newVelocitySensitivity, bool newMonoRetrigger) noexcept
+                                  float newVelocitySensitivity, bool newMonoRetrigger) noexcept
 {
     attackTime = attackSeconds;
     decayTime = decaySeconds;
@@ -225,20 +226,22 @@ void ReferenceVoice::setFilterMode (int mode) noexcept
     filterB.type = typeB;
 }
 
-void ReferenceVoice::setTone (float newOscGain, float filterModeValue, float resonanceValue, float saturationValue, float dryMix) noexcept
+void ReferenceVoice::setTone (float newOscGain, float filterModeValue, float resonanceValue, float saturationValue,
+                              float dryMix) noexcept
 {
     oscGain.setTargetValue (newOscGain);
     const int mode = juce::jlimit (0, 6, (int) (filterModeValue * 4.0f));
     if (mode != filterMode)
         setFilterMode (mode);
-    resonance = (6.0f * resonanceValue * resonanceValue + 3.0f * resonanceValue + 1.0f) / juce::MathConstants<float>::sqrt2;
+    resonance = (6.0f * resonanceValue * resonanceValue + 3.0f * resonanceValue + 1.0f)
+                / juce::MathConstants<float>::sqrt2;
     saturationOn = saturationValue > 0.0f;
     saturationDrive.setTargetValue (saturationValue + 1.9f);
     dryGain = dryMix * dryMix;
 }
 
 void ReferenceVoice::setOscillator (float ratioMode, float newWidth, float newPitchControl, float sweepStart,
-                                   float sweepSustain, float sweepTime, bool syncSum) noexcept
+                                    float sweepSustain, float sweepTime, bool syncSum) noexcept
 {
     oscillator.setMode ((int) (ratioMode + 0.5f));
     width = newWidth;
@@ -252,7 +255,8 @@ void ReferenceVoice::setOscillator (float ratioMode, float newWidth, float newPi
     oscillator.setSyncSum (syncSum);
 }
 
-void ReferenceVoice::setLfoDepths (float waveValue, float pitchDepth, float depth2, float newMixDepth, float gainDepth, float shiftDepth) noexcept
+void ReferenceVoice::setLfoDepths (float waveValue, float pitchDepth, float depth2, float newMixDepth, float gainDepth,
+                                   float shiftDepth) noexcept
 {
     lfoOn = lfo.setWaveform ((int) (waveValue * 4.0f));
     if (! lfoOn)
@@ -288,7 +292,7 @@ void ReferenceVoice::setBeating (float hz) noexcept { oscillator.setBeatingHz (h
 void ReferenceVoice::setKeyGain (float keyNumber, float gainAtKey) noexcept
 {
     if (keyNumber == keyGainKey && gainAtKey == keyGainAtKey)
-        return; // the table already holds these values
+        return;   // the table already holds these values
     keyGainKey = keyNumber;
     keyGainAtKey = gainAtKey;
     const float k = keyNumber;
@@ -323,7 +327,8 @@ void ReferenceVoice::setFilterShift (float semitones) noexcept
 
 void ReferenceVoice::setEnvToFilter (float amount) noexcept { envToFilter = amount; }
 
-void ReferenceVoice::setNoise (bool on, float level, float envelopeValue, float highPassValue, bool afterFilters) noexcept
+void ReferenceVoice::setNoise (bool on, float level, float envelopeValue, float highPassValue,
+                               bool afterFilters) noexcept
 {
     noiseOn = on;
     noiseLevel = level;
@@ -340,7 +345,8 @@ void ReferenceVoice::setNoise (bool on, float level, float envelopeValue, float 
     else if (envelopeValue >= 0.505f)
     {
         noiseEnvelopeMode = NoiseEnvelope::decay;
-        noiseDecayStep = 1.0f / std::max (1.0f, (std::floor ((envelopeValue - 0.495f) * 4000.0f) - 20.0f) * samplesPerMs);
+        noiseDecayStep = 1.0f
+                         / std::max (1.0f, (std::floor ((envelopeValue - 0.495f) * 4000.0f) - 20.0f) * samplesPerMs);
         noiseStartLevel = 1.0f;
     }
     else
@@ -384,7 +390,8 @@ void ReferenceVoice::setKeyTracking (float cornerHz, float gain, float slope) no
     keyTrackSlope = slope;
 }
 
-void ReferenceVoice::setDwpm (float newPitchControl, float newWidth, float pulse, float envDepth, bool selected) noexcept
+void ReferenceVoice::setDwpm (float newPitchControl, float newWidth, float pulse, float envDepth,
+                              bool selected) noexcept
 {
     dwpmHarmonics = newPitchControl * 8.0f;
     dwpmWidth = newWidth;
@@ -409,7 +416,8 @@ void ReferenceVoice::setTuningSource (bool newMicrotuningOn, juce::uint8 scaleRo
 void ReferenceVoice::setPitchWheel (int value) noexcept
 {
     pitchBendRatio = value == 8192 ? 1.0f
-                                   : lookupPitchRatio (pitchTableBend, ((float) value * 1.2208e-4f - 1.0000204f) * pitchBendRange);
+                                   : lookupPitchRatio (pitchTableBend,
+                                                       ((float) value * 1.2208e-4f - 1.0000204f) * pitchBendRange);
 }
 
 float ReferenceVoice::keyTrackLevel (float f, float corner, float gain, float slope) noexcept
@@ -440,7 +448,7 @@ float ReferenceVoice::velocityShiftOf (int destination) const noexcept
 //==============================================================================
 void ReferenceVoice::noteStarted()
 {
-    gliding = false; // a started voice never glides: only a move does
+    gliding = false;   // a started voice never glides: only a move does
     applyEnvelopeTimes();
     startNote();
 }
@@ -583,7 +591,7 @@ float ReferenceVoice::mixPath (float x, float e, float lfoValue, float f, float 
     const float s = a + (b - a) * frac;
     mixSinePhase += f * mixRatio * mixSineInverseRate;
     if (mixSinePhase >= 1.0f)
-        mixSinePhase -= std::floor (mixSinePhase); // a pitch above the rate steps more than a cycle
+        mixSinePhase -= std::floor (mixSinePhase);   // a pitch above the rate steps more than a cycle
     const float m1 = (s + 1.0f) * std::abs (mixDepthRamp.getNextValue());
     const float sign = mixDepth >= 0.0f ? 1.0f : -1.0f;
 
@@ -618,7 +626,10 @@ float ReferenceVoice::mixPath (float x, float e, float lfoValue, float f, float 
     {
         onset += mixRiseStep;
         float o = std::min (onset, 1.0f);
-        o *= o; o *= o; o *= o; o *= o; // onset^16
+        o *= o;
+        o *= o;
+        o *= o;
+        o *= o;   // onset^16
         onsetGain = std::tanh (4.0f * o);
         if (onset >= 1.0f)
             onsetDone = true;
@@ -681,7 +692,9 @@ void ReferenceVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
     const int end = startSample + numSamples;
     const int numChannels = outputBuffer.getNumChannels();
     auto* const* channels = outputBuffer.getArrayOfWritePointers();
-    const double noiseHighPass = 1.0 / (1.0 + OscillatorStage::twoPi * juce::jlimit (20.0f, 20000.0f, noiseHighPassHz) / oscillatorStage.stageRate);
+    const double noiseHighPass =
+        1.0
+        / (1.0 + OscillatorStage::twoPi * juce::jlimit (20.0f, 20000.0f, noiseHighPassHz) / oscillatorStage.stageRate);
     oscillatorStage.highPassCoef = noiseHighPass;
     oscillatorStage.highPassGain = 1.0 - noiseHighPass;
 
@@ -700,7 +713,7 @@ void ReferenceVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
     // No LFO, envelope on the width, glide, retuning, vibrato or velocity ramp: the pitch and the
     // oscillator's controls stay as they are through this call.
     const bool controlsFixed = ! lfoOn && ! envelopeShapesWidth && ! gliding && ! retuning && ! velocityRamping
-                            && ! (vibratoDepthSetting > 0.0001f);
+                               && ! (vibratoDepthSetting > 0.0001f);
     const bool warpFixed = ! velocityRamping && ! warpMix.isRamping();
     const float fixedWarp = std::min (1.0f, warpMix.target + velocityShiftOf (warpRoute));
     // A sub switched off and faded to 0 stays there (the smoother's fixed point): not run at all.
@@ -709,7 +722,7 @@ void ReferenceVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
     // The samples gather in a buffer of the voice's own and reach the output a chunk at a time: a store
     // into the output could alias any of the voice's members and would force them all to be reloaded.
     int chunkStart = startSample, chunkFill = 0;
-    bool oscillatorArgumentsKnown = false; // the settings may have changed since the last call
+    bool oscillatorArgumentsKnown = false;   // the settings may have changed since the last call
     std::array<float, 4> lastOscillatorArguments {};
     const auto addChunk = [&] {
         for (int ch = numChannels; --ch >= 0;)
@@ -723,7 +736,8 @@ void ReferenceVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
         // 1. vibrato oscillator
         const int vibratoIndex = (int) vibratoPhase;
         const float vibratoValue = vibratoTable[(size_t) vibratoIndex]
-                                 + (vibratoTable[(size_t) vibratoIndex + 1] - vibratoTable[(size_t) vibratoIndex]) * (vibratoPhase - (float) vibratoIndex);
+                                   + (vibratoTable[(size_t) vibratoIndex + 1] - vibratoTable[(size_t) vibratoIndex])
+                                         * (vibratoPhase - (float) vibratoIndex);
         vibratoPhase += vibratoIncrement;
         if (vibratoPhase >= 2048.0f)
             vibratoPhase -= 2048.0f;
@@ -804,8 +818,9 @@ void ReferenceVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
             const bool sweepMoved = sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain;
 
             // Settled controls: the same arguments into a settled oscillator would change nothing.
-            if (f != lastOscillatorArguments[0] || pulse != lastOscillatorArguments[3] || sweepMoved || ! oscillatorArgumentsKnown
-                || ! oscillator.isSettled() || ratioArgument != lastOscillatorArguments[1] || widthArgument != lastOscillatorArguments[2])
+            if (f != lastOscillatorArguments[0] || pulse != lastOscillatorArguments[3] || sweepMoved
+                || ! oscillatorArgumentsKnown || ! oscillator.isSettled() || ratioArgument != lastOscillatorArguments[1]
+                || widthArgument != lastOscillatorArguments[2])
             {
                 oscillator.setRatioControl (ratioArgument);
                 oscillator.setShape (widthArgument, pulse, true);
@@ -860,7 +875,8 @@ void ReferenceVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
         dcInX1 = x;
         x = dcInY;
 
-        const float amp = lfoFactor (lfoGainDepth, lfoValue) * e * (keyGainRamping ? keyGain.getNextValue() : steadyKeyGain);
+        const float amp = lfoFactor (lfoGainDepth, lfoValue) * e
+                          * (keyGainRamping ? keyGain.getNextValue() : steadyKeyGain);
         if (noiseOn && ! noiseAfterFilters)
             x += nextNoiseSample (oscFreq) * amp * noiseGain;
 
@@ -876,11 +892,31 @@ void ReferenceVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
                 float c, a, b;
                 switch (filterMode)
                 {
-                    case 1: c = (e * envToFilter + 1.0f) * oscFreq; a = 0.74915355f * c; b = 2.0f * c; break;
-                    case 2: c = (2.0f * e * envToFilter + 1.0f) * oscFreq; a = 0.6674199f * c; b = 1.3348398f * c; break;
-                    case 3: c = (4.0f * e * e * envToFilter + 1.0f) * oscFreq; a = 0.74915355f * c; b = 1.4983071f * c; break;
-                    case 4: c = (2.0f * e * envToFilter + 1.0f) * oscFreq; a = 0.5f * c; b = 2.0f * c; break;
-                    default: c = (2.0f * e * envToFilter + 1.0f) * oscFreq; a = c; b = 2.0f * c; break;
+                    case 1:
+                        c = (e * envToFilter + 1.0f) * oscFreq;
+                        a = 0.74915355f * c;
+                        b = 2.0f * c;
+                        break;
+                    case 2:
+                        c = (2.0f * e * envToFilter + 1.0f) * oscFreq;
+                        a = 0.6674199f * c;
+                        b = 1.3348398f * c;
+                        break;
+                    case 3:
+                        c = (4.0f * e * e * envToFilter + 1.0f) * oscFreq;
+                        a = 0.74915355f * c;
+                        b = 1.4983071f * c;
+                        break;
+                    case 4:
+                        c = (2.0f * e * envToFilter + 1.0f) * oscFreq;
+                        a = 0.5f * c;
+                        b = 2.0f * c;
+                        break;
+                    default:
+                        c = (2.0f * e * envToFilter + 1.0f) * oscFreq;
+                        a = c;
+                        b = 2.0f * c;
+                        break;
                 }
                 setFilterCutoffs (lfoValue, a, b, 1.0f);
                 x = (filterA.processSample (x) + filterB.processSample (x)) * 1.14f;
@@ -928,9 +964,12 @@ void ReferenceVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
 
     filterA.snapToZero();
     filterB.snapToZero();
-    if (std::abs (subPhase) <= 1.0e-8) subPhase = 0.0;
-    if (std::abs (subLast) <= 1.0e-8) subLast = 0.0;
-    if (std::abs (subFeedbackSmoothed) <= 1.0e-8) subFeedbackSmoothed = 0.0;
+    if (std::abs (subPhase) <= 1.0e-8)
+        subPhase = 0.0;
+    if (std::abs (subLast) <= 1.0e-8)
+        subLast = 0.0;
+    if (std::abs (subFeedbackSmoothed) <= 1.0e-8)
+        subFeedbackSmoothed = 0.0;
     dcInY = snapped (dcInY);
     dcOutY = snapped (dcOutY);
     saturatorY1 = snapped (saturatorY1);

@@ -38,11 +38,16 @@ public:
 
     //==============================================================================
     // Settings, pushed by the processor once per block in this order (plain parameter values).
-    void setMixModulation (float fmDepthSemis, float fmEnvDepth, float mixDepth, float mixRatio, float mixDelayMs, float mixDecayMs) noexcept;
-    void setEnvelope (float attackSeconds, float decaySeconds, float sustainLevel, float releaseSeconds, float velocitySensitivity, bool monoRetrigger) noexcept;
-    void setTone (float oscGain, float filterModeValue, float resonanceValue, float saturationValue, float dryMix) noexcept;
-    void setOscillator (float ratioMode, float width, float pitchControl, float sweepStart, float sweepSustain, float sweepTime, bool syncSum) noexcept;
-    void setLfoDepths (float waveValue, float pitchDepth, float depth2, float mixDepth, float gainDepth, float shiftDepth) noexcept;
+    void setMixModulation (float fmDepthSemis, float fmEnvDepth, float mixDepth, float mixRatio, float mixDelayMs,
+                           float mixDecayMs) noexcept;
+    void setEnvelope (float attackSeconds, float decaySeconds, float sustainLevel, float releaseSeconds,
+                      float velocitySensitivity, bool monoRetrigger) noexcept;
+    void setTone (float oscGain, float filterModeValue, float resonanceValue, float saturationValue,
+                  float dryMix) noexcept;
+    void setOscillator (float ratioMode, float width, float pitchControl, float sweepStart, float sweepSustain,
+                        float sweepTime, bool syncSum) noexcept;
+    void setLfoDepths (float waveValue, float pitchDepth, float depth2, float mixDepth, float gainDepth,
+                       float shiftDepth) noexcept;
     void setEnvelopeShape (float curveValue, float depth2Target, float envToWidth) noexcept;
     void setOversampling (bool on) noexcept;
     void setBeating (float hz) noexcept;
@@ -77,7 +82,12 @@ public:
     static float keyTrackLevel (float f, float corner, float gain, float slope) noexcept;
 
 private:
-    enum class BlipState { rising, falling, silent };
+    enum class BlipState
+    {
+        rising,
+        falling,
+        silent
+    };
 
     void startNote();
     void applyEnvelopeTimes() noexcept;
@@ -87,23 +97,26 @@ private:
     float nextNoiseSample (float oscFreq) noexcept;
     float nextSubSample (float oscFreq, float sustainRatio) noexcept;
     void clearMixDelay() noexcept;
-    float lfoFactor (float depth, float lfoValue) const noexcept { return lfoOn ? (0.5f * lfoValue + 0.5f) * depth + 1.0f - depth : 1.0f; }
+    float lfoFactor (float depth, float lfoValue) const noexcept
+    {
+        return lfoOn ? (0.5f * lfoValue + 0.5f) * depth + 1.0f - depth : 1.0f;
+    }
     float velocityShiftOf (int destination) const noexcept;
 
     //==============================================================================
     AdsrEnvelope envelope;
     TptFilter filterA, filterB;
-    const float* pitchTableA;    // pitch ratios for the filter shift and the mix FM
-    const float* pitchTableBend; // ... and for the pitch wheel (one shared, read-only table)
+    const float* pitchTableA;   // pitch ratios for the filter shift and the mix FM
+    const float* pitchTableBend;   // ... and for the pitch wheel (one shared, read-only table)
     OscillatorStage oscillatorStage;
     DwpmOscillator dwpm;
     CzOscillator oscillator;
-    const float* mixSine; // 2048 points of one sine cycle
+    const float* mixSine;   // 2048 points of one sine cycle
     std::vector<float> mixDelay;
     int mixWritePosition = 0, mixReadPosition = 0, mixFillCount = 0;
     LFO lfo { 44100.0f };
     bool lfoOn = false;
-    const float* vibratoTable; // 2049 points: one cycle and a closing point
+    const float* vibratoTable;   // 2049 points: one cycle and a closing point
     float vibratoPhase = 0.0f, vibratoIncrement = 0.0f;
     double subPhase = 0.0, subLast = 0.0, subFeedbackSmoothed = 0.0;
     double subInverseRate = 1.0 / 48000.0, subFeedbackCoefficient = 0.0;
@@ -111,7 +124,7 @@ private:
     float lastSweepStart = 0.5f, lastSweepSustain = 0.5f;
     float dcInY = 0.0f, dcInX1 = 0.0f, dcOutY = 0.0f, dcOutX1 = 0.0f, dcCoefficient = 1.0f - 126.0f / 48000.0f;
     std::array<float, 128> keyGainTable {};
-    float keyGainKey = -1.0f, keyGainAtKey = -1.0f; // the settings keyGainTable was built from
+    float keyGainKey = -1.0f, keyGainAtKey = -1.0f;   // the settings keyGainTable was built from
     float vibratoIncrementPerHz = 2048.0f / 48000.0f;
 
     juce::SmoothedValue<float> glideNote, velocityShift, keyGain;
@@ -130,7 +143,8 @@ private:
     const MTSClient* mtsClient = nullptr;
 
     // settings
-    float fmDepth = 12.0f, fmEnvDepth = 0.0f, mixDepth = 0.0f, mixRatio = 1.0f, mixDelayMs = -1.0f, mixDecayMs = 4000.0f;
+    float fmDepth = 12.0f, fmEnvDepth = 0.0f, mixDepth = 0.0f, mixRatio = 1.0f, mixDelayMs = -1.0f,
+          mixDecayMs = 4000.0f;
     float mixDelayTarget = 0.0f, mixRiseStep = 1.0f, mixFallStep = 1.0f;
     float attackTime = 0.01f, decayTime = 0.5f, sustainLevel = 0.5f, releaseTime = 0.1f;
     float velocitySensitivity = 0.0f;
@@ -149,7 +163,12 @@ private:
     float filterShiftSemis = 0.0f, envToFilter = 0.0f;
     bool noiseOn = false, noiseAfterFilters = true;
     float noiseLevel = 0.001f, noiseHighPassHz = 250.0f;
-    enum class NoiseEnvelope { none, attack, decay } noiseEnvelopeMode = NoiseEnvelope::none;
+    enum class NoiseEnvelope
+    {
+        none,
+        attack,
+        decay
+    } noiseEnvelopeMode = NoiseEnvelope::none;
     float noiseAttackStep = 1.0f, noiseDecayStep = 1.0f, noiseStartLevel = 1.0f, noiseEnvelopeLevel = 1.0f;
     int glideMs = -1;
     float pitchBendRange = 5.0f;
@@ -164,7 +183,7 @@ private:
     bool microtuningOn = false;
     juce::uint8 scaleRootByte = 0;
 
-    std::array<float, 64> rendered {}; // the block's samples on their way to the output
+    std::array<float, 64> rendered {};   // the block's samples on their way to the output
 
     // per-note states of the mix path and the saturator
     BlipState blipState = BlipState::rising;

@@ -46,7 +46,7 @@ inline double amplitudeAt (const float* x, int start, int end, double hz, double
 template <typename Process>
 double gainAt (Process&& process, double hz, double sampleRate, int settleSamples = 20000)
 {
-    const int periods = (int) std::ceil (hz * 0.5); // about half a second of signal
+    const int periods = (int) std::ceil (hz * 0.5);   // about half a second of signal
     const int length = (int) std::round (periods * sampleRate / hz);
     std::vector<float> out;
     out.reserve ((size_t) length);
@@ -97,7 +97,8 @@ inline double fundamentalHz (const std::vector<float>& signal, double sampleRate
 
     for (int lag = minLag; lag <= maxLag; ++lag)
     {
-        if (r[(size_t) lag] >= 0.9 * best && r[(size_t) lag] >= r[(size_t) lag - 1] && r[(size_t) lag] >= r[(size_t) lag + 1])
+        if (r[(size_t) lag] >= 0.9 * best && r[(size_t) lag] >= r[(size_t) lag - 1]
+            && r[(size_t) lag] >= r[(size_t) lag + 1])
         {
             const double a = r[(size_t) lag - 1], b = r[(size_t) lag], c = r[(size_t) lag + 1];
             const double denominator = a - 2.0 * b + c;
@@ -189,7 +190,8 @@ inline double bandEnergy (const std::vector<double>& power, double sampleRate, d
 
 /** Runs a stereo signal through unit.process in blocks; returns the processed buffer. */
 template <typename Unit>
-juce::AudioBuffer<float> render (Unit& unit, const std::vector<float>& left, const std::vector<float>& right, int blockSize)
+juce::AudioBuffer<float> render (Unit& unit, const std::vector<float>& left, const std::vector<float>& right,
+                                 int blockSize)
 {
     const int total = (int) left.size();
     juce::AudioBuffer<float> out (2, total), block (2, blockSize);

@@ -32,14 +32,14 @@ struct SynthRig : RigBase
     /** Renders the next `seconds` with the events queued so far, in blocks; returns channel 0. */
     std::vector<float> render (double seconds)
     {
-        return renderInBlocks (seconds, nullptr, [this] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int n)
-        {
-            buffer.clear();
-            processor.pushVoiceParameters (0.5);
-            processor.setVoiceLfoRates (0.5);
-            processor.synth.retrigger = processor.getParameterValue (ParameterRow::monoretrig1) > 0.0f;
-            processor.synth.renderNextBlock (buffer, midi, n);
-        });
+        return renderInBlocks (
+            seconds, nullptr, [this] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int n) {
+                buffer.clear();
+                processor.pushVoiceParameters (0.5);
+                processor.setVoiceLfoRates (0.5);
+                processor.synth.retrigger = processor.getParameterValue (ParameterRow::monoretrig1) > 0.0f;
+                processor.synth.renderNextBlock (buffer, midi, n);
+            });
     }
 
     int activeVoices() const { return processor.synth.countActiveVoices(); }

@@ -15,11 +15,13 @@ struct TempFolder
     ~TempFolder() { folder.deleteRecursively (false); }
 
     // mkdtemp: tests run as parallel processes, and each must get a folder no other one has.
-    const juce::File folder = []
-    {
+    const juce::File folder = [] {
         auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                           .getChildFile ("brivane-test-XXXXXX").getFullPathName().toStdString();
-        return juce::File (juce::String (mkdtemp (pattern.data()) != nullptr ? pattern.c_str() : "/nonexistent/brivane-test"));
+                           .getChildFile ("brivane-test-XXXXXX")
+                           .getFullPathName()
+                           .toStdString();
+        return juce::File (
+            juce::String (mkdtemp (pattern.data()) != nullptr ? pattern.c_str() : "/nonexistent/brivane-test"));
     }();
     JUCE_DECLARE_NON_COPYABLE (TempFolder)
 };

@@ -16,7 +16,9 @@ struct PrivateHome
     PrivateHome()
     {
         std::string pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getChildFile ("brivane-home-XXXXXX").getFullPathName().toStdString();
+                                  .getChildFile ("brivane-home-XXXXXX")
+                                  .getFullPathName()
+                                  .toStdString();
         if (mkdtemp (pattern.data()) != nullptr)
         {
             folder = juce::File (juce::String (pattern));

@@ -26,8 +26,8 @@ juce::AudioBuffer<float> noiseBlock()
 void reportBudget (benchmark::State& state)
 {
     const double budgetSeconds = blockSize / rate;
-    state.counters["budget_%"] = benchmark::Counter (budgetSeconds / 100.0,
-                                                     benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["budget_%"] = benchmark::Counter (
+        budgetSeconds / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 template <typename Unit, typename BeforeBlock>
@@ -75,7 +75,7 @@ static void Amp (benchmark::State& state)
     while (amp.convolution.getCurrentIRSize() <= 1 && juce::Time::getMillisecondCounter() < deadline)
     {
         warmUp.clear();
-        amp.process (warmUp); // the response arrives from the convolution's loader thread
+        amp.process (warmUp);   // the response arrives from the convolution's loader thread
         juce::Thread::sleep (1);
     }
     amp.reset();
@@ -94,7 +94,10 @@ BENCHMARK (DelayChorusReverb);
 static void CrossfadeWhileSwitching (benchmark::State& state)
 {
     // The fader's own cost during a fade, around an effect that does nothing.
-    struct NoEffect { void process (juce::AudioBuffer<float>&) noexcept {} };
+    struct NoEffect
+    {
+        void process (juce::AudioBuffer<float>&) noexcept {}
+    };
     struct Switching
     {
         void process (juce::AudioBuffer<float>& block) { fader.process (block, on, effect); }
@@ -104,8 +107,7 @@ static void CrossfadeWhileSwitching (benchmark::State& state)
         bool on = true;
     } switching;
     switching.fader.prepare ({ rate, (juce::uint32) blockSize, 2 });
-    runBlocks (state, switching, [&]
-    {
+    runBlocks (state, switching, [&] {
         if (! switching.fader.gain.isSmoothing())
             switching.on = ! switching.on;
     });

@@ -25,9 +25,9 @@ void renderHeldVoices (benchmark::State& state)
     DrelinAudioProcessor p;
     setPlain (p, oversmpld, oversampled ? 1.0f : 0.0f);
     setPlain (p, sustain1, 1.0f);
-    if (state.range (2) != 0) // the richer patch: filter pair, LFO on the width, sub-oscillator
+    if (state.range (2) != 0)   // the richer patch: filter pair, LFO on the width, sub-oscillator
     {
-        setPlain (p, bpfilter1, 1.25f); // "LP 8va"
+        setPlain (p, bpfilter1, 1.25f);   // "LP 8va"
         setPlain (p, lfowave, 0.25f);   // "sinus" on the voice LFO
         setPlain (p, lforate, 0.5f);
         setPlain (p, lfoquantize, 0.3f);
@@ -45,7 +45,7 @@ void renderHeldVoices (benchmark::State& state)
         p.synth.renderNextBlock (buffer, midi, blockSize);
     };
 
-    p.applyVoiceCount (40); // every voice may hold a key
+    p.applyVoiceCount (40);   // every voice may hold a key
     for (int k = 0; k < voices; ++k)
         midi.addEvent (juce::MidiMessage::noteOn (1, 36 + k, 0.8f), 0);
     renderBlock();
@@ -61,10 +61,11 @@ void renderHeldVoices (benchmark::State& state)
 
     if (p.synth.countActiveVoices() != voices)
         state.SkipWithError ("not every note was sounding");
-    state.counters["realtime_factor"] = benchmark::Counter (blocks * blockSize / sampleRate, // audio seconds per iteration
+    state.counters["realtime_factor"] = benchmark::Counter (blocks * blockSize
+                                                                / sampleRate,   // audio seconds per iteration
                                                             benchmark::Counter::kIsIterationInvariantRate);
 }
-} // namespace
+}   // namespace
 
 BENCHMARK (renderHeldVoices)
     ->ArgNames ({ "voices", "oversampled", "rich" })

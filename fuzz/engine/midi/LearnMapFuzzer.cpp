@@ -65,7 +65,7 @@ void sweepControllers (Manager& m, DrelinAudioProcessor& p)
         fuzz::checkParameters (p);
     }
 }
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         manager.initialise (target.mapFile, p.apvts);
         fuzz::checkUnchanged (before, fuzz::snapshot (target.folder), "by loading");
         checkTable (manager, p);
-        takenWhole = manager.isDirty(); // loading marks the table for saving only when it took the whole file
+        takenWhole = manager.isDirty();   // loading marks the table for saving only when it took the whole file
         table = describe (manager);
         sweepControllers (manager, p);
     }

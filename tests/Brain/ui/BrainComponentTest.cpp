@@ -30,8 +30,16 @@ struct HostRecorder : juce::AudioProcessorListener
         changesOutsideAGesture += open.count (index) == 0 ? 1 : 0;
     }
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { ++begun; open.insert (index); }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { ++ended; open.erase (index); }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+    {
+        ++begun;
+        open.insert (index);
+    }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
+    {
+        ++ended;
+        open.erase (index);
+    }
 
     juce::AudioProcessor& processor;
     std::set<int> open;
@@ -44,7 +52,7 @@ bool isExcluded (const juce::String& id)
 }
 
 const juce::String trainingLine0 = "Training set: 0 presets  |  Tags: ";
-} // namespace
+}   // namespace
 
 using GeneratorPanel = test::GeneratorPanelRig;
 
@@ -93,7 +101,8 @@ TEST_F (GeneratorPanel, RatingAndAddingWritesTheEntryToDiskAndSaysWhetherItWasNe
 
     // Clicking the lit rating turns it off; the last rating stays in force.
     click (panel->avoidButton);
-    EXPECT_FALSE (panel->avoidButton.getToggleState() || panel->okButton.getToggleState() || panel->bestButton.getToggleState());
+    EXPECT_FALSE (panel->avoidButton.getToggleState() || panel->okButton.getToggleState()
+                  || panel->bestButton.getToggleState());
     typeTag ("bass");
     click (panel->addCurrentButton);
     EXPECT_EQ (status(), "Updated: \"Deep Bass\" q=0 [bass]");
@@ -115,10 +124,11 @@ TEST_F (GeneratorPanel, AChangedSoundIsAddedUnderANameOfItsOwn)
         click (panel->addCurrentButton);
         added.add (status());
     }
-    EXPECT_EQ (added, juce::StringArray ({ "Added: \"Deep Bass (variant 1)\" q=2 [pad]", "Added: \"Deep Bass (variant 2)\" q=2 [pad]",
+    EXPECT_EQ (added, juce::StringArray ({ "Added: \"Deep Bass (variant 1)\" q=2 [pad]",
+                                           "Added: \"Deep Bass (variant 2)\" q=2 [pad]",
                                            "Added: \"Deep Bass (variant 3)\" q=2 [pad]" }));
     ASSERT_EQ (entries().size(), 5u);
-    EXPECT_EQ (entries()[1].params, deepBass); // the preset's own entry is untouched
+    EXPECT_EQ (entries()[1].params, deepBass);   // the preset's own entry is untouched
 
     // Rated again, the same changed sound keeps its one entry.
     rate (panel->okButton);
@@ -171,20 +181,25 @@ TEST_F (GeneratorPanel, EvaluateReportsTheNearestEntriesOfAKnownSet)
     EXPECT_TRUE (status().endsWith ("  Dist: " + juce::String (0.5f * std::sqrt (squares), 3))) << status();
 }
 
-struct WeightStep { size_t row; double value; std::vector<double> expected; bool generateEnabled; };
+struct WeightStep
+{
+    size_t row;
+    double value;
+    std::vector<double> expected;
+    bool generateEnabled;
+};
 
 TEST_F (GeneratorPanel, WeightsAreRescaledToAddUpToOne)
 {
     for (const auto* tag : { "bass", "pad", "lead" })
         ASSERT_TRUE (processor.brain.addToTrainingSet (processor.apvts.copyState(), OK, tag, tag));
-    ASSERT_EQ (panel->tagRows.size(), 3u); // bass, lead, pad
+    ASSERT_EQ (panel->tagRows.size(), 3u);   // bass, lead, pad
     EXPECT_FALSE (panel->generateButton.isEnabled());
 
     const WeightStep steps[] {
         { 0, 0.6, { 1.00, 0.00, 0.00 }, true },   // 0.6 / 0.6
-        { 0, 0.0, { 0.00, 0.00, 0.00 }, false },  // nothing left to blend
-        { 0, 0.5, { 1.00, 0.00, 0.00 }, true },
-        { 2, 1.0, { 0.50, 0.00, 0.50 }, true },   // two at 0.5 ...
+        { 0, 0.0, { 0.00, 0.00, 0.00 }, false },   // nothing left to blend
+        { 0, 0.5, { 1.00, 0.00, 0.00 }, true },  { 2, 1.0, { 0.50, 0.00, 0.50 }, true },   // two at 0.5 ...
         { 1, 0.5, { 0.33, 0.33, 0.33 }, true },   // ... and a third at 0.5: each 0.5 / 1.5
     };
     for (const auto& step : steps)
@@ -235,14 +250,15 @@ TEST_F (GeneratorPanel, AGenerationIsOneUndoStepInHostGesturesAndUndoRestoresThe
             EXPECT_EQ (generated[(size_t) row], before[(size_t) row]);
         else
             EXPECT_FLOAT_EQ (generated[(size_t) row],
-                             range.snapToLegalValue ((float) panel->lastGenerated.getChildWithProperty ("id", id).getProperty ("value")));
+                             range.snapToLegalValue (
+                                 (float) panel->lastGenerated.getChildWithProperty ("id", id).getProperty ("value")));
     }
     EXPECT_NE (generated, before);
 
     auto& undo = processor.undoManager;
     EXPECT_EQ (undo.getUndoDescription(), "Brain Generate");
     ASSERT_TRUE (undo.undo());
-    EXPECT_FALSE (undo.canUndo()); // the generation was the only step
+    EXPECT_FALSE (undo.canUndo());   // the generation was the only step
     EXPECT_EQ (plainValues (processor), before);
 
     // Redone, then a later change is a step of its own: one undo takes back only that.
@@ -259,7 +275,8 @@ TEST_F (GeneratorPanel, AGenerationIsOneUndoStepInHostGesturesAndUndoRestoresThe
 TEST_F (GeneratorPanel, AFailedGenerationAppliesNothingAndKeepsTheHistory)
 {
     // A positive entry without values comes first: the sampler has nothing to start from.
-    dataFile.replaceWithText (R"(<BRAIN_DATA><ENTRY name="empty" tag="pad" quality="1"><PARAMS/></ENTRY></BRAIN_DATA>)");
+    dataFile.replaceWithText (
+        R"(<BRAIN_DATA><ENTRY name="empty" tag="pad" quality="1"><PARAMS/></ENTRY></BRAIN_DATA>)");
     ASSERT_TRUE (processor.brain.loadFromFile());
     ASSERT_EQ (panel->tagRows.size(), 1u);
 
@@ -278,10 +295,12 @@ TEST_F (GeneratorPanel, AFailedGenerationAppliesNothingAndKeepsTheHistory)
 TEST_F (GeneratorPanel, TheStatusLineReportsTheTrainingSetTheTagLimitAndAFailedSave)
 {
     // Five presets over two tags, Avoid entries not counted.
-    const std::pair<const char*, int> set[] { { "bass", OK }, { "pad", Best }, { "bass", Best }, { "pad", OK }, { "pad", OK }, { "", Avoid } };
+    const std::pair<const char*, int> set[] { { "bass", OK }, { "pad", Best }, { "bass", Best },
+                                              { "pad", OK },  { "pad", OK },   { "", Avoid } };
     int n = 0;
     for (const auto& [tag, rating] : set)
-        ASSERT_TRUE (processor.brain.addToTrainingSet (processor.apvts.copyState(), rating, tag, "entry " + juce::String (n++)));
+        ASSERT_TRUE (
+            processor.brain.addToTrainingSet (processor.apvts.copyState(), rating, tag, "entry " + juce::String (n++)));
     EXPECT_EQ (status(), "Training set: 5 presets  |  Tags: bass(2) pad(3) ");
     EXPECT_EQ (panel->tagEditor.getTooltip(), "Known tags: bass, pad");
 
@@ -303,9 +322,9 @@ TEST_F (GeneratorPanel, TheStatusLineReportsTheTrainingSetTheTagLimitAndAFailedS
     ASSERT_TRUE (dataFile.getChildFile ("in the way").create());
     typeTag ("pad");
     click (panel->addCurrentButton);
-    EXPECT_EQ (status(), "Added: \"Brivane Space\" q=2 [pad]"); // the warning came first
+    EXPECT_EQ (status(), "Added: \"Brivane Space\" q=2 [pad]");   // the warning came first
     EXPECT_EQ (entries().size(), count + 1);
-    processor.brain.removeTag ("bass"); // as the tag menu does
+    processor.brain.removeTag ("bass");   // as the tag menu does
     EXPECT_EQ (status(), "WARNING: could not save Quarrix data to disk.");
 }
 
@@ -318,7 +337,7 @@ TEST_F (GeneratorPanel, ClearingAllHappensOnlyWithTheBackupSafelyWritten)
     ASSERT_EQ (entries().size(), 3u);
 
     click (panel->clearButton);
-    chooseFromMenu (1); // Clear "Avoid" training data
+    chooseFromMenu (1);   // Clear "Avoid" training data
     EXPECT_EQ (status(), "Training set: 2 presets  |  Tags: pad(2) ");
     EXPECT_EQ (entries().size(), 2u);
 
@@ -327,7 +346,7 @@ TEST_F (GeneratorPanel, ClearingAllHappensOnlyWithTheBackupSafelyWritten)
     ASSERT_TRUE (backup.getChildFile ("in the way").create());
     const auto onDisk = dataFile.loadFileAsString();
     click (panel->clearButton);
-    chooseFromMenu (2); // Clear ALL training data (backup will be saved)
+    chooseFromMenu (2);   // Clear ALL training data (backup will be saved)
     EXPECT_EQ (status(), "Nothing cleared: the backup of the Quarrix data could not be saved.");
     EXPECT_EQ (entries().size(), 2u);
     EXPECT_EQ (panel->tagRows.size(), 1u);
@@ -367,20 +386,20 @@ TEST_F (GeneratorPanel, ATagRowsLabelOffersToRemoveItsTag)
     EXPECT_EQ (padLabel.getTooltip(), "Right-click to remove this tag");
 
     padLabel.mouseDown (test::mouseAt (padLabel, { 5, 5 }, test::rightButton));
-    chooseFromMenu (1); // Remove tag "pad"
+    chooseFromMenu (1);   // Remove tag "pad"
     ASSERT_EQ (panel->tagRows.size(), 1u);
     EXPECT_EQ (panel->tagRows[0]->tag, "bass");
-    EXPECT_EQ (entries().size(), 2u); // the Avoid entry of the tag stays
+    EXPECT_EQ (entries().size(), 2u);   // the Avoid entry of the tag stays
     EXPECT_EQ (status(), "Training set: 1 presets  |  Tags: bass(1) ");
 }
 
 //==============================================================================
 TEST_F (GeneratorPanel, APresetLoadReachesThePanelWhileItIsShownAndItsHookGoesWithIt)
 {
-    int toolbarLoads = 0; // another panel's hook, made before this one
+    int toolbarLoads = 0;   // another panel's hook, made before this one
     PresetLoadedHook toolbar (processor.presetManager, [&] (const Preset*) { ++toolbarLoads; });
 
-    EXPECT_EQ (panel->tagEditor.getText(), "Pad"); // the loaded preset's type, in place of "type tag here"
+    EXPECT_EQ (panel->tagEditor.getText(), "Pad");   // the loaded preset's type, in place of "type tag here"
 
     // Hidden, the panel takes no notice.
     typeTag ("mine");
@@ -413,10 +432,10 @@ TEST_F (GeneratorPanel, APresetLoadReachesThePanelWhileItIsShownAndItsHookGoesWi
 
 TEST_F (GeneratorPanel, PaintsInTheThemeItIsGivenAndLeavesTheEditorsLookAlone)
 {
-    const auto panelColour = [] (bool dark)
-    {
+    const auto panelColour = [] (bool dark) {
         MolvexLookAndFeel_V2 reference;
-        reference.setThemeScheme (dark ? MolvexLookAndFeel_V1::makeDarkScheme() : MolvexLookAndFeel_V1::makeLightScheme());
+        reference.setThemeScheme (dark ? MolvexLookAndFeel_V1::makeDarkScheme()
+                                       : MolvexLookAndFeel_V1::makeLightScheme());
         applyPresetPanelColours (&reference);
         return reference.findColour (presetPanelBackgroundColourId).withAlpha ((juce::uint8) 0xf2);
     };
@@ -424,11 +443,11 @@ TEST_F (GeneratorPanel, PaintsInTheThemeItIsGivenAndLeavesTheEditorsLookAlone)
     for (const bool setOnThePanel : { false, true })
     {
         SCOPED_TRACE (setOnThePanel ? "set on the panel, as the main window does" : "inherited from the parent");
-        MolvexLookAndFeel_V2 shared; // the editor's
-        const auto setTheme = [&] (bool dark)
-        {
+        MolvexLookAndFeel_V2 shared;   // the editor's
+        const auto setTheme = [&] (bool dark) {
             shared.darkTheme = dark;
-            shared.setThemeScheme (dark ? MolvexLookAndFeel_V1::makeDarkScheme() : MolvexLookAndFeel_V1::makeLightScheme());
+            shared.setThemeScheme (dark ? MolvexLookAndFeel_V1::makeDarkScheme()
+                                        : MolvexLookAndFeel_V1::makeLightScheme());
         };
         setTheme (false);
 
@@ -440,9 +459,14 @@ TEST_F (GeneratorPanel, PaintsInTheThemeItIsGivenAndLeavesTheEditorsLookAlone)
         editor.addAndMakeVisible (neighbour);
         const auto neighbourBefore = neighbour.createComponentSnapshot (neighbour.getLocalBounds());
 
-        const int ids[] { juce::ResizableWindow::backgroundColourId, juce::TextButton::buttonColourId, juce::TextButton::buttonOnColourId,
-                          juce::TextButton::textColourOffId, juce::Label::textColourId, juce::Slider::thumbColourId,
-                          juce::TextEditor::backgroundColourId, juce::ListBox::textColourId };
+        const int ids[] { juce::ResizableWindow::backgroundColourId,
+                          juce::TextButton::buttonColourId,
+                          juce::TextButton::buttonOnColourId,
+                          juce::TextButton::textColourOffId,
+                          juce::Label::textColourId,
+                          juce::Slider::thumbColourId,
+                          juce::TextEditor::backgroundColourId,
+                          juce::ListBox::textColourId };
         std::vector<juce::Colour> sharedBefore;
         for (int id : ids)
             sharedBefore.push_back (shared.findColour (id));
@@ -453,23 +477,25 @@ TEST_F (GeneratorPanel, PaintsInTheThemeItIsGivenAndLeavesTheEditorsLookAlone)
             panel->setLookAndFeel (&shared);
 
         // The tag's text is drawn in the theme's text colour (black in the light theme).
-        const auto textPixels = [&] (juce::Colour text)
-        {
-            const auto image = panel->tagEditor.createComponentSnapshot (panel->tagEditor.getLocalBounds().reduced (2)); // inside the outline
+        const auto textPixels = [&] (juce::Colour text) {
+            const auto image = panel->tagEditor.createComponentSnapshot (
+                panel->tagEditor.getLocalBounds().reduced (2));   // inside the outline
             test::Canvas canvas (image.getWidth(), image.getHeight());
             canvas.g.drawImageAt (image, 0, 0);
             return canvas.count (text, 40);
         };
 
         auto shot = editor.createComponentSnapshot (editor.getLocalBounds());
-        EXPECT_TRUE (test::Canvas::near (shot.getPixelAt (340, 370), panelColour (false), 2)) << shot.getPixelAt (340, 370).toString();
+        EXPECT_TRUE (test::Canvas::near (shot.getPixelAt (340, 370), panelColour (false), 2))
+            << shot.getPixelAt (340, 370).toString();
         EXPECT_GT (textPixels (juce::Colours::black), 10);
 
         // The main window's theme switch: the flag, the palette, then a new layout and paint of the panel.
         setTheme (true);
         panel->resized();
         shot = editor.createComponentSnapshot (editor.getLocalBounds());
-        EXPECT_TRUE (test::Canvas::near (shot.getPixelAt (340, 370), panelColour (true), 2)) << shot.getPixelAt (340, 370).toString();
+        EXPECT_TRUE (test::Canvas::near (shot.getPixelAt (340, 370), panelColour (true), 2))
+            << shot.getPixelAt (340, 370).toString();
         EXPECT_GT (textPixels (juce::Colour (0xffdddddd)), 10);
         EXPECT_EQ (textPixels (juce::Colours::black), 0);
 
@@ -499,8 +525,7 @@ TEST_F (GeneratorPanel, TheHelpLabelDrawsAComputerMouseWhereAFontWithoutOneDraws
     const auto font = panel->helpLabel.getFont();
     auto typeface = font.getTypefacePtr();
     ASSERT_NE (typeface, nullptr);
-    const auto outline = [&] (juce::juce_wchar c)
-    {
+    const auto outline = [&] (juce::juce_wchar c) {
         juce::Array<int> glyphs;
         juce::Array<float> offsets;
         typeface->getGlyphPositions (juce::String::charToString (c), glyphs, offsets);
@@ -514,11 +539,11 @@ TEST_F (GeneratorPanel, TheHelpLabelDrawsAComputerMouseWhereAFontWithoutOneDraws
     ASSERT_EQ (text.length(), 4);
     EXPECT_EQ (text[2], (juce::juce_wchar) 0x1F5B1);
     EXPECT_EQ (text[3], (juce::juce_wchar) 0xFE0F);
-    const auto box = outline (0xE123); // a character the face lacks
+    const auto box = outline (0xE123);   // a character the face lacks
     const auto mouse = outline (0x1F5B1);
     EXPECT_FALSE (mouse.isEmpty());
     EXPECT_NE (mouse, box);
-    EXPECT_GT (mouse.getHeight(), mouse.getWidth()); // upright, as a mouse seen from above
+    EXPECT_GT (mouse.getHeight(), mouse.getWidth());   // upright, as a mouse seen from above
     // The variation selector takes no room and draws nothing.
     EXPECT_TRUE (outline (0xFE0F).isEmpty());
     EXPECT_EQ (font.getStringWidthFloat (text), font.getStringWidthFloat (text.dropLastCharacters (1)));
@@ -531,13 +556,13 @@ TEST_F (GeneratorPanel, LaysOutItsControlsWhereTheMainWindowExpectsThem)
 {
     using R = juce::Rectangle<int>;
     const std::pair<juce::Component*, R> fixed[] {
-        { &panel->closeButton, { 323, 2, 20, 14 } },     { &panel->titleLabel, { 0, 0, 321, 18 } },
-        { &panel->statusLabel, { 0, 20, 345, 28 } },     { &panel->trainLabel, { 0, 50, 345, 14 } },
-        { &panel->avoidButton, { 2, 65, 48, 16 } },      { &panel->okButton, { 54, 65, 48, 16 } },
-        { &panel->bestButton, { 106, 65, 48, 16 } },     { &panel->tagEditor, { 158, 65, 94, 16 } },
-        { &panel->addCurrentButton, { 256, 65, 84, 16 } }, { &panel->helpLabel, { 6, 85, 48, 16 } },
-        { &panel->clearButton, { 169, 85, 72, 14 } },    { &panel->evaluateButton, { 256, 83, 84, 16 } },
-        { &panel->createLabel, { 0, 106, 345, 14 } },    { &panel->randomnessLabel, { 0, 126, 90, 20 } },
+        { &panel->closeButton, { 323, 2, 20, 14 } },        { &panel->titleLabel, { 0, 0, 321, 18 } },
+        { &panel->statusLabel, { 0, 20, 345, 28 } },        { &panel->trainLabel, { 0, 50, 345, 14 } },
+        { &panel->avoidButton, { 2, 65, 48, 16 } },         { &panel->okButton, { 54, 65, 48, 16 } },
+        { &panel->bestButton, { 106, 65, 48, 16 } },        { &panel->tagEditor, { 158, 65, 94, 16 } },
+        { &panel->addCurrentButton, { 256, 65, 84, 16 } },  { &panel->helpLabel, { 6, 85, 48, 16 } },
+        { &panel->clearButton, { 169, 85, 72, 14 } },       { &panel->evaluateButton, { 256, 83, 84, 16 } },
+        { &panel->createLabel, { 0, 106, 345, 14 } },       { &panel->randomnessLabel, { 0, 126, 90, 20 } },
         { &panel->randomnessSlider, { 92, 127, 156, 16 } }, { &panel->generateButton, { 124, 147, 96, 16 } },
     };
     for (const auto& [component, bounds] : fixed)

@@ -8,7 +8,7 @@ TEST (ClickableLabel, TellsARightClickFromAnyOtherPress)
 {
     tarvelo::ClickableLabel label;
     label.setSize (80, 18);
-    label.mouseDown (test::mouseAt (label, { 4, 4 }, test::rightButton)); // nothing assigned yet: nothing happens
+    label.mouseDown (test::mouseAt (label, { 4, 4 }, test::rightButton));   // nothing assigned yet: nothing happens
 
     juce::StringArray calls;
     label.onRightClick = [&] { calls.add ("right"); };

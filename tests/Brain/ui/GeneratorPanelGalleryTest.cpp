@@ -25,7 +25,8 @@ TEST_F (GeneratorPanelGallery, PaintsIntoTheGalleryInBothThemes)
     panel->setVisible (true);
     // A clicked button shows itself pressed until it has been painted so, and a moment more.
     panel->createComponentSnapshot (panel->getLocalBounds());
-    ASSERT_TRUE (test::pumpUntil ([this] { return ! panel->addCurrentButton.isDown() && ! panel->generateButton.isDown(); }));
+    ASSERT_TRUE (
+        test::pumpUntil ([this] { return ! panel->addCurrentButton.isDown() && ! panel->generateButton.isDown(); }));
 
     constexpr int gap = 12;
     const int w = panel->getWidth(), h = panel->getHeight();
@@ -36,7 +37,7 @@ TEST_F (GeneratorPanelGallery, PaintsIntoTheGalleryInBothThemes)
     juce::Colour backgrounds[2];
     for (const bool dark : { true, false })
     {
-        MolvexLookAndFeel_V2 shared; // the editor's, as the main window sets it on its children
+        MolvexLookAndFeel_V2 shared;   // the editor's, as the main window sets it on its children
         shared.darkTheme = dark;
         shared.setThemeScheme (dark ? MolvexLookAndFeel_V1::makeDarkScheme() : MolvexLookAndFeel_V1::makeLightScheme());
         juce::Component editor;

@@ -23,19 +23,20 @@ struct GeneratorPanelRig : public ::testing::Test
     bool writePresets() const
     {
         // Two sounds apart in a few parameters, the excluded "masterpitch" and "mwtarget" among them.
-        const auto write = [this] (const juce::String& name, const juce::String& type, const juce::String& params)
-        {
+        const auto write = [this] (const juce::String& name, const juce::String& type, const juce::String& params) {
             return productFolder.getChildFile (name + ".xml")
-                .replaceWithText ("<Brivane_Synth><PROGRAM NAME=\"" + name + "\" TYPE=\"" + type + "\" AUTHOR=\"Tarvelo\"/>" + params
-                                  + "<NOTES TEXT=\"\"/></Brivane_Synth>");
+                .replaceWithText ("<Brivane_Synth><PROGRAM NAME=\"" + name + "\" TYPE=\"" + type
+                                  + "\" AUTHOR=\"Tarvelo\"/>" + params + "<NOTES TEXT=\"\"/></Brivane_Synth>");
         };
         return productFolder.createDirectory().wasOk()
-            && write ("Brivane Space", "Pad",
-                      "<PARAM id=\"ps1\" value=\"0.8\"/><PARAM id=\"hr1\" value=\"0.7\"/><PARAM id=\"sustain1\" value=\"0.9\"/>"
-                      "<PARAM id=\"arpmode\" value=\"0\"/><PARAM id=\"masterpitch\" value=\"445\"/><PARAM id=\"mwtarget\" value=\"3\"/>")
-            && write ("Deep Bass", "Bass",
-                      "<PARAM id=\"ps1\" value=\"0.1\"/><PARAM id=\"hr1\" value=\"0.2\"/><PARAM id=\"sustain1\" value=\"0.3\"/>"
-                      "<PARAM id=\"arpmode\" value=\"4\"/><PARAM id=\"masterpitch\" value=\"431\"/><PARAM id=\"mwtarget\" value=\"9\"/>");
+               && write (
+                   "Brivane Space", "Pad",
+                   "<PARAM id=\"ps1\" value=\"0.8\"/><PARAM id=\"hr1\" value=\"0.7\"/><PARAM id=\"sustain1\" value=\"0.9\"/>"
+                   "<PARAM id=\"arpmode\" value=\"0\"/><PARAM id=\"masterpitch\" value=\"445\"/><PARAM id=\"mwtarget\" value=\"3\"/>")
+               && write (
+                   "Deep Bass", "Bass",
+                   "<PARAM id=\"ps1\" value=\"0.1\"/><PARAM id=\"hr1\" value=\"0.2\"/><PARAM id=\"sustain1\" value=\"0.3\"/>"
+                   "<PARAM id=\"arpmode\" value=\"4\"/><PARAM id=\"masterpitch\" value=\"431\"/><PARAM id=\"mwtarget\" value=\"9\"/>");
     }
 
     std::unique_ptr<tarvelo::BrainComponent> makePanel()

@@ -11,10 +11,14 @@ TEST (TagBlendRow, PutsTheTagBeforeItsWeightAndSizesItsFontToTheRow)
     EXPECT_EQ (row.weightSlider.getValue(), 0.0);
     EXPECT_EQ (row.weightSlider.getInterval(), 0.01);
 
-    struct Case { int width, height; juce::Rectangle<int> label, slider; };
+    struct Case
+    {
+        int width, height;
+        juce::Rectangle<int> label, slider;
+    };
     const Case cases[] {
-        { 341, 18, { 0, 0, 90, 18 }, { 90, 0, 251, 18 } }, // a row of the panel
-        { 60, 20, { 0, 0, 60, 20 }, { 60, 0, 0, 20 } },    // narrower than the name's place
+        { 341, 18, { 0, 0, 90, 18 }, { 90, 0, 251, 18 } },   // a row of the panel
+        { 60, 20, { 0, 0, 60, 20 }, { 60, 0, 0, 20 } },   // narrower than the name's place
     };
     for (const auto& c : cases)
     {

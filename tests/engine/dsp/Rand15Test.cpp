@@ -45,8 +45,14 @@ TEST (Rand15, TwoThreadsDrawingAtOnceNeitherLoseNorRepeatASteps)
     std::vector<int> first, second;
     first.reserve (drawsPerThread);
     second.reserve (drawsPerThread);
-    std::thread audio ([&] { for (int i = 0; i < drawsPerThread; ++i) first.push_back (shared.next()); });
-    std::thread editor ([&] { for (int i = 0; i < drawsPerThread; ++i) second.push_back (shared.next()); });
+    std::thread audio ([&] {
+        for (int i = 0; i < drawsPerThread; ++i)
+            first.push_back (shared.next());
+    });
+    std::thread editor ([&] {
+        for (int i = 0; i < drawsPerThread; ++i)
+            second.push_back (shared.next());
+    });
     audio.join();
     editor.join();
 

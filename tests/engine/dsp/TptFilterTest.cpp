@@ -23,8 +23,8 @@ double designGain (int type, double hz, double cutoffHz, double q, double sample
     {
         case TptFilter::bandPass: return std::abs (std::complex<double> (0.0, omega) / d);
         case TptFilter::highPass: return omega * omega / std::abs (d);
-        case TptFilter::allPass:  return std::abs (std::conj (d) / d);
-        default:                  return 1.0 / std::abs (d);
+        case TptFilter::allPass: return std::abs (std::conj (d) / d);
+        default: return 1.0 / std::abs (d);
     }
 }
 
@@ -34,47 +34,51 @@ struct ResponseCase
     double sampleRate, cutoffHz, q, hz;
 };
 
-class FilterResponse : public ::testing::TestWithParam<ResponseCase> {};
+class FilterResponse : public ::testing::TestWithParam<ResponseCase>
+{};
 }
 
 TEST_P (FilterResponse, MatchesItsDesign)
 {
     const auto c = GetParam();
     auto filter = makeFilter (c.type, c.sampleRate);
-    const double gain = test::gainAt ([&] (float x)
-                                      {
-                                          filter.setCutoff ((float) c.cutoffHz, (float) c.q);
-                                          return filter.processSample (x);
-                                      },
-                                      c.hz, c.sampleRate);
-    EXPECT_NEAR (test::decibels (gain), test::decibels (designGain (c.type, c.hz, c.cutoffHz, c.q, c.sampleRate)), 0.05);
+    const double gain = test::gainAt (
+        [&] (float x) {
+            filter.setCutoff ((float) c.cutoffHz, (float) c.q);
+            return filter.processSample (x);
+        },
+        c.hz, c.sampleRate);
+    EXPECT_NEAR (test::decibels (gain), test::decibels (designGain (c.type, c.hz, c.cutoffHz, c.q, c.sampleRate)),
+                 0.05);
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, FilterResponse, ::testing::Values (
-    // Low-pass at Q 0.707: -3 dB at the cutoff at every rate, flat below, 12 dB per octave above.
-    ResponseCase { TptFilter::lowPass, 48000, 1000, 0.70710677, 1000 },
-    ResponseCase { TptFilter::lowPass, 22050, 1000, 0.70710677, 1000 },
-    ResponseCase { TptFilter::lowPass, 192000, 5000, 0.70710677, 5000 },
-    ResponseCase { TptFilter::lowPass, 48000, 1000, 0.70710677, 100 },
-    ResponseCase { TptFilter::lowPass, 48000, 1000, 0.70710677, 8000 },
-    ResponseCase { TptFilter::bandPass, 44100, 2000, 2.0, 2000 },
-    ResponseCase { TptFilter::bandPass, 44100, 2000, 2.0, 500 },
-    ResponseCase { TptFilter::highPass, 96000, 500, 0.70710677, 5000 },
-    ResponseCase { TptFilter::highPass, 96000, 500, 0.70710677, 100 },
-    ResponseCase { TptFilter::allPass, 48000, 800, 3.0, 100 },
-    ResponseCase { TptFilter::allPass, 48000, 800, 3.0, 800 },
-    ResponseCase { TptFilter::allPass, 48000, 800, 3.0, 12000 }),
+INSTANTIATE_TEST_SUITE_P (
+    Cases, FilterResponse,
+    ::testing::Values (
+        // Low-pass at Q 0.707: -3 dB at the cutoff at every rate, flat below, 12 dB per octave above.
+        ResponseCase { TptFilter::lowPass, 48000, 1000, 0.70710677, 1000 },
+        ResponseCase { TptFilter::lowPass, 22050, 1000, 0.70710677, 1000 },
+        ResponseCase { TptFilter::lowPass, 192000, 5000, 0.70710677, 5000 },
+        ResponseCase { TptFilter::lowPass, 48000, 1000, 0.70710677, 100 },
+        ResponseCase { TptFilter::lowPass, 48000, 1000, 0.70710677, 8000 },
+        ResponseCase { TptFilter::bandPass, 44100, 2000, 2.0, 2000 },
+        ResponseCase { TptFilter::bandPass, 44100, 2000, 2.0, 500 },
+        ResponseCase { TptFilter::highPass, 96000, 500, 0.70710677, 5000 },
+        ResponseCase { TptFilter::highPass, 96000, 500, 0.70710677, 100 },
+        ResponseCase { TptFilter::allPass, 48000, 800, 3.0, 100 },
+        ResponseCase { TptFilter::allPass, 48000, 800, 3.0, 800 },
+        ResponseCase { TptFilter::allPass, 48000, 800, 3.0, 12000 }),
     [] (const auto& param) { return "case" + std::to_string (param.index); });
 
 TEST (TptFilter, LowPassIsThreeDecibelsDownAtItsCutoff)
 {
     auto filter = makeFilter (TptFilter::lowPass, 48000);
-    const double gain = test::gainAt ([&] (float x)
-                                      {
-                                          filter.setCutoff (1000.0f, 0.70710677f);
-                                          return filter.processSample (x);
-                                      },
-                                      1000, 48000);
+    const double gain = test::gainAt (
+        [&] (float x) {
+            filter.setCutoff (1000.0f, 0.70710677f);
+            return filter.processSample (x);
+        },
+        1000, 48000);
     EXPECT_NEAR (test::decibels (gain), -3.01, 0.05);
 }
 
@@ -97,7 +101,7 @@ TEST (TptFilter, CutoffMovesSmoothlyRatherThanJumping)
         filter.setCutoff (1000.0f, 1.0f);
     filter.setCutoff (9000.0f, 1.0f);
     EXPECT_LT (filter.getCutoffHz(), 1200.0f);
-    for (int i = 0; i < 480; ++i) // 10 ms, more than two time constants
+    for (int i = 0; i < 480; ++i)   // 10 ms, more than two time constants
         filter.setCutoff (9000.0f, 1.0f);
     EXPECT_GT (filter.getCutoffHz(), 8000.0f);
 }
@@ -112,7 +116,7 @@ TEST (TptFilter, ResonanceStaysBoundedByTheStateClamp)
         for (int n = 0; n < 44100; ++n)
         {
             filter.setCutoff (440.0f, 500.0f);
-            const float square = (n / 50) % 2 == 0 ? 4.0f : -4.0f; // 441 Hz, right on the resonance
+            const float square = (n / 50) % 2 == 0 ? 4.0f : -4.0f;   // 441 Hz, right on the resonance
             out.push_back (filter.processSample (square));
         }
         EXPECT_LT (test::peakOrInfinity (out), 200.0);
@@ -148,5 +152,5 @@ TEST (TptFilter, WorksBeforeItsFirstPrepare)
     float y = 0.0f;
     for (int n = 0; n < 1000; ++n)
         y = filter.processSample (1.0f);
-    EXPECT_NEAR (y, 1.0f, 1.0e-3f); // a low-pass passes DC
+    EXPECT_NEAR (y, 1.0f, 1.0e-3f);   // a low-pass passes DC
 }

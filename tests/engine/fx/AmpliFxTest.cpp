@@ -27,7 +27,7 @@ std::unique_ptr<AmpliFx> loadedAmp (double rate, float wet, float punch, int blo
     } while (juce::Time::getMillisecondCounter() < deadline);
     EXPECT_GT (amp->convolution.getCurrentIRSize(), 1) << "the cabinet response never arrived";
 
-    for (int i = 0; i < 4; ++i) // lets the delay reach its setting
+    for (int i = 0; i < 4; ++i)   // lets the delay reach its setting
     {
         silence.clear();
         amp->process (silence);
@@ -62,7 +62,7 @@ TEST (AmpliFx, PunchSignsGiveTheSameDelayWithOppositeBrightPolarity)
     // With the mix at 1: out = wet delayed by |punch| + polarity x bright. The half sum of the two
     // signs is the delayed wet alone, the half difference the bright path alone.
     constexpr double rate = 48000.0;
-    constexpr int length = 8192, delay = 144; // 3 ms
+    constexpr int length = 8192, delay = 144;   // 3 ms
     const auto x = impulse (length);
     const auto plus = test::render (*loadedAmp (rate, 1.0f, 0.003f), x, x, 512);
     const auto minus = test::render (*loadedAmp (rate, 1.0f, -0.003f), x, x, 512);
@@ -92,7 +92,8 @@ TEST (AmpliFx, PunchSignsGiveTheSameDelayWithOppositeBrightPolarity)
         double energy = 0.0, worst = 0.0;
         for (int k = 0; k < length; ++k)
         {
-            const double reference = k >= delay ? undelayed.getSample (ch, k - delay) - bright[(size_t) (k - delay)] : 0.0;
+            const double reference = k >= delay ? undelayed.getSample (ch, k - delay) - bright[(size_t) (k - delay)]
+                                                : 0.0;
             worst = std::max (worst, std::abs (wet[(size_t) k] - reference));
             energy += reference * reference;
         }
@@ -105,7 +106,7 @@ TEST (AmpliFx, WetPathIsTheNormalisedStereoCabinetResponse)
 {
     // At the response's own rate: left peaks at frame 3, right is left 348 frames later, and the
     // energy is the convolution's normalisation (0.125) times the wet gain 5.5.
-    constexpr int length = 16384, delay = 44; // punch 1 ms = 44.1 samples
+    constexpr int length = 16384, delay = 44;   // punch 1 ms = 44.1 samples
     const auto x = impulse (length);
     const auto plus = test::render (*loadedAmp (44100.0, 1.0f, 0.001f), x, x, 512);
     const auto minus = test::render (*loadedAmp (44100.0, 1.0f, -0.001f), x, x, 512);
@@ -115,8 +116,11 @@ TEST (AmpliFx, WetPathIsTheNormalisedStereoCabinetResponse)
         for (int k = 0; k < length; ++k)
             wet[ch].push_back (0.5 * (plus.getSample (ch, k) + minus.getSample (ch, k)));
 
-    auto peakIndex = [] (const std::vector<double>& v)
-    { return (int) (std::max_element (v.begin(), v.end(), [] (double a, double b) { return std::abs (a) < std::abs (b); }) - v.begin()); };
+    auto peakIndex = [] (const std::vector<double>& v) {
+        return (
+            int) (std::max_element (v.begin(), v.end(), [] (double a, double b) { return std::abs (a) < std::abs (b); })
+                  - v.begin());
+    };
     EXPECT_EQ (peakIndex (wet[0]), 3 + delay);
     EXPECT_EQ (peakIndex (wet[1]), 3 + delay + 348);
 
@@ -131,7 +135,8 @@ TEST (AmpliFx, WetPathIsTheNormalisedStereoCabinetResponse)
     EXPECT_LT (worst, 1.0e-4);
 }
 
-class AmpCorners : public ::testing::TestWithParam<double> {};
+class AmpCorners : public ::testing::TestWithParam<double>
+{};
 
 TEST_P (AmpCorners, EveryParameterCornerStaysFiniteAndBounded)
 {

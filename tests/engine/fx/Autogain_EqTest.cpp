@@ -51,13 +51,14 @@ void apply (Autogain_Eq& eq, const EqSettings& s)
 /** The analogue prototypes the sections are bilinear transforms of, at the warped frequency. */
 double warped (double hz, double cornerHz, double rate)
 {
-    return std::tan (juce::MathConstants<double>::pi * hz / rate) / std::tan (juce::MathConstants<double>::pi * cornerHz / rate);
+    return std::tan (juce::MathConstants<double>::pi * hz / rate)
+           / std::tan (juce::MathConstants<double>::pi * cornerHz / rate);
 }
 
 double designedGain (const EqSettings& s, double hz, double rate)
 {
     const double wl = warped (hz, s.lowPassHz, rate);
-    double gain = 1.0 / std::sqrt (1.0 + std::pow (wl, 16.0)); // eighth-order Butterworth
+    double gain = 1.0 / std::sqrt (1.0 + std::pow (wl, 16.0));   // eighth-order Butterworth
 
     const double wh = warped (hz, s.highPassHz, rate), qh = 0.8;
     gain *= wh * wh / std::sqrt (std::pow (1.0 - wh * wh, 2.0) + std::pow (wh / qh, 2.0));
@@ -103,7 +104,8 @@ struct ResponseCase
 
 void PrintTo (const ResponseCase& c, std::ostream* os) { *os << c.name; }
 
-class EqResponse : public ::testing::TestWithParam<ResponseCase> {};
+class EqResponse : public ::testing::TestWithParam<ResponseCase>
+{};
 
 TEST_P (EqResponse, MatchesTheDesignAtProbeFrequencies)
 {
@@ -119,17 +121,60 @@ TEST_P (EqResponse, MatchesTheDesignAtProbeFrequencies)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Designs, EqResponse, ::testing::Values (
-    ResponseCase { "LowPass2kAt48k", 48000.0, [] { EqSettings s; s.lowPassHz = 2000.0f; return s; }(), { 500, 2000, 3000, 4000 } },
-    ResponseCase { "HighPass500AtHalfPosition", 48000.0,
-                   [] { EqSettings s; s.highPassHz = 500.0f; s.highPassPosition = 0.5f; return s; }(), { 250, 500, 5000 } },
-    ResponseCase { "FullMakeUpGain", 44100.0,
-                   [] { EqSettings s; s.highPassHz = 2500.0f; s.highPassPosition = 1.0f; return s; }(), { 10000 } },
-    ResponseCase { "Notch1kAt44k", 44100.0, [] { EqSettings s; s.notch = true; return s; }(), { 1000, 500, 2000 } },
-    ResponseCase { "ShelfUpAt96k", 96000.0, [] { EqSettings s; s.shelf = true; return s; }(), { 100, 1000, 10000 } },
-    ResponseCase { "ShelfDownAt48k", 48000.0,
-                   [] { EqSettings s; s.shelf = true; s.shelfPosition = 0.0f; s.shelfQ = 2.0f; return s; }(), { 200, 1000, 12000 } }),
-    [] (const auto& p) { return std::string (p.param.name); });
+INSTANTIATE_TEST_SUITE_P (Designs, EqResponse,
+                          ::testing::Values (ResponseCase { "LowPass2kAt48k",
+                                                            48000.0,
+                                                            [] {
+                                                                EqSettings s;
+                                                                s.lowPassHz = 2000.0f;
+                                                                return s;
+                                                            }(),
+                                                            { 500, 2000, 3000, 4000 } },
+                                             ResponseCase { "HighPass500AtHalfPosition",
+                                                            48000.0,
+                                                            [] {
+                                                                EqSettings s;
+                                                                s.highPassHz = 500.0f;
+                                                                s.highPassPosition = 0.5f;
+                                                                return s;
+                                                            }(),
+                                                            { 250, 500, 5000 } },
+                                             ResponseCase { "FullMakeUpGain",
+                                                            44100.0,
+                                                            [] {
+                                                                EqSettings s;
+                                                                s.highPassHz = 2500.0f;
+                                                                s.highPassPosition = 1.0f;
+                                                                return s;
+                                                            }(),
+                                                            { 10000 } },
+                                             ResponseCase { "Notch1kAt44k",
+                                                            44100.0,
+                                                            [] {
+                                                                EqSettings s;
+                                                                s.notch = true;
+                                                                return s;
+                                                            }(),
+                                                            { 1000, 500, 2000 } },
+                                             ResponseCase { "ShelfUpAt96k",
+                                                            96000.0,
+                                                            [] {
+                                                                EqSettings s;
+                                                                s.shelf = true;
+                                                                return s;
+                                                            }(),
+                                                            { 100, 1000, 10000 } },
+                                             ResponseCase { "ShelfDownAt48k",
+                                                            48000.0,
+                                                            [] {
+                                                                EqSettings s;
+                                                                s.shelf = true;
+                                                                s.shelfPosition = 0.0f;
+                                                                s.shelfQ = 2.0f;
+                                                                return s;
+                                                            }(),
+                                                            { 200, 1000, 12000 } }),
+                          [] (const auto& p) { return std::string (p.param.name); });
 
 TEST (Autogain_Eq, OffLeavesTheBlockBitIdentical)
 {
@@ -169,7 +214,8 @@ TEST (Autogain_Eq, FullSweepKeepsTheNotchWithinItsRange)
     s.notchDepth = 1.0f;
     s.sweepRate = 10.0f;
     EXPECT_GT (measuredGain (s, 1000.0, 48000.0), 0.3);
-    EXPECT_NEAR (test::decibels (measuredGain (s, 8000.0, 48000.0)), test::decibels (designedGain ({}, 8000.0, 48000.0)), 1.2);
+    EXPECT_NEAR (test::decibels (measuredGain (s, 8000.0, 48000.0)),
+                 test::decibels (designedGain ({}, 8000.0, 48000.0)), 1.2);
 }
 
 TEST (Autogain_Eq, RepreparedAtALowRateStaysStable)
@@ -190,15 +236,15 @@ TEST (Autogain_Eq, RepreparedAtALowRateStaysStable)
     EXPECT_NEAR (test::amplitudeAt (out.getReadPointer (0), 11025, 22050, 1000.0, 22050.0), 0.5, 0.02);
 }
 
-class EqCorners : public ::testing::TestWithParam<double> {};
+class EqCorners : public ::testing::TestWithParam<double>
+{};
 
 TEST_P (EqCorners, EveryParameterCornerStaysFiniteAndBounded)
 {
     const double rate = GetParam();
     // All at the minimum, all at the maximum, and each one flipped from either.
     constexpr int numKnobs = 11;
-    auto settingsFor = [] (int maxMask)
-    {
+    auto settingsFor = [] (int maxMask) {
         auto pick = [maxMask] (int bit, float lo, float hi) { return (maxMask >> bit) & 1 ? hi : lo; };
         EqSettings s;
         s.notch = pick (0, 0, 1) > 0;
@@ -229,7 +275,7 @@ TEST_P (EqCorners, EveryParameterCornerStaysFiniteAndBounded)
         Autogain_Eq eq;
         apply (eq, settingsFor (mask));
         EqDriver driver { eq };
-        eq.prepareFilters (192000.0, 512); // a rate change down from the highest rate as well
+        eq.prepareFilters (192000.0, 512);   // a rate change down from the highest rate as well
         eq.prepareFilters (rate, 512);
         ASSERT_TRUE (test::finiteAndWithin (test::render (driver, loud, loud, 512), 60.0f));
     }

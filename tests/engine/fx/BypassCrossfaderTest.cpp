@@ -41,15 +41,20 @@ std::vector<float> run (BypassCrossfader& fader, ConstantEffect& effect, bool on
 juce::dsp::ProcessSpec spec (double rate, int maxBlock) { return { rate, (juce::uint32) maxBlock, 2 }; }
 }
 
-struct FadeCase { double sampleRate; int rampSamples; };
-class CrossfadeLength : public ::testing::TestWithParam<FadeCase> {};
+struct FadeCase
+{
+    double sampleRate;
+    int rampSamples;
+};
+class CrossfadeLength : public ::testing::TestWithParam<FadeCase>
+{};
 
 TEST_P (CrossfadeLength, MovesLinearlyFromDryToEffectIn20ms)
 {
     const auto c = GetParam();
     BypassCrossfader fader;
     fader.prepare (spec (c.sampleRate, 512));
-    ConstantEffect effect; // output 1, dry input 0.25: the output is 0.25 + 0.75 x gain
+    ConstantEffect effect;   // output 1, dry input 0.25: the output is 0.25 + 0.75 x gain
     ASSERT_TRUE (fader.isFullyOff());
 
     // One-sample blocks show the ramp sample by sample.
@@ -72,10 +77,11 @@ TEST_P (CrossfadeLength, MovesLinearlyFromDryToEffectIn20ms)
     EXPECT_EQ (effect.calls, callsBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P (Rates, CrossfadeLength, ::testing::Values (
-    FadeCase { 22050.0, 441 }, FadeCase { 44100.0, 882 }, FadeCase { 48000.0, 960 },
-    FadeCase { 96000.0, 1920 }, FadeCase { 192000.0, 3840 }),
-    [] (const auto& p) { return std::to_string ((int) p.param.sampleRate) + "Hz"; });
+INSTANTIATE_TEST_SUITE_P (Rates, CrossfadeLength,
+                          ::testing::Values (FadeCase { 22050.0, 441 }, FadeCase { 44100.0, 882 },
+                                             FadeCase { 48000.0, 960 }, FadeCase { 96000.0, 1920 },
+                                             FadeCase { 192000.0, 3840 }),
+                          [] (const auto& p) { return std::to_string ((int) p.param.sampleRate) + "Hz"; });
 
 TEST (BypassCrossfader, SettledOffIsBitIdenticalAndSkipsTheEffect)
 {
@@ -114,7 +120,7 @@ TEST (BypassCrossfader, BlockLongerThanTheRestOfTheRampEndsItAtItsLastSample)
     // spreads them over all of its 512 samples; the third block is the effect alone.
     BypassCrossfader fader;
     fader.prepare (spec (44100.0, 512));
-    ConstantEffect effect; // output 1 against a dry 0: the output is the gain itself
+    ConstantEffect effect;   // output 1 against a dry 0: the output is the gain itself
     const auto out = run (fader, effect, true, 0.0f, 3 * 512, 512);
 
     EXPECT_NEAR (out[511], 511.0f / 882.0f, 1.0e-5f);
@@ -131,7 +137,7 @@ TEST (BypassCrossfader, ReversingMidFadeRampsBackFromWhereItWas)
     BypassCrossfader fader;
     fader.prepare (spec (48000.0, 480));
     ConstantEffect effect;
-    run (fader, effect, true, 0.0f, 480, 480); // halfway in: gain 0.5
+    run (fader, effect, true, 0.0f, 480, 480);   // halfway in: gain 0.5
     const auto out = run (fader, effect, false, 0.0f, 960, 480);
     // A new full-length ramp (960 steps) from 0.5 down to 0.
     EXPECT_NEAR (out[0], 0.5f, 1.0e-5f);

@@ -31,7 +31,7 @@ TEST (OutputStage, LimiterOffOnlyDelaysByTheLookAhead)
     std::atomic<float> meter { 0.0f };
     juce::AudioBuffer<float> b (2, 512);
     b.clear();
-    stage.process (b, 0.0f, false, meter); // the master gain fades in from 0 over its first 10 ms
+    stage.process (b, 0.0f, false, meter);   // the master gain fades in from 0 over its first 10 ms
     b.clear();
     b.setSample (0, 10, 0.5f);
     b.setSample (1, 10, -0.25f);
@@ -63,7 +63,7 @@ TEST (OutputStage, MasterGainRampsToItsDecibelTarget)
     // Starts from silence (the gain's initial value) and ramps to its target.
     auto b = constant (2048, 0.5f);
     stage.process (b, -24.0f, false, meter);
-    EXPECT_NEAR (b.getSample (0, 2047), 0.5f * 0.0631f, 1e-4f); // well past the 10 ms ramp and the delay
+    EXPECT_NEAR (b.getSample (0, 2047), 0.5f * 0.0631f, 1e-4f);   // well past the 10 ms ramp and the delay
 }
 
 TEST (OutputStage, EveryOutputSampleIsClippedAndFinite)
@@ -76,7 +76,8 @@ TEST (OutputStage, EveryOutputSampleIsClippedAndFinite)
         juce::AudioBuffer<float> b (2, 256);
         for (int j = 0; j < 256; ++j)
         {
-            const float junk[] = { 4.0f, -7.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() };
+            const float junk[] = { 4.0f, -7.0f, std::numeric_limits<float>::quiet_NaN(),
+                                   std::numeric_limits<float>::infinity() };
             b.setSample (0, j, junk[j % 4]);
             b.setSample (1, j, -junk[(j + 1) % 4]);
         }
@@ -98,7 +99,7 @@ TEST (OutputStage, DcIsRemovedAndTheResultIsOnBothChannels)
     OutputStage stage;
     stage.prepare (44100.0, 44100);
     auto b = constant (44100, 0.3f);
-    b.clear (0, 0, 44100); // only channel 1 feeds the blockers
+    b.clear (0, 0, 44100);   // only channel 1 feeds the blockers
     stage.removeDc (b);
     EXPECT_LT (std::abs (b.getSample (1, 44099)), 1e-3f);
     EXPECT_EQ (b.getSample (0, 44099), b.getSample (1, 44099));
@@ -113,7 +114,7 @@ TEST (OutputStage, MeterFallsWithItsRelease)
     stage.process (loud, 0.0f, false, meter);
     const float peak = meter.load();
     EXPECT_NEAR (peak, 0.3f, 1e-3f);
-    juce::AudioBuffer<float> quiet (2, 4800); // 100 ms of silence
+    juce::AudioBuffer<float> quiet (2, 4800);   // 100 ms of silence
     quiet.clear();
     stage.process (quiet, 0.0f, false, meter);
     EXPECT_LT (meter.load(), peak * 0.6f);

@@ -19,8 +19,8 @@ struct FxDriver
     Controls controls;
     void process (juce::AudioBuffer<float>& block)
     {
-        fx.setControls (controls.mix, controls.mod, controls.delay, controls.regen, controls.shimmer,
-                        controls.sync, controls.secondsPerBeat);
+        fx.setControls (controls.mix, controls.mod, controls.delay, controls.regen, controls.shimmer, controls.sync,
+                        controls.secondsPerBeat);
         fx.process (block);
     }
 };
@@ -82,7 +82,8 @@ struct EchoCase
 
 void PrintTo (const EchoCase& c, std::ostream* os) { *os << c.name; }
 
-class EchoTime : public ::testing::TestWithParam<EchoCase> {};
+class EchoTime : public ::testing::TestWithParam<EchoCase>
+{};
 
 TEST_P (EchoTime, LandsAtTheSetTimeOnTheLeftAndLaterOnTheRight)
 {
@@ -105,16 +106,17 @@ TEST_P (EchoTime, LandsAtTheSetTimeOnTheLeftAndLaterOnTheRight)
     EXPECT_NEAR (peakAfter (out, 1, lead, (int) (g * 1.05) + 8, (int) (g * 1.3)), g * 1.1001 + 0.5, tolerance * 1.1);
 }
 
-INSTANTIATE_TEST_SUITE_P (FreeAndSynced, EchoTime, ::testing::Values (
-    EchoCase { "Free10msAt22k", 22050.0, 0.0f, false, 120.0, 0.01 },
-    EchoCase { "Free105msAt44k", 44100.0, 0.5f, false, 120.0, 0.105 },
-    EchoCase { "Free200msAt48k", 48000.0, 1.0f, false, 120.0, 0.2 },
-    EchoCase { "Free67msAt96k", 96000.0, 0.3f, false, 120.0, 0.067 },
-    EchoCase { "Free200msAt192k", 192000.0, 1.0f, false, 120.0, 0.2 },
-    EchoCase { "EighthAt120", 48000.0, 0.7f, true, 120.0, 0.25 },      // 1/8 of a 2 s bar
-    EchoCase { "QuarterAt120", 44100.0, 1.0f, true, 120.0, 0.5 },
-    EchoCase { "SixteenthAt90", 96000.0, 0.35f, true, 90.0, 1.0 / 6.0 }),
-    [] (const auto& p) { return std::string (p.param.name); });
+INSTANTIATE_TEST_SUITE_P (FreeAndSynced, EchoTime,
+                          ::testing::Values (EchoCase { "Free10msAt22k", 22050.0, 0.0f, false, 120.0, 0.01 },
+                                             EchoCase { "Free105msAt44k", 44100.0, 0.5f, false, 120.0, 0.105 },
+                                             EchoCase { "Free200msAt48k", 48000.0, 1.0f, false, 120.0, 0.2 },
+                                             EchoCase { "Free67msAt96k", 96000.0, 0.3f, false, 120.0, 0.067 },
+                                             EchoCase { "Free200msAt192k", 192000.0, 1.0f, false, 120.0, 0.2 },
+                                             EchoCase { "EighthAt120", 48000.0, 0.7f, true, 120.0,
+                                                        0.25 },   // 1/8 of a 2 s bar
+                                             EchoCase { "QuarterAt120", 44100.0, 1.0f, true, 120.0, 0.5 },
+                                             EchoCase { "SixteenthAt90", 96000.0, 0.35f, true, 90.0, 1.0 / 6.0 }),
+                          [] (const auto& p) { return std::string (p.param.name); });
 
 TEST (ShineChorusFx, FullRegenLosesAboutEightPercentPerPass)
 {
@@ -124,7 +126,7 @@ TEST (ShineChorusFx, FullRegenLosesAboutEightPercentPerPass)
     ShineChorusFx fx;
     fx.prepare ((float) rate);
     FxDriver driver { fx, {} };
-    driver.controls.delay = 1.0f; // 200 ms
+    driver.controls.delay = 1.0f;   // 200 ms
     driver.controls.regen = 1.0f;
 
     const int lead = (int) (rate * 0.3), burst = 480, roundTrip = (int) (0.2 * rate * 2.1001);
@@ -134,7 +136,9 @@ TEST (ShineChorusFx, FullRegenLosesAboutEightPercentPerPass)
             x[k] = 0.0f;
     const auto out = test::render (driver, x, x, 512);
 
-    auto echoAt = [&] (int start) { return test::amplitudeAt (out.getReadPointer (0), start + 48, start + burst - 48, hz, rate); };
+    auto echoAt = [&] (int start) {
+        return test::amplitudeAt (out.getReadPointer (0), start + 48, start + burst - 48, hz, rate);
+    };
     const int first = lead + (int) (0.2 * rate);
     const double perPass = std::pow (std::cos (juce::MathConstants<double>::pi * hz / rate), 2.0);
     EXPECT_NEAR (echoAt (first + roundTrip) / echoAt (first), 0.92 * 0.92 * perPass, 0.02);
@@ -145,8 +149,7 @@ TEST (ShineChorusFx, ShimmerPansFromTheDelaysToTheReverb)
 {
     // Short delays and no feedback: after 0.25 s only the reverb can still sound.
     constexpr double rate = 44100.0;
-    auto tailEnergy = [] (float shimmer)
-    {
+    auto tailEnergy = [] (float shimmer) {
         ShineChorusFx fx;
         fx.prepare ((float) rate);
         FxDriver driver { fx, {} };
@@ -156,7 +159,7 @@ TEST (ShineChorusFx, ShimmerPansFromTheDelaysToTheReverb)
         const auto out = test::render (driver, impulseAfter (lead, (int) (rate * 0.4), 0.5f),
                                        impulseAfter (lead, (int) (rate * 0.4), 0.5f), 256);
         return energy (out, 0, lead + (int) (rate * 0.25), lead + (int) (rate * 0.35))
-             + energy (out, 1, lead + (int) (rate * 0.25), lead + (int) (rate * 0.35));
+               + energy (out, 1, lead + (int) (rate * 0.25), lead + (int) (rate * 0.35));
     };
     EXPECT_EQ (tailEnergy (0.0f), 0.0);
     EXPECT_GT (tailEnergy (1.0f), 1.0e-8);
@@ -201,7 +204,8 @@ TEST (ShineChorusFx, ResetStartsFromSilence)
             ASSERT_EQ (out.getSample (ch, k), 0.0f) << "channel " << ch << ", sample " << k;
 }
 
-class FxCorners : public ::testing::TestWithParam<double> {};
+class FxCorners : public ::testing::TestWithParam<double>
+{};
 
 TEST_P (FxCorners, EveryParameterCornerStaysFiniteAndBounded)
 {
@@ -219,7 +223,7 @@ TEST_P (FxCorners, EveryParameterCornerStaysFiniteAndBounded)
         c.regen = bit (3) ? 1.0f : 0.0f;
         c.shimmer = bit (4) ? 1.0f : 0.0f;
         c.sync = bit (5);
-        c.secondsPerBeat = bit (2) ? 60.0 / 1.0 : 60.0 / 999.0; // the slowest and fastest tempos
+        c.secondsPerBeat = bit (2) ? 60.0 / 1.0 : 60.0 / 999.0;   // the slowest and fastest tempos
         SCOPED_TRACE (testing::Message() << "corner mask " << mask);
         fx.reset();
         FxDriver driver { fx, c };
@@ -246,7 +250,9 @@ TEST (PowerOfTwoRingBuffer, ClearSoundsExactlyLikeZeroingEverySample)
     PowerOfTwoRingBuffer line (1400.0, size), zeroed (1400.0, size);
     const auto history = test::noise (3 * size + 123, 0.9f, 71);
     const auto input = test::noise (3 * size, 0.9f, 72);
-    auto delayAt = [&] (int k) { return 4.0 + std::fmod (k * 0.37, (double) line.mask - 4.0); }; // every length, old samples too
+    auto delayAt = [&] (int k) {
+        return 4.0 + std::fmod (k * 0.37, (double) line.mask - 4.0);
+    };   // every length, old samples too
 
     for (size_t k = 0; k < history.size(); ++k)
     {

@@ -46,13 +46,14 @@ protected:
         for (int cc = 0; cc < MidiCCLearnManager::numControllers; ++cc)
             for (int slot = 0; slot < MidiCCLearnManager::slotsPerController; ++slot)
                 if (auto* p = m.getBinding (cc, slot).parameter.load())
-                    rows.add (juce::String (cc) + " " + p->paramID + " " + juce::String (m.getBinding (cc, slot).min.load(), 9)
-                              + " " + juce::String (m.getBinding (cc, slot).max.load(), 9));
+                    rows.add (juce::String (cc) + " " + p->paramID + " "
+                              + juce::String (m.getBinding (cc, slot).min.load(), 9) + " "
+                              + juce::String (m.getBinding (cc, slot).max.load(), 9));
         return rows;
     }
 
     DrelinAudioProcessor processor;
-    test::TempFolder scratch; // one folder per test: test processes and whole test runs may overlap
+    test::TempFolder scratch;   // one folder per test: test processes and whole test runs may overlap
     juce::File folder = scratch.folder;
     MidiCCLearnManager manager;
 };
@@ -75,7 +76,7 @@ TEST_F (LearnManager, LearnBindsTheFirstControllerWithoutApplyingItsValue)
     EXPECT_EQ (manager.findMappedCC (warp), 21);
     EXPECT_FLOAT_EQ (warp->getValue(), 0.0f) << "the learning message moves nothing";
 
-    send (21, 127, 3); // any channel
+    send (21, 127, 3);   // any channel
     EXPECT_FLOAT_EQ (warp->getValue(), 1.0f);
 }
 
@@ -88,7 +89,8 @@ struct MappingCase
 
 void PrintTo (const MappingCase& c, std::ostream* os) { *os << c.min << ".." << c.max << " at " << c.value; }
 
-class LearnValueMapping : public LearnManager, public ::testing::WithParamInterface<MappingCase> {};
+class LearnValueMapping : public LearnManager, public ::testing::WithParamInterface<MappingCase>
+{};
 
 TEST_P (LearnValueMapping, ControllerValueSweepsTheRange)
 {
@@ -100,16 +102,14 @@ TEST_P (LearnValueMapping, ControllerValueSweepsTheRange)
     EXPECT_NEAR (warp->getValue(), c.expected, 1.0e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P (Ranges, LearnValueMapping, ::testing::Values (
-    MappingCase { 0.0f, 1.0f, 0, 0.0f },
-    MappingCase { 0.0f, 1.0f, 127, 1.0f },
-    MappingCase { 0.2f, 0.8f, 0, 0.2f },
-    MappingCase { 0.2f, 0.8f, 64, 0.2f + 0.6f * 64.0f / 127.0f },
-    MappingCase { 0.2f, 0.8f, 127, 0.8f },
-    MappingCase { 0.8f, 0.2f, 0, 0.8f },        // reversed: the parameter falls as the controller rises
-    MappingCase { 0.8f, 0.2f, 100, 0.8f - 0.6f * 100.0f / 127.0f },
-    MappingCase { 0.8f, 0.2f, 127, 0.2f },
-    MappingCase { -0.5f, 7.0f, 127, 1.0f }));   // ends held to 0..1
+INSTANTIATE_TEST_SUITE_P (
+    Ranges, LearnValueMapping,
+    ::testing::Values (
+        MappingCase { 0.0f, 1.0f, 0, 0.0f }, MappingCase { 0.0f, 1.0f, 127, 1.0f }, MappingCase { 0.2f, 0.8f, 0, 0.2f },
+        MappingCase { 0.2f, 0.8f, 64, 0.2f + 0.6f * 64.0f / 127.0f }, MappingCase { 0.2f, 0.8f, 127, 0.8f },
+        MappingCase { 0.8f, 0.2f, 0, 0.8f },   // reversed: the parameter falls as the controller rises
+        MappingCase { 0.8f, 0.2f, 100, 0.8f - 0.6f * 100.0f / 127.0f }, MappingCase { 0.8f, 0.2f, 127, 0.2f },
+        MappingCase { -0.5f, 7.0f, 127, 1.0f }));   // ends held to 0..1
 
 TEST_F (LearnManager, TwoParametersOnOneControllerEachFollowWithTheirOwnRange)
 {
@@ -130,10 +130,12 @@ TEST_F (LearnManager, RangeCarriesOverOnlyWithinTheSameController)
     manager.setRange (p, 0.2f, 0.8f);
 
     ASSERT_TRUE (manager.bind (p, 5));
-    EXPECT_EQ (rowsOf (manager), juce::StringArray ({ "5 pl1 " + juce::String (0.2f, 9) + " " + juce::String (0.8f, 9) }));
+    EXPECT_EQ (rowsOf (manager),
+               juce::StringArray ({ "5 pl1 " + juce::String (0.2f, 9) + " " + juce::String (0.8f, 9) }));
 
     ASSERT_TRUE (manager.bind (p, 7));
-    EXPECT_EQ (rowsOf (manager), juce::StringArray ({ "7 pl1 " + juce::String (0.0f, 9) + " " + juce::String (1.0f, 9) }));
+    EXPECT_EQ (rowsOf (manager),
+               juce::StringArray ({ "7 pl1 " + juce::String (0.0f, 9) + " " + juce::String (1.0f, 9) }));
     send (5, 127);
     EXPECT_FLOAT_EQ (p->getValue(), 0.0f) << "no longer answers controller 5";
 }
@@ -217,7 +219,7 @@ TEST_F (LearnManager, SavedMapLoadsBackWithSlotOrderAndExactRanges)
     ASSERT_TRUE (manager.bind (param ("wr1"), 0));
     manager.setRange (param ("pt1"), 0.123456789f, 0.987654321f);
     manager.setRange (param ("wr1"), 0.9f, 0.1f);
-    manager.forgetParameter (param ("ps1")); // a gap at slot 0 closes up on loading
+    manager.forgetParameter (param ("ps1"));   // a gap at slot 0 closes up on loading
     ASSERT_TRUE (manager.saveToFile (mapFile()));
 
     MidiCCLearnManager loaded;
@@ -233,25 +235,28 @@ TEST_F (LearnManager, SavedMapLoadsBackWithSlotOrderAndExactRanges)
 TEST_F (LearnManager, CleanMapIsRewrittenInTheWritersFormAtTheFirstTick)
 {
     ASSERT_TRUE (folder.createDirectory());
-    ASSERT_TRUE (mapFile().replaceWithText ("<midiccmap><binding cc=\"4\" paramID=\"wr1\" min=\"0.25\" max=\"0.75\"/></midiccmap>"));
+    ASSERT_TRUE (mapFile().replaceWithText (
+        "<midiccmap><binding cc=\"4\" paramID=\"wr1\" min=\"0.25\" max=\"0.75\"/></midiccmap>"));
     manager.initialise (mapFile(), processor.apvts);
     EXPECT_TRUE (manager.isDirty());
     manager.timerCallback();
     EXPECT_FALSE (manager.isDirty());
     EXPECT_TRUE (mapFile().loadFileAsString().contains ("<MIDICCMap>"));
-    EXPECT_TRUE (mapFile().loadFileAsString().contains ("<Binding cc=\"4\" paramID=\"wr1\" min=\"0.25\" max=\"0.75\"/>"));
+    EXPECT_TRUE (
+        mapFile().loadFileAsString().contains ("<Binding cc=\"4\" paramID=\"wr1\" min=\"0.25\" max=\"0.75\"/>"));
 }
 
 struct LoadCase
 {
     const char* name;
     const char* element;
-    const char* expectedRow; // empty: skipped
+    const char* expectedRow;   // empty: skipped
 };
 
 void PrintTo (const LoadCase& c, std::ostream* os) { *os << c.name; }
 
-class LearnMapElements : public LearnManager, public ::testing::WithParamInterface<LoadCase> {};
+class LearnMapElements : public LearnManager, public ::testing::WithParamInterface<LoadCase>
+{};
 
 TEST_P (LearnMapElements, LoadAsTheFormatSays)
 {
@@ -263,17 +268,21 @@ TEST_P (LearnMapElements, LoadAsTheFormatSays)
     EXPECT_EQ (rowsOf (manager), expected.isEmpty() ? juce::StringArray() : juce::StringArray (expected));
 }
 
-INSTANTIATE_TEST_SUITE_P (Elements, LearnMapElements, ::testing::Values (
-    LoadCase { "NoRange", "<Binding cc=\"12\" paramID=\"wr1\"/>", "12 wr1 0.000000000 1.000000000" },
-    LoadCase { "RangeClamped", "<Binding cc=\"12\" paramID=\"wr1\" min=\"-0.5\" max=\"7\"/>", "12 wr1 0.000000000 1.000000000" },
-    LoadCase { "RangeNotANumber", "<Binding cc=\"12\" paramID=\"wr1\" min=\"nan\" max=\"inf\"/>", "12 wr1 0.000000000 1.000000000" },
-    LoadCase { "CcNotANumber", "<Binding cc=\"abc\" paramID=\"wr1\"/>", "0 wr1 0.000000000 1.000000000" },
-    LoadCase { "CcTooHigh", "<Binding cc=\"200\" paramID=\"wr1\"/>", "" },
-    LoadCase { "CcNegative", "<Binding cc=\"-3\" paramID=\"wr1\"/>", "" },
-    LoadCase { "CcMissing", "<Binding paramID=\"wr1\"/>", "" },
-    LoadCase { "CcHuge", "<Binding cc=\"99999999999999\" paramID=\"wr1\"/>", "" },
-    LoadCase { "UnknownId", "<Binding cc=\"12\" paramID=\"nosuchparam\"/>", "" },
-    LoadCase { "IdInWrongCase", "<Binding cc=\"12\" paramID=\"WR1\"/>", "" }),
+INSTANTIATE_TEST_SUITE_P (
+    Elements, LearnMapElements,
+    ::testing::Values (LoadCase { "NoRange", "<Binding cc=\"12\" paramID=\"wr1\"/>", "12 wr1 0.000000000 1.000000000" },
+                       LoadCase { "RangeClamped", "<Binding cc=\"12\" paramID=\"wr1\" min=\"-0.5\" max=\"7\"/>",
+                                  "12 wr1 0.000000000 1.000000000" },
+                       LoadCase { "RangeNotANumber", "<Binding cc=\"12\" paramID=\"wr1\" min=\"nan\" max=\"inf\"/>",
+                                  "12 wr1 0.000000000 1.000000000" },
+                       LoadCase { "CcNotANumber", "<Binding cc=\"abc\" paramID=\"wr1\"/>",
+                                  "0 wr1 0.000000000 1.000000000" },
+                       LoadCase { "CcTooHigh", "<Binding cc=\"200\" paramID=\"wr1\"/>", "" },
+                       LoadCase { "CcNegative", "<Binding cc=\"-3\" paramID=\"wr1\"/>", "" },
+                       LoadCase { "CcMissing", "<Binding paramID=\"wr1\"/>", "" },
+                       LoadCase { "CcHuge", "<Binding cc=\"99999999999999\" paramID=\"wr1\"/>", "" },
+                       LoadCase { "UnknownId", "<Binding cc=\"12\" paramID=\"nosuchparam\"/>", "" },
+                       LoadCase { "IdInWrongCase", "<Binding cc=\"12\" paramID=\"WR1\"/>", "" }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (LearnManager, AFifthBindingOfAControllerIsDroppedWithoutTouchingTheOthers)
@@ -295,12 +304,13 @@ struct HostileFile
 {
     const char* name;
     std::function<void (const juce::File&)> write;
-    std::vector<const char*> loadedIds; // what the table may take from it
+    std::vector<const char*> loadedIds;   // what the table may take from it
 };
 
 void PrintTo (const HostileFile& f, std::ostream* os) { *os << f.name; }
 
-class LearnHostileMapFiles : public LearnManager, public ::testing::WithParamInterface<HostileFile> {};
+class LearnHostileMapFiles : public LearnManager, public ::testing::WithParamInterface<HostileFile>
+{};
 
 juce::String repeated (const juce::String& s, int times)
 {
@@ -337,7 +347,7 @@ TEST_P (LearnHostileMapFiles, LeaveTheUsersFileUntouched)
 
         EXPECT_FALSE (m.isDirty());
         m.timerCallback();
-    } // destruction saves too, unless the file must be kept
+    }   // destruction saves too, unless the file must be kept
 
     if (isFile)
     {
@@ -354,21 +364,74 @@ TEST_P (LearnHostileMapFiles, LeaveTheUsersFileUntouched)
 
 const juce::String goodBinding = "<Binding cc=\"12\" paramID=\"wr1\" min=\"0.0\" max=\"1.0\"/>";
 
-INSTANTIATE_TEST_SUITE_P (Files, LearnHostileMapFiles, ::testing::Values (
-    HostileFile { "Garbage", [] (const juce::File& f) { f.replaceWithText ("\x01\x02 not xml at all <<<>>"); }, {} },
-    HostileFile { "Truncated", [] (const juce::File& f) { f.replaceWithText ("<MIDICCMap>" + goodBinding + "<Binding cc=\"1"); }, {} },
-    HostileFile { "WrongRoot", [] (const juce::File& f) { f.replaceWithText ("<Brivane_Synth>" + goodBinding + "</Brivane_Synth>"); }, {} },
-    HostileFile { "UnknownId", [] (const juce::File& f) { f.replaceWithText ("<MIDICCMap>" + goodBinding + "<Binding cc=\"3\" paramID=\"future\"/></MIDICCMap>"); }, { "wr1" } },
-    HostileFile { "CcOutOfRange", [] (const juce::File& f) { f.replaceWithText ("<MIDICCMap><Binding cc=\"128\" paramID=\"wr2\"/>" + goodBinding + "</MIDICCMap>"); }, { "wr1" } },
-    HostileFile { "RangeOutOfRange", [] (const juce::File& f) { f.replaceWithText ("<MIDICCMap><Binding cc=\"12\" paramID=\"wr1\" min=\"-3\" max=\"1e300\"/></MIDICCMap>"); }, { "wr1" } },
-    HostileFile { "ForeignChild", [] (const juce::File& f) { f.replaceWithText ("<MIDICCMap>" + goodBinding + "<Note text=\"mine\"/></MIDICCMap>"); }, { "wr1" } },
-    HostileFile { "SameParameterTwice", [] (const juce::File& f) { f.replaceWithText ("<MIDICCMap>" + goodBinding + "<Binding cc=\"40\" paramID=\"wr1\"/></MIDICCMap>"); }, { "wr1" } },
-    HostileFile { "DeepNesting", [] (const juce::File& f) { f.replaceWithText ("<MIDICCMap>" + repeated ("<a>", 200000)); }, {} },
-    HostileFile { "EntityBomb", [] (const juce::File& f) { f.replaceWithText ("<!DOCTYPE m [<!ENTITY a \"&a;&a;\">]><MIDICCMap><Binding cc=\"1\" paramID=\"&a;\"/></MIDICCMap>"); }, {} },
-    HostileFile { "InstructionInsideAnElement", [] (const juce::File& f) { f.replaceWithText ("<MIDICCMap>" + goodBinding + "<?pi?>text</MIDICCMap>"); }, {} }, // the parser never returned
-    HostileFile { "Huge", [] (const juce::File& f) { f.replaceWithText ("<MIDICCMap>" + repeated (goodBinding, 40000) + "</MIDICCMap>"); }, {} },
-    HostileFile { "BinaryZeros", [] (const juce::File& f) { juce::MemoryBlock zeros (4096, true); f.replaceWithData (zeros.getData(), zeros.getSize()); }, {} },
-    HostileFile { "FolderInItsPlace", [] (const juce::File& f) { f.createDirectory(); }, {} }),
+INSTANTIATE_TEST_SUITE_P (
+    Files, LearnHostileMapFiles,
+    ::testing::Values (
+        HostileFile { "Garbage",
+                      [] (const juce::File& f) { f.replaceWithText ("\x01\x02 not xml at all <<<>>"); },
+                      {} },
+        HostileFile { "Truncated",
+                      [] (const juce::File& f) { f.replaceWithText ("<MIDICCMap>" + goodBinding + "<Binding cc=\"1"); },
+                      {} },
+        HostileFile {
+            "WrongRoot",
+            [] (const juce::File& f) { f.replaceWithText ("<Brivane_Synth>" + goodBinding + "</Brivane_Synth>"); },
+            {} },
+        HostileFile { "UnknownId",
+                      [] (const juce::File& f) {
+                          f.replaceWithText ("<MIDICCMap>" + goodBinding
+                                             + "<Binding cc=\"3\" paramID=\"future\"/></MIDICCMap>");
+                      },
+                      { "wr1" } },
+        HostileFile { "CcOutOfRange",
+                      [] (const juce::File& f) {
+                          f.replaceWithText ("<MIDICCMap><Binding cc=\"128\" paramID=\"wr2\"/>" + goodBinding
+                                             + "</MIDICCMap>");
+                      },
+                      { "wr1" } },
+        HostileFile { "RangeOutOfRange",
+                      [] (const juce::File& f) {
+                          f.replaceWithText (
+                              "<MIDICCMap><Binding cc=\"12\" paramID=\"wr1\" min=\"-3\" max=\"1e300\"/></MIDICCMap>");
+                      },
+                      { "wr1" } },
+        HostileFile { "ForeignChild",
+                      [] (const juce::File& f) {
+                          f.replaceWithText ("<MIDICCMap>" + goodBinding + "<Note text=\"mine\"/></MIDICCMap>");
+                      },
+                      { "wr1" } },
+        HostileFile { "SameParameterTwice",
+                      [] (const juce::File& f) {
+                          f.replaceWithText ("<MIDICCMap>" + goodBinding
+                                             + "<Binding cc=\"40\" paramID=\"wr1\"/></MIDICCMap>");
+                      },
+                      { "wr1" } },
+        HostileFile { "DeepNesting",
+                      [] (const juce::File& f) { f.replaceWithText ("<MIDICCMap>" + repeated ("<a>", 200000)); },
+                      {} },
+        HostileFile {
+            "EntityBomb",
+            [] (const juce::File& f) {
+                f.replaceWithText (
+                    "<!DOCTYPE m [<!ENTITY a \"&a;&a;\">]><MIDICCMap><Binding cc=\"1\" paramID=\"&a;\"/></MIDICCMap>");
+            },
+            {} },
+        HostileFile {
+            "InstructionInsideAnElement",
+            [] (const juce::File& f) { f.replaceWithText ("<MIDICCMap>" + goodBinding + "<?pi?>text</MIDICCMap>"); },
+            {} },   // the parser never returned
+        HostileFile { "Huge",
+                      [] (const juce::File& f) {
+                          f.replaceWithText ("<MIDICCMap>" + repeated (goodBinding, 40000) + "</MIDICCMap>");
+                      },
+                      {} },
+        HostileFile { "BinaryZeros",
+                      [] (const juce::File& f) {
+                          juce::MemoryBlock zeros (4096, true);
+                          f.replaceWithData (zeros.getData(), zeros.getSize());
+                      },
+                      {} },
+        HostileFile { "FolderInItsPlace", [] (const juce::File& f) { f.createDirectory(); }, {} }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (LearnManager, AChangeAfterABadFileBacksTheFileUpBeforeReplacingIt)
@@ -391,7 +454,7 @@ TEST_F (LearnManager, AChangeAfterABadFileBacksTheFileUpBeforeReplacingIt)
 
 TEST_F (LearnManager, AFailedSaveStaysDirtyAndIsTriedAgain)
 {
-    manager.initialise (mapFile(), processor.apvts); // its folder doesn't exist yet
+    manager.initialise (mapFile(), processor.apvts);   // its folder doesn't exist yet
     ASSERT_TRUE (manager.bind (param ("wr1"), 8));
     manager.timerCallback();
     EXPECT_TRUE (manager.isDirty());
@@ -408,7 +471,7 @@ TEST_F (LearnManager, DestructionWritesTheMapWheneverAFileIsSet)
     ASSERT_TRUE (folder.createDirectory());
     {
         MidiCCLearnManager m;
-        m.initialise (mapFile(), processor.apvts); // no file yet
+        m.initialise (mapFile(), processor.apvts);   // no file yet
         EXPECT_FALSE (m.isDirty());
     }
     auto xml = juce::parseXML (mapFile());
@@ -449,8 +512,7 @@ TEST_F (LearnManager, ConcurrentClaimsOfOneControllerNeverShareASlot)
         std::vector<std::thread> threads;
         std::atomic<int> successes { 0 };
         for (auto* id : ids)
-            threads.emplace_back ([&, p = param (id)]
-            {
+            threads.emplace_back ([&, p = param (id)] {
                 start.wait ((int) ids.size());
                 if (manager.bind (p, 64))
                     successes.fetch_add (1);
@@ -480,8 +542,7 @@ TEST_F (LearnManager, AudioThreadLearnsAndDrivesWhileTheMessageThreadEditsAndSav
         params.push_back (param (id));
 
     std::atomic<bool> done { false };
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         juce::MidiBuffer midi;
         for (int i = 0; ! done.load(); ++i)
         {
@@ -512,7 +573,7 @@ TEST_F (LearnManager, AudioThreadLearnsAndDrivesWhileTheMessageThreadEditsAndSav
     done.store (true);
     audio.join();
 
-    juce::Array<juce::RangedAudioParameter*> seen; // a parameter stands in one slot at most
+    juce::Array<juce::RangedAudioParameter*> seen;   // a parameter stands in one slot at most
     for (int cc = 0; cc < MidiCCLearnManager::numControllers; ++cc)
         for (int slot = 0; slot < MidiCCLearnManager::slotsPerController; ++slot)
             if (auto* p = manager.getBinding (cc, slot).parameter.load())
@@ -525,7 +586,7 @@ TEST_F (LearnManager, AudioThreadLearnsAndDrivesWhileTheMessageThreadEditsAndSav
     manager.timerCallback();
     EXPECT_NE (juce::parseXML (mapFile()), nullptr);
 }
-} // namespace
+}   // namespace
 
 // A host may set a decimal-comma locale as the global C++ locale: the map is written as under
 // any other, and its ranges come back exactly.
@@ -540,7 +601,7 @@ TEST_F (LearnManager, UnderADecimalCommaLocaleTheMapIsTheSameAndLoadsBackExactly
     const auto classic = mapFile().loadFileAsString();
 
     test::ScopedDecimalCommaLocale locale;
-    ASSERT_EQ (juce::String (0.5), "0,5"); // what JUCE itself writes now
+    ASSERT_EQ (juce::String (0.5), "0,5");   // what JUCE itself writes now
     ASSERT_TRUE (manager.saveToFile (mapFile()));
     EXPECT_EQ (mapFile().loadFileAsString(), classic);
 

@@ -11,7 +11,7 @@ namespace
 {
 struct Event
 {
-    juce::int64 time; // absolute sample
+    juce::int64 time;   // absolute sample
     int status, data1, data2;
 };
 
@@ -22,7 +22,7 @@ struct ArpRig
     {
         arp.prepare (sampleRate);
         arp.jump = 0;
-        arp.updateHostGrid (120.0, sampleRate, 1.0); // 1/16 steps
+        arp.updateHostGrid (120.0, sampleRate, 1.0);   // 1/16 steps
     }
 
     /** One block with the given input events (at offset 0); returns what came out. */
@@ -102,24 +102,25 @@ struct ModeCase
 
 void PrintTo (const ModeCase& c, std::ostream* os) { *os << "mode " << c.mode; }
 
-class ArpModeOrder : public ::testing::TestWithParam<ModeCase> {};
+class ArpModeOrder : public ::testing::TestWithParam<ModeCase>
+{};
 
 TEST_P (ArpModeOrder, PlaysTheHeldNotesInTheModesOrder)
 {
     ArpRig rig;
     rig.arp.mode = GetParam().mode;
-    rig.hold ({ 67, 60, 64 }); // arrival order must not matter
+    rig.hold ({ 67, 60, 64 });   // arrival order must not matter
     rig.runThrough (7 * 6000);
 
     EXPECT_EQ (rig.noteOnNumbers (8), GetParam().expected);
 }
 
 // A fresh pattern starts on the second-lowest note; the two-way modes repeat their end notes.
-INSTANTIATE_TEST_SUITE_P (Modes, ArpModeOrder, ::testing::Values (
-    ModeCase { 0, { 64, 67, 60, 64, 67, 60, 64, 67 } },   // up
-    ModeCase { 1, { 64, 60, 67, 64, 60, 67, 64, 60 } },   // down
-    ModeCase { 2, { 64, 67, 67, 64, 60, 60, 64, 67 } },   // up&down
-    ModeCase { 3, { 64, 60, 60, 64, 67, 67, 64, 60 } })); // down&up
+INSTANTIATE_TEST_SUITE_P (Modes, ArpModeOrder,
+                          ::testing::Values (ModeCase { 0, { 64, 67, 60, 64, 67, 60, 64, 67 } },   // up
+                                             ModeCase { 1, { 64, 60, 67, 64, 60, 67, 64, 60 } },   // down
+                                             ModeCase { 2, { 64, 67, 67, 64, 60, 60, 64, 67 } },   // up&down
+                                             ModeCase { 3, { 64, 60, 60, 64, 67, 67, 64, 60 } }));   // down&up
 
 TEST (Arpeggiator, ChordModeSoundsEveryHeldNoteEachStep)
 {
@@ -183,7 +184,8 @@ struct TimingCase
 
 void PrintTo (const TimingCase& c, std::ostream* os) { *os << "block " << c.blockSize << " swing " << c.swing; }
 
-class ArpFreeRunningTiming : public ::testing::TestWithParam<TimingCase> {};
+class ArpFreeRunningTiming : public ::testing::TestWithParam<TimingCase>
+{};
 
 TEST_P (ArpFreeRunningTiming, StepsFallOnTheSwungGrid)
 {
@@ -200,11 +202,14 @@ TEST_P (ArpFreeRunningTiming, StepsFallOnTheSwungGrid)
     EXPECT_EQ (times, c.times);
 }
 
-INSTANTIATE_TEST_SUITE_P (Swing, ArpFreeRunningTiming, ::testing::Values (
-    TimingCase { 512, 0.9, { 0, 11400, 12000, 23400, 24000 } },
-    TimingCase { 512, -0.9, { 0, 600, 12000, 12600, 24000 } },
-    TimingCase { 600, 0.0, { 0, 6000, 12000, 18000 } },   // steps that end exactly on a block boundary
-    TimingCase { 1, 0.5, { 0, 9000, 12000, 21000 } }));
+INSTANTIATE_TEST_SUITE_P (Swing, ArpFreeRunningTiming,
+                          ::testing::Values (TimingCase { 512, 0.9, { 0, 11400, 12000, 23400, 24000 } },
+                                             TimingCase { 512, -0.9, { 0, 600, 12000, 12600, 24000 } },
+                                             TimingCase { 600,
+                                                          0.0,
+                                                          { 0, 6000, 12000,
+                                                            18000 } },   // steps that end exactly on a block boundary
+                                             TimingCase { 1, 0.5, { 0, 9000, 12000, 21000 } }));
 
 struct VelocityCase
 {
@@ -214,7 +219,8 @@ struct VelocityCase
 
 void PrintTo (const VelocityCase& c, std::ostream* os) { *os << "pattern " << c.pattern; }
 
-class ArpAccents : public ::testing::TestWithParam<VelocityCase> {};
+class ArpAccents : public ::testing::TestWithParam<VelocityCase>
+{};
 
 TEST_P (ArpAccents, AccentsFollowThePattern)
 {
@@ -229,12 +235,12 @@ TEST_P (ArpAccents, AccentsFollowThePattern)
     EXPECT_EQ (velocities, GetParam().velocities);
 }
 
-INSTANTIATE_TEST_SUITE_P (Patterns, ArpAccents, ::testing::Values (
-    VelocityCase { 0, { 127, 127, 127, 127, 127, 127 } },
-    VelocityCase { 1, { 127, 34, 34, 34, 127, 34 } },
-    VelocityCase { 2, { 127, 34, 127, 34, 127, 34 } },
-    VelocityCase { 3, { 34, 127, 34, 127, 34, 127 } },
-    VelocityCase { 17, { 127, 127, 127, 127, 127, 127 } }));
+INSTANTIATE_TEST_SUITE_P (Patterns, ArpAccents,
+                          ::testing::Values (VelocityCase { 0, { 127, 127, 127, 127, 127, 127 } },
+                                             VelocityCase { 1, { 127, 34, 34, 34, 127, 34 } },
+                                             VelocityCase { 2, { 127, 34, 127, 34, 127, 34 } },
+                                             VelocityCase { 3, { 34, 127, 34, 127, 34, 127 } },
+                                             VelocityCase { 17, { 127, 127, 127, 127, 127, 127 } }));
 
 TEST (Arpeggiator, RandomAccentsUseOnlyTheTwoVelocities)
 {
@@ -296,7 +302,7 @@ TEST (Arpeggiator, HostSyncedGridIsAnchoredAtPositionZero)
     ASSERT_EQ (rig.arp.getSwingLength(), 3000);
 
     rig.hostPlaying = true;
-    rig.hostPosition = 5000; // the host starts mid-way through the first pair
+    rig.hostPosition = 5000;   // the host starts mid-way through the first pair
     rig.hold ({ 60, 64 });
     std::vector<int> steps;
     while (rig.hostPosition < 36000)
@@ -307,9 +313,9 @@ TEST (Arpeggiator, HostSyncedGridIsAnchoredAtPositionZero)
 
     std::vector<juce::int64> positions;
     for (const auto& e : rig.noteOns())
-        positions.push_back (e.time + 5000); // the rig's clock started at host position 5000
+        positions.push_back (e.time + 5000);   // the rig's clock started at host position 5000
     EXPECT_EQ (positions, (std::vector<juce::int64> { 9000, 12000, 21000, 24000, 33000, 36000 }));
-    EXPECT_EQ (steps.back(), 3); // step count 6 at 36000
+    EXPECT_EQ (steps.back(), 3);   // step count 6 at 36000
 }
 
 TEST (Arpeggiator, HostJumpBackRestartsThePattern)
@@ -317,8 +323,8 @@ TEST (Arpeggiator, HostJumpBackRestartsThePattern)
     ArpRig rig;
     rig.hostPlaying = true;
     rig.hold ({ 60, 64, 67 });
-    rig.runThrough (6000); // steps at 0 and 6000: 64, 67
-    rig.hostPosition = 0;        // the host loops back
+    rig.runThrough (6000);   // steps at 0 and 6000: 64, 67
+    rig.hostPosition = 0;   // the host loops back
     rig.block();
 
     EXPECT_EQ (rig.noteOnNumbers (3), (std::vector<int> { 64, 67, 64 }));
@@ -329,7 +335,8 @@ TEST (Arpeggiator, WhileTheHostPlaysTheInputNeverReachesTheOutput)
     ArpRig rig;
     rig.hostPlaying = true;
     rig.hold ({ 60 });
-    const auto out = rig.block ({ juce::MidiMessage::pitchWheel (1, 0), juce::MidiMessage::controllerEvent (1, 1, 90) });
+    const auto out = rig.block (
+        { juce::MidiMessage::pitchWheel (1, 0), juce::MidiMessage::controllerEvent (1, 1, 90) });
     for (const auto& e : out)
         EXPECT_TRUE ((e.status & 0xF0) == 0x80 || (e.status & 0xF0) == 0x90 || isAllNotesOff (e)) << e.status;
     for (const auto& e : rig.events)
@@ -349,7 +356,7 @@ TEST (Arpeggiator, HostPlayingWithoutKeysSendsNoteOffAndAllNotesOffEachStep)
     for (const auto& e : rig.events)
         if (isAllNotesOff (e) && (e.status & 0x0F) == 0)
             ++allNotesOffOnChannel1;
-    EXPECT_EQ (allNotesOffOnChannel1, 3); // steps at 6000, 12000, 18000
+    EXPECT_EQ (allNotesOffOnChannel1, 3);   // steps at 6000, 12000, 18000
     EXPECT_TRUE (rig.noteOns().empty());
 }
 
@@ -359,7 +366,8 @@ TEST (Arpeggiator, ReleasingEveryKeySendsAllNotesOffOnAllChannelsAndRestarts)
     ArpRig rig;
     rig.hold ({ 60, 64, 67 });
     rig.runThrough (6000);
-    const auto out = rig.block ({ juce::MidiMessage::noteOff (1, 60), juce::MidiMessage::noteOn (1, 64, (juce::uint8) 0),
+    const auto out = rig.block ({ juce::MidiMessage::noteOff (1, 60),
+                                  juce::MidiMessage::noteOn (1, 64, (juce::uint8) 0),
                                   juce::MidiMessage::noteOff (3, 67) });
 
     std::vector<int> channels;
@@ -431,7 +439,8 @@ TEST (ArpeggiatorTempo, UnusableHostTempoKeepsTheGrid)
     const auto length = arp.getStepLength();
     ASSERT_EQ (length, (juce::int64) std::ceil (48000.0 * 60.0 / (140.0 * 4.0)));
 
-    for (double tempo : { 0.0, -90.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
+    for (double tempo :
+         { 0.0, -90.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
     {
         arp.updateHostGrid (tempo, 48000.0, 1.0);
         EXPECT_EQ (arp.getStepLength(), length) << tempo;
@@ -443,7 +452,7 @@ TEST (ArpeggiatorTempo, GridRemadeWithoutAUsableTempoRunsAt120)
     for (double tempo : { 0.0, -1.0, std::numeric_limits<double>::quiet_NaN() })
     {
         Module_arp_retrig arp;
-        arp.updateHostGrid (tempo, 48000.0, 2.0); // 1/8 steps
+        arp.updateHostGrid (tempo, 48000.0, 2.0);   // 1/8 steps
         EXPECT_EQ (arp.getStepLength(), 12000) << tempo;
         EXPECT_EQ (arp.getSwingLength(), 0);
     }
@@ -468,7 +477,7 @@ TEST (ArpeggiatorTempo, HostPlayingAtTempoZeroStillSteps)
 {
     Module_arp_retrig arp;
     arp.prepare (48000.0);
-    arp.updateHostGrid (0.0, 48000.0, 1.0); // no tempo from the very start: 120 bpm
+    arp.updateHostGrid (0.0, 48000.0, 1.0);   // no tempo from the very start: 120 bpm
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
     juce::AudioBuffer<float> audio (2, 512);
@@ -482,7 +491,7 @@ TEST (ArpeggiatorTempo, HostPlayingAtTempoZeroStillSteps)
     }
     EXPECT_EQ (noteOns, 4);
 }
-} // namespace
+}   // namespace
 
 // Each random step draws a fresh seed: over many steps every held note comes up, and both velocities.
 TEST (Arpeggiator, RandomModeReachesEveryHeldNoteAndBothVelocities)
@@ -490,7 +499,7 @@ TEST (Arpeggiator, RandomModeReachesEveryHeldNoteAndBothVelocities)
     ArpRig rig (64);
     rig.arp.mode = 4;
     rig.arp.velocityPattern = 4;
-    rig.arp.updateHostGrid (120.0, 48000.0, 0.125); // a step every 750 samples
+    rig.arp.updateHostGrid (120.0, 48000.0, 0.125);   // a step every 750 samples
     rig.hold ({ 40, 47, 54, 61, 68 });
     rig.runThrough (2000 * 64);
 

@@ -39,7 +39,8 @@ struct TimingCase
 // The levels step in single precision, so long segments drift by a few samples in ten thousand.
 double tolerance (double samples) { return samples * 1.0e-3 + 2.0; }
 
-class SegmentTiming : public ::testing::TestWithParam<TimingCase> {};
+class SegmentTiming : public ::testing::TestWithParam<TimingCase>
+{};
 }
 
 TEST_P (SegmentTiming, AttackTakesItsTime)
@@ -82,20 +83,21 @@ TEST_P (SegmentTiming, ReleaseFromFullLevelTakesItsTime)
     EXPECT_EQ (env.getNextSample(), 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, SegmentTiming, ::testing::Values (
-    TimingCase { 48000, 0.01f, 0.0f }, TimingCase { 44100, 0.25f, 0.5f }, TimingCase { 96000, 1.0f, 1.0f },
-    TimingCase { 22050, 0.05f, 0.8f }, TimingCase { 192000, 0.002f, 0.3f }),
-    [] (const auto& param) { return "case" + std::to_string (param.index); });
+INSTANTIATE_TEST_SUITE_P (Cases, SegmentTiming,
+                          ::testing::Values (TimingCase { 48000, 0.01f, 0.0f }, TimingCase { 44100, 0.25f, 0.5f },
+                                             TimingCase { 96000, 1.0f, 1.0f }, TimingCase { 22050, 0.05f, 0.8f },
+                                             TimingCase { 192000, 0.002f, 0.3f }),
+                          [] (const auto& param) { return "case" + std::to_string (param.index); });
 
 TEST (AdsrEnvelope, DegenerateTimesAndRatesStillRunAtLeastOneSamplePerSegment)
 {
     AdsrEnvelope env;
-    env.setSampleRate (-1.0f); // falls back to 44100
+    env.setSampleRate (-1.0f);   // falls back to 44100
     env.setParameters (0.0f, -1.0f, 0.5f, 0.0f);
     env.noteOn (100);
     EXPECT_EQ (samplesWhile (env, Stage::attack), 1);
     EXPECT_EQ (samplesWhile (env, Stage::decay), 1);
-    env.advance (2000); // let the sustain slew settle
+    env.advance (2000);   // let the sustain slew settle
     EXPECT_NEAR (env.getLevel(), 0.5f, 1.0e-6f);
     env.noteOff();
     EXPECT_LE (samplesWhile (env, Stage::release), 1);
@@ -116,7 +118,7 @@ TEST (AdsrEnvelope, RetriggerRisesFromTheCurrentLevelAndSlewsTheGain)
     const float before = env.getLastOutput();
     ASSERT_GT (level, 0.1f);
 
-    env.noteOn (40); // a softer note: gain target (40/127)^2
+    env.noteOn (40);   // a softer note: gain target (40/127)^2
     const float after = env.getNextSample();
     EXPECT_EQ (env.getStage(), Stage::attack);
     EXPECT_NEAR (env.getLevel(), level + 1.0f / 480.0f, 1.0e-5f);
@@ -144,8 +146,8 @@ TEST (AdsrEnvelope, LoweringSustainWhileHeldFollowsItDownAndWaitsForRelease)
     env.advance (4800);
     ASSERT_EQ (env.getStage(), Stage::sustain);
 
-    env.setParameters (0.0f, 0.01f, 0.0005f, 0.05f); // stored as 0
-    env.advance (240); // the slew covers the full range in 20 ms
+    env.setParameters (0.0f, 0.01f, 0.0005f, 0.05f);   // stored as 0
+    env.advance (240);   // the slew covers the full range in 20 ms
     EXPECT_NEAR (env.getLastOutput(), 0.25f, 0.01f) << "the sustain slews, it doesn't jump";
     env.advance (2000);
     EXPECT_EQ (env.getLastOutput(), 0.0f);
@@ -177,7 +179,8 @@ AdsrEnvelope makeGlobalEnvelope()
 TEST (AdsrEnvelopeBlockMode, NoteOnStartsAtItsSamplePositionIgnoringVelocity)
 {
     auto env = makeGlobalEnvelope();
-    const float last = env.processBlock (512, midiOf ({ { juce::MidiMessage::noteOn (1, 60, (juce::uint8) 10), 256 } }));
+    const float last = env.processBlock (512,
+                                         midiOf ({ { juce::MidiMessage::noteOn (1, 60, (juce::uint8) 10), 256 } }));
     EXPECT_NEAR (last, 256.0f / 480.0f, 1.0e-4f);
 }
 
@@ -190,7 +193,8 @@ TEST (AdsrEnvelopeBlockMode, OverlappingNotesReleaseAtTheLastNoteOff)
     EXPECT_TRUE (env.isGateOn()) << "note 64 is still held";
     EXPECT_NE (env.getStage(), Stage::release);
 
-    env.processBlock (64, midiOf ({ { juce::MidiMessage::noteOn (1, 64, (juce::uint8) 0), 5 } })); // note-off as velocity 0
+    env.processBlock (
+        64, midiOf ({ { juce::MidiMessage::noteOn (1, 64, (juce::uint8) 0), 5 } }));   // note-off as velocity 0
     EXPECT_FALSE (env.isGateOn());
     EXPECT_EQ (env.getStage(), Stage::release);
 }
@@ -206,8 +210,8 @@ TEST (AdsrEnvelopeBlockMode, AllNotesOffAndAllSoundOffRelease)
                                         { juce::MidiMessage::controllerEvent (1, controller, 0), 30 } }));
         EXPECT_EQ (env.getStage(), Stage::release);
         // The count was cleared: a new note and its one note-off release again.
-        env.processBlock (64, midiOf ({ { juce::MidiMessage::noteOn (1, 60, 1.0f), 0 },
-                                        { juce::MidiMessage::noteOff (1, 60), 8 } }));
+        env.processBlock (
+            64, midiOf ({ { juce::MidiMessage::noteOn (1, 60, 1.0f), 0 }, { juce::MidiMessage::noteOff (1, 60), 8 } }));
         EXPECT_EQ (env.getStage(), Stage::release);
     }
 }
@@ -233,5 +237,5 @@ TEST (AdsrEnvelopeBlockMode, LongSysExIsSkippedWithoutAHeapCall)
     test::ScopedAllocationCounter heap;
     const float last = env.processBlock (250, midi);
     EXPECT_EQ (heap.count(), 0u);
-    EXPECT_NEAR (last, 240.0f / 480.0f, 1.0e-4f); // the note between them started the 10 ms attack at sample 10
+    EXPECT_NEAR (last, 240.0f / 480.0f, 1.0e-4f);   // the note between them started the 10 ms attack at sample 10
 }

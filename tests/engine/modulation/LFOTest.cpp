@@ -16,7 +16,7 @@ LFO segmentStepper (int shape)
     LFO lfo (25600.0f);
     lfo.setSampleRate (25600.0f);
     EXPECT_TRUE (lfo.setWaveform (shape));
-    lfo.setFrequency (100.0f); // 25600 / 256
+    lfo.setFrequency (100.0f);   // 25600 / 256
     EXPECT_EQ (lfo.getPhaseIncrement(), 1u << 24);
     return lfo;
 }
@@ -71,7 +71,8 @@ struct StepCase
     std::vector<LevelRun> runs;
 };
 
-class SteppedShape : public ::testing::TestWithParam<StepCase> {};
+class SteppedShape : public ::testing::TestWithParam<StepCase>
+{};
 
 TEST_P (SteppedShape, HoldsEachLevelOverItsIndexRange)
 {
@@ -84,13 +85,26 @@ TEST_P (SteppedShape, HoldsEachLevelOverItsIndexRange)
         }
 }
 
-INSTANTIATE_TEST_SUITE_P (Shapes, SteppedShape, ::testing::Values (
-    StepCase { 6, { { 0, 26, -1 }, { 27, 53, -0.5f }, { 54, 79, 0 }, { 80, 106, 0.5f }, { 107, 127, 1 },
-                    { 128, 154, 1 }, { 155, 181, 0.5f }, { 182, 207, 0 }, { 208, 234, -0.5f }, { 235, 255, -1 } } },
-    StepCase { 7, { { 0, 53, 1 }, { 54, 106, 0.5f }, { 107, 159, 0 }, { 160, 212, -0.5f }, { 213, 255, -1 } } },
-    StepCase { 8, { { 0, 53, -1 }, { 54, 106, -0.5f }, { 107, 159, 0 }, { 160, 212, 0.5f }, { 213, 255, 1 } } },
-    StepCase { 3, { { 0, 127, 1 }, { 128, 255, -1 } } },
-    StepCase { 2, { { 0, 0, 0 }, { 64, 64, 1 }, { 128, 128, 0 }, { 192, 192, -1 }, { 32, 32, 0.5f }, { 224, 224, -0.5f } } }),
+INSTANTIATE_TEST_SUITE_P (
+    Shapes, SteppedShape,
+    ::testing::Values (
+        StepCase { 6,
+                   { { 0, 26, -1 },
+                     { 27, 53, -0.5f },
+                     { 54, 79, 0 },
+                     { 80, 106, 0.5f },
+                     { 107, 127, 1 },
+                     { 128, 154, 1 },
+                     { 155, 181, 0.5f },
+                     { 182, 207, 0 },
+                     { 208, 234, -0.5f },
+                     { 235, 255, -1 } } },
+        StepCase { 7, { { 0, 53, 1 }, { 54, 106, 0.5f }, { 107, 159, 0 }, { 160, 212, -0.5f }, { 213, 255, -1 } } },
+        StepCase { 8, { { 0, 53, -1 }, { 54, 106, -0.5f }, { 107, 159, 0 }, { 160, 212, 0.5f }, { 213, 255, 1 } } },
+        StepCase { 3, { { 0, 127, 1 }, { 128, 255, -1 } } },
+        StepCase {
+            2,
+            { { 0, 0, 0 }, { 64, 64, 1 }, { 128, 128, 0 }, { 192, 192, -1 }, { 32, 32, 0.5f }, { 224, 224, -0.5f } } }),
     [] (const auto& param) { return lfoShapeNames[param.param.shape].toStdString(); });
 
 TEST (LFO, EveryTableShapeClosesOnItsFirstPoint)
@@ -104,7 +118,7 @@ TEST (LFO, EveryTableShapeClosesOnItsFirstPoint)
         LFO lfo (25600.0f);
         lfo.setSampleRate (25600.0f);
         lfo.setWaveform (shape);
-        lfo.setFrequency (50.0f); // half a segment per read
+        lfo.setFrequency (50.0f);   // half a segment per read
         float acrossTheWrap = 0.0f;
         for (int i = 0; i < 2 * LFO::tableSize; ++i)
             acrossTheWrap = lfo.getNextSample();
@@ -143,7 +157,7 @@ TEST (LFO, ChangingTableShapeKeepsThePhaseRunning)
     auto lfo = segmentStepper (3);
     for (int i = 0; i < 100; ++i)
         lfo.getNextSample();
-    EXPECT_TRUE (lfo.setWaveform (3)); // the same shape again disturbs nothing
+    EXPECT_TRUE (lfo.setWaveform (3));   // the same shape again disturbs nothing
     EXPECT_EQ (lfo.getPhase(), 100u << 24);
     EXPECT_TRUE (lfo.setWaveform (6));
     EXPECT_EQ (lfo.getPhase(), 100u << 24);
@@ -186,7 +200,7 @@ TEST (LFO, FractoscAfterRestartWandersAndHoldsBetweenSteps)
     LFO lfo (48000.0f);
     lfo.setSampleRate (48000.0f);
     lfo.setWaveform (5);
-    lfo.setFrequency (200.0f); // a step every 481 reads
+    lfo.setFrequency (200.0f);   // a step every 481 reads
     lfo.restart();
     std::vector<float> steps;
     float previous = 2.0f;
@@ -313,8 +327,8 @@ TEST (LFO, JunkRatesNeitherCrashNorPoisonTheOutput)
         lfo.setWaveform (shape);
         lfo.restart();
         std::vector<float> out;
-        for (float hz : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                          -3.0f, 1.0e30f, 0.0f, 2.0f })
+        for (float hz : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -3.0f,
+                          1.0e30f, 0.0f, 2.0f })
         {
             lfo.setFrequency (hz);
             if (lfo.getFrequency() > 0.0f)
@@ -329,8 +343,7 @@ TEST (LFO, JunkRatesNeitherCrashNorPoisonTheOutput)
 TEST (LFO, RandomShapeGivenItsOwnGeneratorTakesNothingFromTheSharedOne)
 {
     // Another thread drawing from the process-wide generator between samples must not change it.
-    const auto run = [] (bool othersDraw)
-    {
+    const auto run = [] (bool othersDraw) {
         Rand15 own { 7 };
         LFO lfo (1000.0f);
         lfo.setSampleRate (1000.0f);
@@ -348,5 +361,5 @@ TEST (LFO, RandomShapeGivenItsOwnGeneratorTakesNothingFromTheSharedOne)
     };
     const auto alone = run (false);
     EXPECT_EQ (alone, run (true));
-    EXPECT_GT (*std::max_element (alone.begin(), alone.end()), 0.1f); // it did walk
+    EXPECT_GT (*std::max_element (alone.begin(), alone.end()), 0.1f);   // it did walk
 }

@@ -26,7 +26,7 @@ std::vector<float> render (const Voice& v, float hz, float sampleRate, int sampl
     osc.setBeatingHz (v.beatingHz);
     osc.setSyncSum (v.syncSum);
     osc.setWarpAmount (v.warp);
-    osc.setSweepRange (0.5f, 0.5f); // no sweep
+    osc.setSweepRange (0.5f, 0.5f);   // no sweep
     osc.resetPhases();
     std::vector<float> out;
     out.reserve ((size_t) samples);
@@ -64,7 +64,8 @@ struct RatioCase
     float control, ratio;
 };
 
-class WarpRatioMapping : public ::testing::TestWithParam<RatioCase> {};
+class WarpRatioMapping : public ::testing::TestWithParam<RatioCase>
+{};
 
 TEST_P (WarpRatioMapping, ControlSelectsTheWindowRatio)
 {
@@ -72,21 +73,22 @@ TEST_P (WarpRatioMapping, ControlSelectsTheWindowRatio)
     EXPECT_FLOAT_EQ (withRatioControl (c.mode, c.control).getWarpRatio(), c.ratio);
 }
 
-INSTANTIATE_TEST_SUITE_P (Modes, WarpRatioMapping, ::testing::Values (
-    RatioCase { CzOscillator::ratioTable, 1.0f, 7.0f },        // row 11, "7"
-    RatioCase { CzOscillator::ratioTable, 0.0f, 1.0f / 6.0f }, // row 0, "1/6"
-    RatioCase { CzOscillator::ratioTable, 0.5f, 1.0f },        // row 5
-    RatioCase { CzOscillator::ratioTable, 0.99f, 6.0f },
-    RatioCase { CzOscillator::justInterval, 0.0f, 0.5f },      // -12 semitones
-    RatioCase { CzOscillator::justInterval, 0.5f, 1.0f },      // unison
-    RatioCase { CzOscillator::justInterval, 1.0f, 2.0f },      // +12
-    RatioCase { CzOscillator::justInterval, 0.25f, 0.7111111f }, // 24 x 0.25 - 12 = -6
-    RatioCase { CzOscillator::justInterval, 0.625f, 1.2f },    // +3: a minor third, not a unison
-    RatioCase { CzOscillator::justInterval, 0.375f, 5.0f / 6.0f },
-    RatioCase { CzOscillator::justInterval, 0.7916667f, 1.5f }, // +7 rounds to a fifth
-    RatioCase { CzOscillator::fixedWindow, 0.0f, 10.0f },      // Hz
-    RatioCase { CzOscillator::fixedWindow, 1.0f, 16000.0f },
-    RatioCase { CzOscillator::fixedWindow, 0.5f, 400.0f }),
+INSTANTIATE_TEST_SUITE_P (
+    Modes, WarpRatioMapping,
+    ::testing::Values (RatioCase { CzOscillator::ratioTable, 1.0f, 7.0f },   // row 11, "7"
+                       RatioCase { CzOscillator::ratioTable, 0.0f, 1.0f / 6.0f },   // row 0, "1/6"
+                       RatioCase { CzOscillator::ratioTable, 0.5f, 1.0f },   // row 5
+                       RatioCase { CzOscillator::ratioTable, 0.99f, 6.0f },
+                       RatioCase { CzOscillator::justInterval, 0.0f, 0.5f },   // -12 semitones
+                       RatioCase { CzOscillator::justInterval, 0.5f, 1.0f },   // unison
+                       RatioCase { CzOscillator::justInterval, 1.0f, 2.0f },   // +12
+                       RatioCase { CzOscillator::justInterval, 0.25f, 0.7111111f },   // 24 x 0.25 - 12 = -6
+                       RatioCase { CzOscillator::justInterval, 0.625f, 1.2f },   // +3: a minor third, not a unison
+                       RatioCase { CzOscillator::justInterval, 0.375f, 5.0f / 6.0f },
+                       RatioCase { CzOscillator::justInterval, 0.7916667f, 1.5f },   // +7 rounds to a fifth
+                       RatioCase { CzOscillator::fixedWindow, 0.0f, 10.0f },   // Hz
+                       RatioCase { CzOscillator::fixedWindow, 1.0f, 16000.0f },
+                       RatioCase { CzOscillator::fixedWindow, 0.5f, 400.0f }),
     [] (const auto& param) { return "case" + std::to_string (param.index); });
 
 TEST (CzOscillator, WidthMovesTheWindowThreshold)
@@ -107,7 +109,8 @@ struct PitchCase
     float hz, sampleRate, ratio;
 };
 
-class RenderedPitch : public ::testing::TestWithParam<PitchCase> {};
+class RenderedPitch : public ::testing::TestWithParam<PitchCase>
+{};
 
 TEST_P (RenderedPitch, FundamentalIsThePlayedFrequency)
 {
@@ -117,16 +120,19 @@ TEST_P (RenderedPitch, FundamentalIsThePlayedFrequency)
     v.ratio = c.ratio;
     v.oversampling = c.oversampling;
     const auto out = render (v, c.hz, c.sampleRate, (int) (c.sampleRate * 0.5f));
-    EXPECT_NEAR (test::fundamentalHz (out, c.sampleRate, 40.0, 5000.0), c.hz, c.hz * 0.001); // 1.7 cents
+    EXPECT_NEAR (test::fundamentalHz (out, c.sampleRate, 40.0, 5000.0), c.hz, c.hz * 0.001);   // 1.7 cents
 }
 
 // With 4x oversampling the pitch stays put only because every output sample runs four internal samples.
-INSTANTIATE_TEST_SUITE_P (Notes, RenderedPitch, ::testing::Values (
-    PitchCase { 2, false, 110.0f, 44100.0f, 0.5f }, PitchCase { 2, true, 110.0f, 44100.0f, 0.5f },
-    PitchCase { 2, false, 440.0f, 48000.0f, 0.7f }, PitchCase { 2, true, 440.0f, 48000.0f, 0.7f },
-    PitchCase { 1, false, 261.6256f, 96000.0f, 1.0f }, PitchCase { 1, true, 261.6256f, 96000.0f, 1.0f },
-    PitchCase { 1, false, 1760.0f, 22050.0f, 0.5f }, PitchCase { 2, true, 65.406f, 192000.0f, 0.8f },
-    PitchCase { 1, false, 3520.0f, 44100.0f, 0.5f }, PitchCase { 2, false, 2093.0f, 48000.0f, 0.5f }),
+INSTANTIATE_TEST_SUITE_P (
+    Notes, RenderedPitch,
+    ::testing::Values (PitchCase { 2, false, 110.0f, 44100.0f, 0.5f }, PitchCase { 2, true, 110.0f, 44100.0f, 0.5f },
+                       PitchCase { 2, false, 440.0f, 48000.0f, 0.7f }, PitchCase { 2, true, 440.0f, 48000.0f, 0.7f },
+                       PitchCase { 1, false, 261.6256f, 96000.0f, 1.0f },
+                       PitchCase { 1, true, 261.6256f, 96000.0f, 1.0f },
+                       PitchCase { 1, false, 1760.0f, 22050.0f, 0.5f }, PitchCase { 2, true, 65.406f, 192000.0f, 0.8f },
+                       PitchCase { 1, false, 3520.0f, 44100.0f, 0.5f },
+                       PitchCase { 2, false, 2093.0f, 48000.0f, 0.5f }),
     [] (const auto& param) { return "case" + std::to_string (param.index); });
 
 TEST (CzOscillator, OversamplingKeepsTheLevel)
@@ -160,7 +166,7 @@ TEST (CzOscillator, PitchSweepGlidesFromStartToSustainThenHolds)
 {
     CzOscillator osc;
     osc.setSampleRate (48000.0f);
-    osc.setSweepRange (1.0f, 0.5f + 12.0f / 72.0f); // +36 semitones down to +12
+    osc.setSweepRange (1.0f, 0.5f + 12.0f / 72.0f);   // +36 semitones down to +12
     osc.setSweepRate (1.0f / 1000.0f);
     osc.resetPhases();
 
@@ -174,7 +180,7 @@ TEST (CzOscillator, PitchSweepGlidesFromStartToSustainThenHolds)
     EXPECT_NEAR (osc.getFrequency(), 200.0f, 0.01f);
     EXPECT_NEAR (osc.getSweepSustainRatio(), 2.0f, 1.0e-5f);
 
-    osc.resetPhases(); // a new note sweeps again
+    osc.resetPhases();   // a new note sweeps again
     osc.setBaseFrequency (100.0f);
     EXPECT_GT (osc.getFrequency(), 700.0f);
 }
@@ -192,7 +198,7 @@ TEST (CzOscillator, ANewNoteStartsTheSameWayWhateverCameBefore)
     osc.setRatioControl (v.ratio);
     osc.setBeatingHz (v.beatingHz);
     osc.setSweepRange (0.5f, 0.5f);
-    for (int i = 0; i < 3333; ++i) // some other note first
+    for (int i = 0; i < 3333; ++i)   // some other note first
     {
         osc.setShape (v.width, v.pulse, true);
         osc.setBaseFrequency (97.0f);
@@ -217,14 +223,14 @@ TEST (CzOscillator, PulsePeriodStaysFiniteAndPositiveAtZeroAndNegativeWindowFreq
     CzOscillator osc;
     osc.setSampleRate (48000.0f);
     osc.setMode (CzOscillator::fixedWindow);
-    osc.setRatioControl (0.0f); // 10 Hz
-    osc.setBeatingHz (-10.0f);  // window at 0 Hz
+    osc.setRatioControl (0.0f);   // 10 Hz
+    osc.setBeatingHz (-10.0f);   // window at 0 Hz
     osc.updateWarpRatio();
     osc.setBaseFrequency (100.0f);
     EXPECT_TRUE (std::isfinite (osc.getPulsePeriod()));
     EXPECT_GT (osc.getPulsePeriod(), 0.0f);
 
-    osc.setMode (CzOscillator::ratioTable); // 1/6 of 30 Hz less 10 Hz: -5 Hz, a 5 Hz pulse
+    osc.setMode (CzOscillator::ratioTable);   // 1/6 of 30 Hz less 10 Hz: -5 Hz, a 5 Hz pulse
     osc.updateWarpRatio();
     osc.setBaseFrequency (30.0f);
     EXPECT_NEAR (osc.getPulsePeriod(), 48000.0f / 5.0f, 1.0f);
@@ -267,14 +273,14 @@ TEST (CzOscillator, EverySettingInRangeGivesAFiniteBoundedSignal)
                                     v.syncSum = mode == 0 && pulse > 0.0f;
                                     const double peak = test::peakOrInfinity (render (v, hz, rate, 1500));
                                     ASSERT_LE (peak, 3.0) << "rate " << rate << " os " << os << " mode " << mode
-                                                          << " width " << width << " pulse " << pulse
-                                                          << " warp " << warp << " beating " << beating << " hz " << hz;
+                                                          << " width " << width << " pulse " << pulse << " warp "
+                                                          << warp << " beating " << beating << " hz " << hz;
                                 }
 }
 
 TEST (CzOscillator, WorksBeforeItsFirstSampleRate)
 {
-    CzOscillator osc; // as constructed: 48 kHz
+    CzOscillator osc;   // as constructed: 48 kHz
     std::vector<float> out;
     for (int i = 0; i < 20000; ++i)
     {
@@ -290,7 +296,8 @@ struct SineCase
     float hz;
 };
 
-class SineRotatorPitch : public ::testing::TestWithParam<SineCase> {};
+class SineRotatorPitch : public ::testing::TestWithParam<SineCase>
+{};
 
 TEST_P (SineRotatorPitch, RunsAtItsFrequencyAndKeepsItsAmplitude)
 {
@@ -299,9 +306,9 @@ TEST_P (SineRotatorPitch, RunsAtItsFrequencyAndKeepsItsAmplitude)
     sine.setRate (c.rate);
     sine.setFrequency (c.hz);
     std::vector<float> out;
-    for (int i = 0; i < (int) c.rate * 20; ++i) // 20 s: many renormalisations
+    for (int i = 0; i < (int) c.rate * 20; ++i)   // 20 s: many renormalisations
         out.push_back (sine.next (0.0f));
-    EXPECT_NEAR (test::sineFrequencyHz (out, c.rate), c.hz, c.hz * 3.0e-5); // a twentieth of a cent
+    EXPECT_NEAR (test::sineFrequencyHz (out, c.rate), c.hz, c.hz * 3.0e-5);   // a twentieth of a cent
 
     // Neither grows nor dies away, and the renormalisations don't step the level. (Until the first one,
     // a few thousand samples in, the peak is 1 / sqrt(1 - k^2 / 4): 1.046 at 4186 Hz at 44.1 kHz.)
@@ -314,10 +321,11 @@ TEST_P (SineRotatorPitch, RunsAtItsFrequencyAndKeepsItsAmplitude)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, SineRotatorPitch, ::testing::Values (
-    SineCase { 48000.0, 1000.0f }, SineCase { 44100.0, 1760.0f }, SineCase { 44100.0, 4186.0f },
-    SineCase { 22050.0, 1760.0f }, SineCase { 192000.0, 30.0f }),
-    [] (const auto& param) { return "case" + std::to_string (param.index); });
+INSTANTIATE_TEST_SUITE_P (Cases, SineRotatorPitch,
+                          ::testing::Values (SineCase { 48000.0, 1000.0f }, SineCase { 44100.0, 1760.0f },
+                                             SineCase { 44100.0, 4186.0f }, SineCase { 22050.0, 1760.0f },
+                                             SineCase { 192000.0, 30.0f }),
+                          [] (const auto& param) { return "case" + std::to_string (param.index); });
 
 TEST (SineRotator, FrequencyIsHeldAtAQuarterOfTheRate)
 {
@@ -336,7 +344,8 @@ TEST (SineRotator, JunkFrequenciesStayStable)
     SineRotator sine;
     sine.setRate (48000.0);
     std::vector<float> out;
-    for (float hz : { -1.0e9f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -30.0f })
+    for (float hz :
+         { -1.0e9f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -30.0f })
     {
         sine.setFrequency (hz);
         for (int i = 0; i < 20000; ++i)
@@ -366,6 +375,6 @@ TEST (SineRotator, RenormalisesMoreOftenAtHighFrequencies)
     EXPECT_EQ (sine.getRenormPeriod(), 8192);
     sine.setFrequency (48000.0f);
     EXPECT_EQ (sine.getRenormPeriod(), 512);
-    sine.setFrequency (-1000.0f); // the magnitude counts
+    sine.setFrequency (-1000.0f);   // the magnitude counts
     EXPECT_EQ (sine.getRenormPeriod(), 4096);
 }

@@ -13,7 +13,8 @@ struct DwpmCase
     int harmonics;
 };
 
-class DwpmPitch : public ::testing::TestWithParam<DwpmCase> {};
+class DwpmPitch : public ::testing::TestWithParam<DwpmCase>
+{};
 
 TEST_P (DwpmPitch, FundamentalIsTheFrequencyAndTheOutputStaysInRange)
 {
@@ -28,11 +29,13 @@ TEST_P (DwpmPitch, FundamentalIsTheFrequencyAndTheOutputStaysInRange)
     EXPECT_LE (test::peakOrInfinity (out), c.factor > 1 ? 1.3 : 1.0);
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, DwpmPitch, ::testing::Values (
-    DwpmCase { 44100, 1, 110.0f, 0.0f, 8 }, DwpmCase { 48000, 4, 440.0f, 0.5f, 3 },
-    DwpmCase { 96000, 1, 1000.0f, 1.0f, 0 }, DwpmCase { 22050, 4, 261.6f, 0.3f, 8 },
-    DwpmCase { 192000, 4, 55.0f, 0.8f, 5 }),
-    [] (const auto& param) { return "case" + std::to_string (param.index); });
+INSTANTIATE_TEST_SUITE_P (Cases, DwpmPitch,
+                          ::testing::Values (DwpmCase { 44100, 1, 110.0f, 0.0f, 8 },
+                                             DwpmCase { 48000, 4, 440.0f, 0.5f, 3 },
+                                             DwpmCase { 96000, 1, 1000.0f, 1.0f, 0 },
+                                             DwpmCase { 22050, 4, 261.6f, 0.3f, 8 },
+                                             DwpmCase { 192000, 4, 55.0f, 0.8f, 5 }),
+                          [] (const auto& param) { return "case" + std::to_string (param.index); });
 
 TEST (DwpmOscillator, HarmonicChangeCrossfadesOver1024Steps)
 {
@@ -51,8 +54,8 @@ TEST (DwpmOscillator, HarmonicChangeCrossfadesOver1024Steps)
     }
     float largestDifference = 0.0f;
     for (int i = 0; i < 1023; ++i)
-        largestDifference = std::max (largestDifference,
-                                      std::abs (switching.next (0.4f, 6, 0.5f, 200.0f) - steady.next (0.4f, 6, 0.5f, 200.0f)));
+        largestDifference = std::max (
+            largestDifference, std::abs (switching.next (0.4f, 6, 0.5f, 200.0f) - steady.next (0.4f, 6, 0.5f, 200.0f)));
     EXPECT_GT (largestDifference, 0.05f) << "still blending";
     for (int i = 0; i < 2000; ++i)
         ASSERT_EQ (switching.next (0.4f, 6, 0.5f, 200.0f), steady.next (0.4f, 6, 0.5f, 200.0f)) << i;

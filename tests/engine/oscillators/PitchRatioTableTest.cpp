@@ -59,7 +59,8 @@ struct JustCase
     float ratio;
 };
 
-class JustRatios : public ::testing::TestWithParam<JustCase> {};
+class JustRatios : public ::testing::TestWithParam<JustCase>
+{};
 
 TEST_P (JustRatios, DownwardAndUpward)
 {
@@ -69,11 +70,14 @@ TEST_P (JustRatios, DownwardAndUpward)
     EXPECT_FLOAT_EQ (signedJustRatio (-c.semitones), 1.0f / c.ratio);
 }
 
-INSTANTIATE_TEST_SUITE_P (Intervals, JustRatios, ::testing::Values (
-    JustCase { -12, 0.5f }, JustCase { -11, 0.53333336f }, JustCase { -10, 0.5555556f }, JustCase { -9, 0.6f },
-    JustCase { -8, 0.625f }, JustCase { -7, 0.6666667f }, JustCase { -6, 0.7111111f }, JustCase { -5, 0.75f },
-    JustCase { -4, 0.8f }, JustCase { -3, 5.0f / 6.0f }, JustCase { -2, 0.8888889f }, JustCase { -1, 0.9375f }),
-    [] (const auto& param) { return "down" + std::to_string (-param.param.semitones); });
+INSTANTIATE_TEST_SUITE_P (Intervals, JustRatios,
+                          ::testing::Values (JustCase { -12, 0.5f }, JustCase { -11, 0.53333336f },
+                                             JustCase { -10, 0.5555556f }, JustCase { -9, 0.6f },
+                                             JustCase { -8, 0.625f }, JustCase { -7, 0.6666667f },
+                                             JustCase { -6, 0.7111111f }, JustCase { -5, 0.75f }, JustCase { -4, 0.8f },
+                                             JustCase { -3, 5.0f / 6.0f }, JustCase { -2, 0.8888889f },
+                                             JustCase { -1, 0.9375f }),
+                          [] (const auto& param) { return "down" + std::to_string (-param.param.semitones); });
 
 TEST (JustRatio, EveryIntervalButTheUnisonIsAnInterval)
 {

@@ -9,9 +9,16 @@
 TEST (MusicalValues, ClampTempo)
 {
     const std::pair<float, float> cases[] = {
-        { std::numeric_limits<float>::quiet_NaN(), 120.0f }, { std::numeric_limits<float>::infinity(), 120.0f },
-        { -std::numeric_limits<float>::infinity(), 120.0f }, { 0.0f, 120.0f }, { -5.0f, 120.0f },
-        { 0.5f, 1.0f }, { 1.0f, 1.0f }, { 140.5f, 140.5f }, { 999.0f, 999.0f }, { 1000.0f, 999.0f },
+        { std::numeric_limits<float>::quiet_NaN(), 120.0f },
+        { std::numeric_limits<float>::infinity(), 120.0f },
+        { -std::numeric_limits<float>::infinity(), 120.0f },
+        { 0.0f, 120.0f },
+        { -5.0f, 120.0f },
+        { 0.5f, 1.0f },
+        { 1.0f, 1.0f },
+        { 140.5f, 140.5f },
+        { 999.0f, 999.0f },
+        { 1000.0f, 999.0f },
     };
     for (auto [in, out] : cases)
         EXPECT_EQ (clampTempo (in), out) << in;

@@ -15,7 +15,7 @@ double playedPitch (test::SynthRig& rig, int note, double maxHz = 5000.0)
     const auto audio = rig.render (0.8);
     return test::fundamentalHz (test::slice (audio, rig.sampleRate, 0.3, 0.8), rig.sampleRate, 20.0, maxHz);
 }
-} // namespace
+}   // namespace
 
 //==============================================================================
 struct NotePitchCase
@@ -28,7 +28,8 @@ struct NotePitchCase
     double hz;
 };
 
-class PlayedNotePitch : public ::testing::TestWithParam<NotePitchCase> {};
+class PlayedNotePitch : public ::testing::TestWithParam<NotePitchCase>
+{};
 
 TEST_P (PlayedNotePitch, FundamentalFollowsNoteAndMasterPitch)
 {
@@ -40,23 +41,24 @@ TEST_P (PlayedNotePitch, FundamentalFollowsNoteAndMasterPitch)
     EXPECT_NEAR (playedPitch (rig, c.note), c.hz, c.hz * 0.002);
 }
 
-INSTANTIATE_TEST_SUITE_P (Notes, PlayedNotePitch, ::testing::Values (
-    NotePitchCase { 69, 48000, 440.0f, true, false, 440.0 },
-    NotePitchCase { 69, 48000, 440.0f, false, false, 440.0 },
-    NotePitchCase { 45, 44100, 440.0f, true, false, 110.0 },
-    NotePitchCase { 93, 96000, 440.0f, false, false, 1760.0 },
-    NotePitchCase { 57, 22050, 440.0f, true, false, 220.0 },
-    NotePitchCase { 69, 192000, 440.0f, true, false, 440.0 },
-    NotePitchCase { 69, 48000, 432.0f, true, false, 432.0 },
-    NotePitchCase { 81, 48000, 410.0f, false, false, 820.0 },
-    NotePitchCase { 69, 48000, 440.0f, true, true, 220.0 },    // DWPM runs at half the oscillator's frequency
-    NotePitchCase { 81, 44100, 440.0f, false, true, 440.0 }));
+INSTANTIATE_TEST_SUITE_P (Notes, PlayedNotePitch,
+                          ::testing::Values (NotePitchCase { 69, 48000, 440.0f, true, false, 440.0 },
+                                             NotePitchCase { 69, 48000, 440.0f, false, false, 440.0 },
+                                             NotePitchCase { 45, 44100, 440.0f, true, false, 110.0 },
+                                             NotePitchCase { 93, 96000, 440.0f, false, false, 1760.0 },
+                                             NotePitchCase { 57, 22050, 440.0f, true, false, 220.0 },
+                                             NotePitchCase { 69, 192000, 440.0f, true, false, 440.0 },
+                                             NotePitchCase { 69, 48000, 432.0f, true, false, 432.0 },
+                                             NotePitchCase { 81, 48000, 410.0f, false, false, 820.0 },
+                                             NotePitchCase { 69, 48000, 440.0f, true, true,
+                                                             220.0 },   // DWPM runs at half the oscillator's frequency
+                                             NotePitchCase { 81, 44100, 440.0f, false, true, 440.0 }));
 
 TEST (SynthVoiceMPE, TuningMasterRetunesTheNoteShiftedByTheScaleRoot)
 {
     test::StandInTuning tuning;
-    tuning.setRatio (69, 1.0293); // a quarter tone up
-    tuning.setRatio (71, 0.9715); // a quarter tone down
+    tuning.setRatio (69, 1.0293);   // a quarter tone up
+    tuning.setRatio (71, 0.9715);   // a quarter tone down
 
     for (const bool masterRunning : { false, true })
     {
@@ -66,12 +68,12 @@ TEST (SynthVoiceMPE, TuningMasterRetunesTheNoteShiftedByTheScaleRoot)
             EXPECT_NEAR (playedPitch (rig, 69), masterRunning ? 440.0 * 1.0293 : 440.0, 0.8);
         }
         {
-            test::SynthRig rig; // the scale root moves the tuning table under the keys: note 69 asks for 71
+            test::SynthRig rig;   // the scale root moves the tuning table under the keys: note 69 asks for 71
             rig.processor.scaleRoot = 2;
             EXPECT_NEAR (playedPitch (rig, 69), masterRunning ? 440.0 * 0.9715 : 440.0, 0.8);
         }
         {
-            test::SynthRig rig; // microtuning off: equal temperament whatever the master says
+            test::SynthRig rig;   // microtuning off: equal temperament whatever the master says
             rig.set (microtuner, 0.0f);
             EXPECT_NEAR (playedPitch (rig, 69), 440.0, 0.8);
         }
@@ -90,7 +92,8 @@ TEST (SynthVoiceMPE, KeyTrackingSettingsReachAHeldNote)
     rig.set (kbgain, 0.4f);
     const double after = test::rms (test::slice (rig.render (0.4), rig.sampleRate, 0.1, 0.4));
     ASSERT_GT (before, 0.005);
-    const double expected = SynthVoiceMPE::keyTrackLevel (880.0f, 200.0f, 0.4f, 0.25f) / SynthVoiceMPE::keyTrackLevel (880.0f, 200.0f, 0.9f, 0.25f);
+    const double expected = SynthVoiceMPE::keyTrackLevel (880.0f, 200.0f, 0.4f, 0.25f)
+                            / SynthVoiceMPE::keyTrackLevel (880.0f, 200.0f, 0.9f, 0.25f);
     EXPECT_NEAR (after / before, expected, 0.02);
 }
 
@@ -138,10 +141,10 @@ TEST (SynthVoiceMPE, EnvelopeShapesTheLevelOverTime)
 
     const double peak = level (0.2);
     ASSERT_GT (peak, 0.005);
-    EXPECT_NEAR (level (0.05) / peak, 0.25, 0.06); // linear attack
+    EXPECT_NEAR (level (0.05) / peak, 0.25, 0.06);   // linear attack
     EXPECT_NEAR (level (0.1) / peak, 0.5, 0.06);
-    EXPECT_NEAR (level (0.8) / peak, 0.25, 0.03); // sustain
-    EXPECT_LT (level (1.15), level (0.95));        // release under way
+    EXPECT_NEAR (level (0.8) / peak, 0.25, 0.03);   // sustain
+    EXPECT_LT (level (1.15), level (0.95));   // release under way
     EXPECT_LT (level (1.25), level (1.15));
     EXPECT_EQ (test::peakOrInfinity (test::slice (audio, fs, 1.45, 1.6)), 0.0);
 }
@@ -154,7 +157,7 @@ TEST (SynthVoiceMPE, ReleasedNoteFreesItsVoice)
     rig.noteOn (0.0, 64);
     rig.noteOff (0.3, 60);
     rig.render (0.31);
-    EXPECT_EQ (rig.soundingVoices(), 2); // 60 is releasing
+    EXPECT_EQ (rig.soundingVoices(), 2);   // 60 is releasing
     rig.render (0.3);
     EXPECT_EQ (rig.soundingNotes(), std::vector<int> { 64 });
     rig.noteOff (0.65, 64);
@@ -174,7 +177,8 @@ TEST (SynthVoiceMPE, ZeroSustainEndsTheNoteWithoutARelease)
 
 //==============================================================================
 // Every filter mode keeps the note's pitch; the blender with its default, zero mix depth included.
-class FilterModes : public ::testing::TestWithParam<int> {};
+class FilterModes : public ::testing::TestWithParam<int>
+{};
 
 TEST_P (FilterModes, KeepThePitchAndStayFinite)
 {
@@ -198,7 +202,7 @@ TEST (SynthVoiceMPE, BlenderMixDepthChangesTheSound)
         test::SynthRig rig;
         rig.set (bpfilter1, 1.5f);
         rig.set (mixmodap, depth);
-        rig.set (mixratioap, 4.0f); // "1:1"
+        rig.set (mixratioap, 4.0f);   // "1:1"
         rig.noteOn (0.0, 57);
         return test::slice (rig.render (0.8), rig.sampleRate, 0.3, 0.8);
     };
@@ -213,7 +217,8 @@ TEST (SynthVoiceMPE, BlenderMixDepthChangesTheSound)
 //==============================================================================
 // Every parameter jumps to random values every 50 ms while chords and mono runs play, at the lowest
 // and the highest rate: the output must stay finite and bounded, and every voice must come free.
-class RandomisedParameters : public ::testing::TestWithParam<double> {};
+class RandomisedParameters : public ::testing::TestWithParam<double>
+{};
 
 TEST_P (RandomisedParameters, OutputStaysFiniteAndBounded)
 {
@@ -238,7 +243,8 @@ TEST_P (RandomisedParameters, OutputStaysFiniteAndBounded)
 
         const double t = (double) rig.position / fs;
         for (int k = 0; k < 3; ++k)
-            rig.noteOn (t + 0.01 * k, 24 + random.nextInt (96), 0.1f + 0.9f * random.nextFloat(), 1 + random.nextInt (16));
+            rig.noteOn (t + 0.01 * k, 24 + random.nextInt (96), 0.1f + 0.9f * random.nextFloat(),
+                        1 + random.nextInt (16));
         if (step % 7 == 0)
             rig.event (t + 0.02, juce::MidiMessage::allNotesOff (1));
 
@@ -247,13 +253,13 @@ TEST_P (RandomisedParameters, OutputStaysFiniteAndBounded)
         ASSERT_TRUE (std::isfinite (blockPeak)) << "step " << step;
         peak = std::max (peak, blockPeak);
     }
-    EXPECT_LT (peak, 32.0); // seen: about 2; an unstable filter or feedback loop runs far past this
+    EXPECT_LT (peak, 32.0);   // seen: about 2; an unstable filter or feedback loop runs far past this
 
     // All notes off, short releases: every voice ends and the output falls to silence.
     rig.set (release1, 0.01f);
     rig.set (sustain1, 0.0f);
     rig.event ((double) rig.position / fs, juce::MidiMessage::allNotesOff (1));
-    rig.render (9.0); // the longest release that was set may still run
+    rig.render (9.0);   // the longest release that was set may still run
     EXPECT_EQ (rig.soundingVoices(), 0);
 }
 
@@ -266,7 +272,7 @@ TEST (SynthVoiceMPE, EveryParameterAtItsEndsStaysFiniteAndFreesItsVoices)
     for (int row = 0; row < numParameters; ++row)
     {
         if (row == numvoices || row == release1 || row == sustain1)
-            continue; // these decide how long the voices last; their ends are played by the randomised test
+            continue;   // these decide how long the voices last; their ends are played by the randomised test
         for (const bool atMaximum : { false, true })
         {
             const auto& p = parameterTable[row];
@@ -278,7 +284,7 @@ TEST (SynthVoiceMPE, EveryParameterAtItsEndsStaysFiniteAndFreesItsVoices)
             rig.event (0.25, juce::MidiMessage::allNotesOff (1));
             const auto audio = rig.render (0.3);
             EXPECT_LT (test::peakOrInfinity (audio), 32.0);
-            rig.render (0.2); // default release 0.1 s
+            rig.render (0.2);   // default release 0.1 s
             EXPECT_EQ (rig.soundingVoices(), 0);
         }
     }
@@ -290,7 +296,10 @@ namespace
 struct Trajectory
 {
     std::vector<double> hz, level;
-    double spread (const std::vector<double>& v) const { return *std::max_element (v.begin(), v.end()) - *std::min_element (v.begin(), v.end()); }
+    double spread (const std::vector<double>& v) const
+    {
+        return *std::max_element (v.begin(), v.end()) - *std::min_element (v.begin(), v.end());
+    }
 };
 
 template <typename SetUp>
@@ -310,7 +319,7 @@ Trajectory heldA4 (SetUp&& setUp)
     }
     return t;
 }
-} // namespace
+}   // namespace
 
 TEST (SynthVoiceMPE, VibratoSwingsThePitchAroundTheNote)
 {
@@ -318,7 +327,7 @@ TEST (SynthVoiceMPE, VibratoSwingsThePitchAroundTheNote)
     EXPECT_LT (still.spread (still.hz), 1.0);
 
     const auto vibrato = heldA4 ([] (test::SynthRig& rig) {
-        rig.set (vibdepth, 0.5f); // depth 0.25: +-2.5 % of the pitch
+        rig.set (vibdepth, 0.5f);   // depth 0.25: +-2.5 % of the pitch
         rig.set (vibrate, 4.0f);
     });
     EXPECT_GT (vibrato.spread (vibrato.hz), 12.0);
@@ -331,8 +340,8 @@ TEST (SynthVoiceMPE, LfoGainRouteMakesATremolo)
 {
     const auto still = heldA4 ([] (test::SynthRig&) {});
     const auto tremolo = heldA4 ([] (test::SynthRig& rig) {
-        rig.set (lfowave, 0.25f); // "sinus"
-        rig.set (lforate, 0.6f);  // 100^0.6 x 0.1 = 1.6 Hz
+        rig.set (lfowave, 0.25f);   // "sinus"
+        rig.set (lforate, 0.6f);   // 100^0.6 x 0.1 = 1.6 Hz
         rig.set (lfovolume, 1.0f);
     });
     const double stillPeak = *std::max_element (still.level.begin(), still.level.end());

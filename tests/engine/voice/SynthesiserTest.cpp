@@ -30,19 +30,20 @@ void holdReleases (test::SynthRig& rig)
     rig.set (release1, 4.0f);
     rig.set (sustain1, 1.0f);
 }
-} // namespace
+}   // namespace
 
 //==============================================================================
 // Four voices allowed, keys 50, 60, 55, 70 held in that order (each in its own block), then one more.
 struct StealCase
 {
     const char* name;
-    std::vector<juce::MidiMessage> before; // after the four keys, before the new one
+    std::vector<juce::MidiMessage> before;   // after the four keys, before the new one
     juce::MidiMessage newNote;
     std::vector<int> kept;
 };
 
-class StealRule : public ::testing::TestWithParam<StealCase> {};
+class StealRule : public ::testing::TestWithParam<StealCase>
+{};
 
 TEST_P (StealRule, PicksTheVoiceByPreference)
 {
@@ -66,19 +67,30 @@ TEST_P (StealRule, PicksTheVoiceByPreference)
     rig.event (t, c.newNote);
     rig.render (t + 0.002);
     EXPECT_EQ (keptNotes (rig), c.kept);
-    EXPECT_EQ (rig.soundingVoices(), 5); // the stolen voice is still fading
+    EXPECT_EQ (rig.soundingVoices(), 5);   // the stolen voice is still fading
 
     rig.render (0.02);
     EXPECT_EQ (rig.soundingVoices(), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P (Preferences, StealRule, ::testing::Values (
-    StealCase { "oldest voice of the same note number", {}, juce::MidiMessage::noteOn (2, 55, 1.0f), { 50, 55, 60, 70 } },
-    StealCase { "oldest released voice", { juce::MidiMessage::noteOff (1, 60) }, juce::MidiMessage::noteOn (1, 65, 1.0f), { 50, 55, 65, 70 } },
-    StealCase { "oldest voice without a key down",
-                { juce::MidiMessage::controllerEvent (1, 64, 127), juce::MidiMessage::noteOff (1, 55) },
-                juce::MidiMessage::noteOn (1, 65, 1.0f), { 50, 60, 65, 70 } },
-    StealCase { "oldest voice other than the lowest and highest", {}, juce::MidiMessage::noteOn (1, 65, 1.0f), { 50, 55, 65, 70 } }));
+INSTANTIATE_TEST_SUITE_P (Preferences, StealRule,
+                          ::testing::Values (StealCase { "oldest voice of the same note number",
+                                                         {},
+                                                         juce::MidiMessage::noteOn (2, 55, 1.0f),
+                                                         { 50, 55, 60, 70 } },
+                                             StealCase { "oldest released voice",
+                                                         { juce::MidiMessage::noteOff (1, 60) },
+                                                         juce::MidiMessage::noteOn (1, 65, 1.0f),
+                                                         { 50, 55, 65, 70 } },
+                                             StealCase { "oldest voice without a key down",
+                                                         { juce::MidiMessage::controllerEvent (1, 64, 127),
+                                                           juce::MidiMessage::noteOff (1, 55) },
+                                                         juce::MidiMessage::noteOn (1, 65, 1.0f),
+                                                         { 50, 60, 65, 70 } },
+                                             StealCase { "oldest voice other than the lowest and highest",
+                                                         {},
+                                                         juce::MidiMessage::noteOn (1, 65, 1.0f),
+                                                         { 50, 55, 65, 70 } }));
 
 TEST (Synthesiser, HighestHeldNoteGoesBeforeTheLowest)
 {
@@ -111,7 +123,7 @@ TEST (Synthesiser, StolenVoicesStopCountingSoEveryNewKeyStealsAgain)
         expected.push_back (note);
     EXPECT_EQ (keptNotes (rig), expected);
 
-    rig.render (0.02); // their 5 ms fades are over
+    rig.render (0.02);   // their 5 ms fades are over
     EXPECT_EQ (rig.soundingVoices(), 16);
 }
 
@@ -119,17 +131,17 @@ TEST (Synthesiser, The41stNoteStealsButFindsNoFreeVoice)
 {
     test::SynthRig rig;
     holdReleases (rig);
-    rig.processor.applyVoiceCount (40); // beyond the parameter's 20: every voice may hold a key
+    rig.processor.applyVoiceCount (40);   // beyond the parameter's 20: every voice may hold a key
     for (int k = 0; k < 40; ++k)
         rig.noteOn (0.0, 30 + k);
     rig.noteOn (0.1, 70);
     rig.render (0.101);
 
     EXPECT_EQ (rig.soundingVoices(), 40);
-    EXPECT_EQ (rig.activeVoices(), 39); // the oldest unprotected voice (31) is fading
+    EXPECT_EQ (rig.activeVoices(), 39);   // the oldest unprotected voice (31) is fading
     EXPECT_EQ (keptNotes (rig).at (1), 32);
     const auto notes = rig.soundingNotes();
-    EXPECT_EQ (std::count (notes.begin(), notes.end(), 70), 0); // all 40 were sounding: the key is dropped
+    EXPECT_EQ (std::count (notes.begin(), notes.end(), 70), 0);   // all 40 were sounding: the key is dropped
 }
 
 //==============================================================================
@@ -160,18 +172,18 @@ TEST (Synthesiser, MonoReturnsToTheNewestHeldKey)
     rig.render (0.3);
     EXPECT_EQ (rig.soundingNotes(), std::vector<int> { 52 });
 
-    rig.noteOff (0.3, 52); // the newest key: back to C
+    rig.noteOff (0.3, 52);   // the newest key: back to C
     auto audio = rig.render (0.5);
     EXPECT_EQ (rig.soundingNotes(), std::vector<int> { 48 });
     EXPECT_NEAR (test::fundamentalHz (test::slice (audio, 48000, 0.2, 0.5), 48000), 130.81, 0.3);
 
     rig.noteOn (0.8, 52);
-    rig.noteOff (0.9, 48); // an older key: nothing changes
+    rig.noteOff (0.9, 48);   // an older key: nothing changes
     audio = rig.render (0.4);
     EXPECT_EQ (rig.soundingNotes(), std::vector<int> { 52 });
     EXPECT_NEAR (test::fundamentalHz (test::slice (audio, 48000, 0.15, 0.4), 48000), 164.81, 0.3);
 
-    rig.noteOff (1.2, 52); // the last key: released
+    rig.noteOff (1.2, 52);   // the last key: released
     rig.render (0.4);
     EXPECT_EQ (rig.soundingVoices(), 0);
 }
@@ -182,9 +194,11 @@ TEST (Synthesiser, MonoGlidesToTheNewKey)
     rig.setVoiceCount (1);
     rig.set (gliderate, 300.0f);
     rig.noteOn (0.0, 57);
-    rig.noteOn (0.5, 69); // legato: glides from A3 to A4 over 300 ms
+    rig.noteOn (0.5, 69);   // legato: glides from A3 to A4 over 300 ms
     const auto audio = rig.render (1.2);
-    auto pitchAt = [&] (double from, double to) { return test::fundamentalHz (test::slice (audio, 48000, from, to), 48000); };
+    auto pitchAt = [&] (double from, double to) {
+        return test::fundamentalHz (test::slice (audio, 48000, from, to), 48000);
+    };
 
     EXPECT_NEAR (pitchAt (0.3, 0.5), 220.0, 0.5);
     const double midway = pitchAt (0.62, 0.68);
@@ -225,11 +239,11 @@ TEST (Synthesiser, AllNotesOffAndAllSoundOffReleaseEveryVoice)
             rig.noteOn (0.0, 48);
             rig.noteOn (0.0, 52);
             rig.noteOn (0.0, 55, 1.0f, 3);
-            rig.event (0.2, juce::MidiMessage::controllerEvent (7, controller, 0)); // any channel
+            rig.event (0.2, juce::MidiMessage::controllerEvent (7, controller, 0));   // any channel
             rig.render (0.5);
             EXPECT_EQ (rig.soundingVoices(), 0);
 
-            rig.noteOn (0.5, 60); // the held-note stack is empty: nothing returns after this key
+            rig.noteOn (0.5, 60);   // the held-note stack is empty: nothing returns after this key
             rig.noteOff (0.6, 60);
             rig.render (0.5);
             EXPECT_EQ (rig.soundingVoices(), 0);
@@ -252,14 +266,14 @@ TEST (Synthesiser, PitchWheelOnAnyChannelBendsEveryVoice)
         if (block == 0)
             midi.addEvent (juce::MidiMessage::noteOn (1, 57, 1.0f), 0);
         if (block == 40)
-            midi.addEvent (juce::MidiMessage::pitchWheel (5, 16383), 0); // full up: an octave
+            midi.addEvent (juce::MidiMessage::pitchWheel (5, 16383), 0);   // full up: an octave
         p.processBlock (buffer, midi);
         EXPECT_TRUE (midi.isEmpty());
         if (block >= 60)
             out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + 512);
     }
     EXPECT_NEAR (test::fundamentalHz (out, 48000), 440.0, 1.0);
-    for (int i = 0; i < p.synth.getNumVoices(); ++i) // sounding or not, every voice has the bend
+    for (int i = 0; i < p.synth.getNumVoices(); ++i)   // sounding or not, every voice has the bend
         EXPECT_NEAR (dynamic_cast<SynthVoiceMPE*> (p.synth.getVoice (i))->getPitchBendRatio(), 2.0, 1.0e-3);
 }
 
@@ -285,9 +299,11 @@ TEST (Synthesiser, SustainPedalHoldsReleasedKeysUntilItLifts)
         return count;
     };
 
-    EXPECT_EQ (soundingAfter ({ juce::MidiMessage::noteOn (1, 60, 1.0f), juce::MidiMessage::noteOn (1, 64, 1.0f) }, 5), 2);
-    EXPECT_EQ (soundingAfter ({ juce::MidiMessage::controllerEvent (1, 64, 127), juce::MidiMessage::noteOff (1, 60) }, 20), 2);
-    EXPECT_EQ (soundingAfter ({ juce::MidiMessage::controllerEvent (1, 64, 0) }, 20), 0); // even the key still down
+    EXPECT_EQ (soundingAfter ({ juce::MidiMessage::noteOn (1, 60, 1.0f), juce::MidiMessage::noteOn (1, 64, 1.0f) }, 5),
+               2);
+    EXPECT_EQ (
+        soundingAfter ({ juce::MidiMessage::controllerEvent (1, 64, 127), juce::MidiMessage::noteOff (1, 60) }, 20), 2);
+    EXPECT_EQ (soundingAfter ({ juce::MidiMessage::controllerEvent (1, 64, 0) }, 20), 0);   // even the key still down
 }
 
 // The synthesiser's copy of a block holds MidiBlock::maxEvents channel messages: the next ones

@@ -43,27 +43,27 @@ struct LaneRig : test::SynthRig
 
         Rand15::processWide().reseed (1);
         position = 0;
-        referenceOut = renderInBlocks (seconds, nullptr, [this] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int n)
-        {
-            buffer.clear();
-            processor.setVoiceLfoRates (0.5);
-            const float lfoHz = static_cast<SynthVoiceMPE*> (processor.synth.getVoice (0))->getLfoFrequency();
-            for (auto* v : referenceVoices)
-            {
-                processor.pushParametersInto (*v, 0.5);
-                v->setLfoFrequency (lfoHz);
-                v->mono = processor.synth.mono;
-            }
-            reference.mono = processor.synth.mono;
-            reference.retrigger = processor.getParameterValue (monoretrig1) > 0.0f;
-            reference.maxVoices = processor.synth.maxVoices;
-            reference.renderNextBlock (buffer, midi, n);
-        });
+        referenceOut = renderInBlocks (
+            seconds, nullptr, [this] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int n) {
+                buffer.clear();
+                processor.setVoiceLfoRates (0.5);
+                const float lfoHz = static_cast<SynthVoiceMPE*> (processor.synth.getVoice (0))->getLfoFrequency();
+                for (auto* v : referenceVoices)
+                {
+                    processor.pushParametersInto (*v, 0.5);
+                    v->setLfoFrequency (lfoHz);
+                    v->mono = processor.synth.mono;
+                }
+                reference.mono = processor.synth.mono;
+                reference.retrigger = processor.getParameterValue (monoretrig1) > 0.0f;
+                reference.maxVoices = processor.synth.maxVoices;
+                reference.renderNextBlock (buffer, midi, n);
+            });
         return lanes;
     }
 
     ginNot::Synthesiser reference;
-    std::vector<ReferenceVoice*> referenceVoices; // owned by the synthesiser
+    std::vector<ReferenceVoice*> referenceVoices;   // owned by the synthesiser
     std::vector<float> referenceOut;
 };
 
@@ -71,7 +71,7 @@ struct LaneCase
 {
     const char* name;
     std::function<void (LaneRig&)> setUp;
-    bool exact; // settled controls from the first sample: the reference's samples to the bit
+    bool exact;   // settled controls from the first sample: the reference's samples to the bit
     // One note only: the random LFO draws from the process's one generator, which hands its numbers to
     // the voices in the order they ask; lanes ask chunk by chunk, the reference voice by voice.
     bool oneNote = false;
@@ -100,55 +100,267 @@ void playNotes (LaneRig& rig, bool oneNote)
 const LaneCase laneCases[] = {
     // oscillator modes, with every control settled from the first sample (width 0 keeps the shape
     // smoother at rest)
-    { "settled mode off", [] (LaneRig& r) { r.set (md1, 0.0f); r.set (hr1, 0.0f); }, true },
-    { "settled mode ST", [] (LaneRig& r) { r.set (md1, 1.0f); r.set (hr1, 0.0f); }, true },
-    { "settled mode xP", [] (LaneRig& r) { r.set (md1, 2.0f); r.set (hr1, 0.0f); }, true },
-    { "settled sync sum", [] (LaneRig& r) { r.set (md1, 0.0f); r.set (hr1, 0.0f); r.set (ss1, 1.0f); }, true },
-    { "settled sub, dry, saturation", [] (LaneRig& r) { r.set (hr1, 0.0f); r.set (submix, 0.6f); r.set (substrain, 1.0f);
-                                                        r.set (drymix, 0.4f); r.set (crap, 2.0f); }, true },
-    { "settled DWPM", [] (LaneRig& r) { r.set (oscchoice, 1.0f); r.set (hr1, 0.0f); }, true },
-    { "settled noise before filters", [] (LaneRig& r) { r.set (hr1, 0.0f); r.set (ss1, 1.0f); r.set (sv1, 2.0f);
-                                                        r.set (s21, 0.0f); r.set (se1, 0.2f); }, true },
-    { "settled CZ PD Blender", [] (LaneRig& r) { r.set (hr1, 0.0f); r.set (bpfilter1, 1.5f); r.set (mixmodap, 0.6f);
-                                                 r.set (msphaseap, 3.0f); r.set (mixdecay, 300.0f); }, true },
+    { "settled mode off",
+      [] (LaneRig& r) {
+          r.set (md1, 0.0f);
+          r.set (hr1, 0.0f);
+      },
+      true },
+    { "settled mode ST",
+      [] (LaneRig& r) {
+          r.set (md1, 1.0f);
+          r.set (hr1, 0.0f);
+      },
+      true },
+    { "settled mode xP",
+      [] (LaneRig& r) {
+          r.set (md1, 2.0f);
+          r.set (hr1, 0.0f);
+      },
+      true },
+    { "settled sync sum",
+      [] (LaneRig& r) {
+          r.set (md1, 0.0f);
+          r.set (hr1, 0.0f);
+          r.set (ss1, 1.0f);
+      },
+      true },
+    { "settled sub, dry, saturation",
+      [] (LaneRig& r) {
+          r.set (hr1, 0.0f);
+          r.set (submix, 0.6f);
+          r.set (substrain, 1.0f);
+          r.set (drymix, 0.4f);
+          r.set (crap, 2.0f);
+      },
+      true },
+    { "settled DWPM",
+      [] (LaneRig& r) {
+          r.set (oscchoice, 1.0f);
+          r.set (hr1, 0.0f);
+      },
+      true },
+    { "settled noise before filters",
+      [] (LaneRig& r) {
+          r.set (hr1, 0.0f);
+          r.set (ss1, 1.0f);
+          r.set (sv1, 2.0f);
+          r.set (s21, 0.0f);
+          r.set (se1, 0.2f);
+      },
+      true },
+    { "settled CZ PD Blender",
+      [] (LaneRig& r) {
+          r.set (hr1, 0.0f);
+          r.set (bpfilter1, 1.5f);
+          r.set (mixmodap, 0.6f);
+          r.set (msphaseap, 3.0f);
+          r.set (mixdecay, 300.0f);
+      },
+      true },
     // the default patch: the shape smoother runs up to the width
     { "default patch", [] (LaneRig&) {}, false },
-    { "default mode off, warp", [] (LaneRig& r) { r.set (md1, 0.0f); r.set (wr1, 0.7f); r.set (wr3, 200.0f); }, false },
-    { "mode xP, warp past 1", [] (LaneRig& r) { r.set (md1, 2.0f); r.set (wr1, 1.0f); r.set (plv, 1.0f); r.set (wr2, 0.4f); }, false },
+    { "default mode off, warp",
+      [] (LaneRig& r) {
+          r.set (md1, 0.0f);
+          r.set (wr1, 0.7f);
+          r.set (wr3, 200.0f);
+      },
+      false },
+    { "mode xP, warp past 1",
+      [] (LaneRig& r) {
+          r.set (md1, 2.0f);
+          r.set (wr1, 1.0f);
+          r.set (plv, 1.0f);
+          r.set (wr2, 0.4f);
+      },
+      false },
     // filter modes
-    { "filter BP 4th minus", [] (LaneRig& r) { r.set (bpfilter1, 0.25f); r.set (envfilter1, 0.5f); }, false },
-    { "filter BP 4th plus", [] (LaneRig& r) { r.set (bpfilter1, 0.5f); r.set (envfilter1, -0.4f); }, false },
-    { "filter BP 5th", [] (LaneRig& r) { r.set (bpfilter1, 0.75f); r.set (envfilter1, 0.8f); r.set (qafilter1, 0.9f); }, false },
-    { "filter BP 8va", [] (LaneRig& r) { r.set (bpfilter1, 1.0f); r.set (fffilter1, 7.0f); }, false },
-    { "filter LP 8va", [] (LaneRig& r) { r.set (bpfilter1, 1.25f); r.set (envfilter1, 1.0f); r.set (fffilter1, -12.0f); }, false },
-    { "filter CZ PD Blender", [] (LaneRig& r) { r.set (bpfilter1, 1.5f); r.set (mixmodap, -0.7f); r.set (env2st, 0.5f);
-                                                r.set (envfilter1, 0.3f); }, false },
+    { "filter BP 4th minus",
+      [] (LaneRig& r) {
+          r.set (bpfilter1, 0.25f);
+          r.set (envfilter1, 0.5f);
+      },
+      false },
+    { "filter BP 4th plus",
+      [] (LaneRig& r) {
+          r.set (bpfilter1, 0.5f);
+          r.set (envfilter1, -0.4f);
+      },
+      false },
+    { "filter BP 5th",
+      [] (LaneRig& r) {
+          r.set (bpfilter1, 0.75f);
+          r.set (envfilter1, 0.8f);
+          r.set (qafilter1, 0.9f);
+      },
+      false },
+    { "filter BP 8va",
+      [] (LaneRig& r) {
+          r.set (bpfilter1, 1.0f);
+          r.set (fffilter1, 7.0f);
+      },
+      false },
+    { "filter LP 8va",
+      [] (LaneRig& r) {
+          r.set (bpfilter1, 1.25f);
+          r.set (envfilter1, 1.0f);
+          r.set (fffilter1, -12.0f);
+      },
+      false },
+    { "filter CZ PD Blender",
+      [] (LaneRig& r) {
+          r.set (bpfilter1, 1.5f);
+          r.set (mixmodap, -0.7f);
+          r.set (env2st, 0.5f);
+          r.set (envfilter1, 0.3f);
+      },
+      false },
     // modulation routes
-    { "LFO to width", [] (LaneRig& r) { r.set (lfowave, 0.25f); r.set (lforate, 0.6f); r.set (lfoquantize, 0.6f); }, false },
-    { "LFO to pitch control", [] (LaneRig& r) { r.set (md1, 0.0f); r.set (lfowave, 0.5f); r.set (lforate, 0.5f);
-                                                r.set (lfoquantize, 0.5f); r.set (lfo2quantize, 1.0f); }, false },
-    { "LFO to pulse", [] (LaneRig& r) { r.set (pl1, 0.6f); r.set (lfowave, 0.25f); r.set (lforate, 0.7f); r.set (lfomix, 0.8f); }, false },
-    { "LFO to gain", [] (LaneRig& r) { r.set (lfowave, 0.25f); r.set (lforate, 0.7f); r.set (lfovolume, 0.7f); }, false },
-    { "LFO to filter shift", [] (LaneRig& r) { r.set (bpfilter1, 1.25f); r.set (lfowave, 0.25f); r.set (lforate, 0.5f);
-                                               r.set (lfoshift, 0.3f); }, false },
-    { "LFO to pitch sweep", [] (LaneRig& r) { r.set (lfowave, 0.25f); r.set (lforate, 0.5f); r.set (lfoend, 0.6f);
-                                              r.set (pe1, 0.7f); r.set (ps1, 0.2f); r.set (pt1, 0.3f); }, false },
-    { "LFO square, slewed", [] (LaneRig& r) { r.set (lfowave, 0.75f); r.set (lforate, 0.5f); r.set (lfoquantize, 0.5f);
-                                              r.set (lfoslewrate, 0.3f); }, false },
-    { "LFO random", [] (LaneRig& r) { r.set (lfowave, 1.0f); r.set (lforate, 0.6f); r.set (lfomix, 0.5f); r.set (pl1, 0.5f); }, false, true },
-    { "LFO random gain", [] (LaneRig& r) { r.set (lfowave, 1.0f); r.set (lforate, 0.6f); r.set (lfovolume, 0.5f); }, false, true },
-    { "envelope to width", [] (LaneRig& r) { r.set (env2harmonics, 0.6f); r.set (decay1, 0.2f); r.set (sustain1, 0.3f); }, false },
-    { "vibrato", [] (LaneRig& r) { r.set (vibdepth, 0.5f); r.set (vibrate, 6.0f); r.set (vibatck, 150.0f); }, false },
-    { "pitch sweep", [] (LaneRig& r) { r.set (ps1, 0.1f); r.set (pe1, 0.6f); r.set (pt1, 0.4f); }, false },
-    { "velocity shift", [] (LaneRig& r) { r.set (plv, 1.0f); r.set (pl1, 0.3f); r.set (bpfilter1, 0.5f); r.set (crap, 1.0f); }, false },
-    { "mono glide", [] (LaneRig& r) { r.setVoiceCount (1); r.set (gliderate, 120.0f); }, false },
-    { "key tracking", [] (LaneRig& r) { r.set (keyxtrack, 50.0f); r.set (gainatkey, 0.3f); r.set (kbhz2, 90.0f); r.set (kbgain, 0.5f); }, false },
-    { "beating and noise after filters", [] (LaneRig& r) { r.set (oscfix, 0.003f); r.set (ss1, 1.0f); r.set (sv1, 1.0f);
-                                                           r.set (bpfilter1, 0.75f); r.set (se1, 0.8f); }, false },
-    { "DWPM, LFO and envelope", [] (LaneRig& r) { r.set (oscchoice, 1.0f); r.set (lfowave, 0.25f); r.set (lfoquantize, 0.5f);
-                                                  r.set (env2harmonics, -0.5f); r.set (wr1, 0.4f); }, false },
-    { "every effect patch", [] (LaneRig& r) { r.set (bpfilter1, 0.5f); r.set (wr1, 0.5f); r.set (pl1, 0.3f); r.set (lfowave, 0.25f);
-                                              r.set (lfomix, 0.5f); r.set (vibdepth, 0.3f); r.set (submix, 0.3f); }, false },
+    { "LFO to width",
+      [] (LaneRig& r) {
+          r.set (lfowave, 0.25f);
+          r.set (lforate, 0.6f);
+          r.set (lfoquantize, 0.6f);
+      },
+      false },
+    { "LFO to pitch control",
+      [] (LaneRig& r) {
+          r.set (md1, 0.0f);
+          r.set (lfowave, 0.5f);
+          r.set (lforate, 0.5f);
+          r.set (lfoquantize, 0.5f);
+          r.set (lfo2quantize, 1.0f);
+      },
+      false },
+    { "LFO to pulse",
+      [] (LaneRig& r) {
+          r.set (pl1, 0.6f);
+          r.set (lfowave, 0.25f);
+          r.set (lforate, 0.7f);
+          r.set (lfomix, 0.8f);
+      },
+      false },
+    { "LFO to gain",
+      [] (LaneRig& r) {
+          r.set (lfowave, 0.25f);
+          r.set (lforate, 0.7f);
+          r.set (lfovolume, 0.7f);
+      },
+      false },
+    { "LFO to filter shift",
+      [] (LaneRig& r) {
+          r.set (bpfilter1, 1.25f);
+          r.set (lfowave, 0.25f);
+          r.set (lforate, 0.5f);
+          r.set (lfoshift, 0.3f);
+      },
+      false },
+    { "LFO to pitch sweep",
+      [] (LaneRig& r) {
+          r.set (lfowave, 0.25f);
+          r.set (lforate, 0.5f);
+          r.set (lfoend, 0.6f);
+          r.set (pe1, 0.7f);
+          r.set (ps1, 0.2f);
+          r.set (pt1, 0.3f);
+      },
+      false },
+    { "LFO square, slewed",
+      [] (LaneRig& r) {
+          r.set (lfowave, 0.75f);
+          r.set (lforate, 0.5f);
+          r.set (lfoquantize, 0.5f);
+          r.set (lfoslewrate, 0.3f);
+      },
+      false },
+    { "LFO random",
+      [] (LaneRig& r) {
+          r.set (lfowave, 1.0f);
+          r.set (lforate, 0.6f);
+          r.set (lfomix, 0.5f);
+          r.set (pl1, 0.5f);
+      },
+      false, true },
+    { "LFO random gain",
+      [] (LaneRig& r) {
+          r.set (lfowave, 1.0f);
+          r.set (lforate, 0.6f);
+          r.set (lfovolume, 0.5f);
+      },
+      false, true },
+    { "envelope to width",
+      [] (LaneRig& r) {
+          r.set (env2harmonics, 0.6f);
+          r.set (decay1, 0.2f);
+          r.set (sustain1, 0.3f);
+      },
+      false },
+    { "vibrato",
+      [] (LaneRig& r) {
+          r.set (vibdepth, 0.5f);
+          r.set (vibrate, 6.0f);
+          r.set (vibatck, 150.0f);
+      },
+      false },
+    { "pitch sweep",
+      [] (LaneRig& r) {
+          r.set (ps1, 0.1f);
+          r.set (pe1, 0.6f);
+          r.set (pt1, 0.4f);
+      },
+      false },
+    { "velocity shift",
+      [] (LaneRig& r) {
+          r.set (plv, 1.0f);
+          r.set (pl1, 0.3f);
+          r.set (bpfilter1, 0.5f);
+          r.set (crap, 1.0f);
+      },
+      false },
+    { "mono glide",
+      [] (LaneRig& r) {
+          r.setVoiceCount (1);
+          r.set (gliderate, 120.0f);
+      },
+      false },
+    { "key tracking",
+      [] (LaneRig& r) {
+          r.set (keyxtrack, 50.0f);
+          r.set (gainatkey, 0.3f);
+          r.set (kbhz2, 90.0f);
+          r.set (kbgain, 0.5f);
+      },
+      false },
+    { "beating and noise after filters",
+      [] (LaneRig& r) {
+          r.set (oscfix, 0.003f);
+          r.set (ss1, 1.0f);
+          r.set (sv1, 1.0f);
+          r.set (bpfilter1, 0.75f);
+          r.set (se1, 0.8f);
+      },
+      false },
+    { "DWPM, LFO and envelope",
+      [] (LaneRig& r) {
+          r.set (oscchoice, 1.0f);
+          r.set (lfowave, 0.25f);
+          r.set (lfoquantize, 0.5f);
+          r.set (env2harmonics, -0.5f);
+          r.set (wr1, 0.4f);
+      },
+      false },
+    { "every effect patch",
+      [] (LaneRig& r) {
+          r.set (bpfilter1, 0.5f);
+          r.set (wr1, 0.5f);
+          r.set (pl1, 0.3f);
+          r.set (lfowave, 0.25f);
+          r.set (lfomix, 0.5f);
+          r.set (vibdepth, 0.3f);
+          r.set (submix, 0.3f);
+      },
+      false },
 };
 
 /** How far the difference lies below the reference, in dB of RMS (infinite when none). */
@@ -189,9 +401,10 @@ std::vector<LaneMatch> allLaneMatches()
             all.push_back ({ &c, oversampled });
     return all;
 }
-} // namespace
+}   // namespace
 
-class LaneRenderMatchesReference : public ::testing::TestWithParam<LaneMatch> {};
+class LaneRenderMatchesReference : public ::testing::TestWithParam<LaneMatch>
+{};
 
 TEST_P (LaneRenderMatchesReference, WithinSixtyDecibelsAndExactWhereSettled)
 {
@@ -208,8 +421,11 @@ TEST_P (LaneRenderMatchesReference, WithinSixtyDecibelsAndExactWhereSettled)
     ASSERT_GT (test::rms (reference), 1.0e-3) << "the notes must sound";
     double largest = 0.0;
     const double belowSignal = belowSignalDb (lanes, reference, &largest);
-    std::cout << "[ lanes    ] " << std::left << std::setw (34) << param.c->name << (param.oversampled ? " x4 " : " x1 ")
-              << (std::isfinite (belowSignal) ? std::to_string (belowSignal) + " dB below the signal" : std::string ("exact")) << "\n";
+    std::cout << "[ lanes    ] " << std::left << std::setw (34) << param.c->name
+              << (param.oversampled ? " x4 " : " x1 ")
+              << (std::isfinite (belowSignal) ? std::to_string (belowSignal) + " dB below the signal"
+                                              : std::string ("exact"))
+              << "\n";
 
     if (param.c->exact)
         EXPECT_EQ (largest, 0.0) << "largest difference " << largest;

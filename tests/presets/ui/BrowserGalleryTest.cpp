@@ -13,17 +13,18 @@ using namespace tarvelo;
 
 namespace
 {
-constexpr int panelWidth = 804, panelHeight = 382; // the toolbar lays it over the main window above itself
+constexpr int panelWidth = 804, panelHeight = 382;   // the toolbar lays it over the main window above itself
 constexpr int margin = 8;
 
 const juce::String longNotes ("A slow, breathing pad with a hint of noise in the attack and a long release; good under "
                               "sparse piano chords.");
 
-void paintBrowser (juce::Graphics& g, bool dark, bool withHelp, juce::Point<int> origin, DrelinAudioProcessor& processor)
+void paintBrowser (juce::Graphics& g, bool dark, bool withHelp, juce::Point<int> origin,
+                   DrelinAudioProcessor& processor)
 {
     const auto scheme = dark ? MolvexLookAndFeel_V1::makeDarkScheme() : MolvexLookAndFeel_V1::makeLightScheme();
-    MolvexLookAndFeel_V2 lf;             // the main window's, and the default while the editor lives
-    LookAndFeel_SimplyCenteredTextButtons panelsLf; // what the toolbar gives its panels
+    MolvexLookAndFeel_V2 lf;   // the main window's, and the default while the editor lives
+    LookAndFeel_SimplyCenteredTextButtons panelsLf;   // what the toolbar gives its panels
     lf.darkTheme = dark;
     lf.setThemeScheme (scheme);
     panelsLf.setThemeScheme (scheme);
@@ -49,7 +50,7 @@ void paintBrowser (juce::Graphics& g, bool dark, bool withHelp, juce::Point<int>
             panel.helpPanel.toggleVisibility();
 
         test::finishFades();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (30); // the tree lays its items out
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);   // the tree lays its items out
         panel.resized();
 
         // The panels' look-and-feel settles the buttons' faces at their first paint: show the second.
@@ -66,7 +67,7 @@ void paintBrowser (juce::Graphics& g, bool dark, bool withHelp, juce::Point<int>
     manager.clearFilters();
     setThemeColours (true);
 }
-} // namespace
+}   // namespace
 
 TEST (BrowserGallery, BothThemesWithAndWithoutHelp)
 {
@@ -92,12 +93,15 @@ TEST (BrowserGallery, BothThemesWithAndWithoutHelp)
         for (int row = 0; row < 2; ++row)
             for (int column = 0; column < 2; ++column)
                 paintBrowser (g, row == 0, column == 1,
-                              { margin + column * (panelWidth + margin), margin + row * (panelHeight + margin) }, processor);
+                              { margin + column * (panelWidth + margin), margin + row * (panelHeight + margin) },
+                              processor);
     }
     EXPECT_TRUE (test::writePicture (picture, "widget-gallery-browser.png"));
 
     // Every colour comes from the window background: the light browser is light, the dark one dark.
-    const auto headerAt = [&] (int row) { return picture.getPixelAt (margin + panelWidth / 2 - 200, margin + row * (panelHeight + margin) + 2); };
+    const auto headerAt = [&] (int row) {
+        return picture.getPixelAt (margin + panelWidth / 2 - 200, margin + row * (panelHeight + margin) + 2);
+    };
     EXPECT_LT (headerAt (0).getPerceivedBrightness(), 0.3f);
     EXPECT_GT (headerAt (1).getPerceivedBrightness(), 0.5f);
 }

@@ -48,7 +48,7 @@ struct FilterState : ::testing::Test
                              { "Split.xml", "Split", "Bass/Lead", "Factory", "", 0.3f },
                              { "Plain.xml", "Plain", "", "kim", "", 0.4f } };
 };
-} // namespace
+}   // namespace
 
 TEST_F (FilterState, OpennessAndSelectionSurviveAStateRoundTrip)
 {
@@ -62,20 +62,16 @@ TEST_F (FilterState, OpennessAndSelectionSurviveAStateRoundTrip)
         ASSERT_NE (none, nullptr);
         EXPECT_EQ (none->displayText, juce::String (juce::CharPointer_UTF8 ("\xc2\xab None \xc2\xbb")));
 
-        heading (tree, "Authors")->setOpen (false); // not stored by itself: with the next selection
+        heading (tree, "Authors")->setOpen (false);   // not stored by itself: with the next selection
         EXPECT_EQ (first.filterTreeState.getNumChildren(), 0);
         tree.findItem (true, "Pad")->setSelected (true, false);
         tree.findItem (true, "Bass/Lead")->setSelected (true, false);
         none->setSelected (true, false);
         EXPECT_EQ (reports.seen, test::list ({ "+Pad", "+Bass/Lead", "+" }));
-    } // the editor closes: nothing is deselected on the way out
+    }   // the editor closes: nothing is deselected on the way out
 
-    const auto stored = test::list ({ "FilterTree",
-                                      "  OPEN root",
-                                      "    CLOSED Authors",
-                                      "    SELECTED /root/Types/",
-                                      "    SELECTED /root/Types/Bass\\Lead",
-                                      "    SELECTED /root/Types/Pad" });
+    const auto stored = test::list ({ "FilterTree", "  OPEN root", "    CLOSED Authors", "    SELECTED /root/Types/",
+                                      "    SELECTED /root/Types/Bass\\Lead", "    SELECTED /root/Types/Pad" });
     EXPECT_EQ (describe (first.filterTreeState), stored);
 
     // Through the host: the state of one instance restored into another.
@@ -85,21 +81,22 @@ TEST_F (FilterState, OpennessAndSelectionSurviveAStateRoundTrip)
     EXPECT_EQ (describe (second.filterTreeState), stored);
 
     // A value no preset has any more is skipped, and gone from the state at the next save.
-    second.filterTreeState.getChild (0).getChild (0).appendChild (juce::ValueTree ("SELECTED", { { "id", "/root/Authors/Gone" } }), nullptr);
+    second.filterTreeState.getChild (0).getChild (0).appendChild (
+        juce::ValueTree ("SELECTED", { { "id", "/root/Authors/Gone" } }), nullptr);
 
     FilterTree tree (second.presetManager, second.filterTreeState);
     Reports reports (tree);
     tree.reload (false);
-    EXPECT_EQ (reports.seen, test::list ({ "+", "+Bass/Lead", "+Pad" })); // restored in stored order
+    EXPECT_EQ (reports.seen, test::list ({ "+", "+Bass/Lead", "+Pad" }));   // restored in stored order
     EXPECT_FALSE (heading (tree, "Authors")->isOpen());
     EXPECT_TRUE (heading (tree, "Types")->isOpen());
     EXPECT_TRUE (tree.findItem (true, "Bass/Lead")->isSelected());
     EXPECT_FALSE (tree.findItem (false, "kim")->isSelected());
     EXPECT_EQ (describe (second.filterTreeState), stored);
 
-    tree.reload (false); // built already: nothing happens
+    tree.reload (false);   // built already: nothing happens
     EXPECT_EQ (reports.seen.size(), 3);
-    tree.reload (true);  // rebuilt, and the stored selection applied again
+    tree.reload (true);   // rebuilt, and the stored selection applied again
     EXPECT_EQ (reports.seen.size(), 6);
     EXPECT_TRUE (tree.findItem (true, "Pad")->isSelected());
 
@@ -119,10 +116,10 @@ TEST_F (FilterState, ANewEditorShowsTheFilterOfTheLastOne)
         panel.filterTree.findItem (true, "Pad")->setSelected (true, false);
         EXPECT_EQ (test::namesOf (first.presetManager.getVisiblePresets()), test::list ({ "Warm" }));
     }
-    first.presetManager.clearFilters(); // as the toolbar does when the editor closes
-    EXPECT_EQ (describe (first.filterTreeState), test::list ({ "FilterTree", "  OPEN root",
-                                                              "    SELECTED /root/Types/Pad",
-                                                              "    SELECTED /root/Authors/Factory" }));
+    first.presetManager.clearFilters();   // as the toolbar does when the editor closes
+    EXPECT_EQ (describe (first.filterTreeState),
+               test::list ({ "FilterTree", "  OPEN root", "    SELECTED /root/Types/Pad",
+                             "    SELECTED /root/Authors/Factory" }));
 
     const auto state = test::saveState (first);
     DrelinAudioProcessor second;

@@ -47,7 +47,7 @@ TEST (PresetPanelColours, DeriveFromTheWindowBackgroundAndFollowTheTheme)
         // A light window gives light panels: everything follows the background.
         EXPECT_EQ (panel.getPerceivedBrightness() > 0.5f, bg.getPerceivedBrightness() > 0.5f);
     }
-    applyPresetPanelColours (nullptr); // nothing to change, nothing to crash
+    applyPresetPanelColours (nullptr);   // nothing to change, nothing to crash
 }
 
 TEST (TagIcon, IsTheSameForOneTypeAndDiffersBetweenTypes)

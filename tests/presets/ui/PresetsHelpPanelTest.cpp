@@ -8,13 +8,18 @@ using tarvelo::PresetsHelpPanel;
 
 TEST (PresetsHelpPanel, OnlyAPlainEscapeHidesIt)
 {
-    struct Case { juce::KeyPress key; bool used; };
+    struct Case
+    {
+        juce::KeyPress key;
+        bool used;
+    };
     const auto mods = [] (int m) { return juce::ModifierKeys (m); };
-    for (const auto& c : { Case { juce::KeyPress (juce::KeyPress::escapeKey), true },
-                           Case { juce::KeyPress (juce::KeyPress::escapeKey, mods (juce::ModifierKeys::shiftModifier), 0), false },
-                           Case { juce::KeyPress (juce::KeyPress::escapeKey, mods (juce::ModifierKeys::ctrlModifier), 0), false },
-                           Case { juce::KeyPress (juce::KeyPress::escapeKey, mods (juce::ModifierKeys::altModifier), 0), false },
-                           Case { juce::KeyPress ('x'), false } })
+    for (const auto& c :
+         { Case { juce::KeyPress (juce::KeyPress::escapeKey), true },
+           Case { juce::KeyPress (juce::KeyPress::escapeKey, mods (juce::ModifierKeys::shiftModifier), 0), false },
+           Case { juce::KeyPress (juce::KeyPress::escapeKey, mods (juce::ModifierKeys::ctrlModifier), 0), false },
+           Case { juce::KeyPress (juce::KeyPress::escapeKey, mods (juce::ModifierKeys::altModifier), 0), false },
+           Case { juce::KeyPress ('x'), false } })
     {
         SCOPED_TRACE (c.key.getTextDescription().toStdString());
         PresetsHelpPanel help;

@@ -33,7 +33,7 @@ struct Table : ::testing::Test
     int width (int columnId) { return table.getListBox().getHeader().getColumnWidth (columnId); }
     int selectedRow() { return table.getListBox().getSelectedRow(); }
 };
-} // namespace
+}   // namespace
 
 TEST_F (Table, PendingEditsShowInTheirCellsAndCountInTheColumnWidths)
 {
@@ -41,11 +41,14 @@ TEST_F (Table, PendingEditsShowInTheirCellsAndCountInTheColumnWidths)
     const int nameBefore = width (PresetsMetadataTable::nameColumn);
 
     table.setPendingEdit (PresetsMetadataTable::typeColumn, 0, "Drone");
-    table.setPendingEdit (PresetsMetadataTable::notesColumn, 0, ""); // cleared: the stored text stays
-    EXPECT_EQ (table.getCellTextAndState (PresetsMetadataTable::typeColumn, 0), (std::pair<juce::String, bool> { "Drone", true }));
-    EXPECT_EQ (table.getCellTextAndState (PresetsMetadataTable::notesColumn, 0), (std::pair<juce::String, bool> { "", false }));
-    EXPECT_EQ (table.getCellTextAndState (PresetsMetadataTable::nameColumn, 0), (std::pair<juce::String, bool> { "Deep", false }));
-    EXPECT_EQ (table.getCellText (PresetsMetadataTable::nameColumn, 7), ""); // no such row
+    table.setPendingEdit (PresetsMetadataTable::notesColumn, 0, "");   // cleared: the stored text stays
+    EXPECT_EQ (table.getCellTextAndState (PresetsMetadataTable::typeColumn, 0),
+               (std::pair<juce::String, bool> { "Drone", true }));
+    EXPECT_EQ (table.getCellTextAndState (PresetsMetadataTable::notesColumn, 0),
+               (std::pair<juce::String, bool> { "", false }));
+    EXPECT_EQ (table.getCellTextAndState (PresetsMetadataTable::nameColumn, 0),
+               (std::pair<juce::String, bool> { "Deep", false }));
+    EXPECT_EQ (table.getCellText (PresetsMetadataTable::nameColumn, 7), "");   // no such row
     table.setPendingEdit (PresetsMetadataTable::nameColumn, 7, "Nowhere");
     EXPECT_EQ (table.pendingEdits.size(), 1u);
 
@@ -63,19 +66,19 @@ TEST_F (Table, PendingEditsShowInTheirCellsAndCountInTheColumnWidths)
 
 TEST_F (Table, AnEditedTypeCellShowsTheIconOfTheEditedText)
 {
-    const auto paintTypeCell = [this]
-    {
+    const auto paintTypeCell = [this] {
         test::Canvas canvas (60, 18);
         table.paintCell (canvas.g, 0, PresetsMetadataTable::typeColumn, 60, 18, false);
         return canvas.image;
     };
-    const auto icon = [] (const juce::String& type)
-    {
+    const auto icon = [] (const juce::String& type) {
         test::Canvas canvas (60, 18);
         tarvelo::drawTagIcon (canvas.g, type, juce::Colours::black, 14);
         return canvas.image;
     };
-    const auto sameIcon = [] (const juce::Image& a, const juce::Image& b) { return test::samePixels (a, b, { 1, 1, 12, 12 }); };
+    const auto sameIcon = [] (const juce::Image& a, const juce::Image& b) {
+        return test::samePixels (a, b, { 1, 1, 12, 12 });
+    };
 
     EXPECT_TRUE (sameIcon (paintTypeCell(), icon ("Bass")));
     table.setPendingEdit (PresetsMetadataTable::typeColumn, 0, "Drone");
@@ -89,24 +92,25 @@ TEST_F (Table, ANameTooLongForItsColumnGetsItsWholeTextAsTooltip)
     EXPECT_EQ (table.getCellTooltip (1, PresetsMetadataTable::nameColumn), "");
     const juce::String longName ("Glass harmonica played slowly in a very large and empty hall at night");
     table.setPendingEdit (PresetsMetadataTable::nameColumn, 1, longName);
-    table.setPresets (manager.getVisiblePresets()); // the name column stops at two fifths of the table
+    table.setPresets (manager.getVisiblePresets());   // the name column stops at two fifths of the table
     EXPECT_EQ (table.getCellTooltip (1, PresetsMetadataTable::nameColumn), longName);
     EXPECT_EQ (table.getCellTooltip (2, PresetsMetadataTable::nameColumn), "");
-    EXPECT_EQ (table.getCellTooltip (2, PresetsMetadataTable::notesColumn), ""); // the notes column fits its widest text
+    EXPECT_EQ (table.getCellTooltip (2, PresetsMetadataTable::notesColumn),
+               "");   // the notes column fits its widest text
     EXPECT_EQ (table.getCellTooltip (1, PresetsMetadataTable::typeColumn), "");
 }
 
 TEST_F (Table, TheSelectionFollowsTheManagersRow)
 {
     table.autoloadOnClick = false;
-    EXPECT_EQ (selectedRow(), -1); // nothing current: nothing published
+    EXPECT_EQ (selectedRow(), -1);   // nothing current: nothing published
 
     manager.selectPresetByName ("Warm");
     EXPECT_EQ (selectedRow(), 2);
 
-    manager.applyFilter ({ { "Pad" }, {} }); // the manager drops "index" while it filters
+    manager.applyFilter ({ { "Pad" }, {} });   // the manager drops "index" while it filters
     EXPECT_EQ (selectedRow(), -1);
-    table.setPresets (manager.getVisiblePresets()); // and the table puts the current row back
+    table.setPresets (manager.getVisiblePresets());   // and the table puts the current row back
     EXPECT_EQ (table.getNumRows(), 2);
     EXPECT_EQ (selectedRow(), 1);
 
@@ -122,8 +126,8 @@ TEST_F (Table, TheSelectionFollowsTheManagersRow)
 
 TEST_F (Table, EditsOfFilesTheRebuiltListNoLongerHasAreDropped)
 {
-    table.setPendingEdit (PresetsMetadataTable::notesColumn, 0, "deep notes"); // Deep
-    table.setPendingEdit (PresetsMetadataTable::notesColumn, 1, "glass notes"); // Glass
+    table.setPendingEdit (PresetsMetadataTable::notesColumn, 0, "deep notes");   // Deep
+    table.setPendingEdit (PresetsMetadataTable::notesColumn, 1, "glass notes");   // Glass
 
     // Another program removes one file; the list is rebuilt.
     ASSERT_TRUE (home.presets.getChildFile ("Bass - Deep.xml").deleteFile());
@@ -132,7 +136,8 @@ TEST_F (Table, EditsOfFilesTheRebuiltListNoLongerHasAreDropped)
 
     ASSERT_EQ (table.pendingEdits.size(), 1u);
     EXPECT_EQ (table.pendingEdits.begin()->first, home.presets.getChildFile ("Pad - Glass.xml").getFullPathName());
-    EXPECT_EQ (table.getCellTextAndState (PresetsMetadataTable::notesColumn, 0), (std::pair<juce::String, bool> { "glass notes", true }));
+    EXPECT_EQ (table.getCellTextAndState (PresetsMetadataTable::notesColumn, 0),
+               (std::pair<juce::String, bool> { "glass notes", true }));
 }
 
 //==============================================================================
@@ -156,7 +161,10 @@ struct TableWindow : Table
 
     juce::TextEditor* open (int row, int columnId)
     {
-        const auto p = window->root.getLocalPoint (&table.getListBox(), table.getListBox().getCellPosition (columnId, row, true).getCentre()).toFloat();
+        const auto p = window->root
+                           .getLocalPoint (&table.getListBox(),
+                                           table.getListBox().getCellPosition (columnId, row, true).getCentre())
+                           .toFloat();
         for (int i = 0; i < 2; ++i)
         {
             window->mouse (p, test::leftButton);
@@ -172,17 +180,17 @@ struct TableWindow : Table
     {
         ed.setText (text, true);
         window->root.getPeer()->handleKeyPress (juce::KeyPress (key));
-        test::ShownBrowser::settle(); // the text editor reports Return through a message
+        test::ShownBrowser::settle();   // the text editor reports Return through a message
     }
 
     std::unique_ptr<test::TestWindow> window;
 };
-} // namespace
+}   // namespace
 
 TEST_F (TableWindow, ARefusedNameStaysWithItsWarningFor2100Milliseconds)
 {
     table.autoloadOnClick = false;
-    auto* ed = open (1, PresetsMetadataTable::nameColumn); // Glass
+    auto* ed = open (1, PresetsMetadataTable::nameColumn);   // Glass
     ASSERT_NE (ed, nullptr);
     EXPECT_EQ (ed->getText(), "Glass");
 
@@ -210,20 +218,20 @@ TEST_F (TableWindow, ItsOwnNameAndANamePendingForAnotherPresetAreRefusedToo)
     int changes = 0;
     table.onPendingEditsChanged = [&] { ++changes; };
 
-    auto* ed = open (0, PresetsMetadataTable::nameColumn); // Deep
+    auto* ed = open (0, PresetsMetadataTable::nameColumn);   // Deep
     ASSERT_NE (ed, nullptr);
     type (*ed, "Deep");
     EXPECT_TRUE (table.nameWarning.isVisible());
-    type (*ed, "Abyss");                                      // corrected: accepted at once
+    type (*ed, "Abyss");   // corrected: accepted at once
     EXPECT_EQ (table.editor.getCurrentTextEditor(), nullptr);
     EXPECT_FALSE (table.nameWarning.isVisible());
     EXPECT_EQ (changes, 1);
 
-    ed = open (1, PresetsMetadataTable::nameColumn);          // Glass may not become Abyss as well
+    ed = open (1, PresetsMetadataTable::nameColumn);   // Glass may not become Abyss as well
     ASSERT_NE (ed, nullptr);
     type (*ed, "Abyss");
     EXPECT_TRUE (table.nameWarning.isVisible());
-    type (*ed, "", juce::KeyPress::escapeKey);                // Escape discards
+    type (*ed, "", juce::KeyPress::escapeKey);   // Escape discards
     EXPECT_EQ (table.editor.getCurrentTextEditor(), nullptr);
     EXPECT_EQ (changes, 1);
     EXPECT_EQ (table.getCellText (PresetsMetadataTable::nameColumn, 1), "Glass");
@@ -233,7 +241,8 @@ TEST_F (TableWindow, ItsOwnNameAndANamePendingForAnotherPresetAreRefusedToo)
     ASSERT_NE (ed, nullptr);
     type (*ed, "   ");
     EXPECT_EQ (changes, 2);
-    EXPECT_EQ (table.getCellTextAndState (PresetsMetadataTable::authorColumn, 1), (std::pair<juce::String, bool> { "kim", false }));
+    EXPECT_EQ (table.getCellTextAndState (PresetsMetadataTable::authorColumn, 1),
+               (std::pair<juce::String, bool> { "kim", false }));
 }
 
 TEST (TableOfAnEmptyFolder, TheFallbackPresetHasNoFileToEditAndOpensNoEditor)

@@ -31,7 +31,7 @@ struct Browser : ::testing::Test
         return names;
     }
 };
-} // namespace
+}   // namespace
 
 TEST_F (Browser, AClickLoadsTheRowOnlyWhileAutoloadIsOn)
 {
@@ -49,7 +49,7 @@ TEST_F (Browser, AClickLoadsTheRowOnlyWhileAutoloadIsOn)
     b.click (b.panel.autoloadToggle);
     EXPECT_FALSE (b.panel.autoloadToggle.getToggleState());
     b.clickCell (3, PresetsMetadataTable::nameColumn);
-    EXPECT_EQ (table.getSelectedRow(), 3); // selected, not loaded
+    EXPECT_EQ (table.getSelectedRow(), 3);   // selected, not loaded
     EXPECT_EQ (loads(), 1);
     EXPECT_FLOAT_EQ (start(), 0.4f);
 
@@ -68,9 +68,9 @@ TEST_F (Browser, TheTreeFiltersByTypesAndAuthors)
 
     b.click (b.treeItem (true, "Pad"));
     EXPECT_EQ (shown (b), test::list ({ "Glass", "Warm" }));
-    b.click (b.treeItem (true, "Bass"), ctrl); // a second type: either one
+    b.click (b.treeItem (true, "Bass"), ctrl);   // a second type: either one
     EXPECT_EQ (shown (b), test::list ({ "Deep", "Glass", "Warm" }));
-    b.click (b.treeItem (false, "Factory"), ctrl); // and an author: both kinds must match
+    b.click (b.treeItem (false, "Factory"), ctrl);   // and an author: both kinds must match
     EXPECT_EQ (shown (b), test::list ({ "Deep", "Warm" }));
     EXPECT_EQ (b.panel.filterSelection.types, (std::set<juce::String> { "Bass", "Pad" }));
 
@@ -82,7 +82,7 @@ TEST_F (Browser, TheTreeFiltersByTypesAndAuthors)
     EXPECT_EQ (shown (b), test::list ({ "Deep", "Glass", "Lead", "Warm" }));
     EXPECT_TRUE (b.panel.filterSelection.types.empty() && b.panel.filterSelection.authors.empty());
     EXPECT_EQ (b.panel.filterTree.getTreeView().getNumSelectedItems(), 0);
-    EXPECT_EQ (b.panel.presetTable.getListBox().getSelectedRow(), 3); // still the current preset
+    EXPECT_EQ (b.panel.presetTable.getListBox().getSelectedRow(), 3);   // still the current preset
 }
 
 TEST_F (Browser, SaveChangesWritesExactlyTheEditedFilesEvenAfterARescan)
@@ -91,8 +91,8 @@ TEST_F (Browser, SaveChangesWritesExactlyTheEditedFilesEvenAfterARescan)
     const auto before = home.files();
 
     b.editCell (0, PresetsMetadataTable::notesColumn, "rumbling");   // Deep
-    b.editCell (0, PresetsMetadataTable::authorColumn, "  ann ");    // Deep again, trimmed
-    b.editCell (2, PresetsMetadataTable::nameColumn, "Lead Two");    // Lead: renamed
+    b.editCell (0, PresetsMetadataTable::authorColumn, "  ann ");   // Deep again, trimmed
+    b.editCell (2, PresetsMetadataTable::nameColumn, "Lead Two");   // Lead: renamed
     EXPECT_TRUE (b.panel.saveChangesButton.isEnabled());
     EXPECT_TRUE (b.panel.unsavedLabel.isVisible());
     EXPECT_EQ (b.panel.presetTable.getCellTextAndState (PresetsMetadataTable::authorColumn, 0),
@@ -137,10 +137,10 @@ TEST_F (Browser, SaveChangesWritesExactlyTheEditedFilesEvenAfterARescan)
 TEST_F (Browser, AnEditOfAnotherPresetKeepsTheUnsavedSound)
 {
     test::ShownBrowser b (manager, processor.filterTreeState);
-    b.clickCell (3, PresetsMetadataTable::nameColumn); // Warm
+    b.clickCell (3, PresetsMetadataTable::nameColumn);   // Warm
     ASSERT_EQ (manager.getCurrentPresetName(), "Warm");
-    test::setPlain (processor, ps1, 0.9f);             // the user turns a knob
-    b.click (b.panel.autoloadToggle);                  // and edits without loading what is clicked
+    test::setPlain (processor, ps1, 0.9f);   // the user turns a knob
+    b.click (b.panel.autoloadToggle);   // and edits without loading what is clicked
     const int loaded = loads();
 
     b.editCell (0, PresetsMetadataTable::notesColumn, "one cell");
@@ -161,7 +161,7 @@ TEST_F (Browser, AnEditOfAnotherPresetKeepsTheUnsavedSound)
 TEST_F (Browser, EditingTheCellOfTheChangedCurrentPresetKeepsItsSound)
 {
     test::ShownBrowser b (manager, processor.filterTreeState);
-    b.clickCell (1, PresetsMetadataTable::nameColumn); // Glass
+    b.clickCell (1, PresetsMetadataTable::nameColumn);   // Glass
     test::setPlain (processor, ps1, 0.9f);
     processor.apvts.copyState();
 
@@ -280,9 +280,9 @@ TEST_F (Browser, RevealShowsTheFolderOfTheLoadedPreset)
     test::ShownBrowser b (manager, processor.filterTreeState);
     b.click (b.panel.revealButton);
     ASSERT_EQ (opener.opened.size(), 1);
-    EXPECT_EQ (opener.opened[0], home.presets.getFullPathName()); // nothing loaded: the data folder
+    EXPECT_EQ (opener.opened[0], home.presets.getFullPathName());   // nothing loaded: the data folder
 
-    b.clickCell (0, PresetsMetadataTable::nameColumn); // Deep, in a subfolder
+    b.clickCell (0, PresetsMetadataTable::nameColumn);   // Deep, in a subfolder
     b.click (b.panel.revealButton);
     ASSERT_EQ (opener.opened.size(), 2);
     EXPECT_EQ (opener.opened[1], home.presets.getChildFile ("sub").getFullPathName());

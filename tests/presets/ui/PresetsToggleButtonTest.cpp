@@ -43,11 +43,11 @@ TEST (PresetsToggleButton, DrawsItsTickBoxAndItsTextBesideIt)
     const auto off = paint (button);
     button.setToggleState (true, juce::dontSendNotification);
     const auto on = paint (button);
-    EXPECT_NE (ink (on, box), ink (off, box));       // the tick
+    EXPECT_NE (ink (on, box), ink (off, box));   // the tick
     EXPECT_FLOAT_EQ (ink (on, text), ink (off, text));
     EXPECT_GT (ink (on, text), 20.0f);
 
     button.setEnabled (false);
-    EXPECT_LT (ink (paint (button), text), ink (on, text) * 0.7f); // half opacity
+    EXPECT_LT (ink (paint (button), text), ink (on, text) * 0.7f);   // half opacity
     button.setLookAndFeel (nullptr);
 }

@@ -17,11 +17,12 @@ using Toolbar = test::ToolbarRig;
 struct LayoutCase
 {
     int width;
-    std::vector<int> pieceWidths; // name, previous, next, save, undo, redo, before the 1-pixel inset
+    std::vector<int> pieceWidths;   // name, previous, next, save, undo, redo, before the 1-pixel inset
     int emptyAtTheRight;
 };
 
-class ToolbarLayout : public ::testing::TestWithParam<LayoutCase> {};
+class ToolbarLayout : public ::testing::TestWithParam<LayoutCase>
+{};
 
 TEST_P (ToolbarLayout, CutsItsPiecesFromTheLeft)
 {
@@ -34,12 +35,12 @@ TEST_P (ToolbarLayout, CutsItsPiecesFromTheLeft)
 
     int x = juce::jmin (80, c.width);
     const juce::Component* pieces[] { &toolbar.nameButton, &toolbar.previousButton, &toolbar.nextButton,
-                                      &toolbar.saveButton, &toolbar.undoButton, &toolbar.redoButton };
+                                      &toolbar.saveButton, &toolbar.undoButton,     &toolbar.redoButton };
     for (size_t i = 0; i < std::size (pieces); ++i)
     {
         SCOPED_TRACE (i);
         const bool arrow = i >= 4;
-        const auto expected = juce::Rectangle<int> (x, 0, c.pieceWidths[i], arrow ? 12 : 24).reduced (1); // the inset
+        const auto expected = juce::Rectangle<int> (x, 0, c.pieceWidths[i], arrow ? 12 : 24).reduced (1);   // the inset
         EXPECT_EQ (pieces[i]->getBounds(), expected);
         EXPECT_GE (pieces[i]->getWidth(), 0);
         x += c.pieceWidths[i];
@@ -53,10 +54,12 @@ TEST_P (ToolbarLayout, CutsItsPiecesFromTheLeft)
     EXPECT_EQ (toolbar.originalButton.getRight(), toolbar.redoButton.getRight());
 }
 
-INSTANTIATE_TEST_SUITE_P (Widths, ToolbarLayout, ::testing::Values (
-    LayoutCase { 300, { 63, 28, 28, 36, 26, 26 }, 13 },  // label 80, then these; 13 pixels stay empty
-    LayoutCase { 482, { 245, 28, 28, 36, 26, 26 }, 13 }, // in the main window
-    LayoutCase { 200, { 0, 28, 28, 36, 26, 2 }, 0 }));   // too narrow: the name goes, the last piece is cut
+INSTANTIATE_TEST_SUITE_P (
+    Widths, ToolbarLayout,
+    ::testing::Values (
+        LayoutCase { 300, { 63, 28, 28, 36, 26, 26 }, 13 },   // label 80, then these; 13 pixels stay empty
+        LayoutCase { 482, { 245, 28, 28, 36, 26, 26 }, 13 },   // in the main window
+        LayoutCase { 200, { 0, 28, 28, 36, 26, 2 }, 0 }));   // too narrow: the name goes, the last piece is cut
 
 TEST (ToolbarLayoutFigures, TheOriginalButtonIsFiftyPixelsWideUnderFullArrows)
 {
@@ -73,7 +76,8 @@ struct PlacementCase
     juce::Rectangle<int> browser;
 };
 
-class PanelPlacement : public ::testing::TestWithParam<PlacementCase> {};
+class PanelPlacement : public ::testing::TestWithParam<PlacementCase>
+{};
 
 TEST_P (PanelPlacement, TheBrowserLiesAboveOrBelowTheToolbarAndTheDialogOverAll)
 {
@@ -81,7 +85,7 @@ TEST_P (PanelPlacement, TheBrowserLiesAboveOrBelowTheToolbarAndTheDialogOverAll)
     DrelinAudioProcessor processor;
     juce::Component parent;
     parent.setBounds (test::mainWindowArea);
-    juce::Component sibling; // something of the window's own, made before the toolbar
+    juce::Component sibling;   // something of the window's own, made before the toolbar
     parent.addAndMakeVisible (sibling);
     {
         PresetsToolbar toolbar (processor.presetManager, nullptr, processor.filterTreeState);
@@ -96,15 +100,16 @@ TEST_P (PanelPlacement, TheBrowserLiesAboveOrBelowTheToolbarAndTheDialogOverAll)
         EXPECT_EQ (toolbar.presetsPanel.getBounds(), c.browser);
         EXPECT_EQ (toolbar.programPanel.getBounds(), test::mainWindowArea);
     }
-    EXPECT_EQ (parent.getNumChildComponents(), 1); // the panels went with the toolbar
+    EXPECT_EQ (parent.getNumChildComponents(), 1);   // the panels went with the toolbar
 }
 
-INSTANTIATE_TEST_SUITE_P (Positions, PanelPlacement, ::testing::Values (
-    PlacementCase { { 322, 382, 482, 24 }, { 0, 0, 804, 382 } },  // the main window's: above it
-    PlacementCase { { 0, 200, 300, 24 }, { 0, 0, 804, 200 } },
-    PlacementCase { { 0, 0, 482, 24 }, { 0, 24, 804, 396 } },     // near the top: below, at most 90 %
-    PlacementCase { { 100, 120, 482, 24 }, { 0, 144, 804, 296 } },
-    PlacementCase { { 100, 121, 482, 24 }, { 0, 0, 804, 121 } }));
+INSTANTIATE_TEST_SUITE_P (
+    Positions, PanelPlacement,
+    ::testing::Values (PlacementCase { { 322, 382, 482, 24 }, { 0, 0, 804, 382 } },   // the main window's: above it
+                       PlacementCase { { 0, 200, 300, 24 }, { 0, 0, 804, 200 } },
+                       PlacementCase { { 0, 0, 482, 24 }, { 0, 24, 804, 396 } },   // near the top: below, at most 90 %
+                       PlacementCase { { 100, 120, 482, 24 }, { 0, 144, 804, 296 } },
+                       PlacementCase { { 100, 121, 482, 24 }, { 0, 0, 804, 121 } }));
 
 TEST (PanelPlacementInAnyParent, ThePanelsFollowTheToolbarAndTheParentsSize)
 {
@@ -115,10 +120,10 @@ TEST (PanelPlacementInAnyParent, ThePanelsFollowTheToolbarAndTheParentsSize)
 
     PresetsToolbar toolbar (processor.presetManager, nullptr, processor.filterTreeState);
     toolbar.setBounds (test::mainWindowToolbarBounds);
-    first.addAndMakeVisible (toolbar); // placed before it has a parent
+    first.addAndMakeVisible (toolbar);   // placed before it has a parent
     EXPECT_EQ (toolbar.presetsPanel.getBounds(), juce::Rectangle<int> (0, 0, 804, 382));
 
-    first.setSize (804, 500); // the parent grows: the dialog with it, the browser stays above the toolbar
+    first.setSize (804, 500);   // the parent grows: the dialog with it, the browser stays above the toolbar
     EXPECT_EQ (toolbar.programPanel.getBounds(), juce::Rectangle<int> (0, 0, 804, 500));
     EXPECT_EQ (toolbar.presetsPanel.getBounds(), juce::Rectangle<int> (0, 0, 804, 382));
 
@@ -149,9 +154,16 @@ TEST_F (Toolbar, ShowsTheLoadedPresetAndStepsThroughTheBrowsersFilter)
     EXPECT_TRUE (toolbar.saveButton.isEnabled());
 
     // The playing preset isn't among the filtered rows: next starts at the first, both wrap around.
-    struct Step { juce::Button* button; const char* name; float start; };
-    const Step steps[] { { &toolbar.nextButton, "Glass", 0.3f }, { &toolbar.nextButton, "Warm", 0.2f },
-                         { &toolbar.nextButton, "Glass", 0.3f }, { &toolbar.previousButton, "Warm", 0.2f },
+    struct Step
+    {
+        juce::Button* button;
+        const char* name;
+        float start;
+    };
+    const Step steps[] { { &toolbar.nextButton, "Glass", 0.3f },
+                         { &toolbar.nextButton, "Warm", 0.2f },
+                         { &toolbar.nextButton, "Glass", 0.3f },
+                         { &toolbar.previousButton, "Warm", 0.2f },
                          { &toolbar.previousButton, "Glass", 0.3f } };
     for (const auto& step : steps)
     {
@@ -223,12 +235,12 @@ TEST_F (Toolbar, WithoutAnUndoManagerTheArrowsAndCompareDoNothing)
 {
     window = std::make_unique<ToolbarInParent> (manager, nullptr, processor.filterTreeState);
     auto& bare = *window->toolbar;
-    turnStart (0.9f); // recorded in the processor's undo manager, which this toolbar doesn't know
+    turnStart (0.9f);   // recorded in the processor's undo manager, which this toolbar doesn't know
 
     EXPECT_FALSE (bare.undoButton.isEnabled());
     EXPECT_FALSE (bare.redoButton.isEnabled());
     EXPECT_FALSE (bare.originalButton.isEnabled());
-    bare.undoButton.onClick(); // even called directly, they touch nothing
+    bare.undoButton.onClick();   // even called directly, they touch nothing
     bare.redoButton.onClick();
     bare.originalButton.onClick();
     EXPECT_FLOAT_EQ (start(), 0.9f);
@@ -251,7 +263,7 @@ TEST_F (Toolbar, AHostRestoringItsStateShowsTheRestoredPresetsNameAndType)
     EXPECT_EQ (shownName(), "Deep");
     EXPECT_EQ (shownType(), "Bass");
     EXPECT_FLOAT_EQ (start(), 0.4f);
-    EXPECT_FALSE (toolbar.originalButton.isEnabled()); // the restore cleared the history
+    EXPECT_FALSE (toolbar.originalButton.isEnabled());   // the restore cleared the history
 
     // A state that no preset named: the initial name, no type.
     auto tree = processor.apvts.copyState();
@@ -267,7 +279,7 @@ TEST_F (Toolbar, AHostRestoringItsStateShowsTheRestoredPresetsNameAndType)
 TEST_F (Toolbar, ARenameOfThePlayingChangedPresetInTheBrowserShowsTheNewName)
 {
     manager.selectPresetByName ("Warm");
-    turnStart (0.9f); // changed: the browser's rescan keeps the sound and loads nothing
+    turnStart (0.9f);   // changed: the browser's rescan keeps the sound and loads nothing
 
     auto& browser = window->browser();
     ToolbarInParent::click (toolbar.nameButton);
@@ -293,7 +305,8 @@ class ToolbarAndGenerator : public test::GeneratorPanelRig
 protected:
     std::unique_ptr<ToolbarInParent> makeToolbar()
     {
-        return std::make_unique<ToolbarInParent> (processor.presetManager, &processor.undoManager, processor.filterTreeState);
+        return std::make_unique<ToolbarInParent> (processor.presetManager, &processor.undoManager,
+                                                  processor.filterTreeState);
     }
 };
 
@@ -303,8 +316,9 @@ TEST_F (ToolbarAndGenerator, CompareBringsBackTheSoundFromBeforeAGenerationAndTh
     auto& toolbar = *window->toolbar;
     trainBothPresetsAs ("pad");
     selectPreset ("Brivane Space");
-    juce::ParameterAttachment knob (*processor.apvts.getParameter ("qafilter1"), [] (float) {}, &processor.undoManager);
-    knob.setValueAsCompleteGesture (0.9f); // a change before the generation: part of the sound it starts from
+    juce::ParameterAttachment knob (
+        *processor.apvts.getParameter ("qafilter1"), [] (float) {}, &processor.undoManager);
+    knob.setValueAsCompleteGesture (0.9f);   // a change before the generation: part of the sound it starts from
     processor.apvts.copyState();
     const auto before = test::plainValues (processor);
 
@@ -315,7 +329,7 @@ TEST_F (ToolbarAndGenerator, CompareBringsBackTheSoundFromBeforeAGenerationAndTh
     const auto generated = test::plainValues (processor);
     ASSERT_NE (generated, before);
     EXPECT_EQ (toolbar.originalButton.getButtonText(), "undo all");
-    EXPECT_EQ (toolbar.undoButton.getTooltip(), "1"); // the generation is one step
+    EXPECT_EQ (toolbar.undoButton.getTooltip(), "1");   // the generation is one step
 
     ToolbarInParent::click (toolbar.originalButton);
     EXPECT_EQ (test::plainValues (processor), before);
@@ -346,7 +360,7 @@ TEST_F (ToolbarAndGenerator, BothHearEveryLoadWhileTheyLiveWhicheverIsMadeOrGoes
                 generator = makePanel();
                 window = makeToolbar();
             }
-            generator->toggleVisibility(); // it follows loads only while it is shown
+            generator->toggleVisibility();   // it follows loads only while it is shown
 
             selectPreset ("Deep Bass");
             EXPECT_EQ (window->toolbar->nameButton.getButtonText(), "Deep Bass");
@@ -369,4 +383,4 @@ TEST_F (ToolbarAndGenerator, BothHearEveryLoadWhileTheyLiveWhicheverIsMadeOrGoes
             selectPreset ("Deep Bass");
         }
 }
-} // namespace
+}   // namespace

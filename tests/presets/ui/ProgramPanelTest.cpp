@@ -44,7 +44,8 @@ protected:
         if (auto* start = xml->getChildByAttribute ("id", "ps1"))
             w.start = start->getStringAttribute ("value");
         w.programFirst = xml->getFirstChildElement() != nullptr && xml->getFirstChildElement()->hasTagName ("PROGRAM");
-        w.notesLast = xml->getNumChildElements() > 0 && xml->getChildElement (xml->getNumChildElements() - 1)->hasTagName ("NOTES");
+        w.notesLast = xml->getNumChildElements() > 0
+                      && xml->getChildElement (xml->getNumChildElements() - 1)->hasTagName ("NOTES");
         return w;
     }
 
@@ -92,7 +93,7 @@ TEST_F (SaveDialog, SaveNewWritesANewFileWithTheEnteredInfoAndMakesItCurrent)
     open();
 
     typeInto ("Name", "  Bright  ");
-    EXPECT_EQ (field ("Name"), "Bright"); // stored without the blanks
+    EXPECT_EQ (field ("Name"), "Bright");   // stored without the blanks
     EXPECT_EQ (info(), "Preset file name will be: Pad - Bright.xml");
     EXPECT_TRUE (dialog().saveNewButton.isEnabled());
     typeInto (typeCaption, "Lead");
@@ -112,7 +113,7 @@ TEST_F (SaveDialog, SaveNewWritesANewFileWithTheEnteredInfoAndMakesItCurrent)
     EXPECT_TRUE (w.notesLast);
     auto after = home.files();
     EXPECT_EQ (after.erase ("Lead - Bright.xml"), 1u);
-    EXPECT_EQ (after, before); // the preset it came from is untouched
+    EXPECT_EQ (after, before);   // the preset it came from is untouched
 
     EXPECT_EQ (toolbar.nameButton.getButtonText(), "Bright");
     EXPECT_EQ (toolbar.nameDisplay.getText(), "Lead");
@@ -156,14 +157,14 @@ TEST_F (SaveDialog, ANameInUseIsWarnedOfAndNeverSavedAsNew)
     const auto before = home.files();
     open();
 
-    for (const auto* taken : { "Deep", "Warm" }) // another preset's, and the loaded one's typed back
+    for (const auto* taken : { "Deep", "Warm" })   // another preset's, and the loaded one's typed back
     {
         SCOPED_TRACE (taken);
         typeInto ("Name", taken);
         EXPECT_EQ (info(), ProgramPanel::nameTakenText);
         EXPECT_FALSE (dialog().saveNewButton.isEnabled());
         EXPECT_FALSE (dialog().updateButton.isEnabled());
-        typeInto (typeCaption, "Bass"); // a later change of the type leaves the warning
+        typeInto (typeCaption, "Bass");   // a later change of the type leaves the warning
         EXPECT_EQ (info(), ProgramPanel::nameTakenText);
         ToolbarInParent::click (dialog().saveNewButton);
         ToolbarInParent::click (dialog().updateButton);
@@ -171,7 +172,7 @@ TEST_F (SaveDialog, ANameInUseIsWarnedOfAndNeverSavedAsNew)
         EXPECT_EQ (home.files(), before);
     }
 
-    typeInto ("Name", "deep"); // names compare exactly
+    typeInto ("Name", "deep");   // names compare exactly
     EXPECT_EQ (info(), "Preset file name will be: Bass - deep.xml");
     EXPECT_TRUE (dialog().saveNewButton.isEnabled());
     EXPECT_TRUE (dialog().updateButton.isEnabled());
@@ -210,13 +211,13 @@ TEST_F (SaveDialog, ARestoredStateIsSavedAsNewOnlyUnderANameNoPresetHas)
     manager.selectPresetByName ("Deep");
     const auto deepState = test::saveState (processor);
     manager.selectPresetByName ("Warm");
-    processor.setStateInformation (deepState.getData(), (int) deepState.getSize()); // no file, named "Deep"
+    processor.setStateInformation (deepState.getData(), (int) deepState.getSize());   // no file, named "Deep"
     const auto before = home.files();
 
     open();
     EXPECT_EQ (field ("Name"), "Deep");
     EXPECT_FALSE (dialog().saveNewButton.isEnabled());
-    EXPECT_FALSE (dialog().updateButton.isEnabled()); // there is no file to update
+    EXPECT_FALSE (dialog().updateButton.isEnabled());   // there is no file to update
     EXPECT_TRUE (info().startsWith (ProgramPanel::nameTakenText));
     EXPECT_TRUE (info().contains (ProgramPanel::helpText));
     ToolbarInParent::click (dialog().saveNewButton);
@@ -230,7 +231,7 @@ TEST_F (SaveDialog, ARestoredStateIsSavedAsNewOnlyUnderANameNoPresetHas)
     EXPECT_EQ (written ("Bass - Deep Copy.xml").name, "Deep Copy");
     EXPECT_EQ (home.files().at ("Bass - Deep.xml"), before.at ("Bass - Deep.xml"));
     EXPECT_EQ (toolbar.nameButton.getButtonText(), "Deep Copy");
-    EXPECT_FLOAT_EQ (start(), 0.4f); // the restored sound, not another preset's
+    EXPECT_FLOAT_EQ (start(), 0.4f);   // the restored sound, not another preset's
 
     // A restored sound whose name no preset has may be saved as new straight away.
     auto unnamed = processor.apvts.copyState();
@@ -248,7 +249,7 @@ TEST_F (SaveDialog, APresetSavedUnderTheBrowsersFilterIsCurrentAndTheNextUpdateW
 {
     ToolbarInParent::click (toolbar.nameButton);
     window->browser().filterTree.findItem (true, "Bass")->setSelected (true, false);
-    ToolbarInParent::click (toolbar.nameButton); // hidden, the browser keeps its filter
+    ToolbarInParent::click (toolbar.nameButton);   // hidden, the browser keeps its filter
     ToolbarInParent::click (toolbar.nextButton);
     ASSERT_EQ (toolbar.nameButton.getButtonText(), "Deep");
     const auto deepBytes = home.files().at ("Bass - Deep.xml");
@@ -256,7 +257,7 @@ TEST_F (SaveDialog, APresetSavedUnderTheBrowsersFilterIsCurrentAndTheNextUpdateW
     turnStart (0.9f);
     open();
     typeInto ("Name", "Deep Lead");
-    typeInto (typeCaption, "Lead"); // a type the filter hides
+    typeInto (typeCaption, "Lead");   // a type the filter hides
     ToolbarInParent::click (dialog().saveNewButton);
     EXPECT_EQ (toolbar.nameButton.getButtonText(), "Deep Lead");
 
@@ -278,7 +279,9 @@ TEST_F (SaveDialog, AFailedWriteKeepsTheDialogOpenSaysSoAndLeavesTheFilesAlone)
     // The file can't be written: the temporary file it is written through can't be created. A
     // failed write takes the blocking link away with its temporary file: block every attempt.
     const auto blocker = home.presets.getChildFile (".preset-save.tmp");
-    const auto block = [&blocker] { ASSERT_TRUE (juce::File ("/nonexistent-brivane/x").createSymbolicLink (blocker, true)); };
+    const auto block = [&blocker] {
+        ASSERT_TRUE (juce::File ("/nonexistent-brivane/x").createSymbolicLink (blocker, true));
+    };
 
     open();
     typeInto ("Notes", "darker");
@@ -288,7 +291,7 @@ TEST_F (SaveDialog, AFailedWriteKeepsTheDialogOpenSaysSoAndLeavesTheFilesAlone)
     EXPECT_TRUE (info().startsWith (ProgramPanel::saveFailedPrefix));
     EXPECT_TRUE (info().contains ("Pad - Warm.xml"));
     EXPECT_EQ (toolbar.nameButton.getButtonText(), PresetsToolbar::saveFailedText);
-    EXPECT_TRUE (dialog().updateButton.isEnabled()); // to try again
+    EXPECT_TRUE (dialog().updateButton.isEnabled());   // to try again
     EXPECT_EQ (home.files(), before);
 
     typeInto ("Name", "Brand New");
@@ -315,7 +318,8 @@ struct ButtonRowCase
     int updateX, saveNewX, closeX, closeWidth;
 };
 
-class SaveDialogLayout : public ::testing::TestWithParam<ButtonRowCase> {};
+class SaveDialogLayout : public ::testing::TestWithParam<ButtonRowCase>
+{};
 
 TEST_P (SaveDialogLayout, FieldsOnTopTheInformationBelowAndTheButtonsCentredAtTheBottom)
 {
@@ -324,7 +328,7 @@ TEST_P (SaveDialogLayout, FieldsOnTopTheInformationBelowAndTheButtonsCentredAtTh
     ProgramPanel dialog (processor.presetManager);
     dialog.setBounds (0, 0, c.width, c.height);
 
-    EXPECT_EQ (dialog.propertyPanel.getBounds(), juce::Rectangle<int> (0, 0, c.width, 128)); // four rows of 32
+    EXPECT_EQ (dialog.propertyPanel.getBounds(), juce::Rectangle<int> (0, 0, c.width, 128));   // four rows of 32
     EXPECT_EQ (dialog.infoLabel.getBounds(), juce::Rectangle<int> (0, 128, c.width, 128));
     const int y = c.height - 20;
     EXPECT_EQ (dialog.updateButton.getBounds(), juce::Rectangle<int> (c.updateX, y, 70, 20));
@@ -332,8 +336,10 @@ TEST_P (SaveDialogLayout, FieldsOnTopTheInformationBelowAndTheButtonsCentredAtTh
     EXPECT_EQ (dialog.closeButton.getBounds(), juce::Rectangle<int> (c.closeX, y, c.closeWidth, 20));
 }
 
-INSTANTIATE_TEST_SUITE_P (Sizes, SaveDialogLayout, ::testing::Values (
-    ButtonRowCase { 465, 300, 120, 205, 290, 70 },  // a left margin of 120
-    ButtonRowCase { 804, 440, 289, 374, 459, 70 },  // over the main window
-    ButtonRowCase { 200, 300, 0, 85, 170, 30 }));   // too narrow to centre: from the left, the last cut
-} // namespace
+INSTANTIATE_TEST_SUITE_P (Sizes, SaveDialogLayout,
+                          ::testing::Values (ButtonRowCase { 465, 300, 120, 205, 290, 70 },   // a left margin of 120
+                                             ButtonRowCase { 804, 440, 289, 374, 459, 70 },   // over the main window
+                                             ButtonRowCase {
+                                                 200, 300, 0, 85, 170,
+                                                 30 }));   // too narrow to centre: from the left, the last cut
+}   // namespace

@@ -36,7 +36,7 @@ void paintAt (juce::Graphics& g, juce::Component& c, juce::Point<int> origin, fl
     g.setOrigin (origin);
     g.addTransform (juce::AffineTransform::scale (scale));
     g.reduceClipRegion (0, 0, c.getWidth(), c.getHeight());
-    g.fillAll (background); // what the main window shows behind it
+    g.fillAll (background);   // what the main window shows behind it
     c.paintEntireComponent (g, false);
 }
 
@@ -53,7 +53,8 @@ void paintBand (juce::Graphics& g, bool dark, int top, DrelinAudioProcessor& pro
     manager.selectPresetByName ("Warm Pad");
     for (const float v : { 0.7f, 0.8f })
     {
-        juce::ParameterAttachment knob (*processor.apvts.getParameter ("ps1"), [] (float) {}, &processor.undoManager);
+        juce::ParameterAttachment knob (
+            *processor.apvts.getParameter ("ps1"), [] (float) {}, &processor.undoManager);
         knob.setValueAsCompleteGesture (v);
         processor.apvts.copyState();
         test::afterPendingMessages();
@@ -86,7 +87,7 @@ void paintBand (juce::Graphics& g, bool dark, int top, DrelinAudioProcessor& pro
     test::finishFades();
     setThemeColours (true);
 }
-} // namespace
+}   // namespace
 
 TEST (ToolbarGallery, BothThemes)
 {
@@ -108,7 +109,9 @@ TEST (ToolbarGallery, BothThemes)
     EXPECT_TRUE (test::writePicture (picture, "widget-gallery-toolbar.png"));
 
     // Every colour comes from the window background: the light dialog is light, the dark one dark.
-    const auto dialogAt = [&] (int band) { return picture.getPixelAt (margin + 700, band * bandHeight + margin + zoom * toolbarHeight + margin + 300); };
+    const auto dialogAt = [&] (int band) {
+        return picture.getPixelAt (margin + 700, band * bandHeight + margin + zoom * toolbarHeight + margin + 300);
+    };
     EXPECT_LT (dialogAt (0).getPerceivedBrightness(), 0.3f);
     EXPECT_GT (dialogAt (1).getPerceivedBrightness(), 0.5f);
 }

@@ -22,7 +22,8 @@ struct ToolbarInParent
     ToolbarInParent (tarvelo::PresetManager& manager, juce::UndoManager* undoManager, juce::ValueTree filterState,
                      bool dark = true)
     {
-        const auto scheme = dark ? tarvelo::MolvexLookAndFeel_V1::makeDarkScheme() : tarvelo::MolvexLookAndFeel_V1::makeLightScheme();
+        const auto scheme = dark ? tarvelo::MolvexLookAndFeel_V1::makeDarkScheme()
+                                 : tarvelo::MolvexLookAndFeel_V1::makeLightScheme();
         windowLook.darkTheme = dark;
         windowLook.setThemeScheme (scheme);
         panelsLook.setThemeScheme (scheme);
@@ -76,8 +77,8 @@ struct ToolbarInParent
     juce::String fieldText (const juce::String& caption) { return dialog().getField (caption)->getText(); }
     juce::String info() { return dialog().infoLabel.getText(); }
 
-    tarvelo::MolvexLookAndFeel_V2 windowLook;                   // the main window's
-    tarvelo::LookAndFeel_SimplyCenteredTextButtons panelsLook; // what it gives the preset panels
+    tarvelo::MolvexLookAndFeel_V2 windowLook;   // the main window's
+    tarvelo::LookAndFeel_SimplyCenteredTextButtons panelsLook;   // what it gives the preset panels
     juce::Component parent;
     std::unique_ptr<tarvelo::PresetsToolbar> toolbar;
 };
@@ -105,7 +106,8 @@ struct ToolbarRig : public ::testing::Test
         written it into its state (as its timer does), and the undo manager's news delivered. */
     void turnStart (float plainValue)
     {
-        juce::ParameterAttachment knob (*processor.apvts.getParameter ("ps1"), [] (float) {}, &processor.undoManager);
+        juce::ParameterAttachment knob (
+            *processor.apvts.getParameter ("ps1"), [] (float) {}, &processor.undoManager);
         knob.setValueAsCompleteGesture (plainValue);
         processor.apvts.copyState();
         afterPendingMessages();

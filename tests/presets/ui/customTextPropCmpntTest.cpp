@@ -47,10 +47,10 @@ TEST (ValuesField, ARightClickOffersTheValuesAndAChoiceIsHeardAsTypedText)
     SKIP_WITHOUT_WINDOWS();
     FieldInWindow f;
 
-    f.rightClick(); // no values yet: no menu
+    f.rightClick();   // no values yet: no menu
     EXPECT_FALSE (FieldInWindow::menuUp());
 
-    f.field->populateMenu ({ "Pad" }); // also with only one value
+    f.field->populateMenu ({ "Pad" });   // also with only one value
     f.rightClick();
     test::chooseFromMenu (1);
     EXPECT_EQ (f.value.toString(), "Pad");
@@ -58,7 +58,7 @@ TEST (ValuesField, ARightClickOffersTheValuesAndAChoiceIsHeardAsTypedText)
 
     f.field->populateMenu ({ "", "Bass", "Pad" });
     f.rightClick();
-    test::dismissMenu(); // dismissed: nothing changes
+    test::dismissMenu();   // dismissed: nothing changes
     EXPECT_EQ (f.value.toString(), "Pad");
     f.rightClick();
     test::chooseFromMenu (2);
@@ -70,7 +70,8 @@ TEST (ValuesField, ARightClickOffersTheValuesAndAChoiceIsHeardAsTypedText)
     ASSERT_NE (label, nullptr);
     label->showEditor();
     ASSERT_TRUE (label->isBeingEdited());
-    const int modalWhileEditing = juce::ModalComponentManager::getInstance()->getNumModalComponents(); // the editor's own
+    const int modalWhileEditing =
+        juce::ModalComponentManager::getInstance()->getNumModalComponents();   // the editor's own
     f.field->showValuesMenu();
     test::afterPendingMessages();
     EXPECT_FALSE (f.field->isMenuShowing());
@@ -139,4 +140,4 @@ TEST_F (SaveDialogFields, TheTypeFieldListsTheTypesInUseAndAChoiceUpdatesThePrev
     EXPECT_EQ (window->info(), "Preset file name will be: Lead - Warm.xml");
     EXPECT_TRUE (window->dialog().updateButton.isEnabled());
 }
-} // namespace
+}   // namespace
