@@ -1,6 +1,7 @@
 #include "Brain/Brain.h"
 
-#include "platform/StateXml.h"
+#include "platform/UntrustedXml.h"
+#include "platform/LocaleFreeNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,7 +89,7 @@ bool Brain::readDataFile()
 
     // Only through the scan that refuses what the parser can't survive: deep nesting, a document
     // type (entities could expand without end), an instruction inside an element (it never returns).
-    auto root = StateXml::parseUntrustedFile (dataFile, maxDataFileBytes, maxElementDepth);
+    auto root = UntrustedXml::parseUntrustedFile (dataFile, maxDataFileBytes, maxElementDepth);
     if (root == nullptr || ! trainingSet.loadFromXml (*root))
         return false;
 
@@ -112,7 +113,7 @@ std::unique_ptr<juce::XmlElement> Brain::createDocument() const
         auto* element = weightList->createNewChildElement ("W");
         element->setAttribute ("i", (int) i);
         element->setAttribute ("id", paramIds[i]);
-        element->setAttribute ("v", StateXml::writeDouble ((double) w[i]));
+        element->setAttribute ("v", LocaleFreeNumbers::writeDouble ((double) w[i]));
     }
     return root;
 }

@@ -1,6 +1,6 @@
 #include "Brain/BrainDatabase.h"
 
-#include "platform/StateXml.h"
+#include "platform/LocaleFreeNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +41,7 @@ namespace
     {
         if (! p.hasAttribute ("v"))
             return 0.5f;
-        const double v = StateXml::readDouble (p.getStringAttribute ("v"));
+        const double v = LocaleFreeNumbers::readDouble (p.getStringAttribute ("v"));
         return std::isfinite (v) ? (float) juce::jlimit (0.0, 1.0, v) : 0.5f;
     }
 
@@ -214,7 +214,7 @@ std::unique_ptr<juce::XmlElement> BrainDatabase::createXml() const
         {
             auto* p = params->createNewChildElement ("P");
             p->setAttribute ("i", (int) i);
-            p->setAttribute ("v", StateXml::writeDouble ((double) e.params[i]));
+            p->setAttribute ("v", LocaleFreeNumbers::writeDouble ((double) e.params[i]));
         }
     }
     return root;

@@ -1,6 +1,6 @@
 #include "controls/MidiCCLearnAttachment.h"
 
-#include "platform/StateXml.h"
+#include "platform/LocaleFreeNumbers.h"
 
 namespace tarvelo
 {
@@ -214,8 +214,8 @@ void MidiCCLearnAttachment::promptForManualCC()
     box.showInside (*owner);
 
     box.findField (ccField)->setText (cc >= 0 ? String (cc) : String(), false);
-    box.findField (minField)->setText (StateXml::writeFixed ((double) min, 3), false);
-    box.findField (maxField)->setText (StateXml::writeFixed ((double) max, 3), false);
+    box.findField (minField)->setText (LocaleFreeNumbers::writeFixed ((double) min, 3), false);
+    box.findField (maxField)->setText (LocaleFreeNumbers::writeFixed ((double) max, 3), false);
 
     box.onResult = [this] (int result) { applyManualCC (result); };
     box.showInside (*owner);

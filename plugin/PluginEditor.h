@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/CContextCall.h"
-#include "editor/MainWindow.h"
-#include "editor/StructSetting.h"
+#include "editor/help/CContextCall.h"
+#include "editor/window/MainWindow.h"
+#include "editor/settings/StructSetting.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

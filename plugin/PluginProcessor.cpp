@@ -4,7 +4,8 @@
 #include "engine/params/ParameterTexts.h"
 #include "engine/params/SharedConstants.h"
 #include "platform/Platform.h"
-#include "platform/StateXml.h"
+#include "platform/UntrustedXml.h"
+#include "platform/LocaleFreeNumbers.h"
 
 #include <cmath>
 #include <limits>
@@ -23,7 +24,7 @@ double finiteNumberOr (const juce::var& stored, double fallback)
         const auto text = stored.toString().trim();
         if (text.isEmpty() || ! text.containsOnly ("0123456789+-.eE"))
             return fallback;
-        v = StateXml::readDouble (text);
+        v = LocaleFreeNumbers::readDouble (text);
     }
     else if (stored.isInt() || stored.isInt64() || stored.isDouble() || stored.isBool())
         v = (double) stored;
@@ -39,7 +40,7 @@ void writeDoublesAsText (juce::ValueTree tree)
     {
         const auto name = tree.getPropertyName (i);
         if (const auto& value = tree.getProperty (name); value.isDouble())
-            tree.setProperty (name, StateXml::writeDouble ((double) value), nullptr);
+            tree.setProperty (name, LocaleFreeNumbers::writeDouble ((double) value), nullptr);
     }
     for (auto child : tree)
         writeDoublesAsText (child);
@@ -641,7 +642,7 @@ void DrelinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
             const int row = findParameterIndex (id);
             if (row >= 0)
                 child->setAttribute ("value",
-                                     StateXml::writeDouble ((double) parameterTable[row].defaultValue, 6));   // "0.304"
+                                     LocaleFreeNumbers::writeDouble ((double) parameterTable[row].defaultValue, 6));   // "0.304"
         }
     }
 
@@ -670,7 +671,7 @@ void DrelinAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (data == nullptr || sizeInBytes <= 8)
         return;
 
-    auto xml = StateXml::fromBinary (data, sizeInBytes);   // refuses nesting that would overflow the stack
+    auto xml = UntrustedXml::fromBinary (data, sizeInBytes);   // refuses nesting that would overflow the stack
     if (xml == nullptr)
         return;
 

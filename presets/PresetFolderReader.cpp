@@ -1,6 +1,6 @@
 #include "presets/PresetFolderReader.h"
 
-#include "platform/StateXml.h"
+#include "platform/UntrustedXml.h"
 
 #include <algorithm>
 #include <set>
@@ -141,7 +141,7 @@ std::unique_ptr<juce::XmlElement> readPresetDocument (const juce::File& file, ju
     }
 
     const auto decoded = decodeText (data);
-    const auto text = StateXml::toValidUtf8 (decoded.toRawUTF8(), (int) decoded.getNumBytesAsUTF8());
+    const auto text = UntrustedXml::toValidUtf8 (decoded.toRawUTF8(), (int) decoded.getNumBytesAsUTF8());
     if (text.containsIgnoreCase ("<!DOCTYPE"))   // entity definitions could expand without end
     {
         problem = "has a document type declaration, which presets never have";
@@ -149,7 +149,7 @@ std::unique_ptr<juce::XmlElement> readPresetDocument (const juce::File& file, ju
     }
     // The parser is trusted only with what the scan follows: it recurses once per level, and an
     // instruction inside an element sends it round for ever.
-    const int depth = StateXml::nestingDepth (text);
+    const int depth = UntrustedXml::nestingDepth (text);
     if (depth < 0)
     {
         problem =

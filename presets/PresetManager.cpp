@@ -2,7 +2,7 @@
 
 #include "engine/params/SharedConstants.h"
 #include "platform/Platform.h"
-#include "platform/StateXml.h"
+#include "platform/LocaleFreeNumbers.h"
 #include "presets/PresetFolderReader.h"
 
 #include <algorithm>
@@ -18,7 +18,7 @@ namespace
     const juce::Identifier nameProperty { "name" };
 
     /** A number as C's printf would write it with "%.10g", whatever the process's locale. */
-    juce::String formatGeneral (double value) { return StateXml::writeDouble (value, 10); }
+    juce::String formatGeneral (double value) { return LocaleFreeNumbers::writeDouble (value, 10); }
 
     /** A parameter's default in its own units. */
     double plainDefault (const juce::RangedAudioParameter& p)
@@ -31,7 +31,7 @@ namespace
         const auto t = text.trim();
         if (t.isEmpty() || ! t.containsOnly ("0123456789+-.eE"))
             return {};
-        const double v = StateXml::readDouble (t);
+        const double v = LocaleFreeNumbers::readDouble (t);
         if (! std::isfinite (v))
             return {};
         return v;
@@ -293,7 +293,7 @@ void PresetManager::completeAndRepairValues (juce::XmlElement& document) const
         if (p == nullptr)
             continue;
         if (! child->hasAttribute (valueProperty))
-            child->setAttribute (valueProperty, StateXml::writeFixed (plainDefault (*p), 10));
+            child->setAttribute (valueProperty, LocaleFreeNumbers::writeFixed (plainDefault (*p), 10));
         else if (auto repaired = repairedValueText (*p, child->getStringAttribute (valueProperty)))
             child->setAttribute (valueProperty, *repaired);
     }

@@ -1,7 +1,7 @@
 #include "Brain/ui/BrainComponent.h"
 
 #include "controls/ThemeColours.h"
-#include "presets/ui/PresetPanelLook.h"
+#include "controls/PresetPanelLook.h"
 
 #include <cmath>
 #include <iterator>

@@ -1,6 +1,7 @@
 #include "engine/midi/MidiCCLearnManager.h"
 
-#include "platform/StateXml.h"
+#include "platform/UntrustedXml.h"
+#include "platform/LocaleFreeNumbers.h"
 
 #include <cmath>
 
@@ -32,7 +33,7 @@ namespace
     /** A range end read from the map, or fallback when it isn't a number. */
     double readRangeEnd (const juce::XmlElement& element, const juce::Identifier& name, double fallback)
     {
-        const double v = element.hasAttribute (name) ? StateXml::readDouble (element.getStringAttribute (name))
+        const double v = element.hasAttribute (name) ? LocaleFreeNumbers::readDouble (element.getStringAttribute (name))
                                                      : fallback;
         return std::isnan (v) ? fallback : v;
     }
@@ -68,7 +69,7 @@ void MidiCCLearnManager::initialise (const juce::File& newMapFile, juce::AudioPr
 
     // Read only through the scan that refuses what the parser can't survive (deep nesting, a
     // declaration, an instruction inside an element, on which it never returns).
-    const auto root = StateXml::parseUntrustedFile (mapFile, maxMapFileBytes, maxElementDepth);
+    const auto root = UntrustedXml::parseUntrustedFile (mapFile, maxMapFileBytes, maxElementDepth);
 
     const auto result = restoreFromXml (root.get(), tree);
     if (! result.accepted || result.elementsLost > 0)
@@ -235,9 +236,9 @@ std::unique_ptr<juce::XmlElement> MidiCCLearnManager::createXml() const
                 child->setAttribute (paramIdAttribute, parameter->paramID);
                 // JUCE's own form of a double, but written the same under any global locale
                 child->setAttribute (minAttribute,
-                                     StateXml::writeDouble ((double) slot.min.load (std::memory_order_relaxed)));
+                                     LocaleFreeNumbers::writeDouble ((double) slot.min.load (std::memory_order_relaxed)));
                 child->setAttribute (maxAttribute,
-                                     StateXml::writeDouble ((double) slot.max.load (std::memory_order_relaxed)));
+                                     LocaleFreeNumbers::writeDouble ((double) slot.max.load (std::memory_order_relaxed)));
             }
     return root;
 }

@@ -2,7 +2,7 @@
 // every parameter is finite and inside its range, the next blocks play a chord with finite output
 // inside ±0.99, and the state saves and reloads.
 #include "fuzz/support/FuzzSupport.h"
-#include "platform/StateXml.h"
+#include "platform/UntrustedXml.h"
 
 #include <cstdlib>
 #include <limits>
@@ -23,9 +23,9 @@ int depthOf (const juce::XmlElement& e)
     with text the scan lets through, so an underestimate shows as a crash or as this abort. */
 void checkNestingScan (const uint8_t* data, size_t size)
 {
-    const auto text = StateXml::toValidUtf8 (reinterpret_cast<const char*> (data), (int) size);
-    const int scanned = StateXml::nestingDepth (text);
-    if (scanned < 0 || scanned > StateXml::maxNestingDepth)
+    const auto text = UntrustedXml::toValidUtf8 (reinterpret_cast<const char*> (data), (int) size);
+    const int scanned = UntrustedXml::nestingDepth (text);
+    if (scanned < 0 || scanned > UntrustedXml::maxNestingDepth)
         return;
     if (auto xml = juce::parseXML (text))
         if (depthOf (*xml) > scanned)

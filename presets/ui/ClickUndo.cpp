@@ -1,6 +1,6 @@
 #include "presets/ui/ClickUndo.h"
 
-#include "presets/ui/PresetPanelLook.h"
+#include "controls/PresetPanelLook.h"
 
 namespace tarvelo
 {

@@ -1,6 +1,6 @@
 #include "presets/ui/FilterTree.h"
 
-#include "presets/ui/PresetPanelLook.h"
+#include "controls/PresetPanelLook.h"
 
 #include <cmath>
 

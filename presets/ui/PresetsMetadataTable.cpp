@@ -2,7 +2,7 @@
 
 #include "controls/ThemeColours.h"
 #include "engine/params/SharedConstants.h"
-#include "presets/ui/PresetPanelLook.h"
+#include "controls/PresetPanelLook.h"
 
 #include <cmath>
 #include <iterator>

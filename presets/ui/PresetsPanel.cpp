@@ -2,7 +2,7 @@
 
 #include "controls/ThemeColours.h"
 #include "presets/ui/PresetPanelHelpers.h"
-#include "presets/ui/PresetPanelLook.h"
+#include "controls/PresetPanelLook.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "presets/ui/PresetsToolbar.h"
 
 #include "controls/ThemeColours.h"
-#include "presets/ui/PresetPanelLook.h"
+#include "controls/PresetPanelLook.h"
 
 namespace tarvelo
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/MolvexLookAndFeel_V2.h"
-#include "editor/ParameterRowControls.h"
+#include "editor/widgets/ParameterRowControls.h"
 #include "engine/params/ParameterTable.h"
 #include "plugin/PluginProcessor.h"
 

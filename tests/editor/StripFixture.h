@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/FontSet.h"
-#include "editor/MasterMixBar.h"
+#include "editor/panels/MasterMixBar.h"
 #include "tests/editor/EditorTestSupport.h"
 
 namespace test

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/MainWindow.h"
+#include "editor/window/MainWindow.h"
 #include "plugin/PluginProcessor.h"
 #include "support/TempFolder.h"
 #include "tests/controls/ControlsTestSupport.h"

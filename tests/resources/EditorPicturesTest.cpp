@@ -1,7 +1,7 @@
 #include "BinaryData.h"
 #include "controls/MolvexLookAndFeel_V2.h"
 #include "controls/ThemeColours.h"
-#include "editor/FlowView.h"
+#include "editor/views/FlowView.h"
 #include "support/TestPictures.h"
 #include "tests/controls/LookAndFeelTestSupport.h"
 

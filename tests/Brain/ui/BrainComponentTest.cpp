@@ -1,7 +1,7 @@
 #include "Brain/ui/BrainComponent.h"
 
 #include "plugin/PluginProcessor.h"
-#include "presets/ui/PresetPanelLook.h"
+#include "controls/PresetPanelLook.h"
 #include "support/ProcessorFixture.h"
 #include "support/TempFolder.h"
 #include "tests/Brain/ui/GeneratorPanelRig.h"

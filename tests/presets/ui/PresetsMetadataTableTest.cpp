@@ -1,6 +1,6 @@
 #include "presets/ui/PresetsMetadataTable.h"
 
-#include "presets/ui/PresetPanelLook.h"
+#include "controls/PresetPanelLook.h"
 #include "tests/presets/ui/BrowserTestSupport.h"
 #include "tests/support/TestPictures.h"
 

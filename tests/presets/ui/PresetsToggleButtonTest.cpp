@@ -1,7 +1,7 @@
 #include "presets/ui/PresetsToggleButton.h"
 
 #include "controls/MolvexLookAndFeel_V2.h"
-#include "presets/ui/PresetPanelLook.h"
+#include "controls/PresetPanelLook.h"
 #include "tests/controls/LookAndFeelTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,79 @@
+#include "editor/views/TopSpaceBackground.h"
+
+#include "controls/MolvexLookAndFeel_V1.h"
+
+namespace tarvelo
+{
+namespace
+{
+    constexpr int bandHeight = 44;
+}
+
+TopSpaceBackground::TopSpaceBackground()
+{
+    setInterceptsMouseClicks (false, false);
+    setPaintingIsUnclipped (true);
+}
+
+void TopSpaceBackground::paint (juce::Graphics& g)
+{
+    const bool dark = isDarkTheme (*this);
+    const auto W = (float) getWidth();
+    const int H = getHeight();
+
+    const juce::Rectangle<float> band { 0.0f, -0.5f, W, (float) bandHeight + 10.0f };
+    const auto top = band.getY() + 4.5f, bottom = band.getBottom();
+
+    juce::Path bandPath;
+    bandPath.startNewSubPath (0.0f, top);
+    bandPath.lineTo (0.0f, bottom);
+    bandPath.lineTo (W, bottom);
+    bandPath.lineTo (W, top);
+    bandPath.closeSubPath();
+
+    juce::ColourGradient gradient (juce::Colour (dark ? 0x44111111u : 0x44aaaaaau), 0.0f, 0.0f,
+                                   juce::Colour (dark ? 0xaa111111u : 0x11aaaaaau), W, 0.0f, false);
+    gradient.addColour (0.5, juce::Colour (dark ? 0xff3a3a45u : 0xffffffffu));
+    g.setGradientFill (gradient);
+    g.fillPath (bandPath);
+
+    g.setColour (findColour (juce::ResizableWindow::backgroundColourId).withAlpha ((juce::uint8) 0x73));
+    g.strokePath (bandPath, juce::PathStrokeType (0.4f));
+    g.fillRect (0.0f, 0.0f, 804.0f, 4.5f);
+
+    const auto titleFont = getLookAndFeel().getPopupMenuFont().withHeight (16.5f).withExtraKerningFactor (0.02f);
+    int x = 0;
+
+    for (auto* title : columnTitles)
+    {
+        g.setColour (juce::Colour (dark ? 0x08ffffffu : 0x11111111u));
+        g.fillRect (x, 0, columnWidth, H);
+
+        g.setColour (juce::Colour (dark ? 0xff555555u : 0xff444444u));
+        {
+            // Laid out along the bottom from the column's left edge, then turned to read upwards.
+            juce::Graphics::ScopedSaveState state (g);
+            g.addTransform (juce::AffineTransform::rotation (-1.57f, (float) x, (float) H));
+            g.setFont (titleFont);
+            g.drawText (title, x, H, titleLength, titleHeight, juce::Justification::right, false);
+        }
+
+        if (H > 0)
+            g.fillRect (x, 0, 1, H);
+
+        x += columnStep;
+    }
+
+    g.setColour (juce::Colour (dark ? 0xdd222222u : 0xddbbbbccu));
+    g.fillRoundedRectangle (4.0f, 6.0f, 328.0f, 48.0f, 2.3f);
+
+    g.setColour (juce::Colour (0xbb8a0e0eu));
+    g.setFont (getLookAndFeel().getPopupMenuFont());
+    g.drawFittedText ("WARP engine", 141, 16, 80, 18, juce::Justification::centred, 1);
+
+    juce::Path arrow;
+    arrow.addArrow ({ 24.0f, 50.0f, 322.0f, 50.0f }, 0.0f, 4.0f, 4.0f);
+    g.setColour (juce::Colour (dark ? 0xff848484u : 0xff464646u));
+    g.strokePath (arrow, juce::PathStrokeType (0.59f));
+}
+}

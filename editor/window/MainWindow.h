@@ -1,0 +1,418 @@
+#pragma once
+
+#include "Brain/ui/BrainComponent.h"
+#include "controls/DrawableBar.h"
+#include "controls/FontSet.h"
+#include "controls/LookAndFeel_PanelBtns.h"
+#include "controls/LookAndFeel_SimplyCenteredTextButtons.h"
+#include "controls/MolvexLookAndFeel_V2.h"
+#include "controls/NameDisplay.h"
+#include "controls/SliderKnob.h"
+#include "controls/ClickToggle.h"
+#include "controls/CustomHorizontalSlider.h"
+#include "controls/MidiCCLearnAttachment.h"
+#include "controls/PassiveLed.h"
+#include "controls/SliderAHD.h"
+#include "controls/SliderBlend2.h"
+#include "controls/SliderPanel.h"
+#include "controls/ValuePopup.h"
+#include "controls/myToolTipWindow.h"
+#include "editor/views/ArpSpaceBackground.h"
+#include "editor/views/ArpView.h"
+#include "editor/widgets/ButtonsSetN.h"
+#include "editor/views/CLFODisplay.h"
+#include "editor/views/CZView.h"
+#include "editor/views/CustomMidiKeys.h"
+#include "editor/views/FilterFrame.h"
+#include "editor/views/FlowView.h"
+#include "editor/panels/GUIForKBtilt_AndHQ.h"
+#include "editor/panels/GUIForScaleMicrotuner_MTS.h"
+#include "editor/panels/GUIForVibrato.h"
+#include "editor/help/HelpWidget.h"
+#include "editor/panels/MasterMixBar.h"
+#include "editor/widgets/PaintedButton.h"
+#include "editor/widgets/ParameterRowControls.h"
+#include "editor/ProcessorServices.h"
+#include "editor/widgets/SliderXY.h"
+#include "editor/settings/StructSetting.h"
+#include "editor/views/TopSpaceBackground.h"
+#include "editor/views/WaveView.h"
+#include "editor/views/show_logo_brivane.h"
+#include "engine/params/ParameterTable.h"
+#include "presets/ui/PresetsToolbar.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+/*  The editor's one body: the whole user interface in a fixed logical layout of 804 x 440 pixels,
+    which the editor shell scales to its width with one transform. Every coordinate in the
+    main window's files is a logical coordinate of that layout.
+
+    The constructor builds the window section by section, each section's code in a file of its
+    own (MainWindow*.cpp); the order of the sections is the order in which children are added, and
+    so the z-order. The window owns every control and the look-and-feels they paint with; the
+    settings record belongs to the shell, is read while the window is built and written back
+    when it is destroyed.
+
+    Message thread only. The processor's published values reach the window only by polling (the
+    60 ms timer), and parameters change only through attachments and host gestures.
+*/
+class MainWindow : public juce::Component, public juce::Timer
+{
+public:
+    MainWindow (ProcessorServices& processor, StructSetting* settings);
+    ~MainWindow() override;
+
+    /** The logical layout every coordinate of the window lies in, and its proportions (the
+        height an editor of a given width gets). */
+    static constexpr int logicalWidth = 804, logicalHeight = 440;
+    static constexpr float heightRatio = 0.5472637f;   // 440 / 804
+
+    /** Stores the editor's width (saved as "glb_wsz"), scales the window to it and gives the
+        parent (the editor) that width and the height of the layout's proportions. */
+    void setWindowWidth (int width);
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    /** A menu result handler that calls callback (a member of this window) with the result, or
+        does nothing once the window is gone or the member is empty. Every menu of the window
+        delivers its result through one. */
+    std::function<void (int)> safeMenuCallback (std::function<void (int)>& callback);
+
+    /** Options of a menu that a button of this window opens: at the mouse, inside this window,
+        below the button and dismissed when the button goes, with items itemHeight pixels high. */
+    juce::PopupMenu::Options menuOptionsAt (juce::Button& button, int itemHeight);
+
+    //==============================================================================
+    // Theme and tooltips
+    /** Pushes darkTheme into every look-and-feel the window owns, the colours it sets on its
+        controls, the header bar's picture and every child (the generator panel's own
+        look-and-feel included). */
+    void applyColourTheme();
+    /** Gives every control its tooltip text. */
+    void applyTooltips();
+
+    //==============================================================================
+    // Help and options menu
+    void buildHelpOptionsMenu (int unused = 0);
+    /** The menu the help button opens, ticked as the flags stand now. */
+    juce::PopupMenu makeHelpOptionsMenu();
+    void showHelpOptionsMenu();
+    /** Applies a menu choice; 0 (dismissed) does nothing. */
+    void applyHelpOptionsChoice (int id);
+
+    enum HelpMenuItem
+    {
+        tooltipsOnItem = 1,
+        tooltipsOffItem,
+        showRandomizersItem,
+        hideRandomizersItem,
+        darkThemeItem,
+        lightThemeItem,
+        cheatSheetItem,
+        supportPageItem
+    };
+    static const char* const supportPage;
+    static const char* const makerSiteName;
+
+    //==============================================================================
+    // XY pad targets and their menus
+    /** Binds the pad's X axis to target t (1 ... 7, any other number the warp mix) and captions
+        the X target button for the oscillator choice as it stands. */
+    void setPadXTarget (int t);
+    void setPadYTarget (int t);
+
+    enum class PadAxis
+    {
+        x,
+        y
+    };
+    /** The target menu of an axis: a heading and the seven targets, captioned for the oscillator
+        choice as it stands, none ticked. */
+    juce::PopupMenu makePadTargetMenu (PadAxis axis);
+    /** Opens the axis's target menu at its button; the choice goes to setXTarget / setYTarget. */
+    void showPadTargetMenu (PadAxis axis);
+
+    //==============================================================================
+    // Parameter randomiser
+    /** Moves every parameter of randomizer group 1, 2 or 3 by a random share of amount (0 ... 1)
+        towards its farther bound, twice, each time keeping the complement, and sends each
+        parameter's net value once, as one host gesture; the click is one undo step. */
+    void randomiseParameters (float amount, int group);
+    /** The randomiser's generator, one per thread, seeded randomly when first used. */
+    static juce::Random& randomiserRandom();
+    /** Where the mouse is along button, 0 at its left end to 1 at its right end (clamped). */
+    static float clickAmount (const juce::Component& button);
+
+    //==============================================================================
+    // Bottom bar: keyboard, header bar, logo, generator button
+    void setupHeaderBar();
+
+    /** The button that shows and hides the generator panel: a frame that lights under the mouse
+        and its caption on up to two lines. */
+    class RoraRazovOpen : public juce::TextButton
+    {
+    public:
+        using juce::TextButton::TextButton;
+        void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    };
+
+    //==============================================================================
+    // Parameter knobs
+    /** A new caption for row: the row's table name, centred, in the 14-pixel font, not placed
+        or added. Null for a row outside the table or one that has a caption already. */
+    tarvelo::NameDisplay* makeNameDisplay (int row);
+    /** The row's caption (directly above the knob), knob and slider attachment, placed and
+        added; an existing knob is reused. Called once per row. The knob's text box sits where
+        textBox says, as wide as the knob and labelHeight high; the envelope, LFO destination and
+        filter shift rows never have one. */
+    tarvelo::SliderKnob* makeParameterKnob (int row, juce::Rectangle<int> bounds, int labelHeight,
+                                            juce::Slider::TextEntryBoxPosition textBox = juce::Slider::TextBoxBelow);
+    /** Gives every knob the rows hold now a learn menu, except the rows that are never learnt;
+        replaces the menus made before. */
+    void createLearnAttachments();
+    /** Pitch-bend range, voices, master pitch and microtuning are never bound to a controller. */
+    static bool isLearnableRow (int row);
+
+    //==============================================================================
+    // Oscillator choice: relabels and rearranges the oscillator section for "AMFM" or "DWPM";
+    // does nothing when that layout is shown already.
+    void applyOscillatorChoice (bool dwpm);
+    /** The oscillator choice stands at "DWPM" (its raw value above the middle). */
+    bool isDwpmChosen() const;
+
+    //==============================================================================
+    // Timer and LFO routing
+    static constexpr int timerPeriodMs = 60;
+    void timerCallback() override;
+    /** The bus from the LFO wave knob with an arrow up to each destination, and its captions. */
+    void paintLfoRouting (juce::Graphics&);
+    /** Gives the swap-target toggle its "on" look in either state. */
+    void colourSwapTargetButton();
+    /** The swap target's caption: "Pitch" / "Width", or "Multi1" / "Multi2" for DWPM. */
+    static juce::String swapTargetCaption (bool dwpm, bool on);
+
+    //==============================================================================
+    // The rules the controls' callbacks apply
+    void applyFilterModeRule();
+    void applyFastAttack();
+    /** Gives the pitch knob the step of the pitch-tracking mode (or of DWPM). Only the user's own
+        click on the mode buttons also snaps the parameter to that grid (snapParameter). */
+    void updatePitchKnobSteps (bool snapParameter);
+    /** The tempo label's editor has closed: its text becomes the instrument's own tempo. */
+    void applyTempoEntry();
+    /** The tempo a tempo-label text holds: the number at its start, after an optional "BPM:";
+        nothing when it holds no number. Not clamped. */
+    static std::optional<float> readTempoEntry (const juce::String& text);
+    void applySwapTargetRule();
+    void showCcMapCallOut();
+    void updateVelocityPatternEnable();
+    void updateLfoControls();
+    void updateArpControls();
+    void showNoisePositionMenu();
+    void updateArpLabel();
+    void updateCcLearnIndicator();
+    /** Glide and "Voice Retrig" only while one voice is chosen. */
+    void applyMonoRule();
+
+    /** Where the preset toolbar sits; the generator button is placed from it. */
+    static juce::Rectangle<int> presetToolbarBounds() { return { 322, 382, 482, 24 }; }
+
+    //==============================================================================
+    // Members, in construction order; tests and the panels reach them directly.
+    myToolTipWindow tooltipWindow { this };
+    StructSetting* settings;
+    int windowWidth = 1024;
+    juce::AudioProcessorValueTreeState& apvts;
+    ProcessorServices& processor;
+
+    // Look-and-feels and fonts: declared before every control, so they outlive them all.
+    std::unique_ptr<tarvelo::MolvexLookAndFeel_V2> lookAndFeel;
+    std::unique_ptr<tarvelo::LookAndFeel_SimplyCenteredTextButtons> centredButtonsLookAndFeel;
+    std::unique_ptr<tarvelo::LookAndFeel_PanelBtns> panelButtonsLookAndFeel;
+    FontSet fonts;
+    juce::Typeface::Ptr headerTypeface;
+
+    tarvelo::HelpWidget helpWidget1, helpWidget2;
+
+    // Arpeggiator area
+    tarvelo::ArpSpaceBackground arpBackground;
+    tarvelo::ArpView arpView { knobs, nameDisplays, sliderAttachments, &apvts };
+    tarvelo::ClickToggle arpEditToggle { "Edit" };
+    bool arpViewShown = false;   // saved as "glb_arp"
+    juce::Label syncLabel;
+    juce::Label bpmLabel { "pluginbpm", "No sync BPM" };
+    juce::Label arpLabel;
+
+    // Master strip: it fills its rows of the arrays below and is made once they exist.
+    std::unique_ptr<MasterMixBar> masterMixBar;
+
+    // Help and options
+    juce::TextButton helpButton { "Help and Options" };
+    bool tooltipsOn = true;   // saved as "glb_stt"
+    bool randomizersShown = false;   // saved as "glb_rnd"
+    bool darkTheme = true;   // saved as "glb_col"
+    std::function<void (int)> onHelpMenuResult;
+
+    tarvelo::FlowView flowView { "View Flow" };
+
+    // Generator
+    RoraRazovOpen generatorButton { "Quarrix" };
+    tarvelo::BrainComponent generatorPanel;
+
+    // Bottom bar
+    std::unique_ptr<tarvelo::show_logo_brivane> logo;
+    juce::Rectangle<int> keyboardArea { 14, 408, 776, 28 };
+    CustomMidiKeys keyboard;
+    tarvelo::DrawableBar headerBar;
+    tarvelo::PresetsToolbar presetToolbar;   // adds the browser and the save dialog to this window
+
+    tarvelo::TopSpaceBackground topBackground;
+
+    // Parameter controls, one entry per parameter-table row (empty where a row has none); the
+    // attachments are released before the knobs.
+    std::unique_ptr<tarvelo::SliderKnob> knobs[numParameters];
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments[numParameters];
+    std::unique_ptr<tarvelo::NameDisplay> nameDisplays[numParameters];
+
+    tarvelo::ClickToggle arpOnToggle { "Arp/Retrig" };
+
+    /** Slots of buttonAttachments; the section builders fill the spare ones. */
+    enum ButtonAttachmentSlot
+    {
+        noiseSlot = 0,
+        lfoSyncSlot,
+        lfoRateDivSlot,
+        arpOnSlot,
+        subOctaveSlot,
+        subStrainSlot,
+        swapTargetSlot,
+        microtunerSlot,
+        voiceRetrigSlot,
+        numButtonAttachments = 10
+    };
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments[numButtonAttachments];
+
+    // Oscillator section
+    tarvelo::ButtonsSetN pitchTrackSelector, oscChoiceSelector;
+    bool oscChoiceDwpm = false;   // the DWPM layout is shown
+
+    //==============================================================================
+    // Sound controls: top sliders, oscillator, filter, envelope, LFO and voice sections
+    tarvelo::SliderBlend2 warpMixBlend { {} }, warpBeginBlend { {} };
+    std::unique_ptr<tarvelo::CustomHorizontalSlider> warpTimeSlider, beatingSlider, harmonicsSlider, filterEnvSlider;
+    tarvelo::SliderAHD noiseEnvelope { "noise env", fonts.font9 };
+    tarvelo::CZView czView { apvts, sliderAttachments };
+    tarvelo::ClickToggle attackHelperToggle { "4" };
+    tarvelo::FilterFrame filterFrame;
+    tarvelo::SliderPanel masterPitchSlider, noiseHighPassSlider;
+    tarvelo::ClickToggle microtunerToggle { "MT" }, voiceRetrigToggle { "Voice Retrig" }, noiseToggle { "Noise" },
+        lfoSyncToggle { "T" }, lfoRateDivToggle { ":2" }, subOctaveToggle { "8a" }, subStrainToggle { {} },
+        swapTargetToggle { "Swap Target" };
+    tarvelo::ClickToggle microtunerEditToggle { "Edit" };
+    tarvelo::GUIForScaleMicrotuner_MTS microtunerPanel { processor };
+
+    bool noiseAfterFilters = true;   // from s21
+    juce::String noiseBeforeText { "Noise+" }, noiseAfterText { "+Noise" };
+    std::function<void (int)> onNoisePositionChosen;
+
+    bool lfoSynced = false;   // lfoSyncToggle as the timer last saw it
+    static constexpr float swapArrowOnOffset = -5.0f, swapArrowOffOffset = 5.0f;
+    float swapArrowOffset = swapArrowOnOffset;   // tip of the second LFO arrow, from its knob's right edge
+    juce::Rectangle<float> swapArrowArea;   // repainted when the swap target changes
+
+    juce::ComboBox pitchBendCombo, voicesCombo;
+    enum ComboAttachmentSlot
+    {
+        pitchBendSlot = 0,
+        voicesSlot,
+        numComboAttachments
+    };
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> comboAttachments[numComboAttachments];
+
+    juce::Rectangle<int> pulseKnobBounds;   // the pl1 knob as first placed
+    tarvelo::NameDisplay mixLabel { "Mix" };
+    juce::Label ccStateLabel { "ccState", "MIDI Waiting CC..." };
+    juce::TextButton ccMapButton { "CC Map View" };
+    std::vector<std::unique_ptr<tarvelo::MidiCCLearnAttachment>> learnAttachments;
+    int learnBlinkCounter = 0;
+
+    static constexpr int numLfoLamps = 5;
+    static constexpr int lfoLampRows[numLfoLamps] = { ParameterRow::lfoend, ParameterRow::lfoquantize,
+                                                      ParameterRow::lfomix, ParameterRow::lfovolume,
+                                                      ParameterRow::lfoshift };
+    tarvelo::PassiveLed lfoLamps[numLfoLamps];
+    tarvelo::WaveView waveView;
+    juce::Label waveCycleLabel;   // the waveform view's figure, in the DWPM layout
+    int lampRightEdges[numLfoLamps] {};   // right edges of the destination knobs
+    juce::Point<int> lfoWaveCentre;
+    tarvelo::CLFODisplay lfoDisplay;
+
+    // XY pad, its target buttons and the toggle that shows it
+    tarvelo::SliderXY xyPad;
+    tarvelo::ClickToggle xyViewToggle { "View" };
+    juce::TextButton xTargetButton { " " }, yTargetButton { " " };
+    std::function<void (int)> setXTarget, setYTarget;   // a target menu's result
+    int targetButtonsY = 2;
+
+    // Vibrato and keyboard-tilt panels: their knobs go into the row arrays above
+    tarvelo::GUIForVibrato vibratoPanel { processor, knobs, nameDisplays, sliderAttachments };
+    tarvelo::GUIForKBtilt_AndHQ keyTiltPanel { processor, knobs, nameDisplays, sliderAttachments };
+    tarvelo::ClickToggle keyTiltToggle { "Hi-Ctrl" };
+
+    // Randomizer buttons: their picture is drawn by each
+    juce::Image randomizerPicture;
+    tarvelo::PaintedButton randomizeOscillatorsButton { "oscillators", &randomizerPicture };
+    tarvelo::PaintedButton randomizeFiltersButton { "filters", &randomizerPicture };
+    tarvelo::PaintedButton randomizeEnvelopeButton { "envelope", &randomizerPicture };
+
+    tarvelo::ValuePopup valuePopup;   // last: shared by every slider
+
+private:
+    ParameterRowArrays rowArrays() noexcept { return { knobs, nameDisplays, sliderAttachments }; }
+
+    //==============================================================================
+    // Section builders, in the order the constructor runs them.
+    void configureMembers();
+    void createLookAndFeels();
+    void buildOscillatorAndFilterKnobs();
+    void makeKtKnobs (int y);
+    void placePhaseDistortionView();
+    void buildEnvelopeKnobs();
+    void createTopSliders();
+    void buildOscillatorChoiceControls();
+    void buildKeyTiltPanel();
+    void placeWaveView();
+    void buildArpeggiatorArea();
+    void buildLfoSection();
+    void buildSwapTarget();
+    void placeLfoDisplay();
+    void buildVibratoPanel();
+    void buildMasterStrip();
+    void makePitchBendRangeBox();
+    void makeCVoices();
+    void buildXYPad();
+    void buildLearnControls();
+    void applySavedArpeggiatorView();
+    void buildRandomizerButtons();
+    juce::String randomizerCaption (int group) const;
+    void buildGeneratorSection();
+    void attachValuePopup();
+
+    /** Shows or hides the help widgets and the randomizer buttons as the flags say, and switches
+        the tooltips. */
+    void applyShowFlags();
+
+    /** Writes the flags and the width into the settings record and the record to its file; a
+        failure is reported in the processor's message box, which outlives this window. */
+    void saveSettings();
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (MainWindow)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
+};

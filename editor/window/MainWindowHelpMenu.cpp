@@ -1,0 +1,103 @@
+// The "Help and Options" menu: tooltips, randomizer buttons, theme, the cheat sheet and the
+// support page.
+#include "editor/window/MainWindow.h"
+
+#include "controls/ThemeColours.h"
+#include "editor/help/CheatSheet.h"
+#include "platform/Platform.h"
+
+const char* const MainWindow::supportPage = "https://tarvelo.invalid/support";
+const char* const MainWindow::makerSiteName = "Tarvelo";
+
+namespace
+{
+const juce::Rectangle<int> helpButtonBounds { 713, 2, 89, 14 };
+constexpr int menuItemHeight = 14;
+constexpr juce::uint32 headerColour = 0xffaaaaaa, cheatSheetColour = 0xff44ff44, supportPageColour = 0xff4444ff;
+}
+
+void MainWindow::buildHelpOptionsMenu (int)
+{
+    onHelpMenuResult = [this] (int id) { applyHelpOptionsChoice (id); };
+
+    helpButton.setBounds (helpButtonBounds);
+    helpButton.setClickingTogglesState (false);
+    addAndMakeVisible (helpButton);
+    helpButton.setLookAndFeel (lookAndFeel.get());
+
+    tooltipWindow.tipsEnabled = tooltipsOn;
+    applyColourTheme();
+
+    helpButton.onClick = [this] { showHelpOptionsMenu(); };
+}
+
+juce::PopupMenu MainWindow::makeHelpOptionsMenu()
+{
+    juce::PopupMenu menu;
+    menu.addItem (tooltipsOnItem, "Tooltips On", true, tooltipsOn);
+    menu.addItem (tooltipsOffItem, "Tooltips Off", true, ! tooltipsOn);
+    menu.addItem (showRandomizersItem, "Show Randomizers", true, randomizersShown);
+    menu.addItem (hideRandomizersItem, "Hide Randomizers", true, ! randomizersShown);
+    menu.addItem (darkThemeItem, "Dark Theme", true, darkTheme);
+    menu.addItem (lightThemeItem, "Light Theme", true, ! darkTheme);
+    menu.addSectionHeader ("[The next item launches your default PDF viewer] :");
+    menu.addColouredItem (cheatSheetItem, "Open Cheatsheet Help PDF file", juce::Colour (cheatSheetColour));
+    menu.addSectionHeader ("[The next item launches your web browser] :");
+    menu.addColouredItem (supportPageItem, juce::String ("Go to ") + makerSiteName + " Support",
+                          juce::Colour (supportPageColour));
+
+    if (lookAndFeel != nullptr)
+    {
+        lookAndFeel->setColour (juce::PopupMenu::headerTextColourId, juce::Colour (headerColour));
+        menu.setLookAndFeel (lookAndFeel.get());
+    }
+
+    return menu;
+}
+
+void MainWindow::showHelpOptionsMenu()
+{
+    auto menu = makeHelpOptionsMenu();
+    if (onHelpMenuResult != nullptr)
+        menu.showMenuAsync (menuOptionsAt (helpButton, menuItemHeight), safeMenuCallback (onHelpMenuResult));
+}
+
+void MainWindow::applyHelpOptionsChoice (int id)
+{
+    if (id == 0)
+        return;   // dismissed
+
+    const bool wasDark = darkTheme;
+
+    switch (id)
+    {
+        case tooltipsOnItem: tooltipsOn = true; break;
+        case tooltipsOffItem: tooltipsOn = false; break;
+        case showRandomizersItem: randomizersShown = true; break;
+        case hideRandomizersItem: randomizersShown = false; break;
+        case darkThemeItem: darkTheme = true; break;
+        case lightThemeItem: darkTheme = false; break;
+        // Both open through the desktop opener, the target as one argument and no shell; a
+        // missing viewer or browser is not reported.
+        case cheatSheetItem: cheatsheet::open(); break;
+        case supportPageItem: platform::openWithDesktop (supportPage); break;
+        default: break;
+    }
+
+    applyShowFlags();
+    applyColourTheme();
+
+    if (darkTheme != wasDark)
+        setThemeColours (darkTheme);
+}
+
+void MainWindow::applyShowFlags()
+{
+    tooltipWindow.tipsEnabled = tooltipsOn;
+
+    for (auto* widget : { &helpWidget1, &helpWidget2 })
+        widget->setVisible (tooltipsOn);
+
+    for (auto* button : { &randomizeOscillatorsButton, &randomizeFiltersButton, &randomizeEnvelopeButton })
+        button->setVisible (randomizersShown);
+}

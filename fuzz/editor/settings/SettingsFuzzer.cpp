@@ -1,0 +1,46 @@
+// Fuzz target: any bytes as the editor's settings file. Reading it must not crash or change it;
+// every value read lies inside its setting's range (the window width inside 600 ... 1920); what
+// is written back reads back as the same values.
+#include "editor/settings/StructSetting.h"
+#include "fuzz/support/FuzzSupport.h"
+
+namespace
+{
+struct FuzzTarget
+{
+    const juce::File folder = fuzz::freshFolder ("settings");
+    const juce::File file = folder.getChildFile ("Brivane_SynthSettings.xml");
+    const juce::String prefix = folder.getChildFile ("Brivane_Synth").getFullPathName();
+};
+
+void checkRanges (const StructSetting& s)
+{
+    for (int i = 0; i < numSettings; ++i)
+        if (s.values[i] < settingDescriptors[i].min || s.values[i] > settingDescriptors[i].max)
+            fuzz::fail (juce::String (settingDescriptors[i].id) + " read as " + juce::String (s.values[i]));
+}
+}   // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    auto& target = fuzz::theTarget<FuzzTarget>();
+    const auto before = fuzz::writeInput (target.file, data, size);
+
+    StructSetting settings;
+    settings.folder = target.prefix;
+    const int result = settings.readFromFile();
+    if (result != (target.file.exists() ? 1 : -1))   // an empty input leaves no file
+        fuzz::fail ("readFromFile gave " + juce::String (result));
+    fuzz::checkUnchanged (before, fuzz::snapshot (target.folder), "by reading");
+    checkRanges (settings);
+
+    if (! settings.writeToFile())
+        fuzz::fail ("the settings couldn't be written back");
+    StructSetting again;
+    again.folder = target.prefix;
+    again.readFromFile();
+    for (int i = 0; i < numSettings; ++i)
+        if (again.values[i] != settings.values[i])
+            fuzz::fail (juce::String (settingDescriptors[i].id) + " didn't survive writing and reading");
+    return 0;
+}
