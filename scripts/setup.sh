@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake g++ make ninja-build pkg-config ccache
+    cmake g++ make ninja-build pkg-config ccache patch
     libgtest-dev libgmock-dev libbenchmark-dev
     juce-modules-source
     libhwy-dev   # the voices' SIMD lanes (Highway, run-time dispatch)
