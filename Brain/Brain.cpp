@@ -2,6 +2,7 @@
 
 #include "platform/UntrustedXml.h"
 #include "platform/LocaleFreeNumbers.h"
+#include "platform/UserFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,7 +131,7 @@ bool Brain::saveToFile()
     }
     dataFileUnreadable = false;
 
-    return createDocument()->writeTo (dataFile);
+    return UserFiles::writeXml (*createDocument(), dataFile) == UserFiles::WriteOutcome::written;
 }
 
 juce::File Brain::getBackupFile() const
@@ -277,7 +278,8 @@ bool Brain::clearAllData()
 {
     // Nothing to keep when the set is already empty: writing then would replace a good backup
     // with an empty one.
-    if (! trainingSet.entries.empty() && ! createDocument()->writeTo (getBackupFile()))
+    if (! trainingSet.entries.empty()
+        && UserFiles::writeXml (*createDocument(), getBackupFile()) != UserFiles::WriteOutcome::written)
     {
         if (onSaveFailed)
             onSaveFailed();

@@ -88,6 +88,8 @@ public:
     int getNumTrainingPresets() const;
     int getNumPresetsWithTag (const juce::String& tag) const;
 
+    /** Writes the data file (where it points, when it is a symlink). An unreadable file is moved
+        aside first; a read-only one is left alone, and the save fails. */
     bool saveToFile();
     bool loadFromFile();
 

@@ -1,5 +1,7 @@
 #include "platform/UntrustedXml.h"
 
+#include "platform/UserFiles.h"
+
 #include <cstring>
 
 namespace
@@ -183,19 +185,16 @@ std::unique_ptr<juce::XmlElement> UntrustedXml::parseUntrusted (const juce::Stri
     return juce::parseXML (text);
 }
 
-std::unique_ptr<juce::XmlElement> UntrustedXml::parseUntrustedFile (const juce::File& file, juce::int64 maxBytes,
-                                                                int maxDepth)
+std::unique_ptr<juce::XmlElement> UntrustedXml::parseUntrustedBytes (const juce::MemoryBlock& bytes, int maxDepth)
 {
-    if (! file.existsAsFile() || file.getSize() > maxBytes)
-        return {};
-    // read at most one byte past the limit: a file that grew since the size check is still refused
-    // without being read whole
-    juce::FileInputStream in (file);
-    juce::MemoryBlock bytes;
-    if (in.failedToOpen())
-        return {};
-    in.readIntoMemoryBlock (bytes, (ssize_t) maxBytes + 1);
-    if (bytes.getSize() > (size_t) maxBytes)
-        return {};
     return parseUntrusted (toValidUtf8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()), maxDepth);
+}
+
+std::unique_ptr<juce::XmlElement> UntrustedXml::parseUntrustedFile (const juce::File& file, juce::int64 maxBytes,
+                                                                    int maxDepth)
+{
+    juce::MemoryBlock bytes;
+    if (UserFiles::readRegularFile (file, maxBytes, bytes) != UserFiles::ReadOutcome::read)
+        return {};
+    return parseUntrustedBytes (bytes, maxDepth);
 }

@@ -35,9 +35,13 @@ int nestingDepth (const juce::String& text);
         refuses the text, when it nests deeper than maxDepth, or when it doesn't parse. */
 std::unique_ptr<juce::XmlElement> parseUntrusted (const juce::String& text, int maxDepth);
 
-/** parseUntrusted on the text of a file of at most maxBytes (made valid UTF-8 first); null when
-        the file is missing or larger, can't be read, or its text is refused or doesn't parse. */
+/** parseUntrusted on the text of a regular file of at most maxBytes (made valid UTF-8 first), read
+        without blocking (UserFiles::readRegularFile); null when the file is missing, no regular file,
+        larger, can't be read, or its text is refused or doesn't parse. */
 std::unique_ptr<juce::XmlElement> parseUntrustedFile (const juce::File& file, juce::int64 maxBytes, int maxDepth);
+
+/** parseUntrusted on bytes read as UTF-8 (made valid first, as toValidUtf8 does). */
+std::unique_ptr<juce::XmlElement> parseUntrustedBytes (const juce::MemoryBlock& bytes, int maxDepth);
 
 /** As juce::AudioProcessor::getXmlFromBinary (the "VC2!" header, a length, then UTF-8 text),
         but with the text made valid UTF-8 first, and null for text that nestingDepth refuses or

@@ -1,5 +1,7 @@
 #include "presets/Preset.h"
 
+#include "platform/UserFiles.h"
+
 namespace tarvelo
 {
 Preset::Preset (const juce::XmlElement& documentToCopy, const juce::String& path)
@@ -19,22 +21,8 @@ bool Preset::writeInfo (const PresetInfo& newInfo)
 
 bool writePresetFile (const juce::XmlElement& document, const juce::File& file)
 {
-    if (file == juce::File())
-        return false;
-
-    // XmlElement::writeTo (File) names its temporary file after the target plus 13 characters,
-    // which the longest preset names can't take; a short hidden name that no scan reads instead.
-    juce::TemporaryFile temporary (file,
-                                   file.getParentDirectory().getNonexistentChildFile (".preset-save", ".tmp", false));
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk())
-            return false;
-        document.writeTo (out, juce::XmlElement::TextFormat());
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-    return temporary.overwriteTargetFileWithTemporary();
+    // Through a temporary file with a short hidden name that no scan reads (the longest preset
+    // names leave no room for a longer one), to where a symlink points.
+    return UserFiles::writeXml (document, file) == UserFiles::WriteOutcome::written;
 }
 }

@@ -24,6 +24,7 @@ public:
 };
 
 /** Writes a preset document as every preset file is written: XML declaration, CR LF line ends,
-    wrapped at 60 columns, through a temporary file that then replaces the target. */
+    wrapped at 60 columns, through a temporary file that then replaces the target (or the file a
+    symlink points to). A read-only file is left alone: false. */
 [[nodiscard]] bool writePresetFile (const juce::XmlElement& document, const juce::File& file);
 }

@@ -387,7 +387,7 @@ void PresetManager::scan (Reselection reselection)
     scanProblems.clear();
     const auto stateType = apvts.state.getType().toString();
 
-    for (const auto& file : findPresetFiles (productFolder))
+    for (const auto& file : findPresetFiles (productFolder, &scanProblems))
     {
         juce::String problem;
         if (auto document = readPresetDocument (file, problem))

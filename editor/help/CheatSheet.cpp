@@ -1,6 +1,7 @@
 #include "editor/help/CheatSheet.h"
 
 #include "platform/Platform.h"
+#include "platform/UserFiles.h"
 
 #if BRIVANE_HAS_BINARY_DATA
 #include "BinaryData.h"
@@ -42,9 +43,10 @@ namespace
         static Record fromFile (const juce::File& file)
         {
             Record r;
-            if (! file.existsAsFile() || file.getSize() > 4096)
+            juce::MemoryBlock bytes;
+            if (UserFiles::readRegularFile (file, 4096, bytes) != UserFiles::ReadOutcome::read)
                 return r;
-            for (const auto& line : juce::StringArray::fromLines (file.loadFileAsString()))
+            for (const auto& line : juce::StringArray::fromLines (bytes.toString()))
             {
                 const auto key = line.upToFirstOccurrenceOf (" ", false, false);
                 const auto value = line.fromFirstOccurrenceOf (" ", false, false).trim();
@@ -61,16 +63,7 @@ namespace
 
     bool writeAtomically (const juce::File& target, const void* data, size_t numBytes)
     {
-        juce::TemporaryFile temporary (target);
-        {
-            juce::FileOutputStream out (temporary.getFile());
-            if (! out.openedOk() || ! out.write (data, numBytes))
-                return false;
-            out.flush();
-            if (out.getStatus().failed())
-                return false;
-        }
-        return temporary.overwriteTargetFileWithTemporary();
+        return UserFiles::replaceContent (target, data, numBytes) == UserFiles::WriteOutcome::written;
     }
 
     void writeRecord (const juce::File& folder, int edition, const void* pdf, size_t numBytes)
@@ -108,12 +101,12 @@ Result install (const juce::File& folder, const void* pdf, size_t numBytes)
 
     if (target.exists())
     {
-        if (! target.existsAsFile() || target.getSize() > maxFileBytes)
-            return { target.existsAsFile() ? Outcome::keptUsersFile : Outcome::failed,
-                     target.existsAsFile() ? target : juce::File() };
-
+        // A folder or a pipe there is nothing to open (and a pipe would never give its end).
         juce::MemoryBlock present;
-        if (! target.loadFileAsData (present))
+        const auto read = UserFiles::readRegularFile (target, maxFileBytes, present);
+        if (read == UserFiles::ReadOutcome::notRegular || read == UserFiles::ReadOutcome::missing)
+            return { Outcome::failed, {} };
+        if (read != UserFiles::ReadOutcome::read)
             return { Outcome::keptUsersFile, target };
 
         if (present.matches (pdf, numBytes))

@@ -1,7 +1,9 @@
 #include "editor/settings/StructSetting.h"
 
 #include "platform/UntrustedXml.h"
+#include "platform/UserFiles.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -39,7 +41,11 @@ std::optional<juce::int64> leadingNumber (const juce::String& text)
 }
 }   // namespace
 
-StructSetting::StructSetting() { resetToDefaults(); }
+StructSetting::StructSetting()
+{
+    resetToDefaults();
+    std::copy (values, values + numSettings, valuesRead);
+}
 
 void StructSetting::resetToDefaults()
 {
@@ -71,13 +77,20 @@ int StructSetting::readFromFile()
         return 0;
 
     resetToDefaults();
+    std::copy (values, values + numSettings, valuesRead);
+    keepFile = false;
 
     const auto file = getFile();
     if (file == juce::File() || ! file.exists())
         return -1;
 
-    const auto root = UntrustedXml::parseUntrustedFile (file, maxFileBytes, UntrustedXml::maxNestingDepth);
-    if (root != nullptr && root->getTagName().equalsIgnoreCase ("ALLSETTINGS"))
+    juce::MemoryBlock bytes;
+    const bool read = UserFiles::readRegularFile (file, maxFileBytes, bytes) == UserFiles::ReadOutcome::read;
+    const auto root = read ? UntrustedXml::parseUntrustedBytes (bytes, UntrustedXml::maxNestingDepth) : nullptr;
+    const bool isSettings = root != nullptr && root->getTagName().equalsIgnoreCase ("ALLSETTINGS");
+    keepFile = ! (read && (bytes.isEmpty() || isSettings));   // an empty file holds nothing to lose
+
+    if (isSettings)
     {
         for (auto* setting : root->getChildIterator())
         {
@@ -92,10 +105,11 @@ int StructSetting::readFromFile()
                 }
         }
     }
+    std::copy (values, values + numSettings, valuesRead);
     return 1;
 }
 
-bool StructSetting::writeToFile() const
+bool StructSetting::writeToFile()
 {
     if (folder.isEmpty())
         return false;
@@ -103,10 +117,18 @@ bool StructSetting::writeToFile() const
     const auto file = getFile();
     if (file == juce::File())
         return false;
-    if (file.exists() && ! file.existsAsFile())
-        return false;   // a folder of the user's where the file should be: don't replace it
-    if (! file.exists())
-        (void) file.create();
+
+    const bool unchanged = std::equal (values, values + numSettings, valuesRead);
+    if (keepFile && UserFiles::isRegularFile (file))
+    {
+        if (unchanged)
+            return true;   // nothing to save, and the file holds what couldn't be read
+        backupFile = UserFiles::backUp (file);
+        if (backupFile == juce::File())
+            return false;   // never written over without its copy
+    }
+
+    (void) UserFiles::resolveLinks (file).getParentDirectory().createDirectory();
 
     juce::XmlElement root ("ALLSETTINGS");
     for (int i = 0; i < numSettings; ++i)
@@ -116,5 +138,14 @@ bool StructSetting::writeToFile() const
         setting->setAttribute ("Value", juce::String (values[i]));
         setting->addTextElement (settingDescriptors[i].label);
     }
-    return root.writeTo (file, {});
+
+    const auto outcome = UserFiles::writeXml (root, file);
+    if (outcome == UserFiles::WriteOutcome::written)
+    {
+        keepFile = false;
+        std::copy (values, values + numSettings, valuesRead);
+        return true;
+    }
+    // A read-only file left as the user made it loses nothing while it holds these values.
+    return outcome == UserFiles::WriteOutcome::readOnly && unchanged;
 }

@@ -218,6 +218,8 @@ public:
     void showNoisePositionMenu();
     void updateArpLabel();
     void updateCcLearnIndicator();
+    /** The learn manager saves its map on its own timer: a save that failed is said here, once. */
+    void reportLearnMapSaveFailure();
     /** Glide and "Voice Retrig" only while one voice is chosen. */
     void applyMonoRule();
 
@@ -342,6 +344,7 @@ public:
     juce::TextButton ccMapButton { "CC Map View" };
     std::vector<std::unique_ptr<tarvelo::MidiCCLearnAttachment>> learnAttachments;
     int learnBlinkCounter = 0;
+    platform::ScopedMessageBox learnMapSaveBox;   // says once that the learn map couldn't be saved
 
     static constexpr int numLfoLamps = 5;
     static constexpr int lfoLampRows[numLfoLamps] = { ParameterRow::lfoend, ParameterRow::lfoquantize,

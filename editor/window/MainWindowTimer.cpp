@@ -1,6 +1,6 @@
 // The main window's 60 ms poll of what the audio thread publishes: the host tempo and sync
 // state, the LFO destination lamps, the LFO rate text under a sync change, the waveform view's
-// figure and the controller-learn indicator.
+// figure, the controller-learn indicator and a failed save of the learn map.
 #include "editor/window/MainWindow.h"
 
 #include <cmath>
@@ -46,6 +46,23 @@ void MainWindow::timerCallback()
     waveCycleLabel.setText (juce::String (figure), juce::dontSendNotification);
 
     updateCcLearnIndicator();
+    reportLearnMapSaveFailure();
+}
+
+void MainWindow::reportLearnMapSaveFailure()
+{
+    auto& learn = processor.midiCCLearnManager;
+    if (! learn.takeUnreportedSaveFailure())
+        return;
+    learnMapSaveBox = platform::showScopedAsync (
+        juce::MessageBoxOptions()
+            .withIconType (juce::MessageBoxIconType::WarningIcon)
+            .withTitle ("Saving MIDI CC Map")
+            .withMessage ("Failed! " + learn.getMapFile().getFullPathName()
+                          + " can't be written. The bindings stay in use, and are saved once it can be.")
+            .withButton ("OK")
+            .withAssociatedComponent (this),   // in the window's look and theme
+        nullptr);
 }
 
 void MainWindow::updateCcLearnIndicator()

@@ -2,6 +2,7 @@
 
 #include "platform/UntrustedXml.h"
 #include "platform/LocaleFreeNumbers.h"
+#include "platform/UserFiles.h"
 
 #include <cmath>
 
@@ -63,8 +64,7 @@ void MidiCCLearnManager::initialise (const juce::File& newMapFile, juce::AudioPr
     if (mapFile.getFullPathName().isEmpty() || ! mapFile.existsAsFile())
         return;   // missing, or a folder in its place: start empty; saving never replaces a folder
 
-    const auto size = mapFile.getSize();
-    if (size == 0)
+    if (UserFiles::isRegularFile (mapFile) && mapFile.getSize() == 0)
         return;   // nothing there to lose
 
     // Read only through the scan that refuses what the parser can't survive (deep nesting, a
@@ -77,6 +77,10 @@ void MidiCCLearnManager::initialise (const juce::File& newMapFile, juce::AudioPr
         // Keep the user's file as it is: not rewritten by the timer, backed up before it is replaced.
         mapFileProtected = true;
         dirty.store (false);
+    }
+    else if (UserFiles::isReadOnly (mapFile))
+    {
+        dirty.store (false);   // the user's to keep as it is: nothing to rewrite until a change
     }
 }
 
@@ -287,22 +291,25 @@ MidiCCLearnManager::RestoreResult MidiCCLearnManager::restoreFromXml (const juce
 
 bool MidiCCLearnManager::saveToFile (const juce::File& file) const
 {
-    if (file.getFullPathName().isEmpty() || file.isDirectory())
-        return false;   // never put the map in a folder's place
-    return createXml()->writeTo (file);
+    // Never in the place of a folder, a pipe or a read-only file.
+    return UserFiles::writeXml (*createXml(), file) == UserFiles::WriteOutcome::written;
 }
 
 bool MidiCCLearnManager::saveMap()
 {
-    if (mapFileProtected && mapFile.existsAsFile())
-    {
-        const auto backup = mapFile.getSiblingFile (mapFile.getFileName() + ".bak").getNonexistentSibling (false);
-        if (! mapFile.copyFileTo (backup))
-            return false;
-        backupFile = backup;
-    }
-    mapFileProtected = false;
-    return saveToFile (mapFile);
+    // Backed up once, however often a write is tried after it; what isn't a regular file can't be
+    // copied, and the write refuses to replace it.
+    const bool mustCopy = mapFileProtected && backupFile == juce::File() && UserFiles::isRegularFile (mapFile);
+    if (mustCopy)
+        backupFile = UserFiles::backUp (mapFile);
+    const bool saved = (! mustCopy || backupFile != juce::File()) && saveToFile (mapFile);
+
+    if (saved)
+        mapFileProtected = false;
+    else if (! saveFailing)
+        saveFailureUnreported = true;
+    saveFailing = ! saved;
+    return saved;
 }
 
 void MidiCCLearnManager::timerCallback()

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <utility>
 
 namespace tarvelo
 {
@@ -14,9 +15,11 @@ namespace tarvelo
     by compare-and-swap from null, a slot is freed by storing null, and readers load each pointer once.
     The learn target and the dirty flag are atomics too; only the save timer clears the dirty flag.
 
-    The table persists in a map file. A map file that can't be read whole (unreadable, not XML, not a
-    map, or holding bindings this instance can't take) is left on disk as it is until the user changes
-    the bindings; it is then copied to a backup beside it before it is first written.
+    The table persists in a map file. A map file that can't be read whole (unreadable, not a regular
+    file, not XML, not a map, or holding bindings this instance can't take) is left on disk as it is
+    until the user changes the bindings; it is then copied to a backup beside it before it is first
+    written. A map file the user made read-only is not written over at all, and a symlinked one is
+    written where the link points.
 */
 class MidiCCLearnManager : public juce::Timer
 {
@@ -74,7 +77,8 @@ public:
         doesn't hold, a controller outside 0..127 or a full controller are skipped. Message thread. */
     RestoreResult restoreFromXml (const juce::XmlElement* root, juce::AudioProcessorValueTreeState& tree);
 
-    /** Writes the map document to file; false when it couldn't (the file is then as it was). */
+    /** Writes the map document to file (to where it points, when it is a symlink); false when it
+        couldn't: the file is then as it was. */
     bool saveToFile (const juce::File& file) const;
 
     /** Saves the map file when the table changed since the last save; a failed save is tried again
@@ -86,6 +90,11 @@ public:
 
     /** Where the map file is copied before it is first overwritten, when it couldn't be read whole. */
     juce::File getBackupFile() const noexcept { return backupFile; }
+
+    /** True once after a save of the map file failed (a read-only file, something else in its
+        place, its folder gone), and not again until a save has succeeded: the editor says so.
+        Message thread. */
+    bool takeUnreportedSaveFailure() noexcept { return std::exchange (saveFailureUnreported, false); }
 
     /** The parameter waiting for the next controller message; null when no learn is pending. The
         learn menus store into it (a parameter to start, null at their time-out). */
@@ -103,6 +112,8 @@ private:
 
     bool mapFileProtected = false;   // the file on disk holds what the table doesn't: back it up first
     juce::File backupFile;
+    bool saveFailing = false;   // the last save failed
+    bool saveFailureUnreported = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiCCLearnManager)
 };

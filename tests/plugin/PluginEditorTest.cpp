@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -190,6 +192,181 @@ TEST_F (EditorRig, ASettingsFileThatCannotBeWrittenIsReportedInABoxThatGoesWithT
     processor.reset();
     EXPECT_EQ (watched, nullptr);
     EXPECT_TRUE (file.isDirectory());
+}
+
+namespace
+{
+/** A settings file's bytes, mode and link, and what lies beside it: all that closing an editor
+    must leave as it found when it can't read the file whole. */
+struct SettingsOnDisk
+{
+    explicit SettingsOnDisk (const juce::File& f)
+    {
+        struct stat info
+        {};
+        ::lstat (f.getFullPathName().toRawUTF8(), &info);
+        mode = info.st_mode;
+        link = f.isSymbolicLink() ? f.getLinkedTarget().getFullPathName() : juce::String();
+        for (const auto& entry : f.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false, "*",
+                                                                        juce::File::FollowSymlinks::no))
+            beside.add (entry.getFileName());
+        beside.sort (false);
+        if (link.isEmpty() && S_ISREG (mode))
+        {
+            ::chmod (f.getFullPathName().toRawUTF8(), 0600);   // a mode-000 file too
+            f.loadFileAsData (bytes);
+            ::chmod (f.getFullPathName().toRawUTF8(), mode & 07777);
+        }
+    }
+
+    bool operator== (const SettingsOnDisk& other) const
+    {
+        return mode == other.mode && link == other.link && beside == other.beside && bytes == other.bytes;
+    }
+
+    mode_t mode = 0;
+    juce::String link;
+    juce::StringArray beside;
+    juce::MemoryBlock bytes;
+};
+
+juce::String settingsDocument (int width, int paddingBytes = 0)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<ALLSETTINGS>\r\n  <SETTING ID=\"glb_wsz\" Value=\""
+           + juce::String (width) + "\">Window Width</SETTING>\r\n" + juce::String::repeatedString (" ", paddingBytes)
+           + "</ALLSETTINGS>\r\n";
+}
+
+struct UnreadableSettings
+{
+    const char* what;
+    std::function<void (const juce::File&)> make;
+};
+}   // namespace
+
+TEST_F (EditorRig, ASettingsFileThatCannotBeReadWholeSurvivesAnOpenAndAClose)
+{
+    const auto writeBytes = [] (const juce::File& f, const juce::String& text) {
+        ASSERT_TRUE (f.replaceWithText (text, false, false, nullptr));
+    };
+    const UnreadableSettings cases[] = {
+        { "random bytes",
+          [] (const juce::File& f) {
+              juce::Random random (34);
+              juce::MemoryBlock bytes (700);
+              random.fillBitsRandomly (bytes.getData(), bytes.getSize());
+              ASSERT_TRUE (f.replaceWithData (bytes.getData(), bytes.getSize()));
+          } },
+        { "cut short", [&] (const juce::File& f) { writeBytes (f, settingsDocument (700).substring (0, 70)); } },
+        { "a valid file over 64 KiB", [&] (const juce::File& f) { writeBytes (f, settingsDocument (700, 70000)); } },
+        { "another document", [&] (const juce::File& f) { writeBytes (f, "<MIDICCMap/>"); } },
+        { "mode 000",   // unreadable to its owner; root reads it, and then keeps it as read-only
+          [&] (const juce::File& f) {
+              writeBytes (f, settingsDocument (700));
+              ASSERT_EQ (::chmod (f.getFullPathName().toRawUTF8(), 0), 0);
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto file = settingsFile();
+        file.deleteFile();
+        c.make (file);
+        const SettingsOnDisk before (file);
+
+        openEditor().reset();
+        EXPECT_FALSE (processor->editorClosingMessageBox.isOpen()) << "nothing was to be saved";
+        EXPECT_TRUE (SettingsOnDisk (file) == before);
+        ::chmod (file.getFullPathName().toRawUTF8(), 0600);
+    }
+}
+
+TEST_F (EditorRig, AChangeAfterAnUnreadableSettingsFileBacksTheFileUpBeforeReplacingIt)
+{
+    const auto file = settingsFile();
+    ASSERT_TRUE (file.replaceWithText (settingsDocument (700, 70000), false, false, nullptr));
+    const auto original = file.loadFileAsString();
+    {
+        auto editor = openEditor();
+        EXPECT_EQ (editor->getWidth(), 1238) << "too large to be read";
+        editor->setSize (900, 100);
+    }
+    EXPECT_EQ (file.getSiblingFile (file.getFileName() + ".bak").loadFileAsString(), original);
+    StructSetting stored;
+    stored.folder = processor->dataFolder;
+    ASSERT_EQ (stored.readFromFile(), 1);
+    EXPECT_EQ (stored.values[SettingIndex::glb_wsz], 900);
+}
+
+TEST_F (EditorRig, AModeZeroSettingsFileIsNotReadByItsOwner)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP()
+            << "running as root, which reads a file of mode 000: the refusal of a file that can't be "
+               "read is shown by the cases of the test above, and its survival under root by the read-only rule";
+    const auto file = settingsFile();
+    ASSERT_TRUE (file.replaceWithText (settingsDocument (700), false, false, nullptr));
+    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0), 0);
+    EXPECT_EQ (openEditor()->getWidth(), 1238);
+    ::chmod (file.getFullPathName().toRawUTF8(), 0600);
+    EXPECT_EQ (file.loadFileAsString(), settingsDocument (700));
+}
+
+TEST_F (EditorRig, SettingsThatCannotBeSavedAnywhereAreSaidToHaveFailed)
+{
+    SKIP_WITHOUT_WINDOWS();
+    // A link to a device: neither read (it would never end) nor replaced; the link stays.
+    const auto file = settingsFile();
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (file, false));
+    const SettingsOnDisk before (file);
+    openEditor().reset();
+    EXPECT_TRUE (SettingsOnDisk (file) == before);
+    auto* box = processor->editorClosingMessageBox.getWindow();
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->getName(), "Saving Settings");
+}
+
+TEST_F (EditorRig, ASymlinkedSettingsFileIsWrittenWhereItPoints)
+{
+    const auto dotfiles = temp.folder.getChildFile ("dotfiles");
+    ASSERT_TRUE (dotfiles.createDirectory());
+    const auto target = dotfiles.getChildFile ("brivane.xml");
+    ASSERT_TRUE (target.replaceWithText (settingsDocument (700), false, false, nullptr));
+    ASSERT_TRUE (target.createSymbolicLink (settingsFile(), false));
+    {
+        auto editor = openEditor();
+        EXPECT_EQ (editor->getWidth(), 700);
+        editor->setSize (900, 100);
+    }
+    EXPECT_FALSE (processor->editorClosingMessageBox.isOpen());
+    EXPECT_TRUE (settingsFile().isSymbolicLink());
+    EXPECT_EQ (settingsFile().getLinkedTarget(), target);
+    StructSetting stored;
+    stored.folder = processor->dataFolder;
+    ASSERT_EQ (stored.readFromFile(), 1);
+    EXPECT_EQ (stored.values[SettingIndex::glb_wsz], 900);
+    EXPECT_EQ (dotfiles.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1) << "no file left behind";
+}
+
+TEST_F (EditorRig, AReadOnlySettingsFileIsLeftAloneAndAChangeIsSaidOnceToHaveFailed)
+{
+    SKIP_WITHOUT_WINDOWS();
+    const auto file = settingsFile();
+    ASSERT_TRUE (file.replaceWithText (settingsDocument (700), false, false, nullptr));
+    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0444), 0);
+    const SettingsOnDisk before (file);
+
+    openEditor().reset();   // nothing changed: nothing to say
+    EXPECT_FALSE (processor->editorClosingMessageBox.isOpen());
+    EXPECT_TRUE (SettingsOnDisk (file) == before);
+
+    openEditor()->setSize (900, 100);
+    EXPECT_TRUE (SettingsOnDisk (file) == before);
+    auto* box = processor->editorClosingMessageBox.getWindow();
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->getName(), "Saving Settings");
+    EXPECT_EQ (openEditor()->getWidth(), 700);
 }
 
 TEST_F (EditorRig, PicturesOfTheWholeEditorInBothThemes)

@@ -1,12 +1,15 @@
 #include "presets/PresetManager.h"
 
 #include "platform/Platform.h"
+#include "presets/PresetFolderReader.h"
 #include "support/ProcessorFixture.h"
 #include "support/TempFolder.h"
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ParameterRow;
 using tarvelo::FilterSelection;
@@ -877,6 +880,95 @@ TEST_F (PresetFolder, OddFileSystemEntriesNeitherHangNorLoop)
     const auto problems = manager.getScanProblems().joinIntoString ("\n");
     EXPECT_TRUE (problems.contains ("Pipe.xml: not a regular file")) << problems;
     EXPECT_TRUE (problems.contains ("Gone.xml")) << problems;
+}
+
+TEST_F (PresetFolder, APresetReachedTwiceIsOnePresetAndNoScanWritesIt)
+{
+    const auto file = writePreset ("Init Pad.xml", "Init Pad");
+    ASSERT_TRUE (file.createSymbolicLink (folder.getChildFile ("Alias.xml"), false));
+    ASSERT_TRUE (folder.getChildFile ("Sub").createDirectory());
+    ASSERT_EQ (
+        ::link (file.getFullPathName().toRawUTF8(), folder.getChildFile ("Sub/Hard.xml").getFullPathName().toRawUTF8()),
+        0);
+    const auto before = snapshotFiles();
+    const auto entries = folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*",
+                                                juce::File::FollowSymlinks::no);
+
+    for (int scan = 1; scan <= 2; ++scan)
+    {
+        SCOPED_TRACE (scan);
+        manager.rescanPresets();
+        EXPECT_EQ (visibleNames(), names ({ "Init Pad" }));
+        EXPECT_EQ (manager.getPreset (0)->file, file.getFullPathName()) << "the path without a link, first in order";
+        EXPECT_TRUE (manager.getScanProblems().isEmpty()) << manager.getScanProblems().joinIntoString ("\n");
+        EXPECT_EQ (snapshotFiles(), before);
+        EXPECT_EQ (
+            folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no),
+            entries);
+    }
+    EXPECT_TRUE (folder.getChildFile ("Alias.xml").isSymbolicLink());
+}
+
+namespace
+{
+/** Files and folders made by the bytes of their names, which a juce::File can't always hold;
+    removed again, deepest first. */
+struct RawNames
+{
+    ~RawNames()
+    {
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+            ::remove (it->c_str());
+    }
+    void file (const std::string& path, const std::string& bytes)
+    {
+        made.push_back (path);
+        if (auto* f = std::fopen (path.c_str(), "wb"))
+        {
+            std::fwrite (bytes.data(), 1, bytes.size(), f);
+            std::fclose (f);
+        }
+    }
+    void folder (const std::string& path)
+    {
+        made.push_back (path);
+        ::mkdir (path.c_str(), 0700);
+    }
+    std::vector<std::string> made;
+};
+}   // namespace
+
+TEST_F (PresetFolder, EveryPresetFileIsListedOrReportedWithItsReason)
+{
+    writePreset ("Good.xml", "Good");
+    const auto root = folder.getFullPathName().toStdString();
+    const std::string document = "<Brivane_Synth><PROGRAM NAME=\"Hidden\"/></Brivane_Synth>";
+    RawNames raw;
+    raw.file (root + "/Caf\xe9.xml", document);   // Latin-1
+    raw.file (root + "/\xff\xfe.XML", document);
+    raw.folder (root + "/Ordn\xe9r");
+    raw.file (root + "/Ordn\xe9r/In.xml", document);
+
+    // A preset as deep as presets are looked for, and one a folder deeper.
+    juce::String deep;
+    for (int level = 1; level <= tarvelo::maxFolderDepth; ++level)
+        deep += "d" + juce::String (level) + "/";
+    writePreset (deep + "Shallow.xml", "Shallow");
+    writePreset (deep + "d" + juce::String (tarvelo::maxFolderDepth + 1) + "/Deep.xml", "Deep");
+
+    manager.loadAllPresets();
+    EXPECT_EQ (visibleNames(), names ({ "Good", "Shallow" }));
+
+    const auto replaced = juce::String::fromUTF8 ("\xef\xbf\xbd");
+    const auto problems = manager.getScanProblems().joinIntoString ("\n");
+    for (const auto& expected :
+         { "Skipped " + folder.getFullPathName() + "/Caf" + replaced + ".xml: its name is not valid UTF-8",
+           "Skipped " + folder.getFullPathName() + "/" + replaced + replaced + ".XML: its name is not valid UTF-8",
+           "Skipped the folder " + folder.getFullPathName() + "/Ordn" + replaced + "r: its name is not valid UTF-8",
+           "Skipped the folder " + folder.getChildFile (deep).getFullPathName() + "/d"
+               + juce::String (tarvelo::maxFolderDepth + 1) + ": it lies more than 32 folders deep" })
+        EXPECT_TRUE (problems.contains (expected)) << expected << "\nnot in\n" << problems;
+    EXPECT_EQ (manager.getScanProblems().size(), 4);
 }
 
 TEST_F (PresetFolder, HostileNamesStayInTheFolderAndNeverReplaceAFile)

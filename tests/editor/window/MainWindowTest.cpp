@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using tarvelo::MolvexLookAndFeel_V1;
 
 namespace
@@ -387,4 +389,43 @@ TEST_F (MainWindowRig, TheGeneratorButtonsFrameLightsUnderTheMouseButNotWhenPres
     for (int y = 0; y < 22; ++y)
         for (int x = 0; x < 36; ++x)
             ASSERT_EQ (normal.getPixelAt (x, y), pressed.getPixelAt (x, y));
+}
+
+TEST_F (MainWindowRig, AFailedSaveOfTheLearnMapIsSaidOnceInABox)
+{
+    SKIP_WITHOUT_WINDOWS();
+    auto& learn = processor.midiCCLearnManager;
+    const auto folder = learn.getMapFile().getParentDirectory();
+    const auto folderMode = [&folder] (int mode) {
+        return ::chmod (folder.getFullPathName().toRawUTF8(), (mode_t) mode);
+    };
+
+    for (bool dark : { true, false })
+    {
+        SCOPED_TRACE (dark ? "dark" : "light");
+        auto& w = openOnDesk();
+        w.applyHelpOptionsChoice (dark ? MainWindow::darkThemeItem : MainWindow::lightThemeItem);
+        ASSERT_TRUE (learn.bind (processor.apvts.getParameter ("wr1"), dark ? 20 : 21));
+        ASSERT_EQ (folderMode (0555), 0);   // the user made the data folder read-only
+        learn.timerCallback();
+        w.timerCallback();
+
+        auto* box = w.learnMapSaveBox.getWindow();
+        ASSERT_NE (box, nullptr);
+        EXPECT_EQ (box->getName(), "Saving MIDI CC Map");
+        EXPECT_TRUE (box->getAlertType() == juce::MessageBoxIconType::WarningIcon);
+        EXPECT_TRUE (test::writePicture (box->createComponentSnapshot (box->getLocalBounds()),
+                                         dark ? "learn-map-save-failed-dark.png" : "learn-map-save-failed-light.png"));
+
+        // The manager tries again at every tick; the window says it once.
+        w.learnMapSaveBox.close();
+        learn.timerCallback();
+        w.timerCallback();
+        EXPECT_EQ (w.learnMapSaveBox.getWindow(), nullptr);
+
+        ASSERT_EQ (folderMode (0755), 0);
+        learn.timerCallback();
+        EXPECT_FALSE (learn.isDirty()) << "saved once the folder could be written again";
+        close();
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -450,6 +451,59 @@ TEST_F (LearnManager, AChangeAfterABadFileBacksTheFileUpBeforeReplacingIt)
     reloaded.initialise (mapFile(), processor.apvts);
     EXPECT_EQ (reloaded.findMappedCC (param ("wr2")), 50);
     EXPECT_EQ (reloaded.findMappedCC (param ("wr1")), 12);
+}
+
+TEST_F (LearnManager, ASymlinkedMapIsWrittenWhereItPointsAndStaysALink)
+{
+    const auto elsewhere = folder.getChildFile ("dotfiles");
+    ASSERT_TRUE (elsewhere.createDirectory());
+    const auto target = elsewhere.getChildFile ("map.svd");
+    ASSERT_TRUE (target.replaceWithText ("<MIDICCMap>" + goodBinding + "</MIDICCMap>"));
+    ASSERT_TRUE (target.createSymbolicLink (mapFile(), false));
+
+    manager.initialise (mapFile(), processor.apvts);
+    EXPECT_EQ (manager.findMappedCC (param ("wr1")), 12);
+    ASSERT_TRUE (manager.bind (param ("wr2"), 50));
+    manager.timerCallback();
+
+    EXPECT_TRUE (mapFile().isSymbolicLink());
+    EXPECT_EQ (mapFile().getLinkedTarget(), target);
+    EXPECT_TRUE (target.loadFileAsString().contains ("paramID=\"wr2\""));
+    EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    EXPECT_FALSE (manager.takeUnreportedSaveFailure());
+}
+
+TEST_F (LearnManager, AReadOnlyMapIsLeftAloneAndAFailedSaveIsToldOnce)
+{
+    ASSERT_TRUE (folder.createDirectory());
+    const juce::String original = "<MIDICCMap>" + goodBinding + "</MIDICCMap>";
+    ASSERT_TRUE (mapFile().replaceWithText (original));
+    ASSERT_EQ (::chmod (mapFile().getFullPathName().toRawUTF8(), 0444), 0);
+
+    manager.initialise (mapFile(), processor.apvts);
+    EXPECT_EQ (manager.findMappedCC (param ("wr1")), 12);
+    EXPECT_FALSE (manager.isDirty()) << "a read-only map is not rewritten in the writer's form";
+
+    ASSERT_TRUE (manager.bind (param ("wr2"), 50));
+    manager.timerCallback();
+    EXPECT_TRUE (manager.isDirty()) << "kept for a later try";
+    EXPECT_TRUE (manager.takeUnreportedSaveFailure());
+    manager.timerCallback();
+    manager.timerCallback();
+    EXPECT_FALSE (manager.takeUnreportedSaveFailure()) << "told once, not at every try";
+    EXPECT_EQ (mapFile().loadFileAsString(), original);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+
+    // Writable again: the next try saves, and a later failure is told again.
+    ASSERT_EQ (::chmod (mapFile().getFullPathName().toRawUTF8(), 0644), 0);
+    manager.timerCallback();
+    EXPECT_FALSE (manager.isDirty());
+    EXPECT_TRUE (mapFile().loadFileAsString().contains ("paramID=\"wr2\""));
+    ASSERT_EQ (::chmod (mapFile().getFullPathName().toRawUTF8(), 0444), 0);
+    manager.forgetAll();
+    manager.timerCallback();
+    EXPECT_TRUE (manager.takeUnreportedSaveFailure());
+    ::chmod (mapFile().getFullPathName().toRawUTF8(), 0644);
 }
 
 TEST_F (LearnManager, AFailedSaveStaysDirtyAndIsTriedAgain)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace ParameterRow;
 using tarvelo::PresetsMetadataTable;
 
@@ -187,9 +189,11 @@ TEST_F (Browser, AFailedWriteIsReportedAndStaysPending)
     b.editCell (2, PresetsMetadataTable::notesColumn, "bright");
     const auto before = home.files();
 
-    // The file can't be written: the temporary file it is written through can't be created.
-    const auto blocker = home.presets.getChildFile (".preset-save.tmp");
-    ASSERT_TRUE (juce::File ("/nonexistent-brivane/x").createSymbolicLink (blocker, true));
+    // The file can't be written: the user made its folder read-only.
+    const auto folderMode = [this] (int mode) {
+        return ::chmod (home.presets.getFullPathName().toRawUTF8(), (mode_t) mode);
+    };
+    ASSERT_EQ (folderMode (0555), 0);
     b.click (b.panel.saveChangesButton);
 
     EXPECT_EQ (home.files(), before);
@@ -201,7 +205,7 @@ TEST_F (Browser, AFailedWriteIsReportedAndStaysPending)
                (std::pair<juce::String, bool> { "bright", true }));
 
     // Once the way is free, the kept edit is saved.
-    blocker.deleteFile();
+    ASSERT_EQ (folderMode (0755), 0);
     b.click (b.panel.saveChangesButton);
     EXPECT_FALSE (b.panel.saveChangesButton.isEnabled());
     EXPECT_FALSE (b.panel.unsavedLabel.isVisible());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace tarvelo;
 using test::ToolbarInParent;
 
@@ -276,12 +278,11 @@ TEST_F (SaveDialog, AFailedWriteKeepsTheDialogOpenSaysSoAndLeavesTheFilesAlone)
     turnStart (0.9f);
     const auto before = home.files();
 
-    // The file can't be written: the temporary file it is written through can't be created. A
-    // failed write takes the blocking link away with its temporary file: block every attempt.
-    const auto blocker = home.presets.getChildFile (".preset-save.tmp");
-    const auto block = [&blocker] {
-        ASSERT_TRUE (juce::File ("/nonexistent-brivane/x").createSymbolicLink (blocker, true));
+    // The file can't be written: the user made its folder read-only.
+    const auto folderMode = [this] (int mode) {
+        return ::chmod (home.presets.getFullPathName().toRawUTF8(), (mode_t) mode);
     };
+    const auto block = [&folderMode] { ASSERT_EQ (folderMode (0555), 0); };
 
     open();
     typeInto ("Notes", "darker");
@@ -304,7 +305,7 @@ TEST_F (SaveDialog, AFailedWriteKeepsTheDialogOpenSaysSoAndLeavesTheFilesAlone)
     EXPECT_FLOAT_EQ (start(), 0.9f);
 
     // Once the way is free, the same click saves, and the toolbar names the preset again.
-    blocker.deleteFile();
+    ASSERT_EQ (folderMode (0755), 0);
     ToolbarInParent::click (dialog().saveNewButton);
     expectClosedAfterASave();
     EXPECT_EQ (written ("Pad - Brand New.xml").notes, "darker");
