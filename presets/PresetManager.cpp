@@ -408,6 +408,7 @@ void PresetManager::scan (Reselection reselection)
             document = std::make_unique<juce::XmlElement> (stateType);
         document->setTagName (stateType);
         addPresetFromXml (*document, {});
+        namesSeen.clear();   // no file has its name: saving under it takes nothing's place
         visibleCount = 1;
         // The visible list must stay what the filter says, or a row would point past its end.
         if (activeFilter)

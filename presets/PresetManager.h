@@ -161,7 +161,8 @@ public:
     juce::StringArray getTypes() const;
     juce::StringArray getAuthors() const;
 
-    /** Whether the last scan met this exact name, also as the name a duplicate had in its file. */
+    /** Whether a preset file of the last scan has this exact name, also as the name a duplicate
+        had in its file. The stand-in for an empty folder has no file, so its name is free. */
     bool presetNameExists (const juce::String& name) const;
 
     /** One line for every file the last scan skipped or couldn't rewrite, with the reason. */

@@ -311,6 +311,58 @@ TEST_F (SaveDialog, AFailedWriteKeepsTheDialogOpenSaysSoAndLeavesTheFilesAlone)
     EXPECT_EQ (toolbar.nameButton.getButtonText(), "Brand New");
 }
 
+/** The first start: no preset on disk, the processor's initial sound "[init]" and the toolbar on it. */
+struct FirstStart : ::testing::Test
+{
+    test::BrowserHome home {};
+    DrelinAudioProcessor processor;
+    PresetManager& manager = processor.presetManager;
+    ToolbarInParent window { manager, &processor.undoManager, processor.filterTreeState };
+    PresetsToolbar& toolbar = *window.toolbar;
+};
+
+TEST_F (FirstStart, TheSaveDialogOffersSaveNewAndAFailedSaveGivesWayToTheSavedName)
+{
+    ASSERT_EQ (toolbar.nameButton.getButtonText(), "[init]");
+    const auto before = home.files();
+    ASSERT_EQ (before.size(), 1u);   // the marker file alone
+
+    // No preset file has the name, so it isn't taken.
+    window.openDialog();
+    EXPECT_EQ (window.info(), ProgramPanel::helpText);
+    EXPECT_TRUE (window.dialog().saveNewButton.isEnabled());
+    EXPECT_FALSE (window.dialog().updateButton.isEnabled());
+    EXPECT_FALSE (manager.presetNameExists ("[init]"));
+
+    // The file can't be written (its temporary file can't be made): the toolbar says so.
+    const auto blocker = home.presets.getChildFile (".preset-save.tmp");
+    ASSERT_TRUE (juce::File ("/nonexistent-brivane/x").createSymbolicLink (blocker, true));
+    ToolbarInParent::click (window.dialog().saveNewButton);
+    EXPECT_EQ (toolbar.nameButton.getButtonText(), PresetsToolbar::saveFailedText);
+    EXPECT_TRUE (window.info().startsWith (ProgramPanel::saveFailedPrefix));
+    ASSERT_TRUE (blocker.deleteFile());
+    EXPECT_EQ (home.files(), before);
+
+    // The same click once the way is free: saved, and named again.
+    ToolbarInParent::click (window.dialog().saveNewButton);
+    EXPECT_FALSE (window.dialog().isVisible());
+    auto after = home.files();
+    ASSERT_EQ (after.size(), 2u);
+    after.erase (".user-presets");
+    const auto saved = after.begin()->first;
+    auto* program = home.program (saved);
+    ASSERT_NE (program, nullptr) << saved;
+    EXPECT_EQ (program->getStringAttribute ("NAME"), "[init]");
+    EXPECT_EQ (toolbar.nameButton.getButtonText(), "[init]");
+    EXPECT_EQ (toolbar.nameButton.getTooltip(), "");
+
+    // Now a file has it: typed again in the dialog it is taken.
+    window.openDialog();
+    window.typeInto ("Name", "[init]");
+    EXPECT_EQ (window.info(), ProgramPanel::nameTakenText);
+    EXPECT_FALSE (window.dialog().saveNewButton.isEnabled());
+}
+
 //==============================================================================
 struct ButtonRowCase
 {
