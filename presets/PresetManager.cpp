@@ -362,7 +362,16 @@ void PresetManager::addPresetFromXml (juce::XmlElement& document, const juce::St
 }
 
 //==============================================================================
-void PresetManager::loadAllPresets() { scan (Reselection::keepUnsavedSound); }
+void PresetManager::loadAllPresets()
+{
+    scan (Reselection::keepUnsavedSound);
+    notifyListRebuilt();
+}
+
+void PresetManager::notifyListRebuilt()
+{
+    listListeners.call ([] (ListListener& l) { l.presetListRebuilt(); });
+}
 
 void PresetManager::rescanPresets() { rescan (Reselection::keepUnsavedSound); }
 
@@ -380,6 +389,7 @@ void PresetManager::rescan (Reselection reselection)
     clearSelection();
     currentPreset = nullptr;
     scan (reselection);
+    notifyListRebuilt();
 }
 
 void PresetManager::scan (Reselection reselection)

@@ -170,6 +170,16 @@ public:
 
     const juce::File& getProductFolder() const noexcept { return productFolder; }
 
+    /** Told after every scan, once its reselection is done. Every Preset pointer taken before the
+        scan is gone by then, and types, authors and scan problems may have changed. */
+    struct ListListener
+    {
+        virtual ~ListListener() = default;
+        virtual void presetListRebuilt() = 0;
+    };
+    void addListListener (ListListener* listener) { listListeners.add (listener); }
+    void removeListListener (ListListener* listener) { listListeners.remove (listener); }
+
     //==============================================================================
     // Saving and editing
 
@@ -237,6 +247,7 @@ public:
 
 private:
     juce::StringArray scanProblems;
+    juce::ListenerList<ListListener> listListeners;
 
     /** After a scan: the current preset again by name, loaded only when that loses no change of
         the sound; or the file a save has just written, loaded. */
@@ -246,6 +257,7 @@ private:
         loadWrittenFile
     };
     void scan (Reselection);
+    void notifyListRebuilt();
     void rescan (Reselection);
     void reselectCurrentName();
     void reselectWrittenFile();
