@@ -122,16 +122,37 @@ std::unique_ptr<juce::XmlElement> Brain::createDocument() const
 bool Brain::saveToFile()
 {
     if (dataFile.getFullPathName().isEmpty())
+    {
+        lastSaveResult = juce::Result::fail ("there is no data folder");
         return false;
+    }
 
     if (dataFileUnreadable && dataFile.existsAsFile())
     {
-        if (! dataFile.moveFileTo (getUnreadableFile()))
-            return false;   // never write over a file that couldn't be kept
+        const auto aside = getUnreadableFile();
+        if (! dataFile.moveFileTo (aside))   // never write over a file that couldn't be kept
+        {
+            lastSaveResult = juce::Result::fail (dataFile.getFileName() + ": could not be moved aside to "
+                                                 + aside.getFileName());
+            return false;
+        }
     }
     dataFileUnreadable = false;
 
-    return UserFiles::writeXml (*createDocument(), dataFile) == UserFiles::WriteOutcome::written;
+    return writeDocument (*createDocument(), dataFile);
+}
+
+bool Brain::writeDocument (const juce::XmlElement& document, const juce::File& target)
+{
+    juce::String reason;
+    if (UserFiles::writeXml (document, target, &reason) != UserFiles::WriteOutcome::written)
+    {
+        lastSaveResult = juce::Result::fail (target.getFileName() + ": "
+                                             + (reason.isNotEmpty() ? reason : juce::String ("could not be written")));
+        return false;
+    }
+    lastSaveResult = juce::Result::ok();
+    return true;
 }
 
 juce::File Brain::getBackupFile() const
@@ -175,20 +196,30 @@ std::vector<float> Brain::extractParamVector (const juce::ValueTree& state) cons
 
 void Brain::recomputeWeights() { weights.recompute (trainingSet, (int) paramIds.size()); }
 
-void Brain::finishChange()
+bool Brain::commitChange (BrainDatabase setBeforeChange)
 {
+    const auto weightsBeforeChange = weights;
     recomputeWeights();
+    if (! saveToFile())
+    {
+        // Only what the file holds is kept: the set and the panel stay as they were.
+        trainingSet = std::move (setBeforeChange);
+        weights = weightsBeforeChange;
+        if (onSaveFailed)
+            onSaveFailed();
+        return false;
+    }
     if (onDataChanged)
         onDataChanged();
-    if (! saveToFile() && onSaveFailed)
-        onSaveFailed();
+    return true;
 }
 
 //==============================================================================
 bool Brain::addToTrainingSet (const juce::ValueTree& state, int quality, const juce::String& tag,
                               const juce::String& name)
 {
-    return addOrUpdateEntry (state, quality, tag, name) != AddOutcome::refused;
+    const auto outcome = addOrUpdateEntry (state, quality, tag, name);
+    return outcome == AddOutcome::added || outcome == AddOutcome::updated;
 }
 
 Brain::AddOutcome Brain::addOrUpdateEntry (const juce::ValueTree& state, int quality, const juce::String& tag,
@@ -202,6 +233,7 @@ Brain::AddOutcome Brain::addOrUpdateEntry (const juce::ValueTree& state, int qua
         return AddOutcome::refused;
     }
 
+    auto setBeforeChange = trainingSet;
     TrainingEntry entry;
     entry.name = name;
     entry.tag = tag;
@@ -222,7 +254,8 @@ Brain::AddOutcome Brain::addOrUpdateEntry (const juce::ValueTree& state, int qua
         trainingSet.add (std::move (entry));
     }
 
-    finishChange();
+    if (! commitChange (std::move (setBeforeChange)))
+        return AddOutcome::notSaved;
     return replacing ? AddOutcome::updated : AddOutcome::added;
 }
 
@@ -262,33 +295,34 @@ juce::String Brain::nameForSound (const juce::ValueTree& state, const juce::Stri
     return variantName (firstFree);
 }
 
-void Brain::removeTag (juce::String tag)
+bool Brain::removeTag (juce::String tag)
 {
+    auto setBeforeChange = trainingSet;
     trainingSet.removeTag (tag);
-    finishChange();
+    return commitChange (std::move (setBeforeChange));
 }
 
-void Brain::clearAvoidData()
+bool Brain::clearAvoidData()
 {
+    auto setBeforeChange = trainingSet;
     trainingSet.removeAvoidEntries();
-    finishChange();
+    return commitChange (std::move (setBeforeChange));
 }
 
 bool Brain::clearAllData()
 {
     // Nothing to keep when the set is already empty: writing then would replace a good backup
     // with an empty one.
-    if (! trainingSet.entries.empty()
-        && UserFiles::writeXml (*createDocument(), getBackupFile()) != UserFiles::WriteOutcome::written)
+    if (! trainingSet.entries.empty() && ! writeDocument (*createDocument(), getBackupFile()))
     {
         if (onSaveFailed)
             onSaveFailed();
         return false;
     }
 
+    auto setBeforeChange = trainingSet;
     trainingSet.clear();
-    finishChange();
-    return true;
+    return commitChange (std::move (setBeforeChange));
 }
 
 //==============================================================================

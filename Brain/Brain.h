@@ -28,6 +28,10 @@ class PresetManager;
     (to "<name>_unreadable.qrx", never over an earlier one) before the first new file is written;
     "Clear all" clears only once a backup of the entries is safely on disk.
 
+    Every change of the set is kept only once the data file holds it: when the file can't be
+    written, the set and the weights stay as they were, onSaveFailed is called instead of
+    onDataChanged, and getLastSaveResult() says why.
+
     The processor constructs the model before its parameter tree and preset manager exist, so
     the constructor only stores the references; initialise() does the rest. Message thread only.
 */
@@ -45,7 +49,8 @@ public:
     /** What adding a sound did. */
     enum class AddOutcome
     {
-        refused,
+        refused,   // a new tag would go beyond the limit of 10
+        notSaved,   // the data file couldn't be written: the set is as it was
         added,
         updated
     };
@@ -55,7 +60,7 @@ public:
     AddOutcome addOrUpdateEntry (const juce::ValueTree& state, int quality, const juce::String& tag,
                                  const juce::String& name);
 
-    /** addOrUpdateEntry, false only when refused. */
+    /** addOrUpdateEntry; true when the entry is in the set and in the data file. */
     bool addToTrainingSet (const juce::ValueTree& state, int quality, const juce::String& tag,
                            const juce::String& name);
 
@@ -75,13 +80,15 @@ public:
     /** A copy of the current state with generated values; an invalid tree when nothing could be made. */
     juce::ValueTree generate (const GenerationRequest& request);
 
-    /** Removes the OK and Best entries of the tag; Avoid entries of it stay. */
-    void removeTag (juce::String tag);
-    void clearAvoidData();
+    /** Removes the OK and Best entries of the tag; Avoid entries of it stay. False, with nothing
+        removed, when the data file couldn't be written. */
+    bool removeTag (juce::String tag);
+    /** Removes the Avoid entries; false, with nothing removed, when the data file couldn't be written. */
+    bool clearAvoidData();
 
     /** Writes the entries to the backup file "<name>_backup.qrx", then removes them all. When the
-        backup can't be written nothing is cleared, onSaveFailed is called and the result is false.
-        An empty set writes no backup, so a second "Clear all" keeps the good one. */
+        backup or the data file can't be written nothing is cleared, onSaveFailed is called and the
+        result is false. An empty set writes no backup, so a second "Clear all" keeps the good one. */
     bool clearAllData();
 
     juce::StringArray getKnownTags() const;
@@ -89,9 +96,14 @@ public:
     int getNumPresetsWithTag (const juce::String& tag) const;
 
     /** Writes the data file (where it points, when it is a symlink). An unreadable file is moved
-        aside first; a read-only one is left alone, and the save fails. */
+        aside first; a read-only one is left alone. False when it couldn't be written
+        (getLastSaveResult says why). */
     bool saveToFile();
     bool loadFromFile();
+
+    /** What the last write of the data file or of its backup came to: the file and the system's
+        reason when it failed. */
+    const juce::Result& getLastSaveResult() const noexcept { return lastSaveResult; }
 
     const std::vector<juce::String>& getParameterIds() const noexcept { return paramIds; }
     const juce::StringArray& getExcludedIds() const noexcept { return excludedIDs; }
@@ -113,8 +125,12 @@ public:
 private:
     std::vector<float> extractParamVector (const juce::ValueTree& state) const;
     void recomputeWeights();
-    /** Recomputes the weights, tells the listener, and rewrites the file. */
-    void finishChange();
+    /** Recomputes the weights and rewrites the file, then tells the listener. When the file can't
+        be written, puts back the set as it was before the change and reports the failure instead. */
+    bool commitChange (BrainDatabase setBeforeChange);
+    /** Writes a document through a temporary file that then replaces target, keeping the reason
+        of a failure in lastSaveResult. */
+    bool writeDocument (const juce::XmlElement& document, const juce::File& target);
     /** The data file's document: the entries and, for readers of the file, the weights. */
     std::unique_ptr<juce::XmlElement> createDocument() const;
     /** Reads and applies the data file; remembers when it exists but can't be used. */
@@ -130,6 +146,7 @@ private:
     bool initialised = false;
     juce::StringArray excludedIDs;
     bool dataFileUnreadable = false;   // the file on disk must be moved aside before it is replaced
+    juce::Result lastSaveResult = juce::Result::ok();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Brain)
 };

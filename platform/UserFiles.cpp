@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -218,55 +219,71 @@ juce::File resolveLinks (const juce::File& file)
     return {};   // a loop
 }
 
-WriteOutcome replaceContent (const juce::File& file, const void* data, size_t numBytes)
+WriteOutcome replaceContent (const juce::File& file, const void* data, size_t numBytes, juce::String* reason)
 {
+    const auto outcome = [reason] (WriteOutcome result, const char* why) {
+        if (reason != nullptr)
+            *reason = why;
+        return result;
+    };
+    const auto systemFailure = [&outcome] (int error) {
+        return outcome (error == EROFS ? WriteOutcome::readOnly : WriteOutcome::failed, std::strerror (error));
+    };
+
     const auto target = resolveLinks (file);
     if (target == juce::File())
-        return WriteOutcome::failed;
+        return outcome (WriteOutcome::failed, "a chain of links that doesn't end");
 
     struct stat info
     {};
     const bool replacing = ::stat (pathOf (target), &info) == 0;
     const int statError = replacing ? 0 : errno;
     if (replacing && ! S_ISREG (info.st_mode))
-        return WriteOutcome::notRegular;
+        return outcome (WriteOutcome::notRegular, "not a regular file");
     if ((replacing && lacksWritePermission (target, info)) || folderLacksWritePermission (target.getParentDirectory()))
-        return WriteOutcome::readOnly;
+        return outcome (WriteOutcome::readOnly, "read-only");
     if (! replacing && statError != ENOENT)
-        return WriteOutcome::failed;
+        return systemFailure (statError);
 
     juce::File temporary;
     Descriptor out (createTemporary (target.getParentDirectory(), target.getFileNameWithoutExtension(),
                                      replacing ? (mode_t) 0600 : (mode_t) 0666, temporary));
     if (out.fd < 0)
-        return errno == EROFS ? WriteOutcome::readOnly : WriteOutcome::failed;
+        return systemFailure (errno);
 
-    bool ok = writeAll (out.fd, data, numBytes);
+    int error = 0;
+    const auto step = [&error] (bool done) {
+        if (! done && error == 0)
+            error = errno != 0 ? errno : EIO;
+        return done;
+    };
+    errno = 0;
+    bool ok = step (writeAll (out.fd, data, numBytes));
     if (ok && replacing)
     {
-        ok = ::fchmod (out.fd, info.st_mode & 07777) == 0;
+        ok = step (::fchmod (out.fd, info.st_mode & 07777) == 0);
         if (info.st_uid != ::geteuid() || info.st_gid != ::getegid())
         {
             // Only root may give the file back to its owner; failing that, the content matters more.
             [[maybe_unused]] const int given = ::fchown (out.fd, info.st_uid, info.st_gid);
         }
     }
-    ok = ok && ::fsync (out.fd) == 0;
-    ok = out.closeNow() && ok;
-    ok = ok && ::rename (pathOf (temporary), pathOf (target)) == 0;
+    ok = ok && step (::fsync (out.fd) == 0);
+    ok = step (out.closeNow()) && ok;
+    ok = ok && step (::rename (pathOf (temporary), pathOf (target)) == 0);
     if (! ok)
     {
         ::unlink (pathOf (temporary));
-        return WriteOutcome::failed;
+        return systemFailure (error);
     }
-    return WriteOutcome::written;
+    return outcome (WriteOutcome::written, "");
 }
 
-WriteOutcome writeXml (const juce::XmlElement& document, const juce::File& file)
+WriteOutcome writeXml (const juce::XmlElement& document, const juce::File& file, juce::String* reason)
 {
     juce::MemoryOutputStream text;
     document.writeTo (text, juce::XmlElement::TextFormat());
-    return replaceContent (file, text.getData(), text.getDataSize());
+    return replaceContent (file, text.getData(), text.getDataSize(), reason);
 }
 
 bool copyRegularFile (const juce::File& source, const juce::File& newFile)

@@ -50,12 +50,13 @@ enum class WriteOutcome
 };
 
 /** Replaces the content of file (at the end of its symlinks), or makes it, with numBytes of data,
-    through a temporary file in the same folder. A replaced file keeps its permissions. */
-WriteOutcome replaceContent (const juce::File& file, const void* data, size_t numBytes);
+    through a temporary file in the same folder. A replaced file keeps its permissions. When reason
+    is given, it gets why a write didn't happen ("read-only", the system's error text, ...). */
+WriteOutcome replaceContent (const juce::File& file, const void* data, size_t numBytes, juce::String* reason = nullptr);
 
 /** replaceContent with the document as juce::XmlElement::writeTo writes it with JUCE's default
     text format (XML declaration, CR LF line ends, wrapped at 60 columns). */
-WriteOutcome writeXml (const juce::XmlElement& document, const juce::File& file);
+WriteOutcome writeXml (const juce::XmlElement& document, const juce::File& file, juce::String* reason = nullptr);
 
 /** Copies a regular file (links followed) into newFile, which must not exist yet; false, with
     nothing made, when the source isn't a regular file or can't be read. Never blocks. */

@@ -362,7 +362,16 @@ void PresetManager::addPresetFromXml (juce::XmlElement& document, const juce::St
 }
 
 //==============================================================================
-void PresetManager::loadAllPresets() { scan (Reselection::keepUnsavedSound); }
+void PresetManager::loadAllPresets()
+{
+    scan (Reselection::keepUnsavedSound);
+    notifyListRebuilt();
+}
+
+void PresetManager::notifyListRebuilt()
+{
+    listListeners.call ([] (ListListener& l) { l.presetListRebuilt(); });
+}
 
 void PresetManager::rescanPresets() { rescan (Reselection::keepUnsavedSound); }
 
@@ -380,6 +389,7 @@ void PresetManager::rescan (Reselection reselection)
     clearSelection();
     currentPreset = nullptr;
     scan (reselection);
+    notifyListRebuilt();
 }
 
 void PresetManager::scan (Reselection reselection)
@@ -408,6 +418,7 @@ void PresetManager::scan (Reselection reselection)
             document = std::make_unique<juce::XmlElement> (stateType);
         document->setTagName (stateType);
         addPresetFromXml (*document, {});
+        namesSeen.clear();   // no file has its name: saving under it takes nothing's place
         visibleCount = 1;
         // The visible list must stay what the filter says, or a row would point past its end.
         if (activeFilter)

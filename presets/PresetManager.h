@@ -161,13 +161,24 @@ public:
     juce::StringArray getTypes() const;
     juce::StringArray getAuthors() const;
 
-    /** Whether the last scan met this exact name, also as the name a duplicate had in its file. */
+    /** Whether a preset file of the last scan has this exact name, also as the name a duplicate
+        had in its file. The stand-in for an empty folder has no file, so its name is free. */
     bool presetNameExists (const juce::String& name) const;
 
     /** One line for every file the last scan skipped or couldn't rewrite, with the reason. */
     const juce::StringArray& getScanProblems() const noexcept { return scanProblems; }
 
     const juce::File& getProductFolder() const noexcept { return productFolder; }
+
+    /** Told after every scan, once its reselection is done. Every Preset pointer taken before the
+        scan is gone by then, and types, authors and scan problems may have changed. */
+    struct ListListener
+    {
+        virtual ~ListListener() = default;
+        virtual void presetListRebuilt() = 0;
+    };
+    void addListListener (ListListener* listener) { listListeners.add (listener); }
+    void removeListListener (ListListener* listener) { listListeners.remove (listener); }
 
     //==============================================================================
     // Saving and editing
@@ -236,6 +247,7 @@ public:
 
 private:
     juce::StringArray scanProblems;
+    juce::ListenerList<ListListener> listListeners;
 
     /** After a scan: the current preset again by name, loaded only when that loses no change of
         the sound; or the file a save has just written, loaded. */
@@ -245,6 +257,7 @@ private:
         loadWrittenFile
     };
     void scan (Reselection);
+    void notifyListRebuilt();
     void rescan (Reselection);
     void reselectCurrentName();
     void reselectWrittenFile();

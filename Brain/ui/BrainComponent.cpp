@@ -123,7 +123,7 @@ BrainComponent::BrainComponent (Brain& model, PresetManager& presets, juce::Audi
     brain.onTagLimitReached = [this] { showTagLimitMessage(); };
     refreshTagRows();
     updateTrainingSetInfo();
-    brain.onSaveFailed = [this] { setStatus ("WARNING: could not save Quarrix data to disk."); };
+    brain.onSaveFailed = [this] { showSaveFailure(); };
 
     const std::pair<juce::Label*, float> fonts[] { { &titleLabel, 14.4f },  { &statusLabel, 11.0f },
                                                    { &trainLabel, 14.0f },  { &helpLabel, 12.0f },
@@ -192,8 +192,8 @@ void BrainComponent::onAddCurrent()
                                           loaded != nullptr ? loaded->state : juce::ValueTree());
 
     const auto outcome = brain.addOrUpdateEntry (state, quality, tag, name);
-    if (outcome == Brain::AddOutcome::refused)
-        return;   // the tag-limit message stays
+    if (outcome == Brain::AddOutcome::refused || outcome == Brain::AddOutcome::notSaved)
+        return;   // the tag-limit message or the save failure stays
 
     setStatus (juce::String (outcome == Brain::AddOutcome::updated ? "Updated: " : "Added: ") + name.quoted()
                + " q=" + juce::String (quality) + (tag.isNotEmpty() ? " [" + tag + "]" : juce::String()));
@@ -329,6 +329,14 @@ void BrainComponent::showTagLimitMessage()
     generateButton.setEnabled (false);
 }
 
+void BrainComponent::showSaveFailure()
+{
+    // The model has put the set back as it was, and told no one of a change: the rows, their
+    // weights and Generate are as before the attempt.
+    setStatus ("WARNING: could not save Quarrix data to disk (" + brain.getLastSaveResult().getErrorMessage()
+               + "). Nothing was changed.");
+}
+
 void BrainComponent::setStatus (const juce::String& text) { statusLabel.setText (text, juce::dontSendNotification); }
 
 //==============================================================================
@@ -354,9 +362,11 @@ void BrainComponent::showClearMenu()
 
 void BrainComponent::clearMenuChosen (int result)
 {
+    // A failed write has cleared nothing, and its message stays.
     if (result == 1)
     {
-        brain.clearAvoidData();
+        if (! brain.clearAvoidData())
+            return;
         setStatus ("'Avoid' presets cleared.");
         updateTrainingSetInfo();
     }
@@ -364,10 +374,7 @@ void BrainComponent::clearMenuChosen (int result)
     {
         // The model clears nothing unless the backup of the entries is safely on disk.
         if (! brain.clearAllData())
-        {
-            setStatus ("Nothing cleared: the backup of the Quarrix data could not be saved.");
             return;
-        }
         setStatus ("All training data cleared.");
         updateTrainingSetInfo();
         resized();

@@ -18,7 +18,8 @@ namespace tarvelo
     Best), tags it and adds it to the training set, evaluates the current sound against the set and
     clears training data; CREATE blends the known tags, each with its weight slider, with a chosen
     randomness into a new sound that Generate applies to the parameters. One status line reports
-    every outcome.
+    every outcome: an add, a rating or a clear that the data file could not take says so, with the
+    reason, and leaves the set and the panel as they were.
 
     The main window places it hidden at (0, 0, 345, 378) and shows and hides it with
     toggleVisibility(). It paints in the theme of the look-and-feel it is given (that of the main
@@ -88,6 +89,8 @@ private:
     void showClearMenu();
     void showRemoveTagMenu (const juce::String& tag);
     void showTagLimitMessage();
+    /** The model's onSaveFailed: which file, the system's reason, and that nothing changed. */
+    void showSaveFailure();
 
     void clearMenuChosen (int result);
     void ratingClicked (juce::TextButton& button, int rating);

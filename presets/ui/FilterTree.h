@@ -67,6 +67,9 @@ public:
         from the filter-state tree; every restored selection is reported through the callbacks. */
     void reload (bool force);
 
+    /** Whether reload has built the items. */
+    bool isBuilt() const { return rootItem->getNumSubItems() > 0; }
+
     /** The width that shows every line unclipped, with a scroll bar when availableHeight is too small. */
     int getIdealWidth (int availableHeight);
 

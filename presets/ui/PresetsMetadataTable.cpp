@@ -151,6 +151,9 @@ void PresetsMetadataTable::setPresets (std::vector<Preset*> presets)
 
     table.updateContent();
     table.autoSizeAllColumns();
+    // The list box repaints only rows whose number or selection changed; any row may show another
+    // preset now, or the same one without its pending edit.
+    table.repaint();
     if (presetManager.currentIndex)
         presetManager.updateSelectionIndex();
 }
@@ -369,6 +372,7 @@ void PresetsMetadataTable::cellDoubleClicked (int row, int columnId, const juce:
         if (editedRow < 0)
             return;
         setPendingEdit (columnId, editedRow, editor.getText());
+        table.repaintRow (editedRow);   // now drawn as an edit
         onPendingEditsChanged();
     };
 

@@ -21,6 +21,7 @@ namespace
     constexpr int toggleBoxRoom = 18;
     constexpr float bottomStripFactor = 0.71428573f;
     constexpr int bottomStripHeight = 3;
+    constexpr float scanNoteFontHeight = 12.0f;   // in the strip of the clear button's height below the table
 
     const juce::Colour saveButtonColour { 0xff006400 };
     const juce::Colour outsideColour { 0xffaaaaaa };
@@ -34,6 +35,11 @@ namespace
 
 const juce::String PresetsPanel::unsavedText { "<<< Unsaved changes will be lost" };
 const juce::String PresetsPanel::saveFailedText { "<<< Some changes could not be saved" };
+
+juce::String PresetsPanel::scanProblemsText (int count)
+{
+    return juce::String (count) + (count == 1 ? " preset file" : " preset files") + " could not be read";
+}
 
 //==============================================================================
 PresetsPanel::PresetsPanel (PresetManager& manager, juce::ValueTree filterTreeState)
@@ -85,6 +91,11 @@ PresetsPanel::PresetsPanel (PresetManager& manager, juce::ValueTree filterTreeSt
     };
     addAndMakeVisible (presetTable);
 
+    scanProblemsLabel.setEditable (false, false, false);
+    scanProblemsLabel.setWantsKeyboardFocus (false);
+    scanProblemsLabel.setJustificationType (juce::Justification::centredLeft);
+    addChildComponent (scanProblemsLabel);
+
     addAndMakeVisible (closeButton);
     closeButton.onClick = [this] { toggleVisibility(); };
 
@@ -98,10 +109,13 @@ PresetsPanel::PresetsPanel (PresetManager& manager, juce::ValueTree filterTreeSt
     filterTree.onAuthorSelectionChanged = [this] (bool selected, juce::String& value) {
         selectionChanged (filterSelection.authors, selected, value);
     };
+
+    presetManager.addListListener (this);
 }
 
 PresetsPanel::~PresetsPanel()
 {
+    presetManager.removeListListener (this);
     juce::Desktop::getInstance().getAnimator().cancelAnimation (this, false);
     helpPanel.removeComponentListener (this);
     removeKeyListener (this);
@@ -124,6 +138,48 @@ void PresetsPanel::showPendingEdits()
 {
     saveChangesButton.setEnabled (! presetTable.pendingEdits.empty());
     unsavedLabel.setVisible (! presetTable.pendingEdits.empty() || unsavedLabel.getText() == saveFailedText);
+}
+
+void PresetsPanel::showScanProblems()
+{
+    const auto& problems = presetManager.getScanProblems();
+    // Each line names its file by its path below the preset folder, which is where the user looks.
+    const auto folder = presetManager.getProductFolder().getFullPathName();
+    juce::StringArray lines;
+    for (const auto& problem : problems)
+        lines.add (folder.isNotEmpty() ? problem.replace (folder + juce::File::getSeparatorString(), {}) : problem);
+
+    scanProblemsLabel.setText (problems.isEmpty() ? juce::String() : scanProblemsText (problems.size()),
+                               juce::dontSendNotification);
+    scanProblemsLabel.setTooltip (lines.joinIntoString ("\n"));
+    if (scanProblemsLabel.isVisible() != ! problems.isEmpty())
+    {
+        scanProblemsLabel.setVisible (! problems.isEmpty());
+        resized();   // the note takes a strip from the table's bottom
+    }
+}
+
+void PresetsPanel::presetListRebuilt()
+{
+    // Every preset the rows showed is gone, and types and authors may have come or gone. The tree
+    // is rebuilt only once it has been shown; its first showing builds it from what there is then.
+    const bool treeBuilt = filterTree.isBuilt();
+    if (treeBuilt)
+    {
+        filterTree.saveState();   // the headings' openness too, which only a selection change stores
+        presetManager.clearFilters();
+        filterSelection = {};
+    }
+    presetTable.setPresets (presetManager.getVisiblePresets());
+
+    // The stored selection comes back where its items still exist, each one through the tree's
+    // callbacks, which filter the list again; a value without an item is gone for good.
+    if (treeBuilt)
+        filterTree.reload (true);
+
+    showScanProblems();
+    resized();
+    filterTree.repaint();
 }
 
 //==============================================================================
@@ -166,21 +222,12 @@ void PresetsPanel::saveChanges()
             it = pending.erase (it);
     }
 
+    // The rebuilt list reaches the table and the tree through presetListRebuilt.
     presetManager.rescanPresets();
 
     unsavedLabel.setText (failures.isEmpty() ? unsavedText : saveFailedText, juce::dontSendNotification);
     unsavedLabel.setTooltip (failures.joinIntoString ("\n"));
     showPendingEdits();
-
-    presetManager.clearFilters();
-    presetTable.setPresets (presetManager.getVisiblePresets());
-
-    // The rebuilt tree puts back the stored selection that still has items, and each of them
-    // comes back through the callbacks: start from nothing, so no vanished value stays behind.
-    filterSelection = {};
-    filterTree.reload (true);
-    resized();
-    filterTree.repaint();
 }
 
 void PresetsPanel::toggleVisibility()
@@ -197,6 +244,7 @@ void PresetsPanel::toggleVisibility()
 
     filterTree.reload (false);
     presetTable.setPresets (presetManager.getVisiblePresets());
+    showScanProblems();
     resized();
     animator.fadeIn (this, fadeMilliseconds);
     grabKeyboardFocus();
@@ -232,6 +280,7 @@ void PresetsPanel::colourChanged()
     auto& lf = getLookAndFeel();
     applyPresetPanelColours (&lf);
     unsavedLabel.setColour (juce::Label::textColourId, lf.findColour (presetEditedTextColourId));
+    scanProblemsLabel.setColour (juce::Label::textColourId, lf.findColour (presetEditedTextColourId));
 }
 
 void PresetsPanel::paint (juce::Graphics& g)
@@ -271,7 +320,10 @@ void PresetsPanel::resized()
     const int clearH = juce::jmin (clearButtonHeight, B);
     clearFiltersButton.setBounds (2, top + B - clearH, nonNegative (left - 4), nonNegative (clearH));
     filterTree.setBounds (2, top, nonNegative (left - 4), nonNegative (B - clearH));
-    presetTable.setBounds (left, top, nonNegative (W - left), nonNegative (B));
+    const int noteH = scanProblemsLabel.isVisible() ? clearH : 0;
+    presetTable.setBounds (left, top, nonNegative (W - left), nonNegative (B - noteH));
+    scanProblemsLabel.setBounds (left, top + B - noteH, nonNegative (W - left), nonNegative (noteH));
+    scanProblemsLabel.setFont (makePanelFont (*this, scanNoteFontHeight, 0.0f));
 
     titleLabel.setBounds ((W - W / 3) / 2, -1, W / 3, nonNegative (top + 2));
     titleLabel.setFont (makePanelFont (*this, titleFontHeight, 0.0f));

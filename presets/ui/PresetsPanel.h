@@ -19,9 +19,18 @@ namespace tarvelo
     A save reports what it could not write in the unsaved-changes label and keeps those edits
     pending; nothing is shown as saved that wasn't.
 
+    Every rebuild of the manager's list (a save, a rename, a rescan, from here or from the save
+    dialog) reaches the table and the tree at once: the tree then shows every type and author
+    there is, with the selection and openness it had where their items still exist. Preset files
+    the scan could not read are counted below the table, each with its reason in the tooltip;
+    they are left as they are.
+
     Message thread only; the preset manager and the filter-state tree outlive the panel.
 */
-class PresetsPanel : public juce::Component, public juce::KeyListener, public juce::ComponentListener
+class PresetsPanel : public juce::Component,
+                     public juce::KeyListener,
+                     public juce::ComponentListener,
+                     private PresetManager::ListListener
 {
 public:
     PresetsPanel (PresetManager& manager, juce::ValueTree filterTreeState);
@@ -48,6 +57,9 @@ public:
 
     static const juce::String unsavedText, saveFailedText;
 
+    /** What the note below the table says of this many problems of the scan. */
+    static juce::String scanProblemsText (int count);
+
     //==============================================================================
     // Members, in declaration order. Public so that the toolbar and tests reach them as a user would.
     juce::TextButton saveChangesButton { "save changes" };
@@ -61,6 +73,7 @@ public:
     juce::TextButton revealButton;
     FilterTree filterTree;
     PresetsMetadataTable presetTable;
+    juce::Label scanProblemsLabel;   // below the table while the scan met files it could not read
     FilterSelection filterSelection;
     PresetsHelpPanel helpPanel;
     int headerHeight = 18;
@@ -69,6 +82,8 @@ public:
 private:
     void selectionChanged (std::set<juce::String>& values, bool selected, const juce::String& value);
     void showPendingEdits();
+    void showScanProblems();
+    void presetListRebuilt() override;
 
     PresetManager& presetManager;
 

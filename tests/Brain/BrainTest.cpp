@@ -1,6 +1,7 @@
 #include "Brain/Brain.h"
 #include "plugin/PluginProcessor.h"
 #include "presets/PresetManager.h"
+#include "support/FullDisk.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -366,16 +367,69 @@ TEST_F (BrainTest, ClearAllWithoutAFileStillWritesTheEmptySet)
     EXPECT_FALSE (brain->getBackupFile().exists());
 }
 
-TEST_F (BrainTest, AFailedWriteIsReportedAndTheSetKeepsTheChange)
+TEST_F (BrainTest, AChangeTheFileCannotTakeIsReportedWithItsReasonAndUndone)
+{
+    auto brain = makeBrain();
+    ASSERT_TRUE (brain->addToTrainingSet (state (0.1f, 1, 0, 0), OK, "pad", "p1"));
+    ASSERT_TRUE (brain->addToTrainingSet (state (0.2f, 2, 0, 0), Avoid, "", "p2"));
+    ASSERT_TRUE (brain->getLastSaveResult().wasOk());
+    const auto onDisk = dataFile.loadFileAsString();
+    const auto set = brain->getTrainingSet().createXml()->toString();
+    const auto weights = brain->getWeights().getWeights();
+    const int changes = dataChanges;
+
+    // Every kind of change, each refused by the disk: nothing of it stays, in memory or on disk.
+    const std::pair<const char*, std::function<bool()>> attempts[] {
+        { "a new entry", [&] { return brain->addToTrainingSet (state (0.9f, 9, 0, 1), Best, "arp", "a1"); } },
+        { "a new rating", [&] { return brain->addToTrainingSet (state (0.1f, 1, 0, 0), Best, "pad", "p1"); } },
+        { "a removed tag", [&] { return brain->removeTag ("pad"); } },
+        { "cleared Avoid entries", [&] { return brain->clearAvoidData(); } },
+        { "clear all", [&] { return brain->clearAllData(); } },
+    };
+    int failures = 0;
+    for (const auto& [what, attempt] : attempts)
+    {
+        SCOPED_TRACE (what);
+        bool done = true;
+        {
+            test::FullDisk full;
+            ASSERT_TRUE (full.active);
+            done = attempt();
+        }
+        EXPECT_FALSE (done);
+        EXPECT_EQ (saveFailures, ++failures);
+        EXPECT_EQ (dataChanges, changes);   // no change to hear of
+        EXPECT_EQ (brain->getTrainingSet().createXml()->toString(), set);
+        EXPECT_EQ (brain->getWeights().getWeights(), weights);
+        EXPECT_EQ (dataFile.loadFileAsString(), onDisk);
+        EXPECT_EQ (temp.folder.getNumberOfChildFiles (juce::File::findFiles), 1);   // no backup, no leftovers
+    }
+    EXPECT_EQ (brain->getLastSaveResult().getErrorMessage(), "brain_data_backup.qrx: File too large");
+    {
+        test::FullDisk full;
+        EXPECT_EQ (brain->addOrUpdateEntry (state (0.9f, 9, 0, 1), Best, "arp", "a1"), Brain::AddOutcome::notSaved);
+    }
+    EXPECT_EQ (brain->getLastSaveResult().getErrorMessage(), "brain_data.qrx: File too large");
+
+    // Once the disk takes it, the same change stands.
+    EXPECT_EQ (brain->addOrUpdateEntry (state (0.9f, 9, 0, 1), Best, "arp", "a1"), Brain::AddOutcome::added);
+    EXPECT_TRUE (brain->getLastSaveResult().wasOk());
+    EXPECT_TRUE (dataFile.loadFileAsString().contains ("name=\"a1\""));
+    EXPECT_EQ (dataChanges, changes + 1);
+}
+
+TEST_F (BrainTest, AFileInPlaceOfItsFolderStopsTheFirstWriteWithTheSystemsReason)
 {
     auto blocker = temp.folder.getChildFile ("not a folder");
     blocker.replaceWithText ("x");
     dataFile = blocker.getChildFile ("brain_data.qrx");
     auto brain = makeBrain();
-    EXPECT_TRUE (brain->addToTrainingSet (state (0.1f, 1, 0, 0), OK, "pad", "p1"));
+    EXPECT_FALSE (brain->addToTrainingSet (state (0.1f, 1, 0, 0), OK, "pad", "p1"));
     EXPECT_EQ (saveFailures, 1);
-    EXPECT_EQ (brain->getNumTrainingPresets(), 1);
+    EXPECT_EQ (brain->getNumTrainingPresets(), 0);
+    EXPECT_EQ (brain->getLastSaveResult().getErrorMessage(), "brain_data.qrx: Not a directory");
     EXPECT_FALSE (brain->saveToFile());
+    EXPECT_EQ (blocker.loadFileAsString(), "x");
 }
 
 //==============================================================================

@@ -3,6 +3,7 @@
 #include "plugin/PluginProcessor.h"
 #include "controls/PresetPanelLook.h"
 #include "support/ProcessorFixture.h"
+#include "support/FullDisk.h"
 #include "support/TempFolder.h"
 #include "tests/Brain/ui/GeneratorPanelRig.h"
 #include "tests/controls/ControlsTestSupport.h"
@@ -11,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tarvelo;
 using test::plainValues;
@@ -292,7 +296,7 @@ TEST_F (GeneratorPanel, AFailedGenerationAppliesNothingAndKeepsTheHistory)
     EXPECT_TRUE (processor.undoManager.canUndo());
 }
 
-TEST_F (GeneratorPanel, TheStatusLineReportsTheTrainingSetTheTagLimitAndAFailedSave)
+TEST_F (GeneratorPanel, TheStatusLineReportsTheTrainingSetAndTheTagLimit)
 {
     // Five presets over two tags, Avoid entries not counted.
     const std::pair<const char*, int> set[] { { "bass", OK }, { "pad", Best }, { "bass", Best },
@@ -316,16 +320,6 @@ TEST_F (GeneratorPanel, TheStatusLineReportsTheTrainingSetTheTagLimitAndAFailedS
     EXPECT_EQ (status(), "Tag limit reached (max 10). Right-click a tag to remove it first.");
     EXPECT_FALSE (panel->generateButton.isEnabled());
     EXPECT_EQ (entries().size(), count);
-
-    // The data file can't be written: the add still stands, in memory.
-    dataFile.deleteFile();
-    ASSERT_TRUE (dataFile.getChildFile ("in the way").create());
-    typeTag ("pad");
-    click (panel->addCurrentButton);
-    EXPECT_EQ (status(), "Added: \"Brivane Space\" q=2 [pad]");   // the warning came first
-    EXPECT_EQ (entries().size(), count + 1);
-    processor.brain.removeTag ("bass");   // as the tag menu does
-    EXPECT_EQ (status(), "WARNING: could not save Quarrix data to disk.");
 }
 
 //==============================================================================
@@ -347,7 +341,8 @@ TEST_F (GeneratorPanel, ClearingAllHappensOnlyWithTheBackupSafelyWritten)
     const auto onDisk = dataFile.loadFileAsString();
     click (panel->clearButton);
     chooseFromMenu (2);   // Clear ALL training data (backup will be saved)
-    EXPECT_EQ (status(), "Nothing cleared: the backup of the Quarrix data could not be saved.");
+    EXPECT_EQ (status(), "WARNING: could not save Quarrix data to disk (brain_data_backup.qrx: not a regular "
+                         "file). Nothing was changed.");
     EXPECT_EQ (entries().size(), 2u);
     EXPECT_EQ (panel->tagRows.size(), 1u);
     EXPECT_EQ (dataFile.loadFileAsString(), onDisk);
@@ -373,6 +368,127 @@ TEST_F (GeneratorPanel, ClearingAllHappensOnlyWithTheBackupSafelyWritten)
     afterMenu();
     EXPECT_EQ (entries().size(), 2u);
 }
+
+//==============================================================================
+enum class Block
+{
+    readOnlyFolder,
+    fullDisk
+};
+
+struct BlockedWritesCase
+{
+    const char* what;
+    Block block;
+    const char* reason;   // as the system words it
+};
+
+void PrintTo (const BlockedWritesCase& c, std::ostream* os) { *os << c.what; }
+
+/** Stops every write into the product folder while it lives: by taking away the folder's write
+    permission (which root doesn't need), or as a full disk does. */
+struct BlockedWrites
+{
+    BlockedWrites (Block way, const juce::File& productFolder) : folder (productFolder)
+    {
+        if (way == Block::fullDisk)
+            full.emplace();
+        else
+            readOnly = chmod (folder.getFullPathName().toRawUTF8(), 0555) == 0;
+    }
+    ~BlockedWrites()
+    {
+        if (readOnly)
+            chmod (folder.getFullPathName().toRawUTF8(), 0755);
+    }
+
+    const juce::File folder;
+    std::optional<test::FullDisk> full;
+    bool readOnly = false;
+};
+
+class GeneratorPanelOnABlockedDisk : public test::GeneratorPanelRig,
+                                     public ::testing::WithParamInterface<BlockedWritesCase>
+{};
+
+TEST_P (GeneratorPanelOnABlockedDisk, EveryWriteThatFailsSaysWhyAndLeavesTheSetThePanelAndTheFilesAsTheyWere)
+{
+    SKIP_WITHOUT_WINDOWS();
+    const auto c = GetParam();
+    if (c.block == Block::readOnlyFolder && geteuid() == 0)
+        GTEST_SKIP() << "root writes into a read-only folder";
+
+    // Two tags, an Avoid entry, and a blend set up for Generate.
+    addPreset ("Brivane Space", panel->bestButton, "pad");
+    addPreset ("Deep Bass", panel->okButton, "bass");
+    setPlain ("qafilter1", 0.9f);
+    rate (panel->avoidButton);
+    click (panel->addCurrentButton);
+    ASSERT_EQ (status(), "Added: \"Deep Bass (variant 1)\" q=0 [bass]");
+    setWeight (0, 1.0);
+    ASSERT_TRUE (panel->generateButton.isEnabled());
+
+    const auto files = home.files();   // the presets and the data file
+    const auto set = processor.brain.getTrainingSet().createXml()->toString();
+    const auto warning = [&c] (const char* file) {
+        return "WARNING: could not save Quarrix data to disk (" + juce::String (file) + ": " + c.reason
+               + "). Nothing was changed.";
+    };
+    const auto asBefore = [&] (const juce::String& expectedStatus) {
+        EXPECT_EQ (status(), expectedStatus);
+        EXPECT_EQ (processor.brain.getTrainingSet().createXml()->toString(), set);
+        EXPECT_EQ (home.files(), files);
+        ASSERT_EQ (panel->tagRows.size(), 2u);   // not rebuilt: the blend stays as it was set
+        EXPECT_EQ (panel->tagRows[0]->weightSlider.getValue(), 1.0);
+        EXPECT_EQ (panel->tagRows[1]->weightSlider.getValue(), 0.0);
+        EXPECT_TRUE (panel->generateButton.isEnabled());
+    };
+
+    {
+        BlockedWrites blocked (c.block, productFolder);
+
+        SCOPED_TRACE ("a new sound");
+        setPlain ("qafilter1", 0.3f);
+        rate (panel->okButton);
+        typeTag ("lead");
+        click (panel->addCurrentButton);
+        asBefore (warning ("brain_data.qrx"));
+
+        SCOPED_TRACE ("a new rating of a preset's own sound");
+        selectPreset ("Brivane Space");
+        typeTag ("pad");
+        click (panel->addCurrentButton);
+        asBefore (warning ("brain_data.qrx"));
+
+        SCOPED_TRACE ("clearing the Avoid entries");
+        click (panel->clearButton);
+        chooseFromMenu (1);
+        asBefore (warning ("brain_data.qrx"));
+
+        SCOPED_TRACE ("clearing all");
+        click (panel->clearButton);
+        chooseFromMenu (2);
+        asBefore (warning ("brain_data_backup.qrx"));
+
+        SCOPED_TRACE ("removing a tag");
+        auto& padLabel = panel->tagRows[1]->label;
+        padLabel.mouseDown (test::mouseAt (padLabel, { 5, 5 }, test::rightButton));
+        chooseFromMenu (1);
+        asBefore (warning ("brain_data.qrx"));
+    }
+
+    // Once the disk takes it again, the same click rates the preset, on disk.
+    click (panel->addCurrentButton);
+    EXPECT_EQ (status(), "Updated: \"Brivane Space\" q=1 [pad]");
+    const auto onDisk = juce::parseXML (dataFile);
+    ASSERT_NE (onDisk, nullptr);
+    EXPECT_EQ (onDisk->getChildByAttribute ("name", "Brivane Space")->getIntAttribute ("quality"), OK);
+}
+
+INSTANTIATE_TEST_SUITE_P (Ways, GeneratorPanelOnABlockedDisk,
+                          ::testing::Values (BlockedWritesCase { "read-only folder", Block::readOnlyFolder,
+                                                                 "Permission denied" },
+                                             BlockedWritesCase { "full disk", Block::fullDisk, "File too large" }));
 
 TEST_F (GeneratorPanel, ATagRowsLabelOffersToRemoveItsTag)
 {

@@ -1,6 +1,8 @@
 // Paints the generator panel over a real training set, dark theme on the left and light on the
-// right, into build/tests/widget-gallery-generator.png, so it can be held against its layout.
+// right, into build/tests/widget-gallery-generator.png, so it can be held against its layout:
+// above as it is used, below after an add that the full disk refused.
 
+#include "support/FullDisk.h"
 #include "tests/Brain/ui/GeneratorPanelRig.h"
 #include "tests/support/TestPictures.h"
 
@@ -30,30 +32,48 @@ TEST_F (GeneratorPanelGallery, PaintsIntoTheGalleryInBothThemes)
 
     constexpr int gap = 12;
     const int w = panel->getWidth(), h = panel->getHeight();
-    juce::Image gallery (juce::Image::ARGB, 2 * w + 3 * gap, h + 2 * gap, true);
+    juce::Image gallery (juce::Image::ARGB, 2 * w + 3 * gap, 2 * h + 3 * gap, true);
     juce::Graphics g (gallery);
     g.fillAll (juce::Colour (0xff808080));
 
     juce::Colour backgrounds[2];
-    for (const bool dark : { true, false })
+    const auto paintRow = [&] (int row) {
+        for (const bool dark : { true, false })
+        {
+            MolvexLookAndFeel_V2 shared;   // the editor's, as the main window sets it on its children
+            shared.darkTheme = dark;
+            shared.setThemeScheme (dark ? MolvexLookAndFeel_V1::makeDarkScheme()
+                                        : MolvexLookAndFeel_V1::makeLightScheme());
+            juce::Component editor;
+            editor.setSize (w, h);
+            editor.setLookAndFeel (&shared);
+            editor.addAndMakeVisible (*panel);
+            panel->setLookAndFeel (&shared);
+
+            const auto shot = panel->createComponentSnapshot (panel->getLocalBounds());
+            g.drawImageAt (shot, dark ? gap : w + 2 * gap, gap + row * (h + gap));
+            backgrounds[dark ? 0 : 1] = shot.getPixelAt (w - 4, h - 4);
+
+            panel->setLookAndFeel (nullptr);
+            editor.removeChildComponent (panel.get());
+            editor.setLookAndFeel (nullptr);
+        }
+    };
+    paintRow (0);
+
+    // Another sound, rated and added while the disk takes nothing: the panel says so, and the
+    // rows and their weights stay as they were.
+    setPlain ("qafilter1", 0.2f);
+    typeTag ("keys");
     {
-        MolvexLookAndFeel_V2 shared;   // the editor's, as the main window sets it on its children
-        shared.darkTheme = dark;
-        shared.setThemeScheme (dark ? MolvexLookAndFeel_V1::makeDarkScheme() : MolvexLookAndFeel_V1::makeLightScheme());
-        juce::Component editor;
-        editor.setSize (w, h);
-        editor.setLookAndFeel (&shared);
-        editor.addAndMakeVisible (*panel);
-        panel->setLookAndFeel (&shared);
-
-        const auto shot = panel->createComponentSnapshot (panel->getLocalBounds());
-        g.drawImageAt (shot, dark ? gap : w + 2 * gap, gap);
-        backgrounds[dark ? 0 : 1] = shot.getPixelAt (w - 4, h - 4);
-
-        panel->setLookAndFeel (nullptr);
-        editor.removeChildComponent (panel.get());
-        editor.setLookAndFeel (nullptr);
+        test::FullDisk full;
+        click (panel->addCurrentButton);
     }
+    ASSERT_TRUE (status().startsWith ("WARNING: could not save Quarrix data to disk (brain_data.qrx: "));
+    ASSERT_EQ (panel->tagRows.size(), 3u);
+    panel->createComponentSnapshot (panel->getLocalBounds());   // the pressed button, painted once
+    ASSERT_TRUE (test::pumpUntil ([this] { return ! panel->addCurrentButton.isDown(); }));
+    paintRow (1);
 
     EXPECT_LT (backgrounds[0].getPerceivedBrightness(), 0.3f);
     EXPECT_GT (backgrounds[1].getPerceivedBrightness(), 0.6f);

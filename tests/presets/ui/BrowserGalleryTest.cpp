@@ -1,6 +1,7 @@
-// Paints the preset browser over a folder of real presets, dark theme above and light below, into
-// build/tests/widget-gallery-browser.png: on the left as it is used (a filter chosen in the tree,
-// the loaded preset's row selected, an edit pending), on the right with its help overlay.
+// Paints the preset browser over a folder of real presets and two files it can't read, dark theme
+// above and light below, into build/tests/widget-gallery-browser.png: on the left as it is used (a
+// filter chosen in the tree, the loaded preset's row selected, an edit pending, the note on the
+// unreadable files below the table), on the right with its help overlay.
 
 #include "controls/LookAndFeel_SimplyCenteredTextButtons.h"
 #include "controls/ThemeColours.h"
@@ -84,7 +85,11 @@ TEST (BrowserGallery, BothThemesWithAndWithoutHelp)
         { "Bell - Tin Bell.xml", "Tin Bell", "Bell/Mallet", "Factory", "", 0.15f },
         { "Plain.xml", "Untyped", "", "", "no type, no author", 0.35f },
     };
+    ASSERT_TRUE (home.presets.getChildFile ("Half written.xml").replaceWithText ("<Brivane_Synth><PARAM id="));
+    ASSERT_TRUE (home.presets.getChildFile ("old/Copy.xml").create());
+    ASSERT_TRUE (home.presets.getChildFile ("old/Copy.xml").replaceWithText ("not a preset"));
     DrelinAudioProcessor processor;
+    ASSERT_EQ (processor.presetManager.getScanProblems().size(), 2);
 
     juce::Image picture (juce::Image::ARGB, 2 * panelWidth + 3 * margin, 2 * panelHeight + 3 * margin, true);
     {

@@ -2,6 +2,8 @@
 
 #include "tests/presets/ui/BrowserTestSupport.h"
 
+#include "controls/PresetPanelLook.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -213,6 +215,82 @@ TEST_F (Browser, AFailedWriteIsReportedAndStaysPending)
     EXPECT_EQ (home.parsed->getChildByName ("NOTES")->getStringAttribute ("TEXT"), "bright");
 }
 
+/** Tells whether the window's repaints reached an area: a transparent component over the whole
+    window, in front of everything, which the window paints whenever it repaints anything below
+    it, clipped to the region being repainted. */
+struct RepaintProbe : juce::Component
+{
+    explicit RepaintProbe (juce::Component& window)
+    {
+        setInterceptsMouseClicks (false, false);
+        setAlwaysOnTop (true);
+        setBounds (window.getLocalBounds());
+        window.addAndMakeVisible (*this);
+        test::pumpUntil ([this] { return paints > 0; }, 2000);   // its own first showing
+    }
+    ~RepaintProbe() override
+    {
+        if (auto* parent = getParentComponent())
+            parent->removeChildComponent (this);
+    }
+
+    /** From now on, notes whether a repaint reaches area (in the window's coordinates). */
+    void watch (juce::Rectangle<int> area)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);   // what is still due goes first
+        watched = area;
+        reached = false;
+    }
+
+    /** Whether a repaint reached the watched area, once the window's timed repaints have run. */
+    bool wasReached()
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+        return reached;
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        ++paints;
+        reached = reached || g.clipRegionIntersects (watched);
+    }
+
+    int paints = 0;
+    juce::Rectangle<int> watched;
+    bool reached = false;
+};
+
+TEST_F (Browser, ARowWhoseEditWasSavedIsRepaintedWithoutItsEditedColour)
+{
+    test::ShownBrowser b (manager, processor.filterTreeState);
+    auto& table = b.panel.presetTable.getListBox();
+    const auto rowInWindow = [&] (int row) {
+        return b.window.root.getLocalArea (&table, table.getRowPosition (row, true));
+    };
+
+    b.editCell (0, PresetsMetadataTable::authorColumn, "kim");   // Deep, by Factory
+    b.clickCell (1, PresetsMetadataTable::nameColumn);   // Glass is loaded and selected
+    ASSERT_EQ (manager.getCurrentPresetName(), "Glass");
+    RepaintProbe probe (b.window.root);
+    ASSERT_GT (probe.paints, 0);
+    probe.watch (rowInWindow (0));
+
+    b.click (b.panel.saveChangesButton);
+    ASSERT_EQ (home.program ("sub/Bass - Deep.xml")->getStringAttribute ("AUTHOR"), "kim");
+    EXPECT_TRUE (probe.wasReached());
+
+    // And what it paints there is the stored value in the plain colour.
+    EXPECT_EQ (b.panel.presetTable.getCellTextAndState (PresetsMetadataTable::authorColumn, 0),
+               (std::pair<juce::String, bool> { "kim", false }));
+    const auto edited = b.panel.getLookAndFeel().findColour (tarvelo::presetEditedTextColourId);
+    const auto shot = table.createComponentSnapshot (table.getRowPosition (0, true));
+    int editedPixels = 0;
+    for (int y = 0; y < shot.getHeight(); ++y)
+        for (int x = 0; x < shot.getWidth(); ++x)
+            editedPixels += shot.getPixelAt (x, y) == edited ? 1 : 0;
+    EXPECT_EQ (editedPixels, 0);
+}
+
 TEST_F (Browser, NoFilterValueOutlivesTheItemsThatShowIt)
 {
     test::ShownBrowser b (manager, processor.filterTreeState);
@@ -291,4 +369,103 @@ TEST_F (Browser, RevealShowsTheFolderOfTheLoadedPreset)
     ASSERT_EQ (opener.opened.size(), 2);
     EXPECT_EQ (opener.opened[1], home.presets.getChildFile ("sub").getFullPathName());
     EXPECT_TRUE (b.panel.revealButton.getButtonText().startsWith (juce::String (juce::CharPointer_UTF8 ("\xc9\x8a"))));
+}
+
+//==============================================================================
+namespace
+{
+/** A preset folder holding, beside one good preset, files the scan can't read, and a processor
+    that scanned it. */
+struct UnreadablePresets : ::testing::Test
+{
+    test::BrowserHome home { { "Pad - Warm.xml", "Warm", "Pad", "Factory", "", 0.2f } };
+    const std::map<juce::String, std::string> unreadable {
+        { "Broken.xml", "<Brivane_Synth><PARAM id=" },
+        { "sub/Entities.xml", "<!DOCTYPE x [<!ENTITY a \"aaaa\">]><Brivane_Synth>&a;</Brivane_Synth>" }
+    };
+    const bool written = [this] {
+        for (const auto& [path, bytes] : unreadable)
+        {
+            const auto file = home.presets.getChildFile (path);
+            if (! file.getParentDirectory().createDirectory() || ! file.replaceWithData (bytes.data(), bytes.size()))
+                return false;
+        }
+        return true;
+    }();
+    DrelinAudioProcessor processor;
+    tarvelo::PresetManager& manager = processor.presetManager;
+
+    void SetUp() override
+    {
+        SKIP_WITHOUT_WINDOWS();
+        ASSERT_TRUE (written);
+    }
+
+    /** The files the scan can't read, with their bytes as they are on disk now. */
+    std::map<juce::String, std::string> unreadableOnDisk() const
+    {
+        auto all = home.files();
+        std::map<juce::String, std::string> found;
+        for (const auto& [path, bytes] : unreadable)
+            if (all.count (path) > 0)
+                found[path] = all[path];
+        return found;
+    }
+};
+}   // namespace
+
+TEST_F (UnreadablePresets, TheBrowserCountsThemNamesEachWithItsReasonAndLeavesThemAlone)
+{
+    test::ShownBrowser b (manager, processor.filterTreeState);
+    auto& note = b.panel.scanProblemsLabel;
+    const auto folder = home.presets.getFullPathName() + "/";
+
+    const auto expectNote = [&] (int count) {
+        const auto& problems = manager.getScanProblems();
+        ASSERT_EQ (problems.size(), count);
+        EXPECT_EQ (note.isVisible(), count > 0);
+        EXPECT_EQ (note.getText(), count > 0 ? tarvelo::PresetsPanel::scanProblemsText (count) : juce::String());
+        // One line for each: the manager's, naming the file by its path in the preset folder.
+        juce::StringArray lines;
+        for (const auto& problem : problems)
+            lines.add (problem.replace (folder, {}));
+        EXPECT_EQ (note.getTooltip(), lines.joinIntoString ("\n"));
+        EXPECT_FALSE (note.getTooltip().contains (folder));
+        // The note takes the strip below the table, beside "Clear list filters".
+        const auto table = b.panel.presetTable.getBounds();
+        const auto clear = b.panel.clearFiltersButton.getBounds();
+        if (count > 0)
+        {
+            EXPECT_EQ (note.getBounds(),
+                       juce::Rectangle<int> (table.getX(), clear.getY(), table.getWidth(), clear.getHeight()));
+            EXPECT_EQ (table.getBottom(), clear.getY());
+        }
+        else
+            EXPECT_EQ (table.getBottom(), clear.getBottom());
+    };
+
+    expectNote (2);
+    EXPECT_EQ (b.panel.scanProblemsText (2), "2 preset files could not be read");
+    EXPECT_EQ (b.panel.scanProblemsText (1), "1 preset file could not be read");
+    EXPECT_TRUE (note.getTooltip().contains ("Broken.xml"));
+    EXPECT_TRUE (note.getTooltip().contains ("sub/Entities.xml"));
+    ASSERT_EQ (b.panel.presetTable.getNumRows(), 1);
+    EXPECT_EQ (unreadableOnDisk(), unreadable);
+
+    // A save in the browser rescans: the same two, untouched.
+    b.editCell (0, PresetsMetadataTable::notesColumn, "soft");
+    b.click (b.panel.saveChangesButton);
+    expectNote (2);
+    EXPECT_EQ (unreadableOnDisk(), unreadable);
+
+    // Mended on disk, one by one, each rescan tells what is left.
+    home.write ({ "Broken.xml", "Mended", "Keys", "kim", "", 0.5f });
+    manager.rescanPresets();
+    expectNote (1);
+    EXPECT_EQ (b.panel.presetTable.getNumRows(), 2);
+    EXPECT_TRUE (note.getTooltip().startsWith ("Skipped sub/Entities.xml")) << note.getTooltip();
+
+    ASSERT_TRUE (home.presets.getChildFile ("sub/Entities.xml").deleteFile());
+    manager.rescanPresets();
+    expectNote (0);
 }

@@ -1,5 +1,6 @@
 #include "presets/ui/ProgramPanel.h"
 
+#include "support/FullDisk.h"
 #include "tests/presets/ui/ToolbarTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -310,6 +311,127 @@ TEST_F (SaveDialog, AFailedWriteKeepsTheDialogOpenSaysSoAndLeavesTheFilesAlone)
     expectClosedAfterASave();
     EXPECT_EQ (written ("Pad - Brand New.xml").notes, "darker");
     EXPECT_EQ (toolbar.nameButton.getButtonText(), "Brand New");
+}
+
+TEST_F (SaveDialog, EveryRebuildOfTheListShowsItsTypesAndAuthorsInTheTreeWithItsSelectionAndOpenness)
+{
+    // The browser, shown once: a type chosen, the authors' heading closed.
+    auto& browser = window->browser();
+    auto& tree = browser.filterTree;
+    ToolbarInParent::click (toolbar.nameButton);
+    ASSERT_TRUE (browser.isVisible());
+    tree.findItem (true, "Pad")->setSelected (true, true);
+    auto* authors = tree.getTreeView().getRootItem()->getSubItem (1);
+    ASSERT_NE (authors, nullptr);
+    authors->setOpen (false);
+    ToolbarInParent::click (toolbar.nameButton);
+    ASSERT_FALSE (browser.isVisible());
+
+    const auto expectTree = [&] (juce::StringArray types, juce::StringArray authorNames) {
+        EXPECT_EQ (manager.getTypes(), types);
+        for (const auto& t : types)
+            EXPECT_NE (tree.findItem (true, t), nullptr) << t;
+        for (const auto& a : authorNames)
+            EXPECT_NE (tree.findItem (false, a), nullptr) << a;
+        EXPECT_EQ (tree.getTreeView().getRootItem()->getSubItem (0)->getNumSubItems(), types.size());
+        EXPECT_EQ (tree.getTreeView().getRootItem()->getSubItem (1)->getNumSubItems(), authorNames.size());
+        // What was chosen and closed stays so, and the list stays filtered by it.
+        ASSERT_NE (tree.findItem (true, "Pad"), nullptr);
+        EXPECT_TRUE (tree.findItem (true, "Pad")->isSelected());
+        EXPECT_EQ (tree.getTreeView().getNumSelectedItems(), 1);
+        EXPECT_FALSE (tree.getTreeView().getRootItem()->getSubItem (1)->isOpen());
+        EXPECT_TRUE (tree.getTreeView().getRootItem()->getSubItem (0)->isOpen());
+        EXPECT_EQ (browser.filterSelection.types, (std::set<juce::String> { "Pad" }));
+        EXPECT_EQ (test::namesOf (manager.getVisiblePresets()), test::list ({ "Glass", "Warm" }));
+        EXPECT_EQ (browser.presetTable.getNumRows(), 2);
+    };
+
+    // A new type and a new author from the dialog.
+    const auto before = home.files();
+    open();
+    typeInto ("Name", "Hum");
+    typeInto (typeCaption, "Drone");
+    typeInto ("Author", "Dana");
+    ToolbarInParent::click (dialog().saveNewButton);
+    expectClosedAfterASave();
+    const auto w = written ("Drone - Hum.xml");
+    EXPECT_EQ (w.type, "Drone");
+    EXPECT_EQ (w.author, "Dana");
+    auto after = home.files();
+    EXPECT_EQ (after.size(), before.size() + 1);
+    after.erase ("Drone - Hum.xml");
+    EXPECT_EQ (after, before);
+    expectTree ({ "Bass", "Drone", "Keys", "Lead", "Pad" }, { "Dana", "Tarvelo", "ann", "kim" });
+
+    // An update that renames the loaded preset's type: "Drone" goes, "Choir" comes.
+    turnStart (0.7f);
+    open();
+    typeInto (typeCaption, "Choir");
+    ToolbarInParent::click (dialog().updateButton);
+    EXPECT_EQ (written ("Choir - Hum.xml").start, "0.6999999881");
+    after = home.files();
+    EXPECT_EQ (after.count ("Drone - Hum.xml"), 0u);
+    after.erase ("Choir - Hum.xml");
+    EXPECT_EQ (after, before);
+    expectTree ({ "Bass", "Choir", "Keys", "Lead", "Pad" }, { "Dana", "Tarvelo", "ann", "kim" });
+
+    // A rescan that finds a file put there from outside.
+    home.write ({ "Bell - Tin.xml", "Tin", "Bell", "Eve", "", 0.1f });
+    manager.rescanPresets();
+    expectTree ({ "Bass", "Bell", "Choir", "Keys", "Lead", "Pad" }, { "Dana", "Eve", "Tarvelo", "ann", "kim" });
+}
+
+/** The first start: no preset on disk, the processor's initial sound "[init]" and the toolbar on it. */
+struct FirstStart : ::testing::Test
+{
+    test::BrowserHome home {};
+    DrelinAudioProcessor processor;
+    PresetManager& manager = processor.presetManager;
+    ToolbarInParent window { manager, &processor.undoManager, processor.filterTreeState };
+    PresetsToolbar& toolbar = *window.toolbar;
+};
+
+TEST_F (FirstStart, TheSaveDialogOffersSaveNewAndAFailedSaveGivesWayToTheSavedName)
+{
+    ASSERT_EQ (toolbar.nameButton.getButtonText(), "[init]");
+    const auto before = home.files();
+    ASSERT_EQ (before.size(), 1u);   // the marker file alone
+
+    // No preset file has the name, so it isn't taken.
+    window.openDialog();
+    EXPECT_EQ (window.info(), ProgramPanel::helpText);
+    EXPECT_TRUE (window.dialog().saveNewButton.isEnabled());
+    EXPECT_FALSE (window.dialog().updateButton.isEnabled());
+    EXPECT_FALSE (manager.presetNameExists ("[init]"));
+
+    // The file can't be written (the disk is full): the toolbar says so.
+    {
+        const test::FullDisk full;
+        ASSERT_TRUE (full.active);
+        ToolbarInParent::click (window.dialog().saveNewButton);
+    }
+    EXPECT_EQ (toolbar.nameButton.getButtonText(), PresetsToolbar::saveFailedText);
+    EXPECT_TRUE (window.info().startsWith (ProgramPanel::saveFailedPrefix));
+    EXPECT_EQ (home.files(), before);
+
+    // The same click once the way is free: saved, and named again.
+    ToolbarInParent::click (window.dialog().saveNewButton);
+    EXPECT_FALSE (window.dialog().isVisible());
+    auto after = home.files();
+    ASSERT_EQ (after.size(), 2u);
+    after.erase (".user-presets");
+    const auto saved = after.begin()->first;
+    auto* program = home.program (saved);
+    ASSERT_NE (program, nullptr) << saved;
+    EXPECT_EQ (program->getStringAttribute ("NAME"), "[init]");
+    EXPECT_EQ (toolbar.nameButton.getButtonText(), "[init]");
+    EXPECT_EQ (toolbar.nameButton.getTooltip(), "");
+
+    // Now a file has it: typed again in the dialog it is taken.
+    window.openDialog();
+    window.typeInto ("Name", "[init]");
+    EXPECT_EQ (window.info(), ProgramPanel::nameTakenText);
+    EXPECT_FALSE (window.dialog().saveNewButton.isEnabled());
 }
 
 //==============================================================================
