@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "platform/UntrustedXml.h"
 #include "platform/LocaleFreeNumbers.h"
+#include "presets/FactoryBank.h"
 
 #include <cmath>
 #include <limits>
@@ -107,6 +108,9 @@ DrelinAudioProcessor::DrelinAudioProcessor()
         synth.addVoice (new SynthVoiceMPE());
     engineMidi.ensureSize ((size_t) MidiBlock::bytesFor (MidiBlock::maxEvents));
 
+    // Our own sounds go in before the scan, so that even the first start has them to choose from.
+    for (const auto& problem : tarvelo::factorybank::installAtStartUp (presetManager.getProductFolder()).problems)
+        juce::Logger::writeToLog ("Brivane Synth: " + problem);
     presetManager.loadAllPresets();
     presetManager.selectPresetByName ("Brivane Space");
 
