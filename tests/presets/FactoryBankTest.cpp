@@ -1,10 +1,14 @@
 #include "platform/InstallRecord.h"
 #include "presets/FactoryBank.h"
-#include "support/TempFolder.h"
+#include "resources/factory/FactoryBankTable.h"
+#include "resources/factory/FactoryBankWriter.h"
+#include "support/BrowserHome.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <set>
 
 using namespace tarvelo;
 
@@ -32,6 +36,12 @@ struct ProductFolder : ::testing::Test
     const juce::File folder = temp.folder.getChildFile ("Brivane_Synth");
 };
 
+/** The processor's start-up bank put back for the life of the object (the tests run without it). */
+struct EmbeddedBankAtStartUp
+{
+    EmbeddedBankAtStartUp() { factorybank::replaceStartUpBank (std::nullopt); }
+    ~EmbeddedBankAtStartUp() { factorybank::replaceStartUpBank (factorybank::Bank {}); }
+};
 }   // namespace
 
 //==============================================================================
@@ -134,4 +144,81 @@ TEST_F (ProductFolder, AFolderThatCantBeWrittenChangesNothingAndIsTriedAgainLate
 
     // No product folder at all (no application-data folder): nothing to do.
     EXPECT_TRUE (factorybank::install ({}, bank (1, { { "Pad - A.xml", "a1" } })).written.isEmpty());
+}
+
+//==============================================================================
+TEST (FactoryBank, TheEmbeddedBankIsTheTableWrittenByThePresetWriter)
+{
+    const auto embedded = factorybank::embedded();
+    EXPECT_EQ (embedded.edition, factorysounds::edition);
+    ASSERT_EQ (embedded.files.size(), factorysounds::all().size());
+
+    // Written again from the table now, byte for byte what the program carries: the files in
+    // resources/factory/ are the table's, so a change to either without the other shows here.
+    test::TempFolder home, written;
+    test::ScopedHome scopedHome { home.folder };
+    {
+        DrelinAudioProcessor processor;
+        ASSERT_EQ (factorysounds::writeSounds (processor, written.folder), "");
+    }
+    EXPECT_EQ (factorysounds::manifestOf (written.folder).toText(),
+               juce::File (BRIVANE_SOURCE_DIR "/resources/factory/factory-bank.txt").loadFileAsString());
+    for (const auto& file : embedded.files)
+    {
+        juce::MemoryBlock fresh;
+        ASSERT_TRUE (written.folder.getChildFile (file.name).loadFileAsData (fresh)) << file.name;
+        EXPECT_TRUE (fresh == file.data) << file.name << " differs from what the table writes";
+    }
+}
+
+TEST (FactoryBank, AFreshDataFolderOpensOnBrivaneSpaceWithTheWholeBank)
+{
+    EmbeddedBankAtStartUp bankAtStartUp;
+    test::BrowserHome home ({});
+    DrelinAudioProcessor processor;
+
+    auto& manager = processor.presetManager;
+    EXPECT_EQ (manager.getCurrentPresetName(), "Brivane Space");
+    EXPECT_EQ (manager.loadCounter.load(), 1);
+    EXPECT_TRUE (manager.getScanProblems().isEmpty()) << manager.getScanProblems().joinIntoString ("\n");
+    ASSERT_EQ (manager.visibleCount, factorysounds::all().size());
+    EXPECT_EQ (manager.getAuthors(), juce::StringArray ({ "Factory" }));
+
+    // Every sound of the table, each in the Factory folder under the name the naming rule gives it.
+    const std::set<juce::String> types { "Pad",   "Keys",    "Bass",  "Lead", "Pluck", "Bell",
+                                         "Brass", "Strings", "Organ", "Arp",  "FX",    "Drone" };
+    std::map<juce::String, Preset*> byName;
+    for (auto* preset : manager.getVisiblePresets())
+        byName[preset->info.name] = preset;
+    for (const auto& sound : factorysounds::all())
+    {
+        SCOPED_TRACE (sound.name);
+        ASSERT_EQ (byName.count (sound.name), 1u);
+        const auto* preset = byName[sound.name];
+        EXPECT_EQ (preset->info.type, sound.type);
+        EXPECT_EQ (types.count (preset->info.type), 1u);
+        EXPECT_EQ (preset->info.notes, sound.notes);
+        EXPECT_GT (preset->info.notes.length(), 10);
+        EXPECT_EQ (juce::File (preset->file), home.presets.getChildFile ("Factory").getChildFile (
+                                                  makePresetFileName (sound.name, sound.type) + ".xml"));
+    }
+    EXPECT_EQ (manager.getTypes().size(), (int) types.size());   // every type has a sound
+
+    // The next start finds the bank in place and writes nothing.
+    const auto files = home.files();
+    DrelinAudioProcessor again;
+    EXPECT_EQ (again.presetManager.getCurrentPresetName(), "Brivane Space");
+    EXPECT_EQ (home.files(), files);
+}
+
+TEST (FactoryBank, AProductFolderThatCantTakeTheBankStillStartsWithWhatIsThere)
+{
+    EmbeddedBankAtStartUp bankAtStartUp;
+    test::BrowserHome home ({ { "Mine.xml", "Mine", "Pad", "Me", "", 0.3f } });
+    ASSERT_TRUE (home.presets.getChildFile ("Factory").replaceWithText ("in the way"));
+
+    DrelinAudioProcessor processor;
+    EXPECT_EQ (processor.presetManager.visibleCount, 1u);
+    EXPECT_EQ (processor.presetManager.getCurrentPresetName(), "[init]");
+    EXPECT_FALSE (home.presets.getChildFile (factorybank::recordName).exists());
 }
