@@ -627,6 +627,14 @@ void DrelinAudioProcessor::handleBlockMidi (const juce::MidiBuffer& midi) noexce
 void DrelinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
+    // A loaded preset leaves its file's texts in the tree ("0", "0.8999999762"), a restore numbers:
+    // both as the single-precision value a parameter holds, so that a state saved after its own
+    // restore is the same bytes.
+    for (auto child : state)
+        if (child.hasType ("PARAM"))
+            if (const double x = finiteNumberOr (child.getProperty (valueId), std::numeric_limits<double>::quiet_NaN());
+                std::isfinite (x))
+                child.setProperty (valueId, (double) (float) x, nullptr);
     state.appendChild (juce::ValueTree (bpmInternalId, { { valueId, (double) internalBpm.load() } }), nullptr);
     state.appendChild (juce::ValueTree (microtunerId, { { scaleRootId, scaleRoot.load() } }), nullptr);
     state.appendChild (filterTreeState.createCopy(), nullptr);
