@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "platform/UntrustedXml.h"
 #include "platform/LocaleFreeNumbers.h"
+#include "presets/FactoryBank.h"
 
 #include <cmath>
 #include <limits>
@@ -107,6 +108,9 @@ DrelinAudioProcessor::DrelinAudioProcessor()
         synth.addVoice (new SynthVoiceMPE());
     engineMidi.ensureSize ((size_t) MidiBlock::bytesFor (MidiBlock::maxEvents));
 
+    // Our own sounds go in before the scan, so that even the first start has them to choose from.
+    for (const auto& problem : tarvelo::factorybank::installAtStartUp (presetManager.getProductFolder()).problems)
+        juce::Logger::writeToLog ("Brivane Synth: " + problem);
     presetManager.loadAllPresets();
     presetManager.selectPresetByName ("Brivane Space");
 
@@ -623,6 +627,14 @@ void DrelinAudioProcessor::handleBlockMidi (const juce::MidiBuffer& midi) noexce
 void DrelinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
+    // A loaded preset leaves its file's texts in the tree ("0", "0.8999999762"), a restore numbers:
+    // both as the single-precision value a parameter holds, so that a state saved after its own
+    // restore is the same bytes.
+    for (auto child : state)
+        if (child.hasType ("PARAM"))
+            if (const double x = finiteNumberOr (child.getProperty (valueId), std::numeric_limits<double>::quiet_NaN());
+                std::isfinite (x))
+                child.setProperty (valueId, (double) (float) x, nullptr);
     state.appendChild (juce::ValueTree (bpmInternalId, { { valueId, (double) internalBpm.load() } }), nullptr);
     state.appendChild (juce::ValueTree (microtunerId, { { scaleRootId, scaleRoot.load() } }), nullptr);
     state.appendChild (filterTreeState.createCopy(), nullptr);

@@ -15,6 +15,7 @@ packages=(
     # resource scripts (scripts/make-fonts.py, make-knob.py, make-bar-pictures.py, make-editor-pictures.py,
     # make-cheat-sheet.py), run with /usr/bin/python3; poppler-utils renders the guide's pages to look at
     fonts-dejavu-extra python3-fontforge python3-numpy python3-reportlab poppler-utils
+    python3-pil # scripts/render-factory-bank.py draws the bank's contact sheet
     locales # the preset tests build a German number format from its sources
     "$@"
 )

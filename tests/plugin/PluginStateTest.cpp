@@ -1,3 +1,4 @@
+#include "support/BrowserHome.h"
 #include "support/DecimalCommaLocale.h"
 #include "support/ProcessorFixture.h"
 
@@ -229,4 +230,15 @@ TEST (PluginState, UnderADecimalCommaLocaleTheStateIsTheSameAndRoundTripsExactly
         last = e;
     ASSERT_NE (last, nullptr);
     EXPECT_EQ (last->getStringAttribute ("value"), "0.304");
+}
+
+TEST (PluginState, AStateSavedAfterItsOwnRestoreIsTheSameBytes)
+{
+    // A loaded preset leaves its file's value texts in the parameter tree; a restore leaves numbers.
+    test::BrowserHome home ({ { "Pad.xml", "Brivane Space", "Pad", "Factory", "", 0.8f } });
+    DrelinAudioProcessor p;
+    ASSERT_EQ (p.presetManager.getCurrentPresetName(), "Brivane Space");
+    const auto saved = test::saveState (p);
+    p.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (test::saveState (p), saved);
 }
