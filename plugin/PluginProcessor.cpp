@@ -117,6 +117,14 @@ DrelinAudioProcessor::DrelinAudioProcessor()
     midiCCLearnManager.initialise (getDataFolder().getChildFile ("Brivane_Synth").getChildFile ("midiCCMap.svd"),
                                    apvts);
     brain.initialise ({ "mwtarget", "pe1", "masterpitch", "microtuner" });
+
+    // A logout, `kill` or Ctrl-C quits the standalone as its close button does: the state, the
+    // settings and the learn map are saved on the way out.
+    if (wrapperType == wrapperType_Standalone)
+        quitSignals = std::make_unique<platform::QuitSignals> ([] {
+            if (auto* app = juce::JUCEApplicationBase::getInstance())
+                app->systemRequestedQuit();
+        });
 }
 
 DrelinAudioProcessor::~DrelinAudioProcessor()

@@ -17,6 +17,7 @@
 #include "engine/voice/SynthVoiceMPE.h"
 #include "engine/voice/Synthesiser.h"
 #include "platform/MtsEsp.h"
+#include "platform/QuitSignals.h"
 #include "presets/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -250,6 +251,9 @@ private:
 
     juce::RangedAudioParameter* highPassParameter = nullptr;
     juce::RangedAudioParameter* shelfParameter = nullptr;
+
+    /** The standalone's way out on SIGTERM, SIGINT and SIGHUP; a plug-in leaves signals to its host. */
+    std::unique_ptr<platform::QuitSignals> quitSignals;
 
     /** Calls fn for every voice, each fetched under the synthesiser's voice lock. */
     template <typename Fn>

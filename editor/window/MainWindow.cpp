@@ -185,10 +185,26 @@ void MainWindow::setWindowWidth (int width)
     if (! isVisible())
         return;
 
-    setTransform (juce::AffineTransform::scale ((float) width / (float) logicalWidth));
+    const auto* parent = getParentComponent();
+    const auto area = parent != nullptr ? parent->getLocalBounds()
+                                        : juce::Rectangle<int> (width, heightForWidth (width));
 
-    if (auto* parent = getParentComponent())
-        parent->setBounds (parent->getX(), parent->getY(), width, (int) ((float) width * heightRatio));
+    if (! area.isEmpty())   // a zero scale can't be undone
+        setTransform (fitIntoArea (area));
+}
+
+juce::AffineTransform MainWindow::fitIntoArea (juce::Rectangle<int> area)
+{
+    // On the layout's own shape the height is rounded up, so the width decides: the window spans
+    // it, with less than a pixel to spare below.
+    const auto scale = juce::jmin ((float) area.getWidth() / (float) logicalWidth,
+                                   (float) area.getHeight() / (float) logicalHeight);
+
+    // Centred on whole pixels, so that the window's edges stay sharp.
+    const auto x = area.getX() + (area.getWidth() - juce::roundToInt (scale * (float) logicalWidth)) / 2;
+    const auto y = area.getY() + (area.getHeight() - juce::roundToInt (scale * (float) logicalHeight)) / 2;
+
+    return juce::AffineTransform::scale (scale).translated ((float) x, (float) y);
 }
 
 std::function<void (int)> MainWindow::safeMenuCallback (std::function<void (int)>& callback)

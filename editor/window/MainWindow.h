@@ -68,14 +68,25 @@ public:
     MainWindow (ProcessorServices& processor, StructSetting* settings);
     ~MainWindow() override;
 
-    /** The logical layout every coordinate of the window lies in, and its proportions (the
-        height an editor of a given width gets). */
+    /** The logical layout every coordinate of the window lies in. */
     static constexpr int logicalWidth = 804, logicalHeight = 440;
-    static constexpr float heightRatio = 0.5472637f;   // 440 / 804
 
-    /** Stores the editor's width (saved as "glb_wsz"), scales the window to it and gives the
-        parent (the editor) that width and the height of the layout's proportions. */
+    /** The height of an editor this wide: the layout's height at that width, rounded up to a
+        whole pixel, as a VST3 host's size check (JUCE's wrapper) rounds it. The one rule from
+        width to height; the editor's opening size, its limits and its constrainer all use it. */
+    static constexpr int heightForWidth (int width)
+    {
+        return (width * logicalHeight + logicalWidth - 1) / logicalWidth;
+    }
+
+    /** Stores the editor's width (saved as "glb_wsz") and scales the window into its parent (the
+        editor) as fitIntoArea says. Never sizes the parent: only the user and the host do that. */
     void setWindowWidth (int width);
+
+    /** The transform that puts the logical layout into area, as large as fits and centred: across
+        the whole width when area has the layout's shape (its height by heightForWidth), and never
+        cropped at a size a host forces on the editor. */
+    static juce::AffineTransform fitIntoArea (juce::Rectangle<int> area);
 
     void paint (juce::Graphics&) override;
     void resized() override;

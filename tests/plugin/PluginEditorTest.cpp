@@ -69,7 +69,7 @@ TEST_F (EditorRig, SizeFollowsTheStoredWidthWithTheHeightOfTheLayout)
         int width, height;
     };   // 0: no settings file
     for (auto c :
-         { Case { 0, 1238, 677 }, Case { 600, 600, 328 }, Case { 1920, 1920, 1050 }, Case { 1000, 1000, 547 } })
+         { Case { 0, 1238, 678 }, Case { 600, 600, 329 }, Case { 1920, 1920, 1051 }, Case { 1000, 1000, 548 } })
     {
         SCOPED_TRACE (c.storedWidth);
         settingsFile().deleteFile();
@@ -81,24 +81,80 @@ TEST_F (EditorRig, SizeFollowsTheStoredWidthWithTheHeightOfTheLayout)
         EXPECT_EQ (editor->getHeight(), c.height);
         EXPECT_EQ (editor->mainWindow->getBounds(), juce::Rectangle<int> (0, 0, 804, 440));
         EXPECT_FLOAT_EQ (scaleOf (*editor->mainWindow), (float) c.width / 804.0f);
-        // The scaled window covers the editor but for the height's truncation.
+        // The scaled window covers the editor but for the height's rounding.
         const auto covered = editor->mainWindow->getBoundsInParent();
         EXPECT_EQ (covered.getWidth(), c.width);
         EXPECT_NEAR (covered.getHeight(), c.height, 1);
     }
 }
 
-TEST_F (EditorRig, AResizeKeepsTheProportionsOfTheLayout)
+TEST (EditorOpeningWidth, TheStoredWidthIsBroughtIntoTheSettingsRangeAndOntoTheMonitor)
 {
-    auto editor = openEditor();
-    for (auto [width, height] : { std::pair { 900, 200 }, std::pair { 700, 900 }, std::pair { 1500, 821 } })
+    struct Case
     {
-        SCOPED_TRACE (width);
-        editor->setSize (width, height);
-        EXPECT_EQ (editor->getWidth(), width);
-        EXPECT_EQ (editor->getHeight(), (int) ((float) width * 0.5472637f));
-        EXPECT_FLOAT_EQ (scaleOf (*editor->mainWindow), (float) width / 804.0f);
-        EXPECT_EQ (editor->mainWindow->windowWidth, width);
+        int stored, monitorWidth, width;
+    };
+    for (auto c : { Case { 1804, 1920, 1804 }, Case { 1920, 1920, 1920 }, Case { 2500, 1920, 1920 },
+                    Case { 100000, 3840, 1920 }, Case { -5, 1920, 600 }, Case { 0, 1920, 600 },
+                    Case { 1804, 1366, 1366 }, Case { 1238, 1024, 1024 }, Case { 1238, 3840, 1238 } })
+    {
+        SCOPED_TRACE (juce::String (c.stored) + " on " + juce::String (c.monitorWidth));
+        juce::ComponentBoundsConstrainer limits;
+        limits.setSizeLimits (DrelinAudioProcessorEditor::minWidth, DrelinAudioProcessorEditor::minHeight,
+                              c.monitorWidth, MainWindow::heightForWidth (c.monitorWidth));
+        EXPECT_EQ (DrelinAudioProcessorEditor::openingWidth (c.stored, limits), c.width);
+    }
+}
+
+TEST (EditorShape, OneRuleGivesTheHeightOfEveryWidth)
+{
+    // Width x 440 / 804 rounded up, as JUCE's VST3 size check rounds: a size the editor opens at
+    // is then one that check leaves as it is.
+    for (auto [width, height] :
+         { std::pair { 600, 329 }, std::pair { 804, 440 }, std::pair { 1000, 548 }, std::pair { 1005, 550 },
+           std::pair { 1238, 678 }, std::pair { 1804, 988 }, std::pair { 1920, 1051 }, std::pair { 3840, 2102 } })
+        EXPECT_EQ (MainWindow::heightForWidth (width), height) << width;
+}
+
+TEST_F (EditorRig, ThroughItsConstrainerEverySizeHasTheLayoutsShape)
+{
+    // As the standalone window's edges and corners are dragged: from 1500 x 821, the bottom edge
+    // alone to 900 gives 1645 wide, where JUCE's own rounding would leave the height at 900.
+    auto editor = openEditor();
+    for (auto [width, height] : { std::pair { 900, 200 }, std::pair { 700, 900 }, std::pair { 1500, 821 },
+                                  std::pair { 1500, 900 }, std::pair { 1001, 1001 }, std::pair { 200, 100 } })
+    {
+        SCOPED_TRACE (juce::String (width) + " x " + juce::String (height));
+        editor->setBoundsConstrained ({ 0, 0, width, height });
+        EXPECT_GE (editor->getWidth(), DrelinAudioProcessorEditor::minWidth);
+        EXPECT_EQ (editor->getHeight(), MainWindow::heightForWidth (editor->getWidth()));
+        EXPECT_FLOAT_EQ (scaleOf (*editor->mainWindow), (float) editor->getWidth() / 804.0f);
+        EXPECT_EQ (editor->mainWindow->windowWidth, editor->getWidth());
+    }
+}
+
+TEST_F (EditorRig, ASizeForcedOnItIsKeptWithTheWholeWindowFittedInsideAndCentred)
+{
+    struct Case
+    {
+        int width, height;
+        juce::Rectangle<int> window;   // where the scaled window lands
+    };
+    for (auto c : { Case { 1238, 900, { 0, 111, 1238, 678 } }, Case { 1600, 700, { 160, 0, 1280, 700 } },
+                    Case { 900, 200, { 267, 0, 366, 200 } }, Case { 1000, 547, { 0, 0, 1000, 547 } } })
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
+        auto editor = openEditor();
+        editor->setSize (c.width, c.height);
+        EXPECT_EQ (editor->getLocalBounds(), juce::Rectangle<int> (c.width, c.height));   // not put back
+        EXPECT_EQ (editor->mainWindow->windowWidth, c.width);
+
+        const auto covered = editor->mainWindow->getBoundsInParent();
+        EXPECT_TRUE (editor->getLocalBounds().contains (covered)) << covered.toString();
+        EXPECT_NEAR (covered.getX(), c.window.getX(), 1);
+        EXPECT_NEAR (covered.getY(), c.window.getY(), 1);
+        EXPECT_NEAR (covered.getWidth(), c.window.getWidth(), 1);
+        EXPECT_NEAR (covered.getHeight(), c.window.getHeight(), 1);
     }
 }
 
@@ -140,7 +196,7 @@ TEST_F (EditorRig, ClosingWritesTheSettingsThatTheNextEditorOpensWith)
 
     auto next = openEditor();
     EXPECT_EQ (next->getWidth(), 900);
-    EXPECT_EQ (next->getHeight(), 492);
+    EXPECT_EQ (next->getHeight(), 493);
     auto& window = *next->mainWindow;
     EXPECT_FALSE (window.lookAndFeel->darkTheme);
     EXPECT_FALSE (window.tooltipWindow.tipsEnabled);
@@ -390,7 +446,7 @@ TEST_F (EditorRig, PicturesOfTheWholeEditorInBothThemes)
         };
         const auto shot = picture();
         EXPECT_EQ (shot.getWidth(), 1238);
-        EXPECT_EQ (shot.getHeight(), 677);
+        EXPECT_EQ (shot.getHeight(), 678);
         EXPECT_TRUE (test::writePicture (shot, dark ? "editor-dark.png" : "editor-light.png"));
 
         // With what its toggles show: the XY pad, the keyboard-tilt panel and the randomizers.
@@ -421,6 +477,37 @@ TEST_F (EditorRig, PicturesOfTheWholeEditorInBothThemes)
         EXPECT_TRUE (test::writePicture (picture(), dark ? "editor-dark-generator.png" : "editor-light-flow.png"));
         window.root.removeChildComponent (editor.get());
     }
+}
+
+TEST_F (EditorRig, PicturesAtSizesAHostForcesAndAtTheWidthsStoredWidthsOpenAt)
+{
+    SKIP_WITHOUT_WINDOWS();
+    struct Case
+    {
+        int storedWidth, forcedWidth, forcedHeight;   // forced 0: the size the editor opens at
+        const char* name;
+    };
+    for (bool dark : { true, false })
+        for (auto c : { Case { 1238, 1238, 900, "forced-1238x900" }, Case { 1238, 1600, 700, "forced-1600x700" },
+                        Case { 2500, 0, 0, "stored-2500" }, Case { -5, 0, 0, "stored-minus-5" },
+                        Case { 1804, 0, 0, "stored-1804" } })
+        {
+            const auto name = juce::String ("editor-") + c.name + (dark ? "-dark.png" : "-light.png");
+            SCOPED_TRACE (name);
+            writeSettings ({ { "glb_col", dark ? 1 : 0 }, { "glb_wsz", c.storedWidth } });
+            auto editor = openEditor();
+            if (c.forcedWidth != 0)
+                editor->setSize (c.forcedWidth, c.forcedHeight);
+            test::TestWindow window (editor->getWidth(), editor->getHeight());
+            window.root.addAndMakeVisible (*editor);
+            auto& w = *editor->mainWindow;
+            EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.waveView.wavePath.isEmpty(); }));
+            test::pumpUntil ([] { return false; }, 100);
+
+            const auto shot = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+            EXPECT_TRUE (test::writePicture (shot, name));
+            window.root.removeChildComponent (editor.get());
+        }
 }
 
 namespace

@@ -261,7 +261,9 @@ TEST_F (Randomiser, TheStrengthIsWhereAlongTheButtonTheClickLands)
     }
 
     // In the scaled editor the position is measured in the button's own units, and never leaves 0 ... 1.
+    desk->root.setSize (1238, MainWindow::heightForWidth (1238));
     w.setWindowWidth (1238);
+    ASSERT_FLOAT_EQ (w.getTransform().mat00, 1238.0f / 804.0f);
     auto& button = w.randomizeFiltersButton;
     for (auto [x, amount] : { std::pair { 0.0f, 0.0f }, std::pair { 46.0f, 0.5f }, std::pair { 91.0f, 91.0f / 92.0f },
                               std::pair { -30.0f, 0.0f }, std::pair { 200.0f, 1.0f } })
