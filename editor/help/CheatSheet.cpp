@@ -66,7 +66,8 @@ Result install (const juce::File& folder, const void* pdf, size_t numBytes)
         if (present.matches (pdf, numBytes))
         {
             // Ours (perhaps from before records were kept): make sure it can be updated later.
-            const auto* entry = platform::InstallRecord::read (folder.getChildFile (recordName)).find ({});
+            const auto record = platform::InstallRecord::read (folder.getChildFile (recordName));
+            const auto* entry = record.find ({});
             if (entry == nullptr || ! entry->matches (pdf, numBytes))
                 writeRecord (folder, edition, pdf, numBytes);
             return { Outcome::upToDate, target };
