@@ -277,7 +277,10 @@ struct SettingsOnDisk
 
     bool operator== (const SettingsOnDisk& other) const
     {
-        return mode == other.mode && link == other.link && beside == other.beside && bytes == other.bytes;
+        // MemoryBlock's own == hands two empty blocks' null data to memcmp
+        const bool sameBytes = bytes.getSize() == other.bytes.getSize()
+                               && (bytes.isEmpty() || bytes.matches (other.bytes.getData(), other.bytes.getSize()));
+        return mode == other.mode && link == other.link && beside == other.beside && sameBytes;
     }
 
     mode_t mode = 0;
