@@ -1,6 +1,8 @@
 #include "controls/MolvexLookAndFeel_V1.h"
 
 #include "controls/EmbeddedTypefaces.h"
+#include "controls/TextFit.h"
+#include "controls/ThemeColours.h"
 
 #if BRIVANE_HAS_BINARY_DATA
 #include "BinaryData.h"
@@ -349,7 +351,7 @@ void MolvexLookAndFeel_V1::drawButtonText (Graphics& g, TextButton& button, bool
 {
     const auto W = button.getWidth(), H = button.getHeight();
 
-    g.setFont (getTextButtonFont (button, H));
+    g.setFont (fontFittingWidth (getTextButtonFont (button, H), button.getButtonText(), (float) (W - 2), 0.0f));
     g.setColour (button.findColour (button.getToggleState() ? TextButton::textColourOnId : TextButton::textColourOffId)
                      .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
 
@@ -564,7 +566,36 @@ void MolvexLookAndFeel_V1::positionComboBoxText (ComboBox& box, Label& label)
     label.setFont (getComboBoxFont (box));
 }
 
-void MolvexLookAndFeel_V1::drawLabel (Graphics& g, Label& label) { LookAndFeel_V2::drawLabel (g, label); }
+void MolvexLookAndFeel_V1::drawLabel (Graphics& g, Label& label)
+{
+    // The framework's drawing, but a text too wide for the label even when squeezed is drawn a
+    // little smaller rather than cut off with an ellipsis.
+    g.fillAll (label.findColour (Label::backgroundColourId));
+
+    if (! label.isBeingEdited())
+    {
+        const auto alpha = label.isEnabled() ? 1.0f : 0.5f;
+        auto font = getLabelFont (label);
+        const auto textArea = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
+        const auto maxLines = jmax (1, (int) ((float) textArea.getHeight() / font.getHeight()));
+        const auto& text = label.getText();
+
+        // Only a text that cannot wrap onto further lines must fit the width as it is.
+        if (StringArray::fromLines (text).size() >= maxLines)
+            font = fontFittingWidth (font, text, (float) textArea.getWidth(), label.getMinimumHorizontalScale());
+
+        g.setColour (label.findColour (Label::textColourId).withMultipliedAlpha (alpha));
+        g.setFont (font);
+        g.drawFittedText (text, textArea, label.getJustificationType(), maxLines, label.getMinimumHorizontalScale());
+        g.setColour (label.findColour (Label::outlineColourId).withMultipliedAlpha (alpha));
+    }
+    else if (label.isEnabled())
+    {
+        g.setColour (label.findColour (Label::outlineColourId));
+    }
+
+    g.drawRect (label.getLocalBounds());
+}
 
 //==============================================================================
 AlertWindow* MolvexLookAndFeel_V1::createAlertWindow (const String& title, const String& message, const String& button1,

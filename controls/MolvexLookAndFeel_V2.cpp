@@ -1,6 +1,7 @@
 #include "controls/MolvexLookAndFeel_V2.h"
 
 #include "controls/EmbeddedTypefaces.h"
+#include "controls/TextFit.h"
 
 namespace tarvelo
 {
@@ -174,12 +175,14 @@ void MolvexLookAndFeel_V2::drawButtonText (Graphics& g, TextButton& button, bool
     if (shouldDrawButtonAsHighlighted)
         colour = colour.brighter (0.9f);
 
-    g.setFont (getTextButtonFont (button, H));
+    constexpr float minimumScale = 0.8f;
+    g.setFont (fontFittingWidth (getTextButtonFont (button, H), button.getButtonText(), (float) (W - 2), minimumScale));
     g.setColour (colour);
 
     const auto yIndent = jmin (1, roundToInt (0.1f * (float) H));
 
     if (W - 2 > 0)
-        g.drawFittedText (button.getButtonText(), 1, yIndent, W - 2, H - 2 * yIndent, Justification::centred, 1, 0.8f);
+        g.drawFittedText (button.getButtonText(), 1, yIndent, W - 2, H - 2 * yIndent, Justification::centred, 1,
+                          minimumScale);
 }
 }

@@ -118,6 +118,9 @@ void MainWindow::buildGeneratorSection()
     const auto toolbar = presetToolbarBounds();
     generatorButton.setBounds (281, toolbar.getY() + 2, 36, toolbar.getHeight() - 2);
     addAndMakeVisible (generatorButton);
+    // The button lies over the header bar's right end: the bar's version line stops short of it.
+    headerBar.versionRight = (float) (generatorButton.getX() - headerBar.getX() - 3);
+    headerBar.updateLayout();
 
     addChildComponent (generatorPanel);
     generatorPanel.setVisible (false);

@@ -53,11 +53,6 @@ void MainWindow::applyColourTheme()
     {
         if (auto& knob = knobs[row])
         {
-            if (row == ParameterRow::bpfilter1)
-                for (auto* child : knob->getChildren())
-                    if (auto* label = dynamic_cast<juce::Label*> (child))
-                        label->setFont (fonts.font12);
-
             knob->setColour (juce::Slider::backgroundColourId,
                              darkTheme ? juce::Colour (knobBackgroundDark)
                                        : colourOf (*main, juce::Slider::backgroundColourId));
@@ -88,6 +83,13 @@ void MainWindow::applyColourTheme()
     // Controls copy some colours when they are made (slider text boxes, the generator panel's
     // own look-and-feel): every one of them hears of the new theme, and repaints.
     sendLookAndFeelChange();
+
+    // The filter mode's value in the 12-pixel font: after the change above, which gives every
+    // slider a new text box in the look-and-feel's own font.
+    if (auto& mode = knobs[ParameterRow::bpfilter1])
+        for (auto* child : mode->getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                label->setFont (fonts.font12);
 }
 
 void MainWindow::applyTooltips()
