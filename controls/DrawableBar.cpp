@@ -272,7 +272,7 @@ void DrawableBar::paint (Graphics& g)
     nameGlyphs.draw (g);
     g.fillPath (globePath);
 
-    g.setColour (Colour (ownBackground ? 0xffaaaaaau : 0xff808080u));
+    g.setColour (ownBackground ? Colour (0xffaaaaaau) : versionColour);
     versionGlyphs.draw (g);
 
     if (barImage.isValid())

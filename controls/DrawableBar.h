@@ -70,6 +70,7 @@ public:
     juce::String versionLine;
     juce::String creditsText;
     juce::Colour textColour { 0xff111111 }, backgroundColour { 0xffffffff };
+    juce::Colour versionColour { 0xff808080 };   // the version line's, without a background of its own
     juce::Path globeSource;   // the icon as designed, 512 x 512
     juce::Path globePath;   // fitted into globeArea
     juce::GlyphArrangement nameGlyphs, versionGlyphs;

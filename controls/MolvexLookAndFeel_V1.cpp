@@ -80,6 +80,17 @@ void MolvexLookAndFeel_V1::applyColourScheme()
     auto c = [this] (int index) { return currentScheme.getColour (index); };
     const Colour transparent (0x00000000);
 
+    // A switched-on button: white on the accent's face where that reads; where it doesn't, the
+    // scheme's own text colour if that reads on the face, else the face darkened just enough.
+    auto onFace = c (5).darker (0.2f), onText = c (6);
+    if (contrastRatio (onText, onFace) < textContrastFloor)
+    {
+        if (contrastRatio (c (4), onFace) >= textContrastFloor)
+            onText = c (4);
+        else
+            onFace = readableOn (onFace, onText, textContrastFloor + 0.1);
+    }
+
     struct Entry
     {
         int id;
@@ -88,8 +99,8 @@ void MolvexLookAndFeel_V1::applyColourScheme()
 
     const Entry table[] = {
         { TextButton::buttonColourId, c (1) },
-        { TextButton::buttonOnColourId, c (5).darker (0.2f) },
-        { TextButton::textColourOnId, c (6) },
+        { TextButton::buttonOnColourId, onFace },
+        { TextButton::textColourOnId, onText },
         { TextButton::textColourOffId, c (4).darker (0.2f) },
 
         { ToggleButton::textColourId, c (4) },
@@ -125,7 +136,8 @@ void MolvexLookAndFeel_V1::applyColourScheme()
         { PopupMenu::backgroundColourId, c (0) },
         { PopupMenu::textColourId, c (4) },
         { PopupMenu::headerTextColourId, c (4) },
-        { PopupMenu::highlightedTextColourId, c (6) },
+        // (On the light theme's pale highlight the white gives way to a darker text.)
+        { PopupMenu::highlightedTextColourId, readableOn (c (6), c (0).overlaidWith (c (7)), textContrastFloor + 0.2) },
         { PopupMenu::highlightedBackgroundColourId, c (7) },
 
         { ComboBox::buttonColourId, c (3) },
@@ -250,6 +262,18 @@ void MolvexLookAndFeel_V1::applyColourScheme()
 Font MolvexLookAndFeel_V1::fontOfHeight (float height) const { return Font (typeface).withHeight (height); }
 
 Typeface::Ptr MolvexLookAndFeel_V1::getTypefaceForFont (const Font&) { return typeface; }
+
+void MolvexLookAndFeel_V1::drawTreeviewPlusMinusBox (Graphics& g, const Rectangle<float>& area, Colour, bool isOpen,
+                                                     bool isMouseOver)
+{
+    // The framework's triangle, but in the text colour: the faint contrast it takes of the tree's
+    // transparent background all but vanished on the dark theme.
+    Path p;
+    p.addTriangle (0.0f, 0.0f, 1.0f, isOpen ? 0.0f : 0.5f, isOpen ? 0.5f : 0.0f, 1.0f);
+
+    g.setColour (findColour (Label::textColourId).withAlpha (isMouseOver ? 1.0f : 0.8f));
+    g.fillPath (p, p.getTransformToScaleToFit (area.reduced (2, area.getHeight() / 4), true));
+}
 
 Font MolvexLookAndFeel_V1::getTextButtonFont (TextButton&, int buttonHeight)
 {

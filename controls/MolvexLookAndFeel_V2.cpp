@@ -118,7 +118,12 @@ Label* MolvexLookAndFeel_V2::createSliderTextBox (Slider& slider)
         if (label->getFont() != font)
             label->setFont (font);
 
-        label->setColour (Label::textColourId, findColour (Slider::textBoxTextColourId).withAlpha ((uint8) 176));
+        // Muted on the dark theme's plain backgrounds; full strength over a bar's fill and on
+        // the light theme, where the muted colour no longer reads.
+        const auto bar = slider.getSliderStyle() == Slider::LinearBar
+                         || slider.getSliderStyle() == Slider::LinearBarVertical;
+        const auto text = findColour (Slider::textBoxTextColourId);
+        label->setColour (Label::textColourId, darkTheme && ! bar ? text.withAlpha ((uint8) 176) : text);
         label->repaint();
     }
 
