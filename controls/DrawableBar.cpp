@@ -132,9 +132,21 @@ void DrawableBar::updateLayout()
 
     linkArea = nameBounds.getUnion (globeArea);   // an empty one of the two adds nothing
 
+    const auto versionFont = getBarFont (0.36f * H).withExtraKerningFactor (0.0f);
+    const auto versionX = ownBackground ? W - 0.186f * W : globeArea.getRight() + 6.0f;
+    auto words = StringArray::fromTokens (versionLine, " ", {});
+    words.removeEmptyStrings();
+    const auto right = versionRight > 0.0f ? versionRight : W;
+    auto shown = versionLine;
+
+    while (words.size() > 1 && versionX + versionFont.getStringWidthFloat (shown.trimEnd()) > right)
+    {
+        words.remove (words.size() - 1);
+        shown = words.joinIntoString (" ");
+    }
+
     versionGlyphs.clear();
-    versionGlyphs.addLineOfText (getBarFont (0.36f * H).withExtraKerningFactor (0.0f), versionLine,
-                                 ownBackground ? W - 0.186f * W : globeArea.getRight() + 6.0f, baselineY);
+    versionGlyphs.addLineOfText (versionFont, shown, versionX, baselineY);
 
     if (showDonateButton)
     {
@@ -260,7 +272,7 @@ void DrawableBar::paint (Graphics& g)
     nameGlyphs.draw (g);
     g.fillPath (globePath);
 
-    g.setColour (Colour (ownBackground ? 0xffaaaaaau : 0xff808080u));
+    g.setColour (ownBackground ? Colour (0xffaaaaaau) : versionColour);
     versionGlyphs.draw (g);
 
     if (barImage.isValid())
@@ -281,18 +293,34 @@ void DrawableBar::AboutPopup::paint (Graphics& g)
     const auto pw = getWidth(), ph = getHeight();
     const auto u = getParentWidth() / 8;
     const auto half = ph / 2;
+    // The texts keep to the popup, clear of the strip at its left and of its right edge.
+    const auto margin = jmax (2, pw / 40);
+    const auto textWidth = (float) jmax (0, pw - u - margin);
 
     g.fillAll (Colour (0xdd111111));
     g.setColour (Colour (0xffbbbbbb));
 
     auto font = getLookAndFeel().getPopupMenuFont();
     font.setExtraKerningFactor (0.045f);
-    g.setFont (font.withHeight (0.054f * (float) ph));
-    g.drawFittedText (creditsText, { u, 0, pw, half }, Justification::topLeft, 4);
-    g.drawFittedText (versionLine, { u, ph - half, pw, half }, Justification::topLeft, 2);
+    font = font.withHeight (0.054f * (float) ph);
+
+    // The credits wrap at the popup's width; a text too long for the upper half is set smaller.
+    GlyphArrangement credits;
+    for (auto height = font.getHeight(); height >= 6.0f; height -= 0.5f)
+    {
+        credits.clear();
+        credits.addJustifiedText (font.withHeight (height), creditsText, (float) u, (float) margin + height, textWidth,
+                                  Justification::left);
+        if (credits.getBoundingBox (0, -1, true).getBottom() <= (float) (half - margin))
+            break;
+    }
+    credits.draw (g);
+
+    g.setFont (font);
+    g.drawFittedText (versionLine, { u, half, (int) textWidth, half - margin }, Justification::topLeft, 2);
 
     g.setFont (getLookAndFeel().getPopupMenuFont().withHeight (0.046f * (float) ph));
-    g.drawFittedText (trademarkNotes, { u, ph - half, pw, half }, Justification::bottomLeft, 4);
+    g.drawFittedText (trademarkNotes, { u, half, (int) textWidth, half - margin }, Justification::bottomLeft, 4);
 
     g.setColour (Colour (0xbbaaaaaa));
     g.fillRect (4, 4, jmax (0, jmin (pw, u) - 8), jmax (0, ph - 8));

@@ -58,6 +58,10 @@ public:
     bool ownBackground = true;   // own gradient and brand caption; the editor clears it
     bool showDonateButton = false;
     float nameX = 0.38f;   // left edge of the product name, fraction of the width
+    /** Where the bar's version line must end, for a bar partly covered by its neighbours (0: the
+            bar's width). Only the words of the line that fit are shown in the bar; the About
+            popup shows it whole. */
+    float versionRight = 0.0f;
     juce::Colour hoverColour { 0xff6cc4ff }, pressedColour { 0xff9fd9ff };
     juce::Image barImage;
     juce::Typeface::Ptr barTypeface;
@@ -66,6 +70,7 @@ public:
     juce::String versionLine;
     juce::String creditsText;
     juce::Colour textColour { 0xff111111 }, backgroundColour { 0xffffffff };
+    juce::Colour versionColour { 0xff808080 };   // the version line's, without a background of its own
     juce::Path globeSource;   // the icon as designed, 512 x 512
     juce::Path globePath;   // fitted into globeArea
     juce::GlyphArrangement nameGlyphs, versionGlyphs;

@@ -1,5 +1,7 @@
 #include "controls/LookAndFeel_PanelBtns.h"
 
+#include "controls/TextFit.h"
+
 namespace tarvelo
 {
 using namespace juce;
@@ -27,7 +29,8 @@ void LookAndFeel_PanelBtns::drawButtonText (Graphics& g, TextButton& button, boo
 {
     const auto W = button.getWidth(), H = button.getHeight();
 
-    g.setFont (getTextButtonFont (button, H).withHeight (0.92f * (float) H));
+    g.setFont (fontFittingWidth (getTextButtonFont (button, H).withHeight (0.92f * (float) H), button.getButtonText(),
+                                 (float) W, 1.0f));
     g.setColour (button.findColour (button.getToggleState() ? TextButton::textColourOnId : TextButton::textColourOffId)
                      .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
 

@@ -1,6 +1,7 @@
 #include "controls/LookAndFeel_SimplyCenteredTextButtons.h"
 
 #include "controls/EmbeddedTypefaces.h"
+#include "controls/TextFit.h"
 
 namespace tarvelo
 {
@@ -37,13 +38,24 @@ void LookAndFeel_SimplyCenteredTextButtons::drawButtonText (Graphics& g, TextBut
     if (shouldDrawButtonAsHighlighted)
         colour = colour.interpolatedWith (Colour (0xffff0000), 0.5f);
 
-    g.setFont (font.withHeight ((float) textHeight));
+    constexpr float minimumScale = 0.9f;
+    g.setFont (
+        fontFittingWidth (font.withHeight ((float) textHeight), button.getButtonText(), (float) (W - 4), minimumScale));
     g.setColour (colour);
 
     if (W - 4 > 0)
-        g.drawFittedText (button.getButtonText(), 2, yIndent - 1, W - 4, textHeight, Justification::centred, 1, 0.9f);
+        g.drawFittedText (button.getButtonText(), 2, yIndent - 1, W - 4, textHeight, Justification::centred, 1,
+                          minimumScale);
 
     // These buttons have no face; an unchanged colour causes no further repaint.
-    button.setColour (TextButton::buttonColourId, Colour (0x00000000));
+    if (! button.getProperties()[keepsFaceProperty])
+        button.setColour (TextButton::buttonColourId, Colour (0x00000000));
+}
+
+const Identifier LookAndFeel_SimplyCenteredTextButtons::keepsFaceProperty { "tarvKeepsFace" };
+
+void LookAndFeel_SimplyCenteredTextButtons::keepFace (Button& button)
+{
+    button.getProperties().set (keepsFaceProperty, true);
 }
 }

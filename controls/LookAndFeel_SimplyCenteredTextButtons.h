@@ -16,9 +16,15 @@ public:
     /** The caption face, whatever family, style or height the font asks for. */
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
 
-    /** Centred text; turns the button's face colour transparent from its first paint on. */
+    /** Centred text; turns the button's face colour transparent from its first paint on,
+            unless the button keeps its face (keepFace). */
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool shouldDrawButtonAsHighlighted,
                          bool shouldDrawButtonAsDown) override;
+
+    /** Lets button keep the face colour it was given, as a button whose text is coloured for that
+            face must (the browser's green "save changes" with its white text). */
+    static void keepFace (juce::Button& button);
+    static const juce::Identifier keepsFaceProperty;
 
     juce::Typeface::Ptr typeface;   // the caption face (hides the base's display face)
     juce::Font font;   // typeface at height 16

@@ -99,7 +99,9 @@ void MidiCCMapViewer::paint (Graphics& g)
 
 void MidiCCMapViewer::drawRow (Graphics& g, const Row& row, int top, bool showNumber) const
 {
-    g.setColour (getLookAndFeel().findColour (PopupMenu::textColourId).withAlpha (0.5f));
+    // Quieter than the headings, but not so faint that a row stops reading (at half strength it
+    // did on either theme).
+    g.setColour (getLookAndFeel().findColour (PopupMenu::textColourId).withAlpha (0.7f));
     g.setFont (Font (12.0f));
 
     const auto name = nameForParamID ? nameForParamID (row.paramID) : row.paramID;

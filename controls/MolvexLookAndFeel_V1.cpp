@@ -1,6 +1,8 @@
 #include "controls/MolvexLookAndFeel_V1.h"
 
 #include "controls/EmbeddedTypefaces.h"
+#include "controls/TextFit.h"
+#include "controls/ThemeColours.h"
 
 #if BRIVANE_HAS_BINARY_DATA
 #include "BinaryData.h"
@@ -78,6 +80,17 @@ void MolvexLookAndFeel_V1::applyColourScheme()
     auto c = [this] (int index) { return currentScheme.getColour (index); };
     const Colour transparent (0x00000000);
 
+    // A switched-on button: white on the accent's face where that reads; where it doesn't, the
+    // scheme's own text colour if that reads on the face, else the face darkened just enough.
+    auto onFace = c (5).darker (0.2f), onText = c (6);
+    if (contrastRatio (onText, onFace) < textContrastFloor)
+    {
+        if (contrastRatio (c (4), onFace) >= textContrastFloor)
+            onText = c (4);
+        else
+            onFace = readableOn (onFace, onText, textContrastFloor + 0.1);
+    }
+
     struct Entry
     {
         int id;
@@ -86,8 +99,8 @@ void MolvexLookAndFeel_V1::applyColourScheme()
 
     const Entry table[] = {
         { TextButton::buttonColourId, c (1) },
-        { TextButton::buttonOnColourId, c (5).darker (0.2f) },
-        { TextButton::textColourOnId, c (6) },
+        { TextButton::buttonOnColourId, onFace },
+        { TextButton::textColourOnId, onText },
         { TextButton::textColourOffId, c (4).darker (0.2f) },
 
         { ToggleButton::textColourId, c (4) },
@@ -123,7 +136,8 @@ void MolvexLookAndFeel_V1::applyColourScheme()
         { PopupMenu::backgroundColourId, c (0) },
         { PopupMenu::textColourId, c (4) },
         { PopupMenu::headerTextColourId, c (4) },
-        { PopupMenu::highlightedTextColourId, c (6) },
+        // (On the light theme's pale highlight the white gives way to a darker text.)
+        { PopupMenu::highlightedTextColourId, readableOn (c (6), c (0).overlaidWith (c (7)), textContrastFloor + 0.2) },
         { PopupMenu::highlightedBackgroundColourId, c (7) },
 
         { ComboBox::buttonColourId, c (3) },
@@ -249,6 +263,18 @@ Font MolvexLookAndFeel_V1::fontOfHeight (float height) const { return Font (type
 
 Typeface::Ptr MolvexLookAndFeel_V1::getTypefaceForFont (const Font&) { return typeface; }
 
+void MolvexLookAndFeel_V1::drawTreeviewPlusMinusBox (Graphics& g, const Rectangle<float>& area, Colour, bool isOpen,
+                                                     bool isMouseOver)
+{
+    // The framework's triangle, but in the text colour: the faint contrast it takes of the tree's
+    // transparent background all but vanished on the dark theme.
+    Path p;
+    p.addTriangle (0.0f, 0.0f, 1.0f, isOpen ? 0.0f : 0.5f, isOpen ? 0.5f : 0.0f, 1.0f);
+
+    g.setColour (findColour (Label::textColourId).withAlpha (isMouseOver ? 1.0f : 0.8f));
+    g.fillPath (p, p.getTransformToScaleToFit (area.reduced (2, area.getHeight() / 4), true));
+}
+
 Font MolvexLookAndFeel_V1::getTextButtonFont (TextButton&, int buttonHeight)
 {
     const auto h = 0.95f * (float) buttonHeight;
@@ -349,7 +375,7 @@ void MolvexLookAndFeel_V1::drawButtonText (Graphics& g, TextButton& button, bool
 {
     const auto W = button.getWidth(), H = button.getHeight();
 
-    g.setFont (getTextButtonFont (button, H));
+    g.setFont (fontFittingWidth (getTextButtonFont (button, H), button.getButtonText(), (float) (W - 2), 0.0f));
     g.setColour (button.findColour (button.getToggleState() ? TextButton::textColourOnId : TextButton::textColourOffId)
                      .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
 
@@ -564,7 +590,36 @@ void MolvexLookAndFeel_V1::positionComboBoxText (ComboBox& box, Label& label)
     label.setFont (getComboBoxFont (box));
 }
 
-void MolvexLookAndFeel_V1::drawLabel (Graphics& g, Label& label) { LookAndFeel_V2::drawLabel (g, label); }
+void MolvexLookAndFeel_V1::drawLabel (Graphics& g, Label& label)
+{
+    // The framework's drawing, but a text too wide for the label even when squeezed is drawn a
+    // little smaller rather than cut off with an ellipsis.
+    g.fillAll (label.findColour (Label::backgroundColourId));
+
+    if (! label.isBeingEdited())
+    {
+        const auto alpha = label.isEnabled() ? 1.0f : 0.5f;
+        auto font = getLabelFont (label);
+        const auto textArea = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
+        const auto maxLines = jmax (1, (int) ((float) textArea.getHeight() / font.getHeight()));
+        const auto& text = label.getText();
+
+        // Only a text that cannot wrap onto further lines must fit the width as it is.
+        if (StringArray::fromLines (text).size() >= maxLines)
+            font = fontFittingWidth (font, text, (float) textArea.getWidth(), label.getMinimumHorizontalScale());
+
+        g.setColour (label.findColour (Label::textColourId).withMultipliedAlpha (alpha));
+        g.setFont (font);
+        g.drawFittedText (text, textArea, label.getJustificationType(), maxLines, label.getMinimumHorizontalScale());
+        g.setColour (label.findColour (Label::outlineColourId).withMultipliedAlpha (alpha));
+    }
+    else if (label.isEnabled())
+    {
+        g.setColour (label.findColour (Label::outlineColourId));
+    }
+
+    g.drawRect (label.getLocalBounds());
+}
 
 //==============================================================================
 AlertWindow* MolvexLookAndFeel_V1::createAlertWindow (const String& title, const String& message, const String& button1,

@@ -40,6 +40,10 @@ public:
 
     // LookAndFeel
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
+
+    // TreeView: the open / closed triangle in the theme's text colour
+    void drawTreeviewPlusMinusBox (juce::Graphics&, const juce::Rectangle<float>& area, juce::Colour backgroundColour,
+                                   bool isOpen, bool isMouseOver) override;
     juce::Path getTickShape (float height) override;
     juce::Path getCrossShape (float height) override;
 

@@ -1,6 +1,7 @@
 #include "controls/MolvexLookAndFeel_V2.h"
 
 #include "controls/EmbeddedTypefaces.h"
+#include "controls/TextFit.h"
 
 namespace tarvelo
 {
@@ -117,7 +118,12 @@ Label* MolvexLookAndFeel_V2::createSliderTextBox (Slider& slider)
         if (label->getFont() != font)
             label->setFont (font);
 
-        label->setColour (Label::textColourId, findColour (Slider::textBoxTextColourId).withAlpha ((uint8) 176));
+        // Muted on the dark theme's plain backgrounds; full strength over a bar's fill and on
+        // the light theme, where the muted colour no longer reads.
+        const auto bar = slider.getSliderStyle() == Slider::LinearBar
+                         || slider.getSliderStyle() == Slider::LinearBarVertical;
+        const auto text = findColour (Slider::textBoxTextColourId);
+        label->setColour (Label::textColourId, darkTheme && ! bar ? text.withAlpha ((uint8) 176) : text);
         label->repaint();
     }
 
@@ -174,12 +180,14 @@ void MolvexLookAndFeel_V2::drawButtonText (Graphics& g, TextButton& button, bool
     if (shouldDrawButtonAsHighlighted)
         colour = colour.brighter (0.9f);
 
-    g.setFont (getTextButtonFont (button, H));
+    constexpr float minimumScale = 0.8f;
+    g.setFont (fontFittingWidth (getTextButtonFont (button, H), button.getButtonText(), (float) (W - 2), minimumScale));
     g.setColour (colour);
 
     const auto yIndent = jmin (1, roundToInt (0.1f * (float) H));
 
     if (W - 2 > 0)
-        g.drawFittedText (button.getButtonText(), 1, yIndent, W - 2, H - 2 * yIndent, Justification::centred, 1, 0.8f);
+        g.drawFittedText (button.getButtonText(), 1, yIndent, W - 2, H - 2 * yIndent, Justification::centred, 1,
+                          minimumScale);
 }
 }

@@ -1,5 +1,7 @@
 #include "controls/MsgBoxChildComponent.h"
 
+#include "controls/ThemeColours.h"
+
 namespace tarvelo
 {
 using namespace juce;
@@ -125,7 +127,7 @@ void MsgBoxChildComponent::resized()
     const auto titleArea = area.removeFromTop (jmin (area.getHeight(), 0.2f * H));
     const auto messageArea = area.removeFromTop (jmin (area.getHeight(), 0.26f * H));
 
-    const auto labelColour = getLookAndFeel().findColour (Label::textColourId);
+    const auto labelColour = textColour();
     titleLabel.setColour (Label::textColourId, labelColour);
     messageLabel.setColour (Label::textColourId, labelColour);
 
@@ -173,12 +175,23 @@ void MsgBoxChildComponent::resized()
     }
 }
 
+Colour MsgBoxChildComponent::backgroundColour() const
+{
+    return hasCustomColour ? customColour
+                           : findColour (ResizableWindow::backgroundColourId).darker (0.1f).withRotatedHue (0.9f);
+}
+
+Colour MsgBoxChildComponent::textColour() const
+{
+    // The theme's text colour, unless the box's own background needs another (a dark box on the
+    // light theme).
+    return readableOn (getLookAndFeel().findColour (Label::textColourId), backgroundColour());
+}
+
 void MsgBoxChildComponent::paint (Graphics& g)
 {
     const auto W = (float) getWidth(), H = (float) getHeight();
-    const auto base = hasCustomColour
-                          ? customColour
-                          : findColour (ResizableWindow::backgroundColourId).darker (0.1f).withRotatedHue (0.9f);
+    const auto base = backgroundColour();
     g.fillAll (base);
     g.setColour (base.darker (0.9f));
     g.drawRect (Rectangle<float> (0.0f, 0.0f, W, H), 1.0f);
@@ -187,7 +200,7 @@ void MsgBoxChildComponent::paint (Graphics& g)
         return;
 
     g.setFont (Font (0.08f * H));
-    g.setColour (getLookAndFeel().findColour (Label::textColourId));
+    g.setColour (textColour());
 
     for (auto* field : fields)
         g.drawText (field->getName(),

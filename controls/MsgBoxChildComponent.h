@@ -41,6 +41,8 @@ public:
     bool hasCustomColour = false;
 
 private:
+    juce::Colour backgroundColour() const;   // the custom colour, else one from the theme
+    juce::Colour textColour() const;   // readable on it
     void close (int result);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MsgBoxChildComponent)

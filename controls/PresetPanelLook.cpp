@@ -24,7 +24,12 @@ void applyPresetPanelColours (juce::LookAndFeel* lookAndFeel)
     lf.setColour (presetCellTextColourId, text);
     lf.setColour (filterHeadingTextColourId, text.withAlpha ((juce::uint8) 178));
     lf.setColour (filterItemTextColourId, text);
-    lf.setColour (presetEditedTextColourId, d.contrasting (juce::Colour (0xff884400), 0.05f));
+    // The edited cells' orange, on the rows of both shades and, as the unsaved-changes label, on
+    // the header: lightened on the dark theme, darkened on the light one, as far as they need.
+    lf.setColour (presetEditedTextColourId,
+                  readableOnAll (d.contrasting (juce::Colour (0xff884400), 0.05f),
+                                 { d, d.withMultipliedLightness (1.2f), scaledRgb (d, 0.6666667f) },
+                                 textContrastFloor + 0.2));
     lf.setColour (presetWarningColourId, text.contrasting (juce::Colour (0xff550000), 0.5f));
 }
 

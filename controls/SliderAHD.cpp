@@ -1,5 +1,7 @@
 #include "controls/SliderAHD.h"
 
+#include "controls/MolvexLookAndFeel_V1.h"
+
 #include <cmath>
 
 namespace tarvelo
@@ -68,7 +70,10 @@ void SliderAHD::paint (Graphics& g)
     constexpr float d = 0.005f;
     const Rectangle<float> area (x0, 0.0f, w, h);
 
-    g.setColour (Colour (0xffaaaaaa));
+    // Texts on the bare background take a grey that reads on the theme's; the word inside a ramp
+    // stays dark on its light fill.
+    const auto bareText = Colour (isDarkTheme (*this) ? 0xffaaaaaa : 0xff4a4a4a);
+    g.setColour (bareText);
     g.setFont (font);
     g.drawText (caption, area, Justification::centredTop, true);
 
@@ -108,7 +113,7 @@ void SliderAHD::paint (Graphics& g)
         word = "no env";
     }
 
-    g.setColour (Colour (0xff111111));
+    g.setColour (word == "no env" ? bareText : Colour (0xff111111));
     g.drawText (word, area, Justification::centredBottom, true);
 
     g.setColour (Colour (0xaa111111));

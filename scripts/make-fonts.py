@@ -4,7 +4,10 @@
 Each face keeps the character blocks the user interface writes in, gets the glyphs of our own
 (U+007F drawn as an infinity sign, the four filter-response symbols at U+E000..U+E003, a computer
 mouse at U+1F5B1 for the generator panel's help label, whose text follows it with the emoji
-variation selector U+FE0F, kept from DejaVu as an empty glyph of no width), loses
+variation selector U+FE0F, kept from DejaVu as an empty glyph of no width, and four symbols of the
+editor's captions in place of Latin letters: U+0188 an envelope, which heads the two envelope
+amount sliders, U+00B5 and U+00A7 a minus and a plus, the two ends of those bipolar sliders, and
+U+00B6 a pulse wave, which heads the pulse mix), loses
 the hinting instructions that the renderer never reads, carries its kerning in a 'kern' table
 (the only kerning JUCE reads on Linux) and is renamed to our family name, as the licence asks of
 modified copies. The licence text is written next to the fonts.
@@ -48,6 +51,50 @@ INFINITY = 0x221E
 DELETE_AS_INFINITY = 0x007F
 FILTER_GLYPHS = [0xE000, 0xE001, 0xE002, 0xE003]   # notch, low-pass, high-pass, high shelf
 COMPUTER_MOUSE = 0x1F5B1
+ENVELOPE = 0x0188                      # drawn over the Latin small c with hook
+PULSE = 0x00B6                         # over the pilcrow
+BIPOLAR_ENDS = [(0x00B5, 0x2212), (0x00A7, 0x002B)]   # micro and section signs: a minus, a plus
+
+# Where the drawn symbols sit: the filter responses, the envelope and the pulse share one box.
+SYMBOL_BOTTOM, SYMBOL_TOP = 0.02, 0.70   # of the em
+
+
+def stroke_polyline(font, code, points, width):
+    """A glyph drawn as one stroked line through points (x, y in em units), width em wide."""
+    glyph = font.createChar(code)
+    glyph.clear()
+    pen = glyph.glyphPen()
+    pen.moveTo((points[0][0] * font.em, points[0][1] * font.em))
+    for x, y in points[1:]:
+        pen.lineTo((x * font.em, y * font.em))
+    pen.endPath()
+    pen = None
+    glyph.stroke("circular", font.em * 0.075, "round", "round")
+    glyph.removeOverlap()
+    glyph.round()
+    glyph.width = int(font.em * width)
+
+
+def draw_envelope_glyph(font):
+    """An envelope's course: a fast rise from the floor, a decay to the sustain level, a held
+    sustain and the release back to the floor."""
+    b, t = SYMBOL_BOTTOM, SYMBOL_TOP
+    stroke_polyline(font, ENVELOPE, [(0.07, b), (0.22, t), (0.38, b + 0.55 * (t - b)), (0.56, b + 0.55 * (t - b)),
+                                     (0.73, b)], 0.8)
+
+
+def draw_pulse_glyph(font):
+    """One period of a pulse wave: low, a narrow high, low again."""
+    b, t = SYMBOL_BOTTOM, SYMBOL_TOP
+    stroke_polyline(font, PULSE, [(0.07, b), (0.22, b), (0.22, t), (0.44, t), (0.44, b), (0.66, b)], 0.73)
+
+
+def copy_glyph(font, source, target):
+    font.selection.select(source)
+    font.copy()
+    font.createChar(target)
+    font.selection.select(target)
+    font.paste()
 
 
 def response_curve(kind, t):
@@ -66,7 +113,7 @@ def draw_filter_glyph(font, code):
     glyph.clear()
     width = int(font.em * 0.8)
     left, right = font.em * 0.07, width - font.em * 0.07
-    bottom, top = font.em * 0.02, font.em * 0.70
+    bottom, top = font.em * SYMBOL_BOTTOM, font.em * SYMBOL_TOP
     pen = glyph.glyphPen()
     steps = 64
     for i in range(steps + 1):
@@ -184,15 +231,16 @@ def build(source, output, family, style):
     licence = licence_of(font)
     keep_only_used_blocks(font)
 
-    font.selection.select(INFINITY)
-    font.copy()
     font.createChar(DELETE_AS_INFINITY, "uni007F")
-    font.selection.select(DELETE_AS_INFINITY)
-    font.paste()
+    copy_glyph(font, INFINITY, DELETE_AS_INFINITY)
+    for target, source in BIPOLAR_ENDS:
+        copy_glyph(font, source, target)
 
     for code in FILTER_GLYPHS:
         draw_filter_glyph(font, code)
     draw_mouse_glyph(font)
+    draw_envelope_glyph(font)
+    draw_pulse_glyph(font)
 
     rename(font, family, style, licence)
     font.generate(os.path.join(RESOURCES, output), flags=("old-kern", "omit-instructions", "no-FFTM-table"))

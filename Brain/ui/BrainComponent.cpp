@@ -425,12 +425,23 @@ void BrainComponent::applyTheme (bool dark)
     const std::pair<juce::TextButton*, juce::uint32> ratingColours[] { { &avoidButton, 0xffff0000 },
                                                                        { &okButton, 0xff00ff00 },
                                                                        { &bestButton, 0xffffff00 } };
+    // Each text in its own colour, but darkened or lightened as far as its face needs: the light
+    // theme's pale faces lost the yellow and the green.
+    constexpr double floor = textContrastFloor + 0.4;   // to spare for the editor showing through
+    const auto panel = look.findColour (presetPanelBackgroundColourId).withAlpha ((juce::uint8) 255);
+    const auto offFace = panel.overlaidWith (look.findColour (juce::TextButton::buttonColourId));
     for (const auto& [button, text] : ratingColours)
     {
-        button->setColour (juce::TextButton::textColourOffId, juce::Colour (text));
-        button->setColour (juce::TextButton::textColourOnId, juce::Colour (text));
+        button->setColour (juce::TextButton::textColourOffId, readableOn (juce::Colour (text), offFace, floor));
+        button->setColour (juce::TextButton::textColourOnId,
+                           readableOn (juce::Colour (text), panel.overlaidWith (onColour), floor));
         button->setColour (juce::TextButton::buttonOnColourId, onColour);
     }
+    statusLabel.setColour (juce::Label::textColourId, readableOn (statusTextColour, panel, floor));
+    for (auto [button, face] :
+         { std::pair { &clearButton, clearButtonColour }, { &generateButton, generateButtonColour } })
+        button->setColour (juce::TextButton::textColourOffId,
+                           readableOn (look.findColour (juce::TextButton::textColourOffId), face, floor));
 
     // Controls that copy colours when they are made (slider text boxes, editor text) take the new ones.
     for (auto* child : getChildren())

@@ -53,7 +53,8 @@ void GUIforAmpli::paint (juce::Graphics& g)
     {
         auto marks = knob->getBounds();
         marks = marks.removeFromBottom (juce::jmin (marks.getHeight(), markHeight));
-        g.setColour (themeColours[1].contrasting (0.5f));
+        // Readable on both the panel's edge and its middle shade.
+        g.setColour (readableOn (readableOn (themeColours[1].contrasting (0.5f), themeColours[1]), themeColours[2]));
         g.drawText ("-", marks, juce::Justification::bottomLeft, true);
         g.drawText ("+", marks, juce::Justification::bottomRight, true);
     }

@@ -1,5 +1,7 @@
 #include "editor/views/CustomMidiKeys.h"
 
+#include "controls/ThemeColours.h"
+
 CustomMidiKeys::CustomMidiKeys (juce::MidiKeyboardState& keyboardState, Orientation keyboardOrientation)
     : juce::MidiKeyboardComponent (keyboardState, keyboardOrientation)
 {}
@@ -40,11 +42,23 @@ void CustomMidiKeys::drawWhiteNote (int note, juce::Graphics& g, juce::Rectangle
 {
     paintKey (note, g, area, isDown, isOver, lineColour);
 
+    // A shaded or marked key gets its name after its overlay, in a colour that reads on it.
+    if (! isOverlaid (note))
+        drawKeyName (g, note, area, textColour);
+}
+
+bool CustomMidiKeys::isOverlaid (int note) const
+{
+    return note < shadedBelow || note > shadedAbove || note == markedKey;
+}
+
+void CustomMidiKeys::drawKeyName (juce::Graphics& g, int note, juce::Rectangle<float> area, juce::Colour colour)
+{
     const auto text = getWhiteNoteText (note);
 
     if (text.isNotEmpty())
     {
-        g.setColour (textColour);
+        g.setColour (colour);
         g.setFont (juce::Font (getKeyWidth() * 0.6f * cornerSize).withHorizontalScale (0.8f));
         g.drawText (text, area.withTrimmedLeft (cornerSize).withTrimmedBottom (cornerSize),
                     juce::Justification::centredBottom, false);
@@ -70,4 +84,20 @@ void CustomMidiKeys::paint (juce::Graphics& g)
 
     g.setColour (juce::Colour (markColour));
     g.fillRect (getRectangleForKey (markedKey));
+
+    // The names of the overlaid white keys, as they would have been drawn, but readable on the
+    // key's colour under its overlay (a key at rest: the separator colour over the white).
+    const auto restingKey = findColour (whiteNoteColourId).overlaidWith (findColour (keySeparatorLineColourId));
+    const auto nameColour = findColour (textLabelColourId);
+    for (int note = getRangeStart(); note <= getRangeEnd(); ++note)
+    {
+        if (juce::MidiMessage::isMidiNoteBlack (note) || ! isOverlaid (note))
+            continue;
+        auto key = restingKey;
+        if (note < shadedBelow || note > shadedAbove)
+            key = key.overlaidWith (juce::Colour (shadeColour));
+        if (note == markedKey)
+            key = key.overlaidWith (juce::Colour (markColour));
+        drawKeyName (g, note, getRectangleForKey (note), readableOn (nameColour, key, textContrastFloor + 0.3));
+    }
 }

@@ -38,6 +38,10 @@ private:
         the hover colour under the mouse, else in colour. */
     void paintKey (int note, juce::Graphics&, juce::Rectangle<float> area, bool isDown, bool isOver,
                    juce::Colour colour);
+    /** Shaded (outside shadedBelow ... shadedAbove) or marked. */
+    bool isOverlaid (int note) const;
+    /** The framework's name of a white key (a C), at the key's bottom. */
+    void drawKeyName (juce::Graphics&, int note, juce::Rectangle<float> area, juce::Colour);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomMidiKeys)
 };

@@ -66,7 +66,7 @@ void KeyTrackCurveView::paint (juce::Graphics& g)
         if (yBase > yTop)
             g.fillRect (juce::Rectangle<float> ((float) (int) axisX (f / lowestHz, w), yTop, 1.0f, yBase - yTop));
 
-    g.setColour (juce::Colour (0x66ffffff));
+    g.setColour (juce::Colour (0x80ffffff));   // the faintest white that reads on the view's black
     g.setFont (10.0f);
     const auto xC = axisX (middleCRatio, w);
     g.drawText ("C4", (int) xC - 10, (int) yBase - 10, 20, 10, juce::Justification::centredTop, true);

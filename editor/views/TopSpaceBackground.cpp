@@ -1,12 +1,18 @@
 #include "editor/views/TopSpaceBackground.h"
 
 #include "controls/MolvexLookAndFeel_V1.h"
+#include "controls/ThemeColours.h"
 
 namespace tarvelo
 {
 namespace
 {
     constexpr int bandHeight = 44;
+
+    // What lies under the titles and the warp panel: the window's body (the lightest of its dark
+    // shades, the darkest of its light ones, where the titles run) and the band across the top.
+    constexpr juce::uint32 titleBackgroundDark = 0xff2a2a30, titleBackgroundLight = 0xff9e9ea0;
+    constexpr juce::uint32 warpBackgroundDark = 0xff2a2a30, warpBackgroundLight = 0xffb4b4c4;
 }
 
 TopSpaceBackground::TopSpaceBackground()
@@ -41,6 +47,8 @@ void TopSpaceBackground::paint (juce::Graphics& g)
     g.strokePath (bandPath, juce::PathStrokeType (0.4f));
     g.fillRect (0.0f, 0.0f, 804.0f, 4.5f);
 
+    const juce::Colour titleBackground (dark ? titleBackgroundDark : titleBackgroundLight);
+    const juce::Colour warpBackground (dark ? warpBackgroundDark : warpBackgroundLight);
     const auto titleFont = getLookAndFeel().getPopupMenuFont().withHeight (16.5f).withExtraKerningFactor (0.02f);
     int x = 0;
 
@@ -49,8 +57,13 @@ void TopSpaceBackground::paint (juce::Graphics& g)
         g.setColour (juce::Colour (dark ? 0x08ffffffu : 0x11111111u));
         g.fillRect (x, 0, columnWidth, H);
 
-        g.setColour (juce::Colour (dark ? 0xff555555u : 0xff444444u));
+        const juce::Colour edge (dark ? 0xff555555u : 0xff444444u);
         {
+            // The title in the edge's grey, made as much lighter or darker as it needs to read on
+            // this column's shade of the window.
+            g.setColour (readableOn (edge,
+                                     titleBackground.overlaidWith (juce::Colour (dark ? 0x08ffffffu : 0x11111111u)),
+                                     textContrastFloor + 0.2));
             // Laid out along the bottom from the column's left edge, then turned to read upwards.
             juce::Graphics::ScopedSaveState state (g);
             g.addTransform (juce::AffineTransform::rotation (-1.57f, (float) x, (float) H));
@@ -58,16 +71,19 @@ void TopSpaceBackground::paint (juce::Graphics& g)
             g.drawText (title, x, H, titleLength, titleHeight, juce::Justification::right, false);
         }
 
+        g.setColour (edge);
         if (H > 0)
             g.fillRect (x, 0, 1, H);
 
         x += columnStep;
     }
 
-    g.setColour (juce::Colour (dark ? 0xdd222222u : 0xddbbbbccu));
+    const juce::Colour warpPanel (dark ? 0xdd222222u : 0xddbbbbccu);
+    g.setColour (warpPanel);
     g.fillRoundedRectangle (4.0f, 6.0f, 328.0f, 48.0f, 2.3f);
 
-    g.setColour (juce::Colour (0xbb8a0e0eu));
+    g.setColour (
+        readableOn (juce::Colour (0xbb8a0e0eu), warpBackground.overlaidWith (warpPanel), textContrastFloor + 0.2));
     g.setFont (getLookAndFeel().getPopupMenuFont());
     g.drawFittedText ("WARP engine", 141, 16, 80, 18, juce::Justification::centred, 1);
 

@@ -20,10 +20,17 @@ void paintEffectPanelBackground (juce::Graphics& g, const juce::Component& c)
 
 void paintThumbShadedPanel (juce::Graphics& g, const juce::Component& c)
 {
-    const auto base = c.findColour (juce::Slider::thumbColourId).darker (0.9f);
-    g.setGradientFill (juce::ColourGradient (base.withAlpha ((juce::uint8) 255), 0.0f, 0.0f,
-                                             base.withAlpha ((juce::uint8) 204), 0.0f, (float) c.getHeight() / 2.0f,
-                                             false));
+    // The shade is kept dark or light enough for the panel's texts: its captions in the label
+    // colour and its knobs' values, which the dark theme mutes.
+    const auto text = c.findColour (juce::Label::textColourId);
+    const auto values = isDarkTheme (c) ? text.withAlpha ((juce::uint8) 176) : text;
+    auto base = c.findColour (juce::Slider::thumbColourId).darker (0.9f).withAlpha ((juce::uint8) 255);
+    // (With a little to spare for the lower half, through which the window shows.)
+    constexpr double floor = textContrastFloor + 0.5;
+    base = backgroundFor (values, backgroundFor (text, base, floor), floor);
+
+    g.setGradientFill (juce::ColourGradient (base, 0.0f, 0.0f, base.withAlpha ((juce::uint8) 204), 0.0f,
+                                             (float) c.getHeight() / 2.0f, false));
     g.fillRoundedRectangle (c.getLocalBounds().toFloat(), 4.0f);
 }
 }

@@ -14,7 +14,8 @@ namespace tarvelo
         the top edge. Leaves colour 4 set. */
 void paintEffectPanelBackground (juce::Graphics&, const juce::Component& c);
 
-/** A panel shaded from the top: c's slider thumb colour darkened by 0.9, opaque at the top and
-        at alpha 204 from half height down, filling c's bounds with corners of 4. */
+/** A panel shaded from the top: c's slider thumb colour darkened by 0.9 (moved further from the
+        theme's text colour where that text would not reach the contrast floor on it), opaque at
+        the top and at alpha 204 from half height down, filling c's bounds with corners of 4. */
 void paintThumbShadedPanel (juce::Graphics&, const juce::Component& c);
 }

@@ -1,5 +1,7 @@
 #include "editor/widgets/SwitchOnOff.h"
 
+#include "controls/TextFit.h"
+
 namespace tarvelo
 {
 SwitchOnOff::SwitchOnOff (const juce::String& name) : juce::TextButton (name)
@@ -25,11 +27,17 @@ void SwitchOnOff::paintButton (juce::Graphics& g, bool highlighted, bool down)
     g.setColour (c);
     g.fillPath (triangle);
 
-    g.setFont (getLookAndFeel().getPopupMenuFont().withHeight (juce::jlimit (0.1f, 10000.0f, 0.6f * h)).boldened());
-    const juce::Rectangle<int> textArea (1, 0, getWidth(), getHeight());
+    // The caption keeps clear of the triangle's tip, where a panel puts the caption of its first
+    // knob: a longer one ("AMP") is squeezed a little, or made smaller, rather than run into it.
+    constexpr float minimumScale = 0.85f;
+    const juce::Rectangle<int> textArea (1, 0, juce::jmax (0, getWidth() - 1 - juce::roundToInt (0.2f * w)),
+                                         getHeight());
+    const auto font =
+        getLookAndFeel().getPopupMenuFont().withHeight (juce::jlimit (0.1f, 10000.0f, 0.6f * h)).boldened();
+    g.setFont (fontFittingWidth (font, getButtonText(), (float) textArea.getWidth(), minimumScale));
     g.setColour (juce::Colour (0xff000000));
-    g.drawText (getButtonText(), textArea, juce::Justification::topLeft, false);
+    g.drawFittedText (getButtonText(), textArea, juce::Justification::topLeft, 1, minimumScale);
     g.setColour (findColour (on ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId));
-    g.drawText (getButtonText(), textArea, juce::Justification::topLeft, false);
+    g.drawFittedText (getButtonText(), textArea, juce::Justification::topLeft, 1, minimumScale);
 }
 }

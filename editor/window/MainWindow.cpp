@@ -17,6 +17,9 @@ constexpr int ktKnobsBelowGain = 8;   // the key-tracking knobs' top, below the 
 
 // Painted marks
 constexpr float windowShade = 0.71428573f;   // the dark theme's body: colour 0 at 5/7
+// The light theme's body darkens less towards the bottom, where the arpeggiator, the toolbar and
+// the bar put black text on it.
+constexpr float lightWindowShade = 0.85f;
 constexpr juce::uint32 bodyGradientMidDark = 0xff25252b, bodyGradientMidLight = 0xffaaaaab;
 constexpr float bodyGradientMid = 0.35f;
 const juce::Rectangle<float> topRule { 0.0f, 18.0f, 804.0f, 1.0f };
@@ -118,6 +121,9 @@ void MainWindow::buildGeneratorSection()
     const auto toolbar = presetToolbarBounds();
     generatorButton.setBounds (281, toolbar.getY() + 2, 36, toolbar.getHeight() - 2);
     addAndMakeVisible (generatorButton);
+    // The button lies over the header bar's right end: the bar's version line stops short of it.
+    headerBar.versionRight = (float) (generatorButton.getX() - headerBar.getX() - 3);
+    headerBar.updateLayout();
 
     addChildComponent (generatorPanel);
     generatorPanel.setVisible (false);
@@ -260,6 +266,22 @@ void MainWindow::resized()
     flowView.setBounds (flowViewBounds);
 }
 
+juce::ColourGradient MainWindow::bodyGradient (bool dark)
+{
+    setThemeColours (dark);
+    const auto top = dark ? themeColours[0] : themeColours[3];
+    const auto bottom = dark ? scaledRgb (themeColours[1], windowShade) : scaledRgb (themeColours[3], lightWindowShade);
+    juce::ColourGradient body (top, 0.0f, 0.0f, bottom, 0.0f, (float) logicalHeight, false);
+    body.addColour (bodyGradientMid, juce::Colour (dark ? bodyGradientMidDark : bodyGradientMidLight));
+    return body;
+}
+
+juce::Colour MainWindow::bodyColourAt (bool dark, float y)
+{
+    const auto body = bodyGradient (dark);
+    return body.getColourAtPosition (juce::jlimit (0.0, 1.0, (double) y / (double) logicalHeight));
+}
+
 void MainWindow::paint (juce::Graphics& g)
 {
     if (lookAndFeel == nullptr)
@@ -279,11 +301,7 @@ void MainWindow::paint (juce::Graphics& g)
         g.fillRect (bounds);
     }
 
-    const auto top = darkTheme ? themeColours[0] : themeColours[3];
-    const auto bottom = scaledRgb (darkTheme ? themeColours[1] : themeColours[3], windowShade);
-    juce::ColourGradient body (top, 0.0f, 0.0f, bottom, 0.0f, bounds.getHeight(), false);
-    body.addColour (bodyGradientMid, juce::Colour (darkTheme ? bodyGradientMidDark : bodyGradientMidLight));
-    g.setGradientFill (body);
+    g.setGradientFill (bodyGradient (darkTheme));
     g.fillRect (bounds);
 
     paintLfoRouting (g);

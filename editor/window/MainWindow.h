@@ -91,6 +91,11 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    /** The window's body, top to bottom, in the dark or the light theme (leaves the shared theme
+        colours set for that theme), and its colour at a height of the layout. */
+    static juce::ColourGradient bodyGradient (bool dark);
+    static juce::Colour bodyColourAt (bool dark, float y);
+
     /** A menu result handler that calls callback (a member of this window) with the result, or
         does nothing once the window is gone or the member is empty. Every menu of the window
         delivers its result through one. */

@@ -111,7 +111,7 @@ void MainWindow::updatePitchKnobSteps (bool snapParameter)
     }
 
     if (step.has_value())
-        knob->setRange (0.0, 1.0, *step);
+        knob->setSteppedRange (0.0, 1.0, *step);
 
     // The knob's step keeps the user's drags on the grid; the parameter itself moves only when the
     // user picks a mode, never when a preset, the host or a generated sound sets one.

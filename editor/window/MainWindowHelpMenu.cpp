@@ -33,6 +33,14 @@ void MainWindow::buildHelpOptionsMenu (int)
 
 juce::PopupMenu MainWindow::makeHelpOptionsMenu()
 {
+    // The menu's own colours, each made as much darker or lighter as the theme's menu needs (the
+    // light theme's pale menu lost the green item and the grey headers).
+    const auto menuBackground = lookAndFeel != nullptr ? lookAndFeel->findColour (juce::PopupMenu::backgroundColourId)
+                                                       : juce::Colour (0xff000000);
+    const auto readable = [menuBackground] (juce::uint32 colour) {
+        return readableOn (juce::Colour (colour), menuBackground, textContrastFloor + 0.2);
+    };
+
     juce::PopupMenu menu;
     menu.addItem (tooltipsOnItem, "Tooltips On", true, tooltipsOn);
     menu.addItem (tooltipsOffItem, "Tooltips Off", true, ! tooltipsOn);
@@ -41,14 +49,14 @@ juce::PopupMenu MainWindow::makeHelpOptionsMenu()
     menu.addItem (darkThemeItem, "Dark Theme", true, darkTheme);
     menu.addItem (lightThemeItem, "Light Theme", true, ! darkTheme);
     menu.addSectionHeader ("[The next item launches your default PDF viewer] :");
-    menu.addColouredItem (cheatSheetItem, "Open Cheatsheet Help PDF file", juce::Colour (cheatSheetColour));
+    menu.addColouredItem (cheatSheetItem, "Open Cheatsheet Help PDF file", readable (cheatSheetColour));
     menu.addSectionHeader ("[The next item launches your web browser] :");
     menu.addColouredItem (supportPageItem, juce::String ("Go to ") + makerSiteName + " Support",
-                          juce::Colour (supportPageColour));
+                          readable (supportPageColour));
 
     if (lookAndFeel != nullptr)
     {
-        lookAndFeel->setColour (juce::PopupMenu::headerTextColourId, juce::Colour (headerColour));
+        lookAndFeel->setColour (juce::PopupMenu::headerTextColourId, readable (headerColour));
         menu.setLookAndFeel (lookAndFeel.get());
     }
 

@@ -138,7 +138,7 @@ void MainWindow::buildOscillatorAndFilterKnobs()
     oscKnob (pt1, timeKnobX, tallKnobHeight);
     oscKnob (pe1, sustainKnobX, tallKnobHeight);
     for (int row : { ps1, pe1 })
-        knobs[row]->setRange (0.0, 1.0, envelopeStep);
+        knobs[row]->setSteppedRange (0.0, 1.0, envelopeStep);
 
     oscKnob (qt1, pitchKnobX, tallKnobHeight);
     oscKnob (hr1, widthKnobX, shortKnobHeight, juce::Slider::NoTextBox);

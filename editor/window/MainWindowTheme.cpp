@@ -16,7 +16,11 @@ struct KnobColour
     juce::uint32 colour;
 };
 constexpr KnobColour fixedKnobColours[] = { { 3, 0xff008433 }, { 4, 0xffc48616 }, { 7, 0xff3300bb } };
-constexpr juce::uint32 bpmBackgroundDark = 0x25aaaaaa, bpmBackgroundLight = 0x25111111;
+// The tempo's field: a light tint on the light theme too (a dark one left its black text unread).
+constexpr juce::uint32 bpmBackgroundDark = 0x25aaaaaa, bpmBackgroundLight = 0x30ffffff;
+// The header bar's product name (bold, large) and version line, as the bar has them, made
+// readable on the window's body behind the bar.
+constexpr juce::uint32 productNameColour = 0xff864343, versionColour = 0xff808080;
 
 juce::Colour colourOf (const juce::LookAndFeel& lf, int id)
 {
@@ -35,10 +39,21 @@ void MainWindow::applyColourTheme()
                                                (tarvelo::MolvexLookAndFeel_V1*) centredButtonsLookAndFeel.get(),
                                                (tarvelo::MolvexLookAndFeel_V1*) panelButtonsLookAndFeel.get() })
         lf->darkTheme = darkTheme;
-    lookAndFeel->setThemeScheme (darkTheme ? tarvelo::MolvexLookAndFeel_V1::makeDarkScheme()
-                                           : tarvelo::MolvexLookAndFeel_V1::makeLightScheme());
+    // The panel buttons and the centred-text buttons (toolbar, browser, save dialog, generator
+    // button) take the theme too: kept dark, their light texts vanished on the light theme.
+    const auto scheme = darkTheme ? tarvelo::MolvexLookAndFeel_V1::makeDarkScheme()
+                                  : tarvelo::MolvexLookAndFeel_V1::makeLightScheme();
+    lookAndFeel->setThemeScheme (scheme);
+    centredButtonsLookAndFeel->setThemeScheme (scheme);
+    panelButtonsLookAndFeel->setThemeScheme (scheme);
 
     headerBar.setBarImage (tarvelo::loadBarLogo (darkTheme), headerTypeface);
+    // (Measured against the body at the bar's foot, the darker end on the light theme, with a
+    // little to spare for the lighter top on the dark one.)
+    constexpr double spare = 0.2;
+    const auto behindBar = bodyColourAt (darkTheme, (float) headerBar.getBottom());
+    headerBar.textColour = readableOn (juce::Colour (productNameColour), behindBar, largeTextContrastFloor + spare);
+    headerBar.versionColour = readableOn (juce::Colour (versionColour), behindBar, textContrastFloor + spare);
     headerBar.repaint();
 
     bpmLabel.setColour (juce::Label::backgroundColourId,
@@ -53,11 +68,6 @@ void MainWindow::applyColourTheme()
     {
         if (auto& knob = knobs[row])
         {
-            if (row == ParameterRow::bpfilter1)
-                for (auto* child : knob->getChildren())
-                    if (auto* label = dynamic_cast<juce::Label*> (child))
-                        label->setFont (fonts.font12);
-
             knob->setColour (juce::Slider::backgroundColourId,
                              darkTheme ? juce::Colour (knobBackgroundDark)
                                        : colourOf (*main, juce::Slider::backgroundColourId));
@@ -88,6 +98,13 @@ void MainWindow::applyColourTheme()
     // Controls copy some colours when they are made (slider text boxes, the generator panel's
     // own look-and-feel): every one of them hears of the new theme, and repaints.
     sendLookAndFeelChange();
+
+    // The filter mode's value in the 12-pixel font: after the change above, which gives every
+    // slider a new text box in the look-and-feel's own font.
+    if (auto& mode = knobs[ParameterRow::bpfilter1])
+        for (auto* child : mode->getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                label->setFont (fonts.font12);
 }
 
 void MainWindow::applyTooltips()

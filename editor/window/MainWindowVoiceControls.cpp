@@ -93,6 +93,9 @@ void MainWindow::makeCVoices()
     }
 
     voicesCombo.setBounds (glideRight + voicesComboRightOfGlide, comboY, voicesComboWidth, comboHeight);
+    // The combo box covers the caption's right end: its text is centred in the part left uncovered.
+    if (auto& caption = nameDisplays[numvoices])
+        caption->setBorderSize ({ 1, 1, 1, juce::jmax (1, caption->getRight() - voicesCombo.getX() + 1) });
     voicesCombo.setComponentID (parameterTable[numvoices].id);
     addCountItems (voicesCombo, numvoices);
     addAndMakeVisible (voicesCombo);

@@ -49,7 +49,6 @@ const juce::String eqHighPassGlyph = fromCodePoint (0xe002);
 const juce::String eqHighShelfGlyph = fromCodePoint (0xe003);
 
 const juce::String creditsText = juce::String ("DSP and GUI: the Brivane Synth developers\n") + "\n"
-                                 + "Linux build and preset manager: the Brivane Synth developers\n" + "\n"
-                                 + "Interface font: derived from DejaVu Sans by the Brivane Synth developers\n" + "\n"
-                                 + fromCodePoint (0x00a9) + " 2026 Tarvelo. Licensed under the GPL-3.0-or-later; "
-                                 + "contact: brivane@tarvelo.invalid\n";
+                                 + "Linux build and preset manager: the same\n" + "\n"
+                                 + "Interface font: ours, derived from DejaVu Sans\n" + "\n" + fromCodePoint (0x00a9)
+                                 + " 2026 Tarvelo, GPL-3.0-or-later, brivane@tarvelo.invalid\n";

@@ -1,5 +1,7 @@
 #include "presets/ui/PresetsHelpPanel.h"
 
+#include "controls/PresetPanelLook.h"
+#include "controls/ThemeColours.h"
 #include "presets/ui/PresetPanelHelpers.h"
 
 namespace tarvelo
@@ -7,6 +9,7 @@ namespace tarvelo
 namespace
 {
     constexpr float hintFontHeight = 24.0f;
+    constexpr double colourFloor = textContrastFloor + 0.2;   // to spare for the browser showing through
     const juce::Colour overlayColour { 0xc0008080 };   // translucent teal over the browser
 }
 
@@ -31,6 +34,43 @@ PresetsHelpPanel::PresetsHelpPanel()
         addAndMakeVisible (label);
     addAndMakeVisible (closeButton);
     closeButton.onClick = [this] { toggleVisibility(); };
+    applyColours();
+}
+
+void PresetsHelpPanel::lookAndFeelChanged() { applyColours(); }
+
+void PresetsHelpPanel::applyColours()
+{
+    auto& lf = getLookAndFeel();
+    applyPresetPanelColours (&lf);
+    // What the overlay lies over: the browser's rows, its header strip, the tree's headings, a
+    // selected row, the green "save changes" and the table's pale header.
+    const auto d = lf.findColour (presetPanelBackgroundColourId).withAlpha ((juce::uint8) 255);
+    const juce::Colour under[] { d,
+                                 d.withMultipliedLightness (1.2f),
+                                 scaledRgb (d, 0.6666667f),
+                                 lf.findColour (filterHeadingBackgroundColourId),
+                                 d.overlaidWith (lf.findColour (presetSelectionColourId)),
+                                 juce::Colour (0xff006400),
+                                 juce::Colour (0xffe8ebf9) };
+
+    const auto text = readableOn (lf.findColour (juce::Label::textColourId), d.overlaidWith (overlayColour),
+                                  colourFloor);
+    const auto away = text.getPerceivedBrightness() >= 0.5f ? juce::Colours::black : juce::Colours::white;
+    const auto readsEverywhere = [&under, text] (juce::Colour layer) {
+        for (auto u : under)
+            if (contrastRatio (text, u.overlaidWith (layer)) < colourFloor)
+                return false;
+        return true;
+    };
+    overlay = overlayColour;
+    for (int i = 1; i <= 64 && ! readsEverywhere (overlay); ++i)
+        overlay = overlayColour.interpolatedWith (away.withAlpha (overlayColour.getAlpha()), (float) i / 64.0f);
+
+    for (auto* label : { &filterHelp, &cellHelp, &autoloadHelp })
+        label->setColour (juce::Label::textColourId, text);
+    closeButton.setColour (juce::TextButton::textColourOffId, text);
+    repaint();
 }
 
 PresetsHelpPanel::~PresetsHelpPanel()
@@ -65,7 +105,7 @@ bool PresetsHelpPanel::keyPressed (const juce::KeyPress& key, juce::Component*)
     return true;
 }
 
-void PresetsHelpPanel::paint (juce::Graphics& g) { g.fillAll (overlayColour); }
+void PresetsHelpPanel::paint (juce::Graphics& g) { g.fillAll (overlay); }
 
 void PresetsHelpPanel::resized()
 {

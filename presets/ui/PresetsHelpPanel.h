@@ -20,6 +20,7 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
+    void lookAndFeelChanged() override;
     bool keyPressed (const juce::KeyPress&, juce::Component*) override;
     using juce::Component::keyPressed;
 
@@ -30,6 +31,13 @@ public:
     int fadeMilliseconds = 120;
 
 private:
+    /** The overlay and its texts in colours that read on each other over the browser of the theme
+            in force: the translucent teal, and the theme's text colour, each made lighter or darker
+            only where they would not. */
+    void applyColours();
+
+    juce::Colour overlay;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsHelpPanel)
 };
 }

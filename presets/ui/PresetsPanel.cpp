@@ -1,5 +1,6 @@
 #include "presets/ui/PresetsPanel.h"
 
+#include "controls/LookAndFeel_SimplyCenteredTextButtons.h"
 #include "controls/ThemeColours.h"
 #include "presets/ui/PresetPanelHelpers.h"
 #include "controls/PresetPanelLook.h"
@@ -54,6 +55,7 @@ PresetsPanel::PresetsPanel (PresetManager& manager, juce::ValueTree filterTreeSt
 
     saveChangesButton.setColour (juce::TextButton::buttonColourId, saveButtonColour);
     saveChangesButton.setColour (juce::TextButton::textColourOffId, juce::Colours::white);
+    tarvelo::LookAndFeel_SimplyCenteredTextButtons::keepFace (saveChangesButton);   // white reads on the green only
     addAndMakeVisible (saveChangesButton);
     saveChangesButton.setEnabled (false);
     saveChangesButton.onClick = [this] { saveChanges(); };

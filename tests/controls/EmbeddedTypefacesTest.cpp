@@ -99,6 +99,28 @@ TEST_P (EmbeddedFace, FilterSymbolsAreFourDifferentShapes)
                outlineOf (*typeface, 0xE001).getBounds().getHeight());
 }
 
+// The captions' four symbols in place of Latin letters: the envelope and the pulse wave drawn in
+// the box of the filter responses (down to the notch's floor, up to the low-pass curve's top;
+// the letters they replace have a descender or an ascender), the ends of a bipolar amount as the
+// minus and the plus.
+TEST_P (EmbeddedFace, CaptionSymbolsReplaceTheirLatinLetters)
+{
+    auto typeface = GetParam().create();
+    ASSERT_NE (typeface, nullptr);
+
+    const auto floor = outlineOf (*typeface, 0xE000).getBounds().getBottom();
+    const auto top = outlineOf (*typeface, 0xE001).getBounds().getY();
+    for (juce::juce_wchar symbol : { 0x0188, 0x00B6 })
+    {
+        SCOPED_TRACE (juce::String::toHexString ((int) symbol).toStdString());
+        const auto bounds = outlineOf (*typeface, symbol).getBounds();
+        EXPECT_NEAR (bounds.getBottom(), floor, 1.0e-3f);
+        EXPECT_NEAR (bounds.getY(), top, 1.0e-3f);
+    }
+    EXPECT_EQ (outlineOf (*typeface, 0x00B5).getBounds(), outlineOf (*typeface, 0x2212).getBounds());
+    EXPECT_EQ (outlineOf (*typeface, 0x00A7).getBounds(), outlineOf (*typeface, '+').getBounds());
+}
+
 INSTANTIATE_TEST_SUITE_P (Faces, EmbeddedFace,
                           ::testing::Values (FaceCase { "Brivane Display", &EmbeddedTypefaces::createDisplay },
                                              FaceCase { "Brivane Panel", &EmbeddedTypefaces::createPanel },

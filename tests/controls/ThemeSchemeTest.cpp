@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/MolvexLookAndFeel_V1.h"
+#include "controls/ThemeColours.h"
 
 using tarvelo::MolvexLookAndFeel_V1;
 
@@ -83,8 +84,13 @@ TEST (ThemeScheme, AppliedColourIdsFollowTheScheme)
     MolvexLookAndFeel_V1 lf;
 
     const auto f = [&lf] (int id) { return lf.findColour (id).getARGB(); };
-    // 0xff42a2f2 darkened by 0.2: each channel × 1/1.2, truncated.
-    EXPECT_EQ (f (juce::TextButton::buttonOnColourId), 0xff3787c9u);
+    // 0xff42a2f2 darkened by 0.2 (0xff3787c9) gave white text only 3.8:1: it is darkened further,
+    // just until white reads on it.
+    const auto onFace = lf.findColour (juce::TextButton::buttonOnColourId);
+    EXPECT_GE (contrastRatio (juce::Colours::white, onFace), textContrastFloor);
+    EXPECT_LT (contrastRatio (juce::Colours::white, onFace), textContrastFloor + 0.2);
+    EXPECT_GT (onFace.getBlue(), onFace.getRed() + 100);   // still the accent's blue
+    EXPECT_EQ (f (juce::TextButton::textColourOnId), 0xffffffffu);
     EXPECT_EQ (f (juce::TextButton::textColourOffId), 0xffb8b8b8u);
     EXPECT_EQ (f (juce::Slider::textBoxBackgroundColourId), 0x00111100u);
     EXPECT_EQ (f (juce::ToggleButton::tickDisabledColourId), 0x80ddddddu);
@@ -98,6 +104,13 @@ TEST (ThemeScheme, AppliedColourIdsFollowTheScheme)
     EXPECT_EQ (f (juce::PopupMenu::backgroundColourId),
                MolvexLookAndFeel_V1::makeLightScheme().getColour (0).getARGB());
     EXPECT_EQ (f (juce::Slider::trackColourId), 0xccc8c0ffu);
+    // The light face keeps 5 darkened by 0.2; white did not read on it, the scheme's black does.
+    EXPECT_EQ (f (juce::TextButton::buttonOnColourId), 0xffa2a2c6u);
+    EXPECT_EQ (f (juce::TextButton::textColourOnId), 0xff000000u);
+    // A highlighted menu item's text reads on the pale highlight over the menu.
+    const auto highlight = lf.findColour (juce::PopupMenu::backgroundColourId)
+                               .overlaidWith (lf.findColour (juce::PopupMenu::highlightedBackgroundColourId));
+    EXPECT_GE (contrastRatio (lf.findColour (juce::PopupMenu::highlightedTextColourId), highlight), textContrastFloor);
 }
 
 TEST (ThemeScheme, SwitchingLightThenDarkRestoresAFreshTable)

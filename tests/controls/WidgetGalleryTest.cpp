@@ -28,6 +28,7 @@
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/controls/LookAndFeelTestSupport.h"
 #include "tests/support/TestPictures.h"
+#include "tests/support/TextContrast.h"
 
 using namespace tarvelo;
 
@@ -162,6 +163,11 @@ void paintLearnBand (juce::Graphics& g, bool dark, juce::Point<int> origin, Drel
         return id;
     });
     paintAt (g, viewer, { 8, 8, viewer.getWidth(), viewer.getHeight() });
+    const auto behind = lf.findColour (juce::ResizableWindow::backgroundColourId);
+    const auto expectReadable = [behind] (juce::Component& c) {
+        EXPECT_GT (test::expectTextsReachTheFloor (c, c, test::pictureOf (c, 2.0f, behind), 2.0f), 1);
+    };
+    expectReadable (viewer);
 
     juce::Component owner;
     owner.setSize (columnWidth, learnBandHeight);
@@ -208,12 +214,14 @@ void paintLearnBand (juce::Graphics& g, bool dark, juce::Point<int> origin, Drel
     auto* dialog = shownBox();
     ASSERT_NE (dialog, nullptr);
     paintAt (g, *dialog, { 8, 152, 240, 140 });
+    expectReadable (*dialog);
 
     dialog->findField ("CC")->setText ("20", false);
     dialog->okButton.onClick();
     auto* error = shownBox();
     ASSERT_NE (error, nullptr);
     paintAt (g, *error, { 272, 152, 240, 140 });
+    expectReadable (*error);
 
     manager.learnTarget.store (nullptr);
     manager.forgetAll();

@@ -5,6 +5,7 @@
 #include "support/FullDisk.h"
 #include "tests/Brain/ui/GeneratorPanelRig.h"
 #include "tests/support/TestPictures.h"
+#include "tests/support/TextContrast.h"
 
 using namespace tarvelo;
 using GeneratorPanelGallery = test::GeneratorPanelRig;
@@ -52,6 +53,10 @@ TEST_F (GeneratorPanelGallery, PaintsIntoTheGalleryInBothThemes)
 
             const auto shot = panel->createComponentSnapshot (panel->getLocalBounds());
             g.drawImageAt (shot, dark ? gap : w + 2 * gap, gap + row * (h + gap));
+            // Every text reads on the panel of its theme, the rating buttons' colours included.
+            const auto behind = shared.findColour (juce::ResizableWindow::backgroundColourId);
+            EXPECT_GT (test::expectTextsReachTheFloor (*panel, *panel, test::pictureOf (*panel, 2.0f, behind), 2.0f),
+                       15);
             backgrounds[dark ? 0 : 1] = shot.getPixelAt (w - 4, h - 4);
 
             panel->setLookAndFeel (nullptr);

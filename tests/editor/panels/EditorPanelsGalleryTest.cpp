@@ -1,9 +1,9 @@
 // Paints the editor's panels and views in both themes, at twice the editor's logical size, into
 // build/tests/widget-gallery-editor-panels.png (dark above, light below), set out on a sheet so
-// each can be seen whole. Two more pictures put them where the main window places them, in the
+// each can be seen whole. Four more pictures put them where the main window places them, in the
 // 804 x 440 layout at twice its size, to hold against the layout tables: those shown when the editor
-// opens (editor-panels-in-place-shown.png) and those the toggles show
-// (editor-panels-in-place-hidden.png).
+// opens (editor-panels-in-place-shown.png, and -shown-light.png in the light theme) and those the
+// toggles show (editor-panels-in-place-hidden.png, -hidden-light.png).
 
 #include "controls/FontSet.h"
 #include "controls/ThemeColours.h"
@@ -130,11 +130,11 @@ struct Sheet
 
 namespace
 {
-/** The components at their places in the main window, dark theme, one set at a time. */
-void paintInPlace (DrelinAudioProcessor& p, test::StandInTuning& tuning, bool shownAtStart,
+/** The components at their places in the main window, in one theme, one set at a time. */
+void paintInPlace (DrelinAudioProcessor& p, test::StandInTuning& tuning, bool shownAtStart, bool dark,
                    const juce::String& fileName)
 {
-    Sheet sheet (p, tuning, true);
+    Sheet sheet (p, tuning, dark);
     juce::Component window;
     window.setLookAndFeel (&sheet.lf);
     window.setBounds (0, 0, 804, 440);
@@ -205,8 +205,12 @@ TEST (EditorPanelsGallery, PaintsEveryPanelAndViewInBothThemes)
     }
     setThemeColours (true);
 
-    paintInPlace (processor, tuning, true, "editor-panels-in-place-shown.png");
-    paintInPlace (processor, tuning, false, "editor-panels-in-place-hidden.png");
+    for (bool dark : { true, false })
+    {
+        const juce::String theme = dark ? "" : "-light";
+        paintInPlace (processor, tuning, true, dark, "editor-panels-in-place-shown" + theme + ".png");
+        paintInPlace (processor, tuning, false, dark, "editor-panels-in-place-hidden" + theme + ".png");
+    }
     setThemeColours (true);
 
     ASSERT_TRUE (test::writePicture (picture, "widget-gallery-editor-panels.png"));

@@ -1,4 +1,5 @@
 #include "controls/MolvexLookAndFeel_V2.h"
+#include "controls/ThemeColours.h"
 #include "editor/views/TopSpaceBackground.h"
 #include "tests/controls/LookAndFeelTestSupport.h"
 
@@ -24,11 +25,15 @@ TEST (TopSpaceBackground, FourColumnsWithGapsTitlesAndTheWarpBox)
             EXPECT_TRUE (test::Canvas::near (at (x0 + 150, 70), fill, 2));
             EXPECT_EQ (at (x0 + 198, 70).getAlpha(), 0);
             EXPECT_TRUE (test::Canvas::near (at (x0, 120), edge, 2));
-            // The title reads upwards along the left edge, ending 84 pixels above the bottom.
+            // The title reads upwards along the left edge, ending 84 pixels above the bottom, and
+            // reads: on the window's shade behind it, even its strokes smoothed at this small size
+            // reach 3:1 (the colour itself 4.5:1).
+            const juce::Colour window (dark ? 0xff2a2a30u : 0xff9e9ea0u);
+            const auto behind = window.overlaidWith (fill);
             int titlePixels = 0, aboveTitle = 0;
             for (int y = 54; y < 142; ++y)   // below the band
                 for (int x = x0 + 2; x < x0 + 18; ++x)
-                    if (test::Canvas::near (at (x, y), edge, 60))
+                    if (contrastRatio (window.overlaidWith (at (x, y)), behind) >= largeTextContrastFloor)
                         (y >= 142 - 84 ? titlePixels : aboveTitle) += 1;
             EXPECT_GT (titlePixels, 20);
             EXPECT_EQ (aboveTitle, 0);
@@ -37,10 +42,11 @@ TEST (TopSpaceBackground, FourColumnsWithGapsTitlesAndTheWarpBox)
         // The warp box, with the "WARP engine" caption in it.
         EXPECT_TRUE (test::Canvas::near (
             at (100, 30), juce::Colour (fill).overlaidWith (juce::Colour (dark ? 0xdd222222u : 0xddbbbbccu)), 30));
+        // Its red, lightened on the dark theme and darkened on the light one until it reads.
         int red = 0;
         for (int y = 16; y < 34; ++y)
             for (int x = 141; x < 221; ++x)
-                red += at (x, y).getRed() > at (x, y).getBlue() + 40 ? 1 : 0;
+                red += at (x, y).getRed() > at (x, y).getBlue() + 20 ? 1 : 0;
         EXPECT_GT (red, 20);
     }
 }

@@ -585,6 +585,86 @@ TEST_F (SoundControls, OnlyTheUsersOwnClickSnapsThePitchToTheModesGrid)
     EXPECT_TRUE (w.oscChoiceDwpm);
 }
 
+namespace
+{
+/** Every knob of the window at its parameter's value, not a neighbour on its grid, reading the
+    parameter's own text; the mode row lit at its parameter's choice. */
+void expectEveryControlShowsItsParameter (MainWindow& w, DrelinAudioProcessor& p, const char* when)
+{
+    SCOPED_TRACE (when);
+    for (int row = 0; row < numParameters; ++row)
+        if (auto* knob = w.knobs[row].get())
+        {
+            SCOPED_TRACE (parameterTable[row].id);
+            EXPECT_NEAR (knob->getValue(), p.getParameterValue (row), knob->getRange().getLength() * 1e-6);
+        }
+    const auto& pitch = test::parameterOfRow (p, qt1);
+    EXPECT_EQ (w.knobs[qt1]->getTextFromValue (w.knobs[qt1]->getValue()), pitch.getText (pitch.getValue(), 0));
+    const auto mode = juce::roundToInt (p.getParameterValue (md1));
+    EXPECT_TRUE (w.pitchTrackSelector.buttons[mode].getToggleState());
+}
+}   // namespace
+
+// In "ST" with the pitch at "0 ST", a click on "xP" and one undo bring back both the mode and the
+// pitch: the knob, which took the undone pitch while it still stepped in eleven, must show "0 ST"
+// and not the neighbour on the eleven-step grid that the "ST" grid then rounded to "+1 ST".
+TEST_F (SoundControls, AfterUndoRandomisingOrARestoreEveryKnobShowsItsParameter)
+{
+    SKIP_WITHOUT_WINDOWS();
+    setPlain (md1, 1.0f);
+    setPlain (qt1, 0.5f);
+    auto& w = openShown();
+    const auto pitchText = [&w] { return w.knobs[qt1]->getTextFromValue (w.knobs[qt1]->getValue()); };
+    ASSERT_EQ (pitchText(), "0 ST");
+    juce::MemoryBlock zeroSemitones;
+    processor.getStateInformation (zeroSemitones);
+
+    processor.undoManager.beginNewTransaction();
+    w.pitchTrackSelector.buttons[2].triggerClick();
+    test::afterPendingMessages();   // the click arrives as a message
+    processor.apvts.copyState();   // the tree records its changes in the undo history
+    test::afterPendingMessages();
+    EXPECT_EQ (pitchText(), "2 xP");
+    expectEveryControlShowsItsParameter (w, processor, "xP clicked");
+
+    w.presetToolbar.undoButton.triggerClick();
+    test::afterPendingMessages();
+    EXPECT_FLOAT_EQ (plain (md1), 1.0f);
+    EXPECT_FLOAT_EQ (plain (qt1), 0.5f);
+    EXPECT_EQ (pitchText(), "0 ST");
+    expectEveryControlShowsItsParameter (w, processor, "undone");
+
+    w.presetToolbar.redoButton.triggerClick();
+    test::afterPendingMessages();
+    EXPECT_FLOAT_EQ (plain (md1), 2.0f);
+    expectEveryControlShowsItsParameter (w, processor, "redone");
+
+    // The randomiser moves the mode and the pitch off any grid; its undo brings both back.
+    for (int round = 0; round < 8; ++round)
+    {
+        w.randomiseParameters (1.0f, 1);
+        test::afterPendingMessages();
+        expectEveryControlShowsItsParameter (w, processor, "randomised");
+        w.presetToolbar.undoButton.triggerClick();
+        test::afterPendingMessages();
+        expectEveryControlShowsItsParameter (w, processor, "randomiser undone");
+    }
+
+    // A host restores the state saved in "ST" while the window shows "xP".
+    EXPECT_FLOAT_EQ (plain (md1), 2.0f);
+    processor.setStateInformation (zeroSemitones.getData(), (int) zeroSemitones.getSize());
+    test::afterPendingMessages();
+    EXPECT_FLOAT_EQ (plain (md1), 1.0f);
+    EXPECT_EQ (pitchText(), "0 ST");
+    expectEveryControlShowsItsParameter (w, processor, "restored");
+
+    // Automation puts the pitch between two of the eleven ratios: the knob shows the ratio played.
+    setPlain (md1, 2.0f);
+    setPlain (qt1, 0.52f);
+    test::afterPendingMessages();
+    expectEveryControlShowsItsParameter (w, processor, "automated");
+}
+
 TEST_F (SoundControls, TheFastAttackButtonSetsFourMillisecondsAsOneGesture)
 {
     auto& w = open();

@@ -110,7 +110,7 @@ TEST_F (MainWindowRig, TheThemeSwitchReachesEveryLookAndFeelAndChild)
         EXPECT_FALSE (tarvelo::isDarkTheme (*child));
     }
     EXPECT_TRUE (w.headerBar.barImage == tarvelo::loadBarLogo (false));
-    EXPECT_EQ (w.bpmLabel.findColour (juce::Label::backgroundColourId), juce::Colour (0x25111111));
+    EXPECT_EQ (w.bpmLabel.findColour (juce::Label::backgroundColourId), juce::Colour (0x30ffffff));
 
     const auto lightPicture = snapshot();
     EXPECT_FALSE (test::samePixels (lightPicture, darkPicture));
@@ -214,11 +214,31 @@ TEST_F (MainWindowRig, TheHelpMenuListsItsItemsTickedAsTheFlagsStand)
             EXPECT_EQ (item.itemID, e.id);
             EXPECT_TRUE (item.isEnabled);
             EXPECT_EQ (item.isTicked, e.ticked);
-            EXPECT_EQ (item.colour, juce::Colour (e.colour));   // transparent: the look-and-feel's colour
+            // Transparent: the look-and-feel's colour. A coloured item keeps its colour where that
+            // reads on the menu, and is made lighter or darker where it doesn't.
+            const auto menuBackground = w.lookAndFeel->findColour (juce::PopupMenu::backgroundColourId);
+            if (e.colour == 0 || contrastRatio (juce::Colour (e.colour), menuBackground) >= textContrastFloor + 0.2)
+                EXPECT_EQ (item.colour, juce::Colour (e.colour));
+            else
+                EXPECT_GE (contrastRatio (item.colour, menuBackground), textContrastFloor);
         }
         EXPECT_EQ (n, expected.size());
     }
+    // The dark menu: the green item and the grey headers as they are; the blue one lighter.
     EXPECT_EQ (w.lookAndFeel->findColour (juce::PopupMenu::headerTextColourId), juce::Colour (0xffaaaaaa));
+    auto menu = w.makeHelpOptionsMenu();
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        if (item.itemID == MainWindow::cheatSheetItem)
+        {
+            EXPECT_EQ (item.colour, juce::Colour (0xff44ff44));
+        }
+        else if (item.itemID == MainWindow::supportPageItem)
+        {
+            EXPECT_NE (item.colour, juce::Colour (0xff4444ff));
+        }
+    }
 }
 
 TEST_F (MainWindowRig, EachHelpMenuChoiceDoesWhatItSays)
@@ -350,7 +370,12 @@ TEST_F (MainWindowRig, TheBottomBarIsSetUpAroundTheKeyboard)
     EXPECT_EQ (bar.productName, "Brivane");
     EXPECT_TRUE (bar.versionLine.startsWith ("v1.0.0"));
     EXPECT_EQ (bar.backgroundColour, juce::Colour (0xff868686));
-    EXPECT_EQ (bar.textColour, juce::Colour (0xff864343));
+    // The product name's red, lightened until it reads (bold and large: 3:1) on the window behind
+    // the bar; the version line's grey likewise (4.5:1).
+    const auto behindBar = MainWindow::bodyColourAt (true, (float) bar.getBottom());
+    EXPECT_GE (contrastRatio (bar.textColour, behindBar), largeTextContrastFloor);
+    EXPECT_GT (bar.textColour.getRed(), bar.textColour.getGreen() + 40);
+    EXPECT_GE (contrastRatio (bar.versionColour, behindBar), textContrastFloor);
     EXPECT_EQ (bar.barTypeface, w.centredButtonsLookAndFeel->typeface);
 
     EXPECT_EQ (w.generatorButton.getBounds(), juce::Rectangle<int> (281, 384, 36, 22));

@@ -7,6 +7,7 @@
 #include "controls/ThemeColours.h"
 #include "tests/presets/ui/BrowserTestSupport.h"
 #include "tests/support/TestPictures.h"
+#include "tests/support/TextContrast.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,13 @@ void paintBrowser (juce::Graphics& g, bool dark, bool withHelp, juce::Point<int>
         g.setOrigin (origin);
         g.reduceClipRegion (0, 0, panelWidth, panelHeight);
         panel.paintEntireComponent (g, false);
+
+        // Every text of it reads (the help overlay covers the rest when it is up).
+        ASSERT_TRUE (panel.saveChangesButton.isEnabled());
+        constexpr float scale = 2.0f;
+        const auto shot = panel.createComponentSnapshot (panel.getLocalBounds(), true, scale);
+        auto& measured = withHelp ? static_cast<juce::Component&> (panel.helpPanel) : panel;
+        EXPECT_GT (test::expectTextsReachTheFloor (panel, measured, shot, scale), withHelp ? 3 : 20);
         panel.setLookAndFeel (nullptr);
     }
     manager.clearFilters();

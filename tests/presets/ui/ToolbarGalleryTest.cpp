@@ -8,6 +8,7 @@
 #include "tests/controls/LookAndFeelTestSupport.h"
 #include "tests/presets/ui/ToolbarTestSupport.h"
 #include "tests/support/TestPictures.h"
+#include "tests/support/TextContrast.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,10 @@ void paintBand (juce::Graphics& g, bool dark, int top, DrelinAudioProcessor& pro
     shown.typeInto ("Name", "Warm Evening");
     shown.typeInto ("Notes", "a little darker, for the second verse");
     paintAt (g, shown.dialog(), { margin, dialogTop }, 1.0f, background);
+    // Its texts read (the toolbar's are measured in the main window, over the window's own shades).
+    EXPECT_GT (test::expectTextsReachTheFloor (shown.dialog(), shown.dialog(),
+                                               test::pictureOf (shown.dialog(), 2.0f, background), 2.0f),
+               8);
 
     ProgramPanel narrow (manager);
     narrow.setLookAndFeel (&shown.panelsLook);
@@ -81,6 +86,7 @@ void paintBand (juce::Graphics& g, bool dark, int top, DrelinAudioProcessor& pro
         name->textWasEdited();
     }
     paintAt (g, narrow, { margin + window.getWidth() + margin, dialogTop }, 1.0f, background);
+    EXPECT_GT (test::expectTextsReachTheFloor (narrow, narrow, test::pictureOf (narrow, 2.0f, background), 2.0f), 8);
     narrow.setLookAndFeel (nullptr);
 
     shown.dialog().toggleVisibility();
