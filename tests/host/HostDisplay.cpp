@@ -1,5 +1,6 @@
 #include "tests/host/HostDisplay.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -16,7 +17,30 @@ Display* display()
 
 namespace test
 {
-unsigned long findShownWindow (const juce::String& title)
+namespace
+{
+    long processOf (::Window window)
+    {
+        const auto property = XInternAtom (display(), "_NET_WM_PID", True);
+        if (property == None)
+            return 0;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* value = nullptr;
+        long pid = 0;
+        if (XGetWindowProperty (display(), window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                                &remaining, &value)
+                == Success
+            && value != nullptr && format == 32 && count == 1)
+            pid = (long) *reinterpret_cast<unsigned long*> (value);
+        if (value != nullptr)
+            XFree (value);
+        return pid;
+    }
+}   // namespace
+
+unsigned long findShownWindow (const juce::String& title, long processId)
 {
     if (display() == nullptr)
         return 0;
@@ -33,7 +57,7 @@ unsigned long findShownWindow (const juce::String& title)
             {
                 const auto text = juce::String::fromUTF8 ((const char*) name.value, (int) name.nitems);
                 if (text == title && XGetWindowAttributes (display(), children[i], &attributes) != 0
-                    && attributes.map_state == IsViewable)
+                    && attributes.map_state == IsViewable && (processId == 0 || processOf (children[i]) == processId))
                     found = children[i];
                 XFree (name.value);
             }

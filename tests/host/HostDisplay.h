@@ -6,8 +6,9 @@
 // a plug-in's editor is another X window, which no snapshot of the host's components contains.
 namespace test
 {
-/** A top-level window on the screen (mapped) with this title, or 0. */
-unsigned long findShownWindow (const juce::String& title);
+/** A top-level window on the screen (mapped) with this title, or 0. With a process id, only a
+    window of that process (its _NET_WM_PID) counts. */
+unsigned long findShownWindow (const juce::String& title, long processId = 0);
 
 /** The first child of an X window (the plug-in's window inside the host's embedding window), or 0. */
 unsigned long firstChildWindow (unsigned long window);

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -25,7 +27,9 @@ struct QuitSignal
 
 void PrintTo (const QuitSignal& s, std::ostream* out) { *out << s.name; }
 
-/** The standalone started with HOME in folder (and nothing else pointing at the user's files). */
+/** The standalone started with HOME in folder (and nothing else pointing at the user's files). Its
+    output goes to a file there: a child that outlived a failed test would otherwise hold the test
+    runner's pipe open, and the runner would wait for it until its time-out. */
 pid_t startStandalone (const juce::File& home)
 {
     std::vector<std::string> environment;
@@ -44,8 +48,15 @@ pid_t startStandalone (const juce::File& home)
 
     std::string path (BRIVANE_STANDALONE_BINARY);
     char* argv[] = { path.data(), nullptr };
+    const auto log = home.getChildFile ("standalone.log").getFullPathName().toStdString();
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init (&files);
+    posix_spawn_file_actions_addopen (&files, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2 (&files, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = 0;
-    return posix_spawn (&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) == 0 ? pid : 0;
+    const bool started = posix_spawn (&pid, path.c_str(), &files, nullptr, argv, envp.data()) == 0;
+    posix_spawn_file_actions_destroy (&files);
+    return started ? pid : 0;
 }
 
 /** Waits up to timeoutMs for the process to end; its wait status, or -1 if it is still running. */
@@ -83,6 +94,7 @@ TEST_P (StandaloneQuit, QuitsAsItsCloseButtonDoesWithExitCodeZeroAndItsFilesWrit
 {
     if (std::getenv ("DISPLAY") == nullptr)
         GTEST_SKIP() << "needs a display: run under xvfb-run";
+    test::forgiveXErrors();   // a window that goes while it is looked at must not end the test
     test::holdDisplay();
 
     test::TempFolder home;
@@ -92,8 +104,8 @@ TEST_P (StandaloneQuit, QuitsAsItsCloseButtonDoesWithExitCodeZeroAndItsFilesWrit
     // Up: its window on the screen and its own handling of the signals in place. The limits are
     // generous: on a loaded machine the audio device scan alone can take seconds.
     const auto up = test::pumpUntil (
-        [pid] { return test::findShownWindow ("Brivane Synth") != 0 && catches (pid, SIGTERM); }, 60000);
-    EXPECT_TRUE (up) << "window " << test::findShownWindow ("Brivane Synth") << ", signals handled "
+        [pid] { return test::findShownWindow ("Brivane Synth", pid) != 0 && catches (pid, SIGTERM); }, 60000);
+    EXPECT_TRUE (up) << "window " << test::findShownWindow ("Brivane Synth", pid) << ", signals handled "
                      << (int) catches (pid, SIGTERM);
 
     ASSERT_EQ (kill (pid, GetParam().number), 0);
