@@ -113,6 +113,13 @@ void FlowView::paintButton (juce::Graphics& g, bool highlighted, bool)
 
     g.setColour (findColour (juce::Label::textColourId));
     g.drawRoundedRectangle (getLocalBounds().toFloat(), 2.0f, 1.0f);
+    // The current font, in the typeface this button's look-and-feel gives it: the renderer caches
+    // glyphs by the font's name, so "<Sans-Serif>" could bring back the glyphs of another typeface
+    // that the process drew with before the editor's look-and-feel was in place.
+    auto font = g.getCurrentFont();
+    if (auto face = getLookAndFeel().getTypefaceForFont (font))
+        font = juce::Font (face).withHeight (font.getHeight());
+    g.setFont (font);
     g.drawText ("?", getLocalBounds(), juce::Justification::centred, false);
 }
 }

@@ -74,6 +74,8 @@ struct WindowTexts : public ::testing::TestWithParam<Scene>, public test::Window
         settings.values[SettingIndex::glb_rnd] = 1;
         for (auto [row, value] : scene.plainValues)
             test::setPlain (processor, row, value);
+        // The pointer off the desk: a control under it that an earlier test left there would draw hovered.
+        juce::Desktop::setMousePosition ({ 1900, 1060 });
         auto& w = openOnDesk();
         // Past the window timer's first tick, which sets the learn indicator and the labels it drives.
         test::pumpUntil ([] { return false; }, 3 * MainWindow::timerPeriodMs);
