@@ -2,7 +2,9 @@
 // by a random amount, gently for a click near a button's left end, strongly near its right end.
 #include "editor/window/MainWindow.h"
 
+#include "editor/ProcessorServices.h"
 #include "editor/views/WaveView.h"
+#include "editor/widgets/PaintedButton.h"
 #include "engine/params/ParameterUndoStep.h"
 
 #include <vector>
@@ -11,7 +13,7 @@ namespace
 {
 struct RandomizerPlace
 {
-    tarvelo::PaintedButton MainWindow::*button;
+    std::unique_ptr<tarvelo::PaintedButton> MainWindow::*button;
     int group;
     juce::Rectangle<int> bounds;
 };
@@ -64,7 +66,7 @@ juce::String MainWindow::randomizerCaption (int group) const
 {
     for (const auto& place : randomizerPlaces)
         if (place.group == group)
-            return (this->*place.button).getButtonText();
+            return (this->*place.button)->getButtonText();
     return {};
 }
 
@@ -72,13 +74,13 @@ void MainWindow::buildRandomizerButtons()
 {
     for (const auto& place : randomizerPlaces)
     {
-        auto& button = this->*place.button;
+        auto& button = *(this->*place.button);
         button.setBounds (place.bounds);
         addAndMakeVisible (button);
         button.onClick = [this, &button, group = place.group] { randomiseParameters (clickAmount (button), group); };
     }
     for (const auto& place : randomizerPlaces)
-        (this->*place.button).setVisible (randomizersShown);
+        (this->*place.button)->setVisible (randomizersShown);
 }
 
 void MainWindow::randomiseParameters (float amount, int group)
@@ -111,5 +113,5 @@ void MainWindow::randomiseParameters (float amount, int group)
     tarvelo::applyAsOneUndoStep (apvts, &processor.undoManager, "Randomize " + randomizerCaption (group), changes);
 
     // The waveform preview shows the new sound at once rather than at its next tick.
-    waveView.refresh (apvts);
+    waveView->refresh (apvts);
 }

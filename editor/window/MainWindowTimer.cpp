@@ -3,6 +3,11 @@
 // figure, the controller-learn indicator and a failed save of the learn map.
 #include "editor/window/MainWindow.h"
 
+#include "controls/MidiCCLearnAttachment.h"
+#include "controls/SliderKnob.h"
+#include "editor/ProcessorServices.h"
+#include "editor/views/WaveView.h"
+
 #include <cmath>
 
 namespace
@@ -42,7 +47,7 @@ void MainWindow::timerCallback()
             rate->updateText();
     }
 
-    const auto figure = (int) std::nearbyint (waveView.dwpmShape.floorHarmonic) + 1;   // ties to even
+    const auto figure = (int) std::nearbyint (waveView->dwpmShape.floorHarmonic) + 1;   // ties to even
     waveCycleLabel.setText (juce::String (figure), juce::dontSendNotification);
 
     updateCcLearnIndicator();

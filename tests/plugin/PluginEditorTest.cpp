@@ -4,6 +4,15 @@
 // panel and the randomizers shown in editor-dark-panels.png and editor-light-panels.png; with the
 // generator panel open in editor-dark-generator.png and the signal-flow picture in
 // editor-light-flow.png).
+#include "Brain/ui/BrainComponent.h"
+#include "controls/MolvexLookAndFeel_V2.h"
+#include "editor/panels/GUIForKBtilt_AndHQ.h"
+#include "editor/ProcessorServices.h"
+#include "editor/settings/StructSetting.h"
+#include "editor/views/FlowView.h"
+#include "editor/views/WaveView.h"
+#include "editor/widgets/PaintedButton.h"
+#include "editor/widgets/SliderXY.h"
 #include "plugin/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
 #include "support/AllocationCounter.h"
@@ -225,7 +234,7 @@ TEST_F (EditorRig, ThePadTargetsChosenInOneEditorAreThoseOfTheNext)
     EXPECT_EQ (stored.values[SettingIndex::glb_ydo], 7);
 
     auto next = openEditor();
-    auto& pad = next->mainWindow->xyPad;
+    auto& pad = *next->mainWindow->xyPad;
     EXPECT_EQ (pad.parameterX, processor->apvts.getParameter ("fffilter1"));
     EXPECT_EQ (pad.parameterY, processor->apvts.getParameter ("delay"));
     EXPECT_EQ (next->mainWindow->xTargetButton.getButtonText(), "X: Peak Freq Shift");
@@ -441,7 +450,7 @@ TEST_F (EditorRig, PicturesOfTheWholeEditorInBothThemes)
         // Until the views have rendered and the window's timer has polled once.
         auto& w = *editor->mainWindow;
         EXPECT_TRUE (
-            test::pumpUntil ([&w] { return ! w.waveView.wavePath.isEmpty() && ! w.ccStateLabel.isVisible(); }));
+            test::pumpUntil ([&w] { return ! w.waveView->wavePath.isEmpty() && ! w.ccStateLabel.isVisible(); }));
         test::pumpUntil ([] { return false; }, 100);
 
         const auto picture = [&editor] {
@@ -455,21 +464,21 @@ TEST_F (EditorRig, PicturesOfTheWholeEditorInBothThemes)
         // With what its toggles show: the XY pad, the keyboard-tilt panel and the randomizers.
         const auto showPanels = [&w] (bool show) {
             w.xyViewToggle.setToggleState (show, juce::sendNotificationSync);
-            if (w.keyTiltPanel.isVisible() != show)
+            if (w.keyTiltPanel->isVisible() != show)
                 test::clickAndWait (w.keyTiltToggle);
             w.applyHelpOptionsChoice (show ? MainWindow::showRandomizersItem : MainWindow::hideRandomizersItem);
         };
         showPanels (true);
         test::pumpUntil ([] { return false; }, 100);   // the pad's ticks take it to its targets
-        EXPECT_TRUE (w.xyPad.isShowing() && w.keyTiltPanel.isShowing() && w.randomizeFiltersButton.isShowing());
+        EXPECT_TRUE (w.xyPad->isShowing() && w.keyTiltPanel->isShowing() && w.randomizeFiltersButton->isShowing());
         EXPECT_TRUE (test::writePicture (picture(), dark ? "editor-dark-panels.png" : "editor-light-panels.png"));
         showPanels (false);
 
         // With what opens over it: the generator panel (dark), the signal-flow picture (light).
-        (dark ? (juce::Button&) w.generatorButton : (juce::Button&) w.flowView).triggerClick();
+        (dark ? (juce::Button&) w.generatorButton : (juce::Button&) *w.flowView).triggerClick();
         const auto opened = [&w, dark] {
             if (dark)
-                return w.generatorPanel.isVisible() && w.generatorPanel.getAlpha() == 1.0f;
+                return w.generatorPanel->isVisible() && w.generatorPanel->getAlpha() == 1.0f;
             for (auto* child : w.getChildren())
                 if (dynamic_cast<juce::CallOutBox*> (child) != nullptr)
                     return true;
@@ -504,7 +513,7 @@ TEST_F (EditorRig, PicturesAtSizesAHostForcesAndAtTheWidthsStoredWidthsOpenAt)
             test::TestWindow window (editor->getWidth(), editor->getHeight());
             window.root.addAndMakeVisible (*editor);
             auto& w = *editor->mainWindow;
-            EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.waveView.wavePath.isEmpty(); }));
+            EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.waveView->wavePath.isEmpty(); }));
             test::pumpUntil ([] { return false; }, 100);
 
             const auto shot = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);

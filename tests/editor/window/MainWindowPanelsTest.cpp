@@ -2,7 +2,14 @@
 // with its effect panels, the vibrato and keyboard-tilt panels, the XY pad and its buttons and
 // the randomizer buttons, in window coordinates; what shows at first, the toggles that show the
 // tilt panel, the panels' fonts and the tooltips of these controls.
+#include "controls/SliderKnob.h"
 #include "editor/help/TooltipTexts.h"
+#include "editor/panels/GUIForKBtilt_AndHQ.h"
+#include "editor/panels/GUIForVibrato.h"
+#include "editor/panels/MasterMixBar.h"
+#include "editor/settings/StructSetting.h"
+#include "editor/widgets/PaintedButton.h"
+#include "editor/widgets/SliderXY.h"
 #include "tests/editor/WindowOnProcessor.h"
 
 #include <functional>
@@ -48,21 +55,21 @@ const std::vector<Place>& places()
         { "knob 85", knobOf (volume2), { 683, 344, 80, 24 }, true },
         { "limToggle", MEMBER (w.masterMixBar->limToggle), { 767, 334, 26, 12 }, true },
         { "meter", MEMBER (w.masterMixBar->meter), { 767, 348, 26, 16 }, true },
-        { "vibratoPanel", MEMBER (w.vibratoPanel), { 0, 219, 134, 56 }, true },
+        { "vibratoPanel", MEMBER (*w.vibratoPanel), { 0, 219, 134, 56 }, true },
         { "caption 60", captionOf (vibdepth), { -3, 224, 54, 12 }, true },
         { "knob 62", knobOf (vibatck), { 91, 236, 38, 38 }, true },
-        { "keyTiltPanel", MEMBER (w.keyTiltPanel), { 204, 18, 360, 56 }, false },
-        { "hqToggle", MEMBER (w.keyTiltPanel.hqToggle), { 216, 22, 22, 18 }, true },
+        { "keyTiltPanel", MEMBER (*w.keyTiltPanel), { 204, 18, 360, 56 }, false },
+        { "hqToggle", MEMBER (w.keyTiltPanel->hqToggle), { 216, 22, 22, 18 }, true },
         { "knob 31", knobOf (kbhz2), { 322, 30, 40, 40 }, true },
-        { "curveView", MEMBER (w.keyTiltPanel.curveView), { 442, 20, 120, 52 }, true },
+        { "curveView", MEMBER (w.keyTiltPanel->curveView), { 442, 20, 120, 52 }, true },
         { "keyTiltToggle", MEMBER (w.keyTiltToggle), { 342, 75, 44, 12 }, true },
-        { "xyPad", MEMBER (w.xyPad), { 600, 23, 161, 161 }, false },
+        { "xyPad", MEMBER (*w.xyPad), { 600, 23, 161, 161 }, false },
         { "xTargetButton", MEMBER (w.xTargetButton), { 502, 2, 80, 14 }, true },
         { "yTargetButton", MEMBER (w.yTargetButton), { 582, 2, 80, 14 }, true },
         { "xyViewToggle", MEMBER (w.xyViewToggle), { 662, 2, 40, 14 }, true },
-        { "randomizeOscillatorsButton", MEMBER (w.randomizeOscillatorsButton), { 708, 25, 92, 12 }, false },
-        { "randomizeFiltersButton", MEMBER (w.randomizeFiltersButton), { 708, 41, 92, 12 }, false },
-        { "randomizeEnvelopeButton", MEMBER (w.randomizeEnvelopeButton), { 708, 57, 92, 12 }, false },
+        { "randomizeOscillatorsButton", MEMBER (*w.randomizeOscillatorsButton), { 708, 25, 92, 12 }, false },
+        { "randomizeFiltersButton", MEMBER (*w.randomizeFiltersButton), { 708, 41, 92, 12 }, false },
+        { "randomizeEnvelopeButton", MEMBER (*w.randomizeEnvelopeButton), { 708, 57, 92, 12 }, false },
     };
     return all;
 }
@@ -87,7 +94,8 @@ TEST_F (PanelsInWindow, StoredRandomizersShowTheirButtons)
 {
     settings.values[SettingIndex::glb_rnd] = 1;
     auto& w = open();
-    for (auto* b : { &w.randomizeOscillatorsButton, &w.randomizeFiltersButton, &w.randomizeEnvelopeButton })
+    for (auto* b :
+         { w.randomizeOscillatorsButton.get(), w.randomizeFiltersButton.get(), w.randomizeEnvelopeButton.get() })
         EXPECT_TRUE (b->isVisible());
 }
 
@@ -96,10 +104,10 @@ TEST_F (PanelsInWindow, HiCtrlShowsAndHidesTheTiltPanel)
     SKIP_WITHOUT_WINDOWS();
     auto& w = openOnDesk();
     clickAt (w.keyTiltToggle, { 20.0f, 6.0f });
-    EXPECT_TRUE (w.keyTiltPanel.isShowing());
+    EXPECT_TRUE (w.keyTiltPanel->isShowing());
     // The open panel covers none of the toggle: a second click closes it.
     clickAt (w.keyTiltToggle, { 20.0f, 6.0f });
-    EXPECT_FALSE (w.keyTiltPanel.isVisible());
+    EXPECT_FALSE (w.keyTiltPanel->isVisible());
 }
 
 TEST_F (PanelsInWindow, PanelCaptionsAreInTheWindowsPanelFont)
@@ -128,6 +136,6 @@ TEST_F (PanelsInWindow, TogglesExplainThemselvesAndTheTargetButtonsShowNoTip)
     EXPECT_TRUE (w.xTargetButton.getTooltip().isEmpty());
     EXPECT_TRUE (w.yTargetButton.getTooltip().isEmpty());
     // The panels' controls take their parameters' tips.
-    EXPECT_EQ (w.keyTiltPanel.hqToggle.getTooltip(), juce::String::fromUTF8 (tooltipTexts[oversmpld].text));
+    EXPECT_EQ (w.keyTiltPanel->hqToggle.getTooltip(), juce::String::fromUTF8 (tooltipTexts[oversmpld].text));
     EXPECT_EQ (w.knobs[vibdepth]->getTooltip(), juce::String::fromUTF8 (tooltipTexts[vibdepth].text));
 }

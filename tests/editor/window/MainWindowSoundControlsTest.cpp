@@ -3,9 +3,30 @@
 // oscillator layouts, the enabling and showing rules, the tempo entry, the pitch knob's steps,
 // the timer's lamps and labels, and pictures of the window with every section switched on
 // (build/tests/main-window-sound-dark.png, main-window-sound-light.png).
+#include "controls/CustomHorizontalSlider.h"
+#include "controls/MidiCCLearnAttachment.h"
 #include "controls/MidiCCMapViewer.h"
-#include "editor/window/MainWindow.h"
+#include "controls/MolvexLookAndFeel_V2.h"
+#include "controls/SliderAHD.h"
+#include "controls/SliderBlend2.h"
+#include "controls/SliderKnob.h"
+#include "controls/SliderPanel.h"
+#include "editor/help/HelpWidget.h"
 #include "editor/help/TooltipTexts.h"
+#include "editor/panels/GUIForScaleMicrotuner_MTS.h"
+#include "editor/ProcessorServices.h"
+#include "editor/settings/StructSetting.h"
+#include "editor/views/ArpSpaceBackground.h"
+#include "editor/views/ArpView.h"
+#include "editor/views/CLFODisplay.h"
+#include "editor/views/CustomMidiKeys.h"
+#include "editor/views/CZView.h"
+#include "editor/views/FilterFrame.h"
+#include "editor/views/TopSpaceBackground.h"
+#include "editor/views/WaveView.h"
+#include "editor/widgets/ButtonsSetN.h"
+#include "editor/window/MainWindow.h"
+#include "presets/ui/PresetsToolbar.h"
 #include "support/ProcessorFixture.h"
 #include "support/TestPictures.h"
 #include "tests/editor/EditorTestSupport.h"
@@ -171,15 +192,15 @@ TEST_F (SoundControls, KnobsAndCaptionsSitWhereTheLayoutPutsThem)
     EXPECT_EQ (w.nameDisplays[numvoices]->getBounds(), Rect (182, 2, 42, 14));
 
     const std::pair<juce::Component*, Rect> others[] = {
-        { &w.filterFrame, { 414, 128, 98, 84 } },
-        { &w.czView, { 402, 18, 296, 56 } },
+        { w.filterFrame.get(), { 414, 128, 98, 84 } },
+        { w.czView.get(), { 402, 18, 296, 56 } },
         { &w.attackHelperToggle, { 622, 134, 10, 10 } },
-        { &w.helpWidget1, { 219, 196, 12, 12 } },
-        { &w.helpWidget2, { 6, 88, 12, 12 } },
-        { &w.pitchTrackSelector, { 286, 195, 42, 14 } },
+        { w.helpWidget1.get(), { 219, 196, 12, 12 } },
+        { w.helpWidget2.get(), { 6, 88, 12, 12 } },
+        { w.pitchTrackSelector.get(), { 286, 195, 42, 14 } },
         { &w.waveCycleLabel, { 297, 194, 42, 14 } },
-        { &w.oscChoiceSelector, { 335, 195, 58, 14 } },
-        { &w.waveView, { 24, 24, 756, 44 } },
+        { w.oscChoiceSelector.get(), { 335, 195, 58, 14 } },
+        { w.waveView.get(), { 24, 24, 756, 44 } },
         { &w.mixLabel, { 382, 242, 52, 14 } },
         { &w.lfoSyncToggle, { 670, 278, 14, 14 } },
         { &w.lfoRateDivToggle, { 726, 278, 14, 14 } },
@@ -189,23 +210,23 @@ TEST_F (SoundControls, KnobsAndCaptionsSitWhereTheLayoutPutsThem)
         { &w.lfoLamps[3], { 593, 260, 8, 8 } },
         { &w.lfoLamps[4], { 478, 260, 8, 8 } },
         { &w.swapTargetToggle, { 302, 240, 31, 14 } },
-        { &w.lfoDisplay, { 668, 296, 132, 28 } },
+        { w.lfoDisplay.get(), { 668, 296, 132, 28 } },
         { &w.ccMapButton, { 394, 2, 56, 14 } },
         { &w.ccStateLabel, { 394, 2, 92, 14 } },
-        { &w.masterPitchSlider, { 18, 1, 44, 16 } },
+        { w.masterPitchSlider.get(), { 18, 1, 44, 16 } },
         { &w.microtunerToggle, { 66, 3, 20, 12 } },
         { &w.microtunerEditToggle, { 87, 3, 20, 12 } },
-        { &w.microtunerPanel, { 2, 18, 194, 56 } },
+        { w.microtunerPanel.get(), { 2, 18, 194, 56 } },
         { &w.voicesCombo, { 218, 2, 34, 14 } },
         { &w.voiceRetrigToggle, { 254, 3, 46, 12 } },
         { &w.pitchBendCombo, { 354, 2, 32, 14 } },
-        { &w.warpBeginBlend, { 18, 88, 60, 32 } },
+        { w.warpBeginBlend.get(), { 18, 88, 60, 32 } },
         { w.warpTimeSlider.get(), { 80, 88, 60, 32 } },
-        { &w.warpMixBlend, { 226, 88, 105, 32 } },
+        { w.warpMixBlend.get(), { 226, 88, 105, 32 } },
         { w.beatingSlider.get(), { 334, 88, 60, 32 } },
         { &w.noiseToggle, { 406, 77, 33, 12 } },
-        { &w.noiseEnvelope, { 441, 77, 62, 48 } },
-        { &w.noiseHighPassSlider, { 406, 114, 33, 10 } },
+        { w.noiseEnvelope.get(), { 441, 77, 62, 48 } },
+        { w.noiseHighPassSlider.get(), { 406, 114, 33, 10 } },
         { &w.subStrainToggle, { 514, 89, 12, 12 } },
         { &w.subOctaveToggle, { 514, 103, 12, 12 } },
         { w.harmonicsSlider.get(), { 624, 76, 82, 42 } },
@@ -220,10 +241,10 @@ TEST_F (SoundControls, KnobsAndCaptionsSitWhereTheLayoutPutsThem)
     }
 
     // Back to front: the arpeggiator background, the waveform, the filter frame, the top background.
-    EXPECT_EQ (w.getIndexOfChildComponent (&w.arpBackground), 0);
-    EXPECT_EQ (w.getIndexOfChildComponent (&w.waveView), 1);
-    EXPECT_EQ (w.getIndexOfChildComponent (&w.filterFrame), 2);
-    EXPECT_EQ (w.getIndexOfChildComponent (&w.topBackground), 3);
+    EXPECT_EQ (w.getIndexOfChildComponent (w.arpBackground.get()), 0);
+    EXPECT_EQ (w.getIndexOfChildComponent (w.waveView.get()), 1);
+    EXPECT_EQ (w.getIndexOfChildComponent (w.filterFrame.get()), 2);
+    EXPECT_EQ (w.getIndexOfChildComponent (w.topBackground.get()), 3);
 }
 
 TEST_F (SoundControls, EveryKnobButThoseOfTheNeverLearntRowsHasALearnMenu)
@@ -317,7 +338,7 @@ TEST_F (SoundControls, TheOscillatorSectionFollowsTheChoiceOfMode)
             w.applyOscillatorChoice (l.dwpm);
 
             EXPECT_EQ (w.oscChoiceDwpm, l.dwpm);
-            EXPECT_EQ (w.pitchTrackSelector.isVisible(), ! l.dwpm);
+            EXPECT_EQ (w.pitchTrackSelector->isVisible(), ! l.dwpm);
             EXPECT_EQ (w.waveCycleLabel.isVisible(), l.dwpm);
             EXPECT_EQ (w.beatingSlider->isVisible(), ! l.dwpm);
             EXPECT_EQ (w.nameDisplays[qt1]->getText(), l.pitchCaption);
@@ -329,7 +350,7 @@ TEST_F (SoundControls, TheOscillatorSectionFollowsTheChoiceOfMode)
                        hook + l.harmonicsWord + juce::String::fromUTF8 ("\xc2\xb5       :       \xc2\xa7"));
             EXPECT_EQ (w.mixLabel.getText(), l.mixText);
             EXPECT_EQ (w.swapTargetToggle.getButtonText(), swapOn ? l.swapOn : l.swapOff);
-            EXPECT_EQ (w.helpWidget1.getTooltip(), tooltipOf (l.helpText));
+            EXPECT_EQ (w.helpWidget1->getTooltip(), tooltipOf (l.helpText));
             EXPECT_FLOAT_EQ (w.waveCycleLabel.getAlpha(), 0.6f);
         }
 
@@ -346,13 +367,13 @@ TEST_F (SoundControls, AWindowOpenedInDwpmShowsThatLayoutAndFollowsAChangeOfMode
     setPlain (oscchoice, 1.0f);
     auto& w = openShown();
     EXPECT_TRUE (w.oscChoiceDwpm);
-    EXPECT_FALSE (w.pitchTrackSelector.isVisible());
+    EXPECT_FALSE (w.pitchTrackSelector->isVisible());
     EXPECT_TRUE (w.waveCycleLabel.isVisible());
     EXPECT_EQ (w.knobs[qt1]->getInterval(), 0.125);
 
     setPlain (oscchoice, 0.0f);   // automation
     EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.oscChoiceDwpm; }));
-    EXPECT_TRUE (w.pitchTrackSelector.isVisible());
+    EXPECT_TRUE (w.pitchTrackSelector->isVisible());
     EXPECT_EQ (w.nameDisplays[qt1]->getText(), "Pitch");
     EXPECT_EQ (w.knobs[qt1]->getInterval(), 1.0 / 24.0);   // "ST", the default tracking
 }
@@ -374,21 +395,21 @@ TEST_F (SoundControls, ControlsAreEnabledAndShownAsTheirParametersSay)
           [&] (MainWindow& m) {
               EXPECT_FALSE (enabled (m.knobs[qafilter1].get()) || enabled (m.knobs[fffilter1].get()));
               EXPECT_TRUE (m.filterEnvSlider->isEnabled());
-              EXPECT_FALSE (m.czView.isVisible());
-              EXPECT_TRUE (m.waveView.coveredArea.isEmpty());
+              EXPECT_FALSE (m.czView->isVisible());
+              EXPECT_TRUE (m.waveView->coveredArea.isEmpty());
           } },
         { "filter mode between",
           { { bpfilter1, 0.75f } },
           [&] (MainWindow& m) {
               EXPECT_TRUE (enabled (m.knobs[qafilter1].get()) && enabled (m.knobs[fffilter1].get()));
-              EXPECT_FALSE (m.czView.isVisible());
+              EXPECT_FALSE (m.czView->isVisible());
           } },
         { "filter mode phase distortion",
           { { bpfilter1, 1.5f } },
           [&] (MainWindow& m) {
               EXPECT_TRUE (enabled (m.knobs[qafilter1].get()));
-              EXPECT_TRUE (m.czView.isVisible());
-              EXPECT_EQ (m.waveView.coveredArea, Rect (402 - 24, 0, 756 - 378 + 2, 44));
+              EXPECT_TRUE (m.czView->isVisible());
+              EXPECT_EQ (m.waveView->coveredArea, Rect (402 - 24, 0, 756 - 378 + 2, 44));
           } },
         { "LFO off",
           { { lfowave, 0.0f } },
@@ -425,7 +446,7 @@ TEST_F (SoundControls, ControlsAreEnabledAndShownAsTheirParametersSay)
                                (juce::Component*) m.nameDisplays[arprate].get(), (juce::Component*) &m.arpEditToggle,
                                (juce::Component*) &m.syncLabel, (juce::Component*) &m.arpLabel })
                   EXPECT_FALSE (c->isVisible());
-              EXPECT_FALSE (m.arpView.editMode);
+              EXPECT_FALSE (m.arpView->editMode);
           } },
         { "arpeggiator on",
           { { arpon, 1.0f } },
@@ -447,14 +468,14 @@ TEST_F (SoundControls, ControlsAreEnabledAndShownAsTheirParametersSay)
         { "noise off",
           { { ss1, 0.0f } },
           [&] (MainWindow& m) {
-              EXPECT_FALSE (m.knobs[sv1]->isVisible() || m.noiseHighPassSlider.isVisible()
-                            || m.noiseEnvelope.isVisible());
+              EXPECT_FALSE (m.knobs[sv1]->isVisible() || m.noiseHighPassSlider->isVisible()
+                            || m.noiseEnvelope->isVisible());
           } },
         { "noise on",
           { { ss1, 1.0f } },
           [&] (MainWindow& m) {
-              EXPECT_TRUE (m.knobs[sv1]->isVisible() && m.noiseHighPassSlider.isVisible()
-                           && m.noiseEnvelope.isVisible());
+              EXPECT_TRUE (m.knobs[sv1]->isVisible() && m.noiseHighPassSlider->isVisible()
+                           && m.noiseEnvelope->isVisible());
               EXPECT_FALSE (m.nameDisplays[sv1]->isVisible());
           } },
         { "several voices",
@@ -560,7 +581,7 @@ TEST_F (SoundControls, OnlyTheUsersOwnClickSnapsThePitchToTheModesGrid)
     test::afterPendingMessages();
 
     // The user's click on "xP" snaps the pitch to the eleven steps, as one gesture.
-    w.pitchTrackSelector.buttons[2].triggerClick();
+    w.pitchTrackSelector->buttons[2].triggerClick();
     test::afterPendingMessages();
     EXPECT_FLOAT_EQ (plain (md1), 2.0f);
     EXPECT_FLOAT_EQ (plain (qt1), 3.0f / 11.0f);
@@ -568,18 +589,18 @@ TEST_F (SoundControls, OnlyTheUsersOwnClickSnapsThePitchToTheModesGrid)
     EXPECT_EQ (pitch.ends, 1);
 
     // "ST": 3/11 is not on the 24 steps either; on the grid already, nothing is sent.
-    w.pitchTrackSelector.buttons[1].triggerClick();
+    w.pitchTrackSelector->buttons[1].triggerClick();
     test::afterPendingMessages();
     EXPECT_FLOAT_EQ (plain (qt1), 7.0f / 24.0f);
     param (qt1).setValueNotifyingHost (0.5f);
     const int before = pitch.begins;
-    w.pitchTrackSelector.buttons[1].triggerClick();
+    w.pitchTrackSelector->buttons[1].triggerClick();
     test::afterPendingMessages();
     EXPECT_EQ (pitch.begins, before);
 
     // Choosing "DWPM" snaps to eight steps.
     param (qt1).setValueNotifyingHost (0.3f);
-    w.oscChoiceSelector.buttons[1].triggerClick();
+    w.oscChoiceSelector->buttons[1].triggerClick();
     test::afterPendingMessages();
     EXPECT_FLOAT_EQ (plain (qt1), 0.25f);
     EXPECT_TRUE (w.oscChoiceDwpm);
@@ -601,7 +622,7 @@ void expectEveryControlShowsItsParameter (MainWindow& w, DrelinAudioProcessor& p
     const auto& pitch = test::parameterOfRow (p, qt1);
     EXPECT_EQ (w.knobs[qt1]->getTextFromValue (w.knobs[qt1]->getValue()), pitch.getText (pitch.getValue(), 0));
     const auto mode = juce::roundToInt (p.getParameterValue (md1));
-    EXPECT_TRUE (w.pitchTrackSelector.buttons[mode].getToggleState());
+    EXPECT_TRUE (w.pitchTrackSelector->buttons[mode].getToggleState());
 }
 }   // namespace
 
@@ -620,21 +641,21 @@ TEST_F (SoundControls, AfterUndoRandomisingOrARestoreEveryKnobShowsItsParameter)
     processor.getStateInformation (zeroSemitones);
 
     processor.undoManager.beginNewTransaction();
-    w.pitchTrackSelector.buttons[2].triggerClick();
+    w.pitchTrackSelector->buttons[2].triggerClick();
     test::afterPendingMessages();   // the click arrives as a message
     processor.apvts.copyState();   // the tree records its changes in the undo history
     test::afterPendingMessages();
     EXPECT_EQ (pitchText(), "2 xP");
     expectEveryControlShowsItsParameter (w, processor, "xP clicked");
 
-    w.presetToolbar.undoButton.triggerClick();
+    w.presetToolbar->undoButton.triggerClick();
     test::afterPendingMessages();
     EXPECT_FLOAT_EQ (plain (md1), 1.0f);
     EXPECT_FLOAT_EQ (plain (qt1), 0.5f);
     EXPECT_EQ (pitchText(), "0 ST");
     expectEveryControlShowsItsParameter (w, processor, "undone");
 
-    w.presetToolbar.redoButton.triggerClick();
+    w.presetToolbar->redoButton.triggerClick();
     test::afterPendingMessages();
     EXPECT_FLOAT_EQ (plain (md1), 2.0f);
     expectEveryControlShowsItsParameter (w, processor, "redone");
@@ -645,7 +666,7 @@ TEST_F (SoundControls, AfterUndoRandomisingOrARestoreEveryKnobShowsItsParameter)
         w.randomiseParameters (1.0f, 1);
         test::afterPendingMessages();
         expectEveryControlShowsItsParameter (w, processor, "randomised");
-        w.presetToolbar.undoButton.triggerClick();
+        w.presetToolbar->undoButton.triggerClick();
         test::afterPendingMessages();
         expectEveryControlShowsItsParameter (w, processor, "randomiser undone");
     }
@@ -716,9 +737,9 @@ TEST_F (SoundControls, TheArpeggiatorSummaryAndTheMarkedKeyFollowTheirKnobs)
     }
 
     w.knobs[keyxtrack]->setValue (60.0, juce::sendNotificationSync);
-    EXPECT_EQ (w.keyboard.markedKey, 60);
+    EXPECT_EQ (w.keyboard->markedKey, 60);
     setPlain (keyxtrack, 72.0f);
-    EXPECT_EQ (w.keyboard.markedKey, 72);
+    EXPECT_EQ (w.keyboard->markedKey, 72);
 }
 
 TEST_F (SoundControls, TheControllerMapOpensBesideItsButton)
@@ -782,7 +803,7 @@ TEST_F (SoundControls, TheTimerShowsTheHostsTempoAndTheWaveformsFigure)
 
     for (auto [floorHarmonic, figure] : { std::pair { 2.5f, "3" }, std::pair { 3.5f, "5" }, std::pair { 0.2f, "1" } })
     {
-        w.waveView.dwpmShape.floorHarmonic = floorHarmonic;
+        w.waveView->dwpmShape.floorHarmonic = floorHarmonic;
         w.timerCallback();
         EXPECT_EQ (w.waveCycleLabel.getText(), figure);   // ties go to the even neighbour
     }
@@ -833,9 +854,9 @@ TEST_F (SoundControls, PicturesWithEverySectionSwitchedOn)
     {
         settings.values[SettingIndex::glb_col] = dark ? 1 : 0;
         auto& w = openShown();
-        EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.waveView.wavePath.isEmpty() && w.lfoLamps[2].level > 0.0f; }));
+        EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.waveView->wavePath.isEmpty() && w.lfoLamps[2].level > 0.0f; }));
         test::pumpUntil ([] { return false; }, 100);
-        EXPECT_TRUE (w.czView.isVisible() && w.waveCycleLabel.isVisible() && w.noiseEnvelope.isVisible());
+        EXPECT_TRUE (w.czView->isVisible() && w.waveCycleLabel.isVisible() && w.noiseEnvelope->isVisible());
         EXPECT_TRUE (test::writePicture (w.createComponentSnapshot (w.getLocalBounds(), true, 2.0f),
                                          dark ? "main-window-sound-dark.png" : "main-window-sound-light.png"));
         close();
@@ -845,10 +866,10 @@ TEST_F (SoundControls, PicturesWithEverySectionSwitchedOn)
 TEST_F (SoundControls, TheWaveformFollowsTheSoundAndLetsGoOfItWithTheWindow)
 {
     auto& w = open();
-    ASSERT_TRUE (test::pumpUntil ([&w] { return ! w.waveView.wavePath.isEmpty(); }));
-    const auto before = w.waveView.wavePath;
+    ASSERT_TRUE (test::pumpUntil ([&w] { return ! w.waveView->wavePath.isEmpty(); }));
+    const auto before = w.waveView->wavePath;
     setPlain (hr1, 0.9f);
-    EXPECT_TRUE (test::pumpUntil ([&w, &before] { return w.waveView.wavePath != before; }));
+    EXPECT_TRUE (test::pumpUntil ([&w, &before] { return w.waveView->wavePath != before; }));
 
     window.reset();
     for (auto row : waveViewParameterRows)   // nothing left listening (the sanitizers would see it)

@@ -1,8 +1,22 @@
 // The main window on a real processor: the theme switch and where it reaches, the help and
 // options menu with what each item does, the settings it reads and writes, and the bottom bar.
+#include "Brain/ui/BrainComponent.h"
+#include "controls/LookAndFeel_PanelBtns.h"
+#include "controls/LookAndFeel_SimplyCenteredTextButtons.h"
+#include "controls/MolvexLookAndFeel_V2.h"
+#include "controls/SliderKnob.h"
 #include "controls/ThemeColours.h"
 #include "editor/help/CheatSheet.h"
+#include "editor/help/HelpWidget.h"
+#include "editor/ProcessorServices.h"
+#include "editor/settings/StructSetting.h"
+#include "editor/views/ArpView.h"
+#include "editor/views/CustomMidiKeys.h"
+#include "editor/views/show_logo_brivane.h"
+#include "editor/views/TopSpaceBackground.h"
+#include "editor/widgets/PaintedButton.h"
 #include "editor/window/MainWindow.h"
+#include "presets/ui/PresetsToolbar.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
 #include "tests/controls/ControlsTestSupport.h"
@@ -51,7 +65,7 @@ TEST_F (MainWindowRig, WithoutSettingsOnlyTheBackgroundIsBuiltAndNothingIsWritte
 {
     MainWindow bare (processor.services, nullptr);
     ASSERT_EQ (bare.getNumChildComponents(), 2);   // the tooltip window and the background
-    EXPECT_EQ (bare.getChildComponent (0), &bare.topBackground);
+    EXPECT_EQ (bare.getChildComponent (0), bare.topBackground.get());
     EXPECT_EQ (bare.getChildComponent (1), &bare.tooltipWindow);
     EXPECT_FALSE (juce::File (processor.dataFolder + "Settings.xml").exists());
 }
@@ -89,9 +103,9 @@ TEST_F (MainWindowRig, TheThemeSwitchReachesEveryLookAndFeelAndChild)
     EXPECT_EQ (themeColours[0], juce::Colour (0xff1a1a1e).contrasting (0.35f));
 
     // The generator panel's own look-and-feel follows, though the panel is hidden.
-    ASSERT_FALSE (w.generatorPanel.isVisible());
-    EXPECT_FALSE (w.generatorPanel.look.darkTheme);
-    EXPECT_EQ (w.generatorPanel.look.currentScheme.getColour (0),
+    ASSERT_FALSE (w.generatorPanel->isVisible());
+    EXPECT_FALSE (w.generatorPanel->look.darkTheme);
+    EXPECT_EQ (w.generatorPanel->look.currentScheme.getColour (0),
                MolvexLookAndFeel_V1::makeLightScheme().getColour (0));
 
     // Every child paints with one of the window's look-and-feels, and all of them read light.
@@ -99,8 +113,8 @@ TEST_F (MainWindowRig, TheThemeSwitchReachesEveryLookAndFeelAndChild)
     {
         SCOPED_TRACE (child->getName() + " " + typeid (*child).name());
         auto* own = &child->getLookAndFeel();
-        const bool centred = child == &w.generatorButton || child == &w.presetToolbar
-                             || child == &w.presetToolbar.presetsPanel || child == &w.presetToolbar.programPanel;
+        const bool centred = child == &w.generatorButton || child == w.presetToolbar.get()
+                             || child == &w.presetToolbar->presetsPanel || child == &w.presetToolbar->programPanel;
         const bool panelButton = child == &w.arpEditToggle || child == &w.keyTiltToggle
                                  || child == &w.microtunerEditToggle;
         const auto expected = panelButton ? (juce::LookAndFeel*) w.panelButtonsLookAndFeel.get()
@@ -117,7 +131,7 @@ TEST_F (MainWindowRig, TheThemeSwitchReachesEveryLookAndFeelAndChild)
 
     // Back and forth gives exactly the first theme again.
     w.applyHelpOptionsChoice (MainWindow::darkThemeItem);
-    EXPECT_TRUE (w.generatorPanel.look.darkTheme);
+    EXPECT_TRUE (w.generatorPanel->look.darkTheme);
     EXPECT_TRUE (test::samePixels (snapshot(), darkPicture));
     w.applyHelpOptionsChoice (MainWindow::lightThemeItem);
     EXPECT_TRUE (test::samePixels (snapshot(), lightPicture));
@@ -248,17 +262,19 @@ TEST_F (MainWindowRig, EachHelpMenuChoiceDoesWhatItSays)
 
     w.applyHelpOptionsChoice (MainWindow::tooltipsOffItem);
     EXPECT_FALSE (w.tooltipWindow.tipsEnabled);
-    EXPECT_FALSE (w.helpWidget1.isVisible() || w.helpWidget2.isVisible());
+    EXPECT_FALSE (w.helpWidget1->isVisible() || w.helpWidget2->isVisible());
     w.applyHelpOptionsChoice (MainWindow::tooltipsOnItem);
     EXPECT_TRUE (w.tooltipWindow.tipsEnabled);
-    EXPECT_TRUE (w.helpWidget1.isVisible() && w.helpWidget2.isVisible());
+    EXPECT_TRUE (w.helpWidget1->isVisible() && w.helpWidget2->isVisible());
 
     w.applyHelpOptionsChoice (MainWindow::showRandomizersItem);
     EXPECT_TRUE (w.randomizersShown);
-    for (auto* b : { &w.randomizeOscillatorsButton, &w.randomizeFiltersButton, &w.randomizeEnvelopeButton })
+    for (auto* b :
+         { w.randomizeOscillatorsButton.get(), w.randomizeFiltersButton.get(), w.randomizeEnvelopeButton.get() })
         EXPECT_TRUE (b->isVisible());
     w.applyHelpOptionsChoice (MainWindow::hideRandomizersItem);
-    for (auto* b : { &w.randomizeOscillatorsButton, &w.randomizeFiltersButton, &w.randomizeEnvelopeButton })
+    for (auto* b :
+         { w.randomizeOscillatorsButton.get(), w.randomizeFiltersButton.get(), w.randomizeEnvelopeButton.get() })
         EXPECT_FALSE (b->isVisible());
     EXPECT_TRUE (opener.opened.isEmpty());
 
@@ -346,7 +362,7 @@ TEST_F (MainWindowRig, TheArpeggiatorEditViewReopensOnlyWhileTheArpeggiatorIsOn)
         setArpOn (c.arpOn);
         auto& w = open();
         EXPECT_EQ (w.arpViewShown, c.shown);
-        EXPECT_EQ (w.arpView.isVisible(), c.shown);
+        EXPECT_EQ (w.arpView->isVisible(), c.shown);
         EXPECT_EQ (w.arpEditToggle.getToggleState(), c.shown);
         window.reset();
         EXPECT_EQ (settings.values[SettingIndex::glb_arp], c.shown ? 1 : 0);
@@ -357,11 +373,11 @@ TEST_F (MainWindowRig, TheArpeggiatorEditViewReopensOnlyWhileTheArpeggiatorIsOn)
 TEST_F (MainWindowRig, TheBottomBarIsSetUpAroundTheKeyboard)
 {
     auto& w = open();
-    EXPECT_EQ (w.keyboard.getBounds(), juce::Rectangle<int> (14, 408, 776, 28));
-    EXPECT_EQ (w.keyboard.getRangeStart(), 24);
-    EXPECT_EQ (w.keyboard.getRangeEnd(), 110);
-    EXPECT_FLOAT_EQ (w.keyboard.getKeyWidth(), 15.22f);
-    EXPECT_TRUE (w.keyboard.isVisible());
+    EXPECT_EQ (w.keyboard->getBounds(), juce::Rectangle<int> (14, 408, 776, 28));
+    EXPECT_EQ (w.keyboard->getRangeStart(), 24);
+    EXPECT_EQ (w.keyboard->getRangeEnd(), 110);
+    EXPECT_FLOAT_EQ (w.keyboard->getKeyWidth(), 15.22f);
+    EXPECT_TRUE (w.keyboard->isVisible());
 
     auto& bar = w.headerBar;
     EXPECT_EQ (bar.getBounds(), juce::Rectangle<int> (2, 382, 342, 24));
@@ -383,17 +399,17 @@ TEST_F (MainWindowRig, TheBottomBarIsSetUpAroundTheKeyboard)
     ASSERT_NE (w.logo, nullptr);
     EXPECT_EQ (w.logo->getBounds(), juce::Rectangle<int> (4, 279, 120, 40));   // its height follows the picture
     EXPECT_NEAR (w.logo->getAlpha(), 0.5f, 1.0f / 255.0f);
-    EXPECT_EQ (w.generatorPanel.getBounds(), juce::Rectangle<int> (0, 0, 345, 378));
-    EXPECT_FALSE (w.generatorPanel.isVisible());
+    EXPECT_EQ (w.generatorPanel->getBounds(), juce::Rectangle<int> (0, 0, 345, 378));
+    EXPECT_FALSE (w.generatorPanel->isVisible());
 }
 
 TEST_F (MainWindowRig, TheGeneratorButtonShowsAndHidesThePanel)
 {
     auto& w = open();
     w.generatorButton.triggerClick();
-    EXPECT_TRUE (test::pumpUntil ([&w] { return w.generatorPanel.isVisible(); }));
+    EXPECT_TRUE (test::pumpUntil ([&w] { return w.generatorPanel->isVisible(); }));
     w.generatorButton.triggerClick();
-    EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.generatorPanel.isVisible(); }));
+    EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.generatorPanel->isVisible(); }));
 }
 
 TEST_F (MainWindowRig, TheGeneratorButtonsFrameLightsUnderTheMouseButNotWhenPressed)

@@ -1,7 +1,10 @@
 // The texts that were cut off or ran into their neighbours, through the real window: each shows
 // whole (its every glyph drawn, no ellipsis) inside its box, in the fonts and boxes the layout
 // gives it; and the About popup's texts inside the popup.
+#include "controls/SliderKnob.h"
+#include "editor/panels/MasterMixBar.h"
 #include "editor/window/MainWindow.h"
+#include "presets/ui/PresetsToolbar.h"
 #include "support/GlyphRecorder.h"
 #include "support/ProcessorFixture.h"
 #include "tests/controls/ControlsTestSupport.h"
@@ -49,7 +52,7 @@ TEST_F (TextFit, TheTextsOnceCutOffShowWholeInTheirBoxes)
     auto& eq = w.masterMixBar->eqPanel;
     auto& amp = w.masterMixBar->ampPanel;
     const std::pair<juce::String, juce::Rectangle<float>> boxed[] = {
-        { "save", inWindow (w, w.presetToolbar.saveButton) },
+        { "save", inWindow (w, w.presetToolbar->saveButton) },
         { "ON", inWindow (w, eq.nfToggle) },
         { "ON", inWindow (w, eq.hsToggle) },
         { "CZ PD Blender", inWindow (w, *w.knobs[bpfilter1]) },

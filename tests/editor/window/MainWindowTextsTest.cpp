@@ -5,7 +5,12 @@
 // build/tests/text-contrast.txt and pictures of each scene at the editor's 1238 and 804 widths
 // (build/tests/texts-<scene>-<theme>-<width>.png), the help menu (editor-help-menu-dark.png,
 // -light.png) and the About popup (editor-about-dark.png, -light.png).
+#include "Brain/ui/BrainComponent.h"
+#include "editor/panels/GUIForKBtilt_AndHQ.h"
+#include "editor/panels/GUIForScaleMicrotuner_MTS.h"
+#include "editor/settings/StructSetting.h"
 #include "editor/window/MainWindow.h"
+#include "presets/ui/PresetsToolbar.h"
 #include "support/ProcessorFixture.h"
 #include "support/TestPictures.h"
 #include "support/TextContrast.h"
@@ -39,28 +44,28 @@ const Scene scenes[] = {
     { "panels",
       { { arpon, 1.0f }, { lfowave, 0.5f }, { arpmult, 12.0f }, { arpmode, 3.0f }, { arpjump, -12.0f } },
       [] (MainWindow& w) {
-          w.keyTiltPanel.setVisible (true);
-          w.microtunerPanel.setVisible (true);
+          w.keyTiltPanel->setVisible (true);
+          w.microtunerPanel->setVisible (true);
           w.arpEditToggle.setToggleState (true, juce::sendNotificationSync);
           return nullptr;
       } },
     { "browser",
       {},
       [] (MainWindow& w) {
-          w.presetToolbar.presetsPanel.toggleVisibility();
-          return static_cast<juce::Component*> (&w.presetToolbar.presetsPanel);
+          w.presetToolbar->presetsPanel.toggleVisibility();
+          return static_cast<juce::Component*> (&w.presetToolbar->presetsPanel);
       } },
     { "save-dialog",
       {},
       [] (MainWindow& w) {
-          w.presetToolbar.programPanel.toggleVisibility();
-          return static_cast<juce::Component*> (&w.presetToolbar.programPanel);
+          w.presetToolbar->programPanel.toggleVisibility();
+          return static_cast<juce::Component*> (&w.presetToolbar->programPanel);
       } },
     { "generator",
       {},
       [] (MainWindow& w) {
-          w.generatorPanel.toggleVisibility();
-          return static_cast<juce::Component*> (&w.generatorPanel);
+          w.generatorPanel->toggleVisibility();
+          return static_cast<juce::Component*> (w.generatorPanel.get());
       } },
 };
 
@@ -178,10 +183,10 @@ TEST_F (NamedTexts, TheTextsFoundTooFaintReachTheFloorInBothThemes)
         auto& w = showIn (dark);
         auto texts = measure();
         const std::pair<const char*, juce::Component*> named[] = {
-            { "Hi-Ctrl", &w.keyTiltToggle },         { "Width", &w.swapTargetToggle },
-            { "Quarrix", &w.generatorButton },       { "Edit", &w.microtunerEditToggle },
-            { "save", &w.presetToolbar.saveButton }, { "the preset's name", &w.presetToolbar.nameButton },
-            { "MT (on)", &w.microtunerToggle },      { "the product name", &w.headerBar },
+            { "Hi-Ctrl", &w.keyTiltToggle },          { "Width", &w.swapTargetToggle },
+            { "Quarrix", &w.generatorButton },        { "Edit", &w.microtunerEditToggle },
+            { "save", &w.presetToolbar->saveButton }, { "the preset's name", &w.presetToolbar->nameButton },
+            { "MT (on)", &w.microtunerToggle },       { "the product name", &w.headerBar },
         };
         for (auto [name, c] : named)
             EXPECT_GE (lowestRatioOf (texts, *c), textContrastFloor) << name;
@@ -189,25 +194,25 @@ TEST_F (NamedTexts, TheTextsFoundTooFaintReachTheFloorInBothThemes)
         EXPECT_TRUE (w.swapTargetToggle.isEnabled());
 
         // The generator's ratings, on their faces off and on.
-        w.generatorPanel.toggleVisibility();
+        w.generatorPanel->toggleVisibility();
         juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
         for (bool on : { false, true })
         {
             for (auto* rating :
-                 { &w.generatorPanel.okButton, &w.generatorPanel.bestButton, &w.generatorPanel.avoidButton })
+                 { &w.generatorPanel->okButton, &w.generatorPanel->bestButton, &w.generatorPanel->avoidButton })
                 rating->setToggleState (on, juce::dontSendNotification);
             texts = measure();
             for (auto* rating :
-                 { &w.generatorPanel.okButton, &w.generatorPanel.bestButton, &w.generatorPanel.avoidButton })
+                 { &w.generatorPanel->okButton, &w.generatorPanel->bestButton, &w.generatorPanel->avoidButton })
                 EXPECT_GE (lowestRatioOf (texts, *rating), textContrastFloor)
                     << rating->getButtonText() << (on ? " on" : " off");
         }
-        w.generatorPanel.toggleVisibility();
+        w.generatorPanel->toggleVisibility();
         juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
 
         // The filter tree's open/closed triangles, a symbol the user reads: its strongest pixel
         // stands out from the heading it is drawn on.
-        auto& browser = w.presetToolbar.presetsPanel;
+        auto& browser = w.presetToolbar->presetsPanel;
         browser.toggleVisibility();
         juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
         test::afterPendingMessages();

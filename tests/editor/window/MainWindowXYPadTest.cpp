@@ -1,6 +1,8 @@
 // The XY pad in the main window: the targets it starts with, its target menus and what a choice
 // binds and stores, and the pad itself shown by its toggle (and put away by the arpeggiator's
 // "Edit"), following automation while left alone and dragged as one gesture per target.
+#include "editor/settings/StructSetting.h"
+#include "editor/widgets/SliderXY.h"
 #include "editor/window/PadTargets.h"
 #include "tests/editor/WindowOnProcessor.h"
 
@@ -41,18 +43,18 @@ TEST_F (PadInWindow, StartsOnTheStoredTargetsCaptionedForTheOscillatorChoice)
         settings.values[SettingIndex::glb_ydo] = c.y;
         setDwpm (c.dwpm);
         auto& w = open();
-        EXPECT_EQ (w.xyPad.parameterX, parameterOf (c.xRow));
-        EXPECT_EQ (w.xyPad.parameterY, parameterOf (c.yRow));
+        EXPECT_EQ (w.xyPad->parameterX, parameterOf (c.xRow));
+        EXPECT_EQ (w.xyPad->parameterY, parameterOf (c.yRow));
         EXPECT_EQ (w.xTargetButton.getButtonText(), c.xCaption);
         EXPECT_EQ (w.yTargetButton.getButtonText(), c.yCaption);
-        EXPECT_FALSE (w.xyPad.isVisible());
+        EXPECT_FALSE (w.xyPad->isVisible());
     }
 
     // A number no menu offers drives the warp mix and says so.
     auto& w = open();
     w.setPadXTarget (0);
     w.setPadYTarget (12);
-    EXPECT_EQ (w.xyPad.parameterX, parameterOf (wr1));
+    EXPECT_EQ (w.xyPad->parameterX, parameterOf (wr1));
     EXPECT_EQ (w.yTargetButton.getButtonText(), "Y: Warp Mix");
 }
 
@@ -106,20 +108,20 @@ TEST_F (PadInWindow, AChosenTargetIsBoundCaptionedAndStoredAndADismissedMenuChan
 
     w.xTargetButton.triggerClick();
     test::chooseFromMenu (7);
-    EXPECT_EQ (w.xyPad.parameterX, parameterOf (delay));
+    EXPECT_EQ (w.xyPad->parameterX, parameterOf (delay));
     EXPECT_EQ (w.xTargetButton.getButtonText(), "X: FX Time");
     EXPECT_EQ (settings.values[SettingIndex::glb_xdo], 7);
 
     setDwpm (true);   // the menu follows the choice at once
     w.yTargetButton.triggerClick();
     test::chooseFromMenu (3);
-    EXPECT_EQ (w.xyPad.parameterY, parameterOf (pl1));
+    EXPECT_EQ (w.xyPad->parameterY, parameterOf (pl1));
     EXPECT_EQ (w.yTargetButton.getButtonText(), "Y: Timbre DWPD");
     EXPECT_EQ (settings.values[SettingIndex::glb_ydo], 3);
 
     w.xTargetButton.triggerClick();
     test::dismissMenu();
-    EXPECT_EQ (w.xyPad.parameterX, parameterOf (delay));
+    EXPECT_EQ (w.xyPad->parameterX, parameterOf (delay));
     EXPECT_EQ (w.xTargetButton.getButtonText(), "X: FX Time");
     EXPECT_EQ (settings.values[SettingIndex::glb_xdo], 7);
 
@@ -139,7 +141,7 @@ TEST_F (PadInWindow, ShownByItsToggleThePadFollowsItsTargetsAndADragIsOneGesture
     settings.values[SettingIndex::glb_xdo] = 7;
     settings.values[SettingIndex::glb_ydo] = 4;
     auto& w = openOnDesk();
-    auto& pad = w.xyPad;
+    auto& pad = *w.xyPad;
     const float span = (float) pad.getWidth() - pad.margin;
 
     clickAt (w.xyViewToggle, { 20.0f, 7.0f });
@@ -181,13 +183,13 @@ TEST_F (PadInWindow, TheArpeggiatorsEditPutsThePadAway)
     SKIP_WITHOUT_WINDOWS();
     auto& w = openOnDesk();
     clickAt (w.xyViewToggle, { 20.0f, 7.0f });
-    ASSERT_TRUE (w.xyPad.isShowing());
+    ASSERT_TRUE (w.xyPad->isShowing());
 
     test::clickAndWait (w.arpEditToggle);
-    EXPECT_FALSE (w.xyPad.isVisible() || w.xyPad.isEnabled());
+    EXPECT_FALSE (w.xyPad->isVisible() || w.xyPad->isEnabled());
     EXPECT_FALSE (w.xyViewToggle.getToggleState());
 
     // With the pad put away, "View" brings it back.
     clickAt (w.xyViewToggle, { 20.0f, 7.0f });
-    EXPECT_TRUE (w.xyPad.isShowing());
+    EXPECT_TRUE (w.xyPad->isShowing());
 }
