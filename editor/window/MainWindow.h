@@ -248,8 +248,13 @@ public:
     /** Where the preset toolbar sits; the generator button is placed from it. */
     static juce::Rectangle<int> presetToolbarBounds() { return { 322, 382, 482, 24 }; }
 
+    /** The window's controls and the state they show, by name (editor/window/MainWindowControls.h). */
+    struct Controls;
+    Controls controls() noexcept;
+
+private:
     //==============================================================================
-    // Members, in construction order; tests and the panels reach them directly.
+    // Members, in construction order.
     myToolTipWindow tooltipWindow { this };
     StructSetting* settings;
     int windowWidth = 1024;
@@ -397,7 +402,6 @@ public:
 
     tarvelo::ValuePopup valuePopup;   // last: shared by every slider
 
-private:
     ParameterRowArrays rowArrays() noexcept;
 
     //==============================================================================
@@ -424,6 +428,8 @@ private:
     void buildLearnControls();
     void applySavedArpeggiatorView();
     void buildRandomizerButtons();
+    /** The randomizer button of group 1, 2 or 3; null for any other group. */
+    tarvelo::PaintedButton* randomizerButton (int group) const;
     juce::String randomizerCaption (int group) const;
     void buildGeneratorSection();
     void attachValuePopup();

@@ -3,7 +3,7 @@
 // gives it; and the About popup's texts inside the popup.
 #include "controls/SliderKnob.h"
 #include "editor/panels/MasterMixBar.h"
-#include "editor/window/MainWindow.h"
+#include "editor/window/MainWindowControls.h"
 #include "presets/ui/PresetsToolbar.h"
 #include "support/GlyphRecorder.h"
 #include "support/ProcessorFixture.h"
@@ -49,40 +49,43 @@ TEST_F (TextFit, TheTextsOnceCutOffShowWholeInTheirBoxes)
         return juce::Rectangle<float>();
     };
 
-    auto& eq = w.masterMixBar->eqPanel;
-    auto& amp = w.masterMixBar->ampPanel;
+    auto& eq = w.controls().masterMixBar->eqPanel;
+    auto& amp = w.controls().masterMixBar->ampPanel;
     const std::pair<juce::String, juce::Rectangle<float>> boxed[] = {
-        { "save", inWindow (w, w.presetToolbar->saveButton) },
+        { "save", inWindow (w, w.controls().presetToolbar->saveButton) },
         { "ON", inWindow (w, eq.nfToggle) },
         { "ON", inWindow (w, eq.hsToggle) },
-        { "CZ PD Blender", inWindow (w, *w.knobs[bpfilter1]) },
-        { "x12 : down&up, ST:-12", inWindow (w, w.arpLabel) },
+        { "CZ PD Blender", inWindow (w, *w.controls().knobs[bpfilter1]) },
+        { "x12 : down&up, ST:-12", inWindow (w, w.controls().arpLabel) },
         // The caption's box, but for the part the voice-count box covers.
-        { "Voices", inWindow (w, *w.nameDisplays[numvoices]).withRight ((float) w.voicesCombo.getX()) },
+        { "Voices",
+          inWindow (w, *w.controls().nameDisplays[numvoices]).withRight ((float) w.controls().voicesCombo.getX()) },
         { "AMP", inWindow (w, amp.ampSwitch) },
     };
     for (const auto& [text, box] : boxed)
         runIn (text, box);
-    EXPECT_EQ (w.arpLabel.getText(), "x12 : down&up, ST:-12");
-    EXPECT_EQ (w.knobs[bpfilter1]->getTextFromValue (w.knobs[bpfilter1]->getValue()), "CZ PD Blender");
-    for (auto* child : w.knobs[bpfilter1]->getChildren())   // the filter mode's value keeps its 12-pixel font
+    EXPECT_EQ (w.controls().arpLabel.getText(), "x12 : down&up, ST:-12");
+    EXPECT_EQ (w.controls().knobs[bpfilter1]->getTextFromValue (w.controls().knobs[bpfilter1]->getValue()),
+               "CZ PD Blender");
+    for (auto* child :
+         w.controls().knobs[bpfilter1]->getChildren())   // the filter mode's value keeps its 12-pixel font
     {
         if (auto* label = dynamic_cast<juce::Label*> (child))
         {
-            EXPECT_EQ (label->getFont(), w.fonts.font12);
+            EXPECT_EQ (label->getFont(), w.controls().fonts.font12);
         }
     }
 
     // "AMP" keeps clear of the caption beside it.
-    const auto ampCaption = runIn ("Mix", inWindow (w, *w.nameDisplays[ampliWet]));
+    const auto ampCaption = runIn ("Mix", inWindow (w, *w.controls().nameDisplays[ampliWet]));
     EXPECT_FALSE (runIn ("AMP", inWindow (w, amp.ampSwitch)).intersects (ampCaption));
 
     // The bar shows as much of the version line as fits before the generator button.
-    auto& bar = w.headerBar;
+    auto& bar = w.controls().headerBar;
     const auto version = bar.versionLine.upToFirstOccurrenceOf ("]", true, false);
     ASSERT_TRUE (version.startsWith ("v1.0.0 ["));
     const auto shown = runIn (version, inWindow (w, bar));
-    EXPECT_LT (shown.getRight(), (float) w.generatorButton.getX());
+    EXPECT_LT (shown.getRight(), (float) w.controls().generatorButton.getX());
 
     // The About popup: every word of the credits and of the whole version line, inside it.
     const auto p = bar.imageArea.getCentre();
