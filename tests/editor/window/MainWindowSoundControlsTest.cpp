@@ -654,14 +654,14 @@ TEST_F (SoundControls, AfterUndoRandomisingOrARestoreEveryKnobShowsItsParameter)
     EXPECT_EQ (pitchText(), "2 xP");
     expectEveryControlShowsItsParameter (w, processor, "xP clicked");
 
-    w.controls().presetToolbar->undoButton.triggerClick();
+    w.controls().presetToolbar->controls().undoButton.triggerClick();
     test::afterPendingMessages();
     EXPECT_FLOAT_EQ (plain (md1), 1.0f);
     EXPECT_FLOAT_EQ (plain (qt1), 0.5f);
     EXPECT_EQ (pitchText(), "0 ST");
     expectEveryControlShowsItsParameter (w, processor, "undone");
 
-    w.controls().presetToolbar->redoButton.triggerClick();
+    w.controls().presetToolbar->controls().redoButton.triggerClick();
     test::afterPendingMessages();
     EXPECT_FLOAT_EQ (plain (md1), 2.0f);
     expectEveryControlShowsItsParameter (w, processor, "redone");
@@ -672,7 +672,7 @@ TEST_F (SoundControls, AfterUndoRandomisingOrARestoreEveryKnobShowsItsParameter)
         w.randomiseParameters (1.0f, 1);
         test::afterPendingMessages();
         expectEveryControlShowsItsParameter (w, processor, "randomised");
-        w.controls().presetToolbar->undoButton.triggerClick();
+        w.controls().presetToolbar->controls().undoButton.triggerClick();
         test::afterPendingMessages();
         expectEveryControlShowsItsParameter (w, processor, "randomiser undone");
     }

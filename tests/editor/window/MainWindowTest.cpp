@@ -105,8 +105,8 @@ TEST_F (MainWindowRig, TheThemeSwitchReachesEveryLookAndFeelAndChild)
 
     // The generator panel's own look-and-feel follows, though the panel is hidden.
     ASSERT_FALSE (w.controls().generatorPanel->isVisible());
-    EXPECT_FALSE (w.controls().generatorPanel->look.darkTheme);
-    EXPECT_EQ (w.controls().generatorPanel->look.currentScheme.getColour (0),
+    EXPECT_FALSE (w.controls().generatorPanel->controls().look.darkTheme);
+    EXPECT_EQ (w.controls().generatorPanel->controls().look.currentScheme.getColour (0),
                MolvexLookAndFeel_V1::makeLightScheme().getColour (0));
 
     // Every child paints with one of the window's look-and-feels, and all of them read light.
@@ -115,8 +115,8 @@ TEST_F (MainWindowRig, TheThemeSwitchReachesEveryLookAndFeelAndChild)
         SCOPED_TRACE (child->getName() + " " + typeid (*child).name());
         auto* own = &child->getLookAndFeel();
         const bool centred = child == &w.controls().generatorButton || child == w.controls().presetToolbar.get()
-                             || child == &w.controls().presetToolbar->presetsPanel
-                             || child == &w.controls().presetToolbar->programPanel;
+                             || child == &w.controls().presetToolbar->controls().presetsPanel
+                             || child == &w.controls().presetToolbar->controls().programPanel;
         const bool panelButton = child == &w.controls().arpEditToggle || child == &w.controls().keyTiltToggle
                                  || child == &w.controls().microtunerEditToggle;
         const auto expected = panelButton ? (juce::LookAndFeel*) w.controls().panelButtonsLookAndFeel.get()
@@ -133,7 +133,7 @@ TEST_F (MainWindowRig, TheThemeSwitchReachesEveryLookAndFeelAndChild)
 
     // Back and forth gives exactly the first theme again.
     w.applyHelpOptionsChoice (MainWindow::darkThemeItem);
-    EXPECT_TRUE (w.controls().generatorPanel->look.darkTheme);
+    EXPECT_TRUE (w.controls().generatorPanel->controls().look.darkTheme);
     EXPECT_TRUE (test::samePixels (snapshot(), darkPicture));
     w.applyHelpOptionsChoice (MainWindow::lightThemeItem);
     EXPECT_TRUE (test::samePixels (snapshot(), lightPicture));

@@ -52,7 +52,7 @@ TEST_F (TextFit, TheTextsOnceCutOffShowWholeInTheirBoxes)
     auto& eq = w.controls().masterMixBar->eqPanel;
     auto& amp = w.controls().masterMixBar->ampPanel;
     const std::pair<juce::String, juce::Rectangle<float>> boxed[] = {
-        { "save", inWindow (w, w.controls().presetToolbar->saveButton) },
+        { "save", inWindow (w, w.controls().presetToolbar->controls().saveButton) },
         { "ON", inWindow (w, eq.nfToggle) },
         { "ON", inWindow (w, eq.hsToggle) },
         { "CZ PD Blender", inWindow (w, *w.controls().knobs[bpfilter1]) },

@@ -52,14 +52,14 @@ const Scene scenes[] = {
     { "browser",
       {},
       [] (MainWindow& w) {
-          w.controls().presetToolbar->presetsPanel.toggleVisibility();
-          return static_cast<juce::Component*> (&w.controls().presetToolbar->presetsPanel);
+          w.controls().presetToolbar->controls().presetsPanel.toggleVisibility();
+          return static_cast<juce::Component*> (&w.controls().presetToolbar->controls().presetsPanel);
       } },
     { "save-dialog",
       {},
       [] (MainWindow& w) {
-          w.controls().presetToolbar->programPanel.toggleVisibility();
-          return static_cast<juce::Component*> (&w.controls().presetToolbar->programPanel);
+          w.controls().presetToolbar->controls().programPanel.toggleVisibility();
+          return static_cast<juce::Component*> (&w.controls().presetToolbar->controls().programPanel);
       } },
     { "generator",
       {},
@@ -187,8 +187,8 @@ TEST_F (NamedTexts, TheTextsFoundTooFaintReachTheFloorInBothThemes)
             { "Width", &w.controls().swapTargetToggle },
             { "Quarrix", &w.controls().generatorButton },
             { "Edit", &w.controls().microtunerEditToggle },
-            { "save", &w.controls().presetToolbar->saveButton },
-            { "the preset's name", &w.controls().presetToolbar->nameButton },
+            { "save", &w.controls().presetToolbar->controls().saveButton },
+            { "the preset's name", &w.controls().presetToolbar->controls().nameButton },
             { "MT (on)", &w.controls().microtunerToggle },
             { "the product name", &w.controls().headerBar },
         };
@@ -202,12 +202,14 @@ TEST_F (NamedTexts, TheTextsFoundTooFaintReachTheFloorInBothThemes)
         juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
         for (bool on : { false, true })
         {
-            for (auto* rating : { &w.controls().generatorPanel->okButton, &w.controls().generatorPanel->bestButton,
-                                  &w.controls().generatorPanel->avoidButton })
+            for (auto* rating : { &w.controls().generatorPanel->controls().okButton,
+                                  &w.controls().generatorPanel->controls().bestButton,
+                                  &w.controls().generatorPanel->controls().avoidButton })
                 rating->setToggleState (on, juce::dontSendNotification);
             texts = measure();
-            for (auto* rating : { &w.controls().generatorPanel->okButton, &w.controls().generatorPanel->bestButton,
-                                  &w.controls().generatorPanel->avoidButton })
+            for (auto* rating : { &w.controls().generatorPanel->controls().okButton,
+                                  &w.controls().generatorPanel->controls().bestButton,
+                                  &w.controls().generatorPanel->controls().avoidButton })
                 EXPECT_GE (lowestRatioOf (texts, *rating), textContrastFloor)
                     << rating->getButtonText() << (on ? " on" : " off");
         }
@@ -216,11 +218,11 @@ TEST_F (NamedTexts, TheTextsFoundTooFaintReachTheFloorInBothThemes)
 
         // The filter tree's open/closed triangles, a symbol the user reads: its strongest pixel
         // stands out from the heading it is drawn on.
-        auto& browser = w.controls().presetToolbar->presetsPanel;
+        auto& browser = w.controls().presetToolbar->controls().presetsPanel;
         browser.toggleVisibility();
         juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
         test::afterPendingMessages();
-        auto& tree = browser.filterTree.getTreeView();
+        auto& tree = browser.controls().filterTree.getTreeView();
         const auto shot = tree.createComponentSnapshot (tree.getLocalBounds(), true, 2.0f);
         auto* heading = tree.getRootItem() != nullptr ? tree.getRootItem()->getSubItem (0) : nullptr;
         ASSERT_NE (heading, nullptr);
