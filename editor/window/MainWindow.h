@@ -213,6 +213,9 @@ public:
     // Timer and LFO routing
     static constexpr int timerPeriodMs = 60;
     void timerCallback() override;
+    /** The figure the waveform view's label shows in the DWPM layout: one above the wave's
+        harmonic floor, rounded to the nearest whole number (ties to even). */
+    static juce::String waveCycleFigure (float floorHarmonic);
     /** The bus from the LFO wave knob with an arrow up to each destination, and its captions. */
     void paintLfoRouting (juce::Graphics&);
     /** Gives the swap-target toggle its "on" look in either state. */

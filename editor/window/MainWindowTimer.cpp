@@ -24,6 +24,11 @@ float rawValue (juce::AudioProcessorValueTreeState& tree, int row)
 }
 }
 
+juce::String MainWindow::waveCycleFigure (float floorHarmonic)
+{
+    return juce::String ((int) std::nearbyint (floorHarmonic) + 1);   // ties to even
+}
+
 void MainWindow::timerCallback()
 {
     const auto tempo = processor.displayBpm.load (std::memory_order_relaxed);
@@ -47,8 +52,7 @@ void MainWindow::timerCallback()
             rate->updateText();
     }
 
-    const auto figure = (int) std::nearbyint (waveView->dwpmShape.floorHarmonic) + 1;   // ties to even
-    waveCycleLabel.setText (juce::String (figure), juce::dontSendNotification);
+    waveCycleLabel.setText (waveCycleFigure (waveView->getDwpmFloorHarmonic()), juce::dontSendNotification);
 
     updateCcLearnIndicator();
     reportLearnMapSaveFailure();

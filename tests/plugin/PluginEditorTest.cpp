@@ -451,8 +451,9 @@ TEST_F (EditorRig, PicturesOfTheWholeEditorInBothThemes)
         window.root.addAndMakeVisible (*editor);
         // Until the views have rendered and the window's timer has polled once.
         auto& w = *editor->mainWindow;
-        EXPECT_TRUE (test::pumpUntil (
-            [&w] { return ! w.controls().waveView->wavePath.isEmpty() && ! w.controls().ccStateLabel.isVisible(); }));
+        EXPECT_TRUE (test::pumpUntil ([&w] {
+            return ! w.controls().waveView->getWavePath().isEmpty() && ! w.controls().ccStateLabel.isVisible();
+        }));
         test::pumpUntil ([] { return false; }, 100);
 
         const auto picture = [&editor] {
@@ -516,7 +517,7 @@ TEST_F (EditorRig, PicturesAtSizesAHostForcesAndAtTheWidthsStoredWidthsOpenAt)
             test::TestWindow window (editor->getWidth(), editor->getHeight());
             window.root.addAndMakeVisible (*editor);
             auto& w = *editor->mainWindow;
-            EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.controls().waveView->wavePath.isEmpty(); }));
+            EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.controls().waveView->getWavePath().isEmpty(); }));
             test::pumpUntil ([] { return false; }, 100);
 
             const auto shot = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);

@@ -396,7 +396,7 @@ TEST_F (SoundControls, ControlsAreEnabledAndShownAsTheirParametersSay)
                             || enabled (m.controls().knobs[fffilter1].get()));
               EXPECT_TRUE (m.controls().filterEnvSlider->isEnabled());
               EXPECT_FALSE (m.controls().czView->isVisible());
-              EXPECT_TRUE (m.controls().waveView->coveredArea.isEmpty());
+              EXPECT_TRUE (m.controls().waveView->getCoveredArea().isEmpty());
           } },
         { "filter mode between",
           { { bpfilter1, 0.75f } },
@@ -410,7 +410,7 @@ TEST_F (SoundControls, ControlsAreEnabledAndShownAsTheirParametersSay)
           [&] (MainWindow& m) {
               EXPECT_TRUE (enabled (m.controls().knobs[qafilter1].get()));
               EXPECT_TRUE (m.controls().czView->isVisible());
-              EXPECT_EQ (m.controls().waveView->coveredArea, Rect (402 - 24, 0, 756 - 378 + 2, 44));
+              EXPECT_EQ (m.controls().waveView->getCoveredArea(), Rect (402 - 24, 0, 756 - 378 + 2, 44));
           } },
         { "LFO off",
           { { lfowave, 0.0f } },
@@ -448,7 +448,7 @@ TEST_F (SoundControls, ControlsAreEnabledAndShownAsTheirParametersSay)
                                (juce::Component*) &m.controls().arpEditToggle,
                                (juce::Component*) &m.controls().syncLabel, (juce::Component*) &m.controls().arpLabel })
                   EXPECT_FALSE (c->isVisible());
-              EXPECT_FALSE (m.controls().arpView->editMode);
+              EXPECT_FALSE (m.controls().arpView->isInEditMode());
           } },
         { "arpeggiator on",
           { { arpon, 1.0f } },
@@ -743,9 +743,9 @@ TEST_F (SoundControls, TheArpeggiatorSummaryAndTheMarkedKeyFollowTheirKnobs)
     }
 
     w.controls().knobs[keyxtrack]->setValue (60.0, juce::sendNotificationSync);
-    EXPECT_EQ (w.controls().keyboard->markedKey, 60);
+    EXPECT_EQ (w.controls().keyboard->getMarkedKey(), 60);
     setPlain (keyxtrack, 72.0f);
-    EXPECT_EQ (w.controls().keyboard->markedKey, 72);
+    EXPECT_EQ (w.controls().keyboard->getMarkedKey(), 72);
 }
 
 TEST_F (SoundControls, TheControllerMapOpensBesideItsButton)
@@ -807,12 +807,11 @@ TEST_F (SoundControls, TheTimerShowsTheHostsTempoAndTheWaveformsFigure)
     w.timerCallback();
     EXPECT_EQ (w.controls().syncLabel.getText(), "[BPM host 128.46]");
 
+    w.timerCallback();
+    EXPECT_EQ (w.controls().waveCycleLabel.getText(),
+               MainWindow::waveCycleFigure (w.controls().waveView->getDwpmFloorHarmonic()));
     for (auto [floorHarmonic, figure] : { std::pair { 2.5f, "3" }, std::pair { 3.5f, "5" }, std::pair { 0.2f, "1" } })
-    {
-        w.controls().waveView->dwpmShape.floorHarmonic = floorHarmonic;
-        w.timerCallback();
-        EXPECT_EQ (w.controls().waveCycleLabel.getText(), figure);   // ties go to the even neighbour
-    }
+        EXPECT_EQ (MainWindow::waveCycleFigure (floorHarmonic), figure);   // ties go to the even neighbour
 }
 
 TEST_F (SoundControls, AWaitingLearnSwapsTheMapButtonForTheBlinkingIndicator)
@@ -860,8 +859,9 @@ TEST_F (SoundControls, PicturesWithEverySectionSwitchedOn)
     {
         settings.values[SettingIndex::glb_col] = dark ? 1 : 0;
         auto& w = openShown();
-        EXPECT_TRUE (test::pumpUntil (
-            [&w] { return ! w.controls().waveView->wavePath.isEmpty() && w.controls().lfoLamps[2].level > 0.0f; }));
+        EXPECT_TRUE (test::pumpUntil ([&w] {
+            return ! w.controls().waveView->getWavePath().isEmpty() && w.controls().lfoLamps[2].level > 0.0f;
+        }));
         test::pumpUntil ([] { return false; }, 100);
         EXPECT_TRUE (w.controls().czView->isVisible() && w.controls().waveCycleLabel.isVisible()
                      && w.controls().noiseEnvelope->isVisible());
@@ -874,10 +874,10 @@ TEST_F (SoundControls, PicturesWithEverySectionSwitchedOn)
 TEST_F (SoundControls, TheWaveformFollowsTheSoundAndLetsGoOfItWithTheWindow)
 {
     auto& w = open();
-    ASSERT_TRUE (test::pumpUntil ([&w] { return ! w.controls().waveView->wavePath.isEmpty(); }));
-    const auto before = w.controls().waveView->wavePath;
+    ASSERT_TRUE (test::pumpUntil ([&w] { return ! w.controls().waveView->getWavePath().isEmpty(); }));
+    const auto before = w.controls().waveView->getWavePath();
     setPlain (hr1, 0.9f);
-    EXPECT_TRUE (test::pumpUntil ([&w, &before] { return w.controls().waveView->wavePath != before; }));
+    EXPECT_TRUE (test::pumpUntil ([&w, &before] { return w.controls().waveView->getWavePath() != before; }));
 
     window.reset();
     for (auto row : waveViewParameterRows)   // nothing left listening (the sanitizers would see it)
