@@ -48,21 +48,24 @@ const std::vector<Place>& places()
         { "masterMixBar", MEMBER (*w.controls().masterMixBar), { 1, 324, 802, 51 }, true },
         { "knob 63", knobOf (sweeprate), { 7, 344, 32, 32 }, true },
         { "caption 63", captionOf (sweeprate), { -5, 332, 56, 12 }, true },
-        { "eqPanel", MEMBER (w.controls().masterMixBar->eqPanel), { 121, 324, 244, 51 }, true },
+        { "eqPanel", MEMBER (w.controls().masterMixBar->controls().eqPanel), { 121, 324, 244, 51 }, true },
         { "knob 73", knobOf (lphertz), { 327, 344, 32, 32 }, true },
-        { "ampPanel", MEMBER (w.controls().masterMixBar->ampPanel), { 367, 324, 94, 51 }, true },
-        { "fxPanel", MEMBER (w.controls().masterMixBar->fxPanel), { 463, 324, 214, 51 }, true },
-        { "syncToggle", MEMBER (w.controls().masterMixBar->fxPanel.syncToggle), { 469, 360, 12, 12 }, true },
+        { "ampPanel", MEMBER (w.controls().masterMixBar->controls().ampPanel), { 367, 324, 94, 51 }, true },
+        { "fxPanel", MEMBER (w.controls().masterMixBar->controls().fxPanel), { 463, 324, 214, 51 }, true },
+        { "syncToggle",
+          MEMBER (w.controls().masterMixBar->controls().fxPanel.controls().syncToggle),
+          { 469, 360, 12, 12 },
+          true },
         { "knob 85", knobOf (volume2), { 683, 344, 80, 24 }, true },
-        { "limToggle", MEMBER (w.controls().masterMixBar->limToggle), { 767, 334, 26, 12 }, true },
-        { "meter", MEMBER (w.controls().masterMixBar->meter), { 767, 348, 26, 16 }, true },
+        { "limToggle", MEMBER (w.controls().masterMixBar->controls().limToggle), { 767, 334, 26, 12 }, true },
+        { "meter", MEMBER (w.controls().masterMixBar->controls().meter), { 767, 348, 26, 16 }, true },
         { "vibratoPanel", MEMBER (*w.controls().vibratoPanel), { 0, 219, 134, 56 }, true },
         { "caption 60", captionOf (vibdepth), { -3, 224, 54, 12 }, true },
         { "knob 62", knobOf (vibatck), { 91, 236, 38, 38 }, true },
         { "keyTiltPanel", MEMBER (*w.controls().keyTiltPanel), { 204, 18, 360, 56 }, false },
-        { "hqToggle", MEMBER (w.controls().keyTiltPanel->hqToggle), { 216, 22, 22, 18 }, true },
+        { "hqToggle", MEMBER (w.controls().keyTiltPanel->controls().hqToggle), { 216, 22, 22, 18 }, true },
         { "knob 31", knobOf (kbhz2), { 322, 30, 40, 40 }, true },
-        { "curveView", MEMBER (w.controls().keyTiltPanel->curveView), { 442, 20, 120, 52 }, true },
+        { "curveView", MEMBER (w.controls().keyTiltPanel->controls().curveView), { 442, 20, 120, 52 }, true },
         { "keyTiltToggle", MEMBER (w.controls().keyTiltToggle), { 342, 75, 44, 12 }, true },
         { "xyPad", MEMBER (*w.controls().xyPad), { 600, 23, 161, 161 }, false },
         { "xTargetButton", MEMBER (w.controls().xTargetButton), { 502, 2, 80, 14 }, true },
@@ -137,6 +140,7 @@ TEST_F (PanelsInWindow, TogglesExplainThemselvesAndTheTargetButtonsShowNoTip)
     EXPECT_TRUE (w.controls().xTargetButton.getTooltip().isEmpty());
     EXPECT_TRUE (w.controls().yTargetButton.getTooltip().isEmpty());
     // The panels' controls take their parameters' tips.
-    EXPECT_EQ (w.controls().keyTiltPanel->hqToggle.getTooltip(), juce::String::fromUTF8 (tooltipTexts[oversmpld].text));
+    EXPECT_EQ (w.controls().keyTiltPanel->controls().hqToggle.getTooltip(),
+               juce::String::fromUTF8 (tooltipTexts[oversmpld].text));
     EXPECT_EQ (w.controls().knobs[vibdepth]->getTooltip(), juce::String::fromUTF8 (tooltipTexts[vibdepth].text));
 }

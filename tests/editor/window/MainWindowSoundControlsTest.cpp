@@ -584,7 +584,7 @@ TEST_F (SoundControls, OnlyTheUsersOwnClickSnapsThePitchToTheModesGrid)
     test::afterPendingMessages();
 
     // The user's click on "xP" snaps the pitch to the eleven steps, as one gesture.
-    w.controls().pitchTrackSelector->buttons[2].triggerClick();
+    w.controls().pitchTrackSelector->getButton (2).triggerClick();
     test::afterPendingMessages();
     EXPECT_FLOAT_EQ (plain (md1), 2.0f);
     EXPECT_FLOAT_EQ (plain (qt1), 3.0f / 11.0f);
@@ -592,18 +592,18 @@ TEST_F (SoundControls, OnlyTheUsersOwnClickSnapsThePitchToTheModesGrid)
     EXPECT_EQ (pitch.ends, 1);
 
     // "ST": 3/11 is not on the 24 steps either; on the grid already, nothing is sent.
-    w.controls().pitchTrackSelector->buttons[1].triggerClick();
+    w.controls().pitchTrackSelector->getButton (1).triggerClick();
     test::afterPendingMessages();
     EXPECT_FLOAT_EQ (plain (qt1), 7.0f / 24.0f);
     param (qt1).setValueNotifyingHost (0.5f);
     const int before = pitch.begins;
-    w.controls().pitchTrackSelector->buttons[1].triggerClick();
+    w.controls().pitchTrackSelector->getButton (1).triggerClick();
     test::afterPendingMessages();
     EXPECT_EQ (pitch.begins, before);
 
     // Choosing "DWPM" snaps to eight steps.
     param (qt1).setValueNotifyingHost (0.3f);
-    w.controls().oscChoiceSelector->buttons[1].triggerClick();
+    w.controls().oscChoiceSelector->getButton (1).triggerClick();
     test::afterPendingMessages();
     EXPECT_FLOAT_EQ (plain (qt1), 0.25f);
     EXPECT_TRUE (w.controls().oscChoiceDwpm);
@@ -626,7 +626,7 @@ void expectEveryControlShowsItsParameter (MainWindow& w, DrelinAudioProcessor& p
     EXPECT_EQ (w.controls().knobs[qt1]->getTextFromValue (w.controls().knobs[qt1]->getValue()),
                pitch.getText (pitch.getValue(), 0));
     const auto mode = juce::roundToInt (p.getParameterValue (md1));
-    EXPECT_TRUE (w.controls().pitchTrackSelector->buttons[mode].getToggleState());
+    EXPECT_TRUE (w.controls().pitchTrackSelector->getButton (mode).getToggleState());
 }
 }   // namespace
 
@@ -647,7 +647,7 @@ TEST_F (SoundControls, AfterUndoRandomisingOrARestoreEveryKnobShowsItsParameter)
     processor.getStateInformation (zeroSemitones);
 
     processor.undoManager.beginNewTransaction();
-    w.controls().pitchTrackSelector->buttons[2].triggerClick();
+    w.controls().pitchTrackSelector->getButton (2).triggerClick();
     test::afterPendingMessages();   // the click arrives as a message
     processor.apvts.copyState();   // the tree records its changes in the undo history
     test::afterPendingMessages();

@@ -49,18 +49,18 @@ TEST_F (TextFit, TheTextsOnceCutOffShowWholeInTheirBoxes)
         return juce::Rectangle<float>();
     };
 
-    auto& eq = w.controls().masterMixBar->eqPanel;
-    auto& amp = w.controls().masterMixBar->ampPanel;
+    auto& eq = w.controls().masterMixBar->controls().eqPanel;
+    auto& amp = w.controls().masterMixBar->controls().ampPanel;
     const std::pair<juce::String, juce::Rectangle<float>> boxed[] = {
         { "save", inWindow (w, w.controls().presetToolbar->controls().saveButton) },
-        { "ON", inWindow (w, eq.nfToggle) },
-        { "ON", inWindow (w, eq.hsToggle) },
+        { "ON", inWindow (w, eq.controls().nfToggle) },
+        { "ON", inWindow (w, eq.controls().hsToggle) },
         { "CZ PD Blender", inWindow (w, *w.controls().knobs[bpfilter1]) },
         { "x12 : down&up, ST:-12", inWindow (w, w.controls().arpLabel) },
         // The caption's box, but for the part the voice-count box covers.
         { "Voices",
           inWindow (w, *w.controls().nameDisplays[numvoices]).withRight ((float) w.controls().voicesCombo.getX()) },
-        { "AMP", inWindow (w, amp.ampSwitch) },
+        { "AMP", inWindow (w, amp.controls().ampSwitch) },
     };
     for (const auto& [text, box] : boxed)
         runIn (text, box);
@@ -78,7 +78,7 @@ TEST_F (TextFit, TheTextsOnceCutOffShowWholeInTheirBoxes)
 
     // "AMP" keeps clear of the caption beside it.
     const auto ampCaption = runIn ("Mix", inWindow (w, *w.controls().nameDisplays[ampliWet]));
-    EXPECT_FALSE (runIn ("AMP", inWindow (w, amp.ampSwitch)).intersects (ampCaption));
+    EXPECT_FALSE (runIn ("AMP", inWindow (w, amp.controls().ampSwitch)).intersects (ampCaption));
 
     // The bar shows as much of the version line as fits before the generator button.
     auto& bar = w.controls().headerBar;

@@ -143,7 +143,7 @@ TEST_F (PadInWindow, ShownByItsToggleThePadFollowsItsTargetsAndADragIsOneGesture
     settings.values[SettingIndex::glb_ydo] = 4;
     auto& w = openOnDesk();
     auto& pad = *w.controls().xyPad;
-    const float span = (float) pad.getWidth() - pad.margin;
+    const float span = (float) pad.getWidth() - pad.getMargin();
 
     clickAt (w.controls().xyViewToggle, { 20.0f, 7.0f });
     ASSERT_TRUE (pad.isVisible() && pad.isEnabled());
@@ -151,9 +151,9 @@ TEST_F (PadInWindow, ShownByItsToggleThePadFollowsItsTargetsAndADragIsOneGesture
     // Left alone, it follows what the host sets.
     test::setNormalised (processor, delay, 0.25f);
     test::setNormalised (processor, qafilter1, 0.75f);
-    const auto expected = juce::Point<float> (span * 0.25f + pad.halfMargin, span * 0.25f + pad.halfMargin);
+    const auto expected = juce::Point<float> (span * 0.25f + pad.getHalfMargin(), span * 0.25f + pad.getHalfMargin());
     EXPECT_TRUE (test::pumpUntil (
-        [&pad, expected] { return pad.thumbBounds.getCentre().getDistanceFrom (expected) < 1.0e-3f; }));
+        [&pad, expected] { return pad.getThumbBounds().getCentre().getDistanceFrom (expected) < 1.0e-3f; }));
 
     test::GestureRecorder x (*parameterOf (delay)), y (*parameterOf (qafilter1));
     for (int step = 0; step <= 6; ++step)
@@ -172,8 +172,8 @@ TEST_F (PadInWindow, ShownByItsToggleThePadFollowsItsTargetsAndADragIsOneGesture
         EXPECT_GT (r->changes, 1);
         EXPECT_EQ (r->changesInsideGesture, r->changes);
     }
-    EXPECT_NEAR (parameterOf (delay)->getValue(), (120.0f - pad.halfMargin) / span, 1.0e-4f);
-    EXPECT_NEAR (parameterOf (qafilter1)->getValue(), 1.0f - (30.0f - pad.halfMargin) / span, 1.0e-4f);
+    EXPECT_NEAR (parameterOf (delay)->getValue(), (120.0f - pad.getHalfMargin()) / span, 1.0e-4f);
+    EXPECT_NEAR (parameterOf (qafilter1)->getValue(), 1.0f - (30.0f - pad.getHalfMargin()) / span, 1.0e-4f);
 
     clickAt (w.controls().xyViewToggle, { 20.0f, 7.0f });
     EXPECT_FALSE (pad.isVisible() || pad.isEnabled());

@@ -101,7 +101,7 @@ struct ShownBrowser
     juce::TextEditor* openCell (int row, int columnId)
     {
         doubleClick (cell (row, columnId));
-        auto* editor = panel.controls().presetTable.editor.getCurrentTextEditor();
+        auto* editor = panel.controls().presetTable.controls().editor.getCurrentTextEditor();
         if (editor != nullptr)
             pumpUntil ([editor] { return editor->hasKeyboardFocus (false); }, 2000);
         return editor;

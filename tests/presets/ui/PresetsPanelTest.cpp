@@ -330,7 +330,7 @@ TEST_F (Browser, EscapeAndTheHelpOverlay)
     ASSERT_NE (editor, nullptr);
     editor->setText ("typed", true);
     b.key (juce::KeyPress (juce::KeyPress::escapeKey));
-    EXPECT_EQ (panel.controls().presetTable.editor.getCurrentTextEditor(), nullptr);
+    EXPECT_EQ (panel.controls().presetTable.controls().editor.getCurrentTextEditor(), nullptr);
     EXPECT_TRUE (panel.controls().presetTable.pendingEdits.empty());
     EXPECT_TRUE (panel.isVisible());
     test::pumpUntil ([&] { return panel.hasKeyboardFocus (true); });
@@ -343,7 +343,7 @@ TEST_F (Browser, EscapeAndTheHelpOverlay)
     test::finishFades();
     ASSERT_TRUE (panel.controls().helpPanel.isVisible());
     EXPECT_NEAR (panel.controls().titleLabel.getAlpha(), 0.1f, 0.005f);
-    b.click (panel.controls().helpPanel.cellHelp);
+    b.click (panel.controls().helpPanel.controls().cellHelp);
     EXPECT_FALSE (panel.controls().helpPanel.isVisible());
     EXPECT_FLOAT_EQ (panel.controls().titleLabel.getAlpha(), 1.0f);
     EXPECT_TRUE (panel.isVisible());

@@ -133,7 +133,7 @@ TEST_F (SaveDialogFields, TheTypeFieldListsTheTypesInUseAndAChoiceUpdatesThePrev
 
     auto* typeField = window->dialog().controls().typeField;
     ASSERT_NE (typeField, nullptr);
-    EXPECT_EQ (typeField->values, juce::StringArray ({ "Bass", "Keys", "Lead", "Pad" }));
+    EXPECT_EQ (typeField->getValues(), juce::StringArray ({ "Bass", "Keys", "Lead", "Pad" }));
     rightClickOn ("Type [new or existing]");
     test::chooseFromMenu (3);
     EXPECT_EQ (window->fieldText ("Type [new or existing]"), "Lead");
