@@ -48,9 +48,44 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    /** The panel's controls by name, for code that drives it as a user would (the tests); its look, tag rows and last generation read-only. */
+    struct Controls
+    {
+        explicit Controls (BrainComponent& p) noexcept
+            : look (p.look), titleLabel (p.titleLabel), closeButton (p.closeButton), statusLabel (p.statusLabel),
+              trainLabel (p.trainLabel), avoidButton (p.avoidButton), okButton (p.okButton), bestButton (p.bestButton),
+              tagEditor (p.tagEditor), addCurrentButton (p.addCurrentButton), evaluateButton (p.evaluateButton),
+              clearButton (p.clearButton), helpLabel (p.helpLabel), createLabel (p.createLabel),
+              randomnessLabel (p.randomnessLabel), randomnessSlider (p.randomnessSlider),
+              generateButton (p.generateButton), tagRows (p.tagRows), lastGenerated (p.lastGenerated)
+        {}
+
+        const MolvexLookAndFeel_V2& look;
+        juce::Label& titleLabel;
+        juce::TextButton& closeButton;
+        juce::Label& statusLabel;
+        juce::Label& trainLabel;
+        juce::TextButton& avoidButton;
+        juce::TextButton& okButton;
+        juce::TextButton& bestButton;
+        juce::TextEditor& tagEditor;
+        juce::TextButton& addCurrentButton;
+        juce::TextButton& evaluateButton;
+        juce::TextButton& clearButton;
+        juce::Label& helpLabel;
+        juce::Label& createLabel;
+        juce::Label& randomnessLabel;
+        juce::Slider& randomnessSlider;
+        juce::TextButton& generateButton;
+        const std::vector<std::unique_ptr<TagBlendRow>>& tagRows;
+        const juce::ValueTree& lastGenerated;
+    };
+    Controls controls() noexcept { return Controls (*this); }
+
+private:
     //==============================================================================
-    // Members, in declaration order. The controls are public so that their owner and tests can
-    // reach them; the panel's own look-and-feel comes first, so that it outlives them.
+    // Members, in declaration order. The panel's own look-and-feel comes first, so that it
+    // outlives the controls.
     MolvexLookAndFeel_V2 look;
 
     Brain& brain;

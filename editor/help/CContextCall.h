@@ -23,5 +23,9 @@ public:
     /** The box's text for a copied tooltip. */
     static juce::String makeMessage (const juce::String& tooltip);
 
+    /** The box the last gesture opened, while it is up; null otherwise. */
+    juce::AlertWindow* getOpenBox() const { return messageBox.getWindow(); }
+
+private:
     platform::ScopedMessageBox messageBox;
 };

@@ -26,6 +26,19 @@ public:
 
     static const char* const explanationText;
 
+    /** The panel's controls by name, for code that drives it as a user would (the tests); the text's area read-only. */
+    struct Controls
+    {
+        explicit Controls (GUIForKBtilt_AndHQ& p) noexcept
+            : hqToggle (p.hqToggle), textArea (p.textArea), curveView (p.curveView)
+        {}
+
+        ClickToggle& hqToggle;
+        const juce::Rectangle<int>& textArea;
+        KeyTrackCurveView& curveView;
+    };
+    Controls controls() noexcept { return Controls (*this); }
+
 private:
     void applyCaptionFont();
 
@@ -34,7 +47,6 @@ private:
     juce::Font font { 14.0f };
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> hqAttachment;
 
-public:
     ClickToggle hqToggle { "HQ" };
     juce::Rectangle<int> textArea;
     KeyTrackCurveView curveView;

@@ -28,6 +28,19 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    /** The panel's controls by name, for code that drives it as a user would (the tests). */
+    struct Controls
+    {
+        explicit Controls (GUIForPower_EQ& p) noexcept
+            : nfToggle (p.nfToggle), hsToggle (p.hsToggle), eqSwitch (p.eqSwitch)
+        {}
+
+        ClickToggle& nfToggle;
+        ClickToggle& hsToggle;
+        SwitchOnOff& eqSwitch;
+    };
+    Controls controls() noexcept { return Controls (*this); }
+
 private:
     void applyNotchRule();
     void applyShelfRule();
@@ -36,7 +49,6 @@ private:
     ParameterRowArrays rows;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> nfAttachment, hsAttachment, eqAttachment;
 
-public:
     ClickToggle nfToggle { "ON" }, hsToggle { "ON" };
     SwitchOnOff eqSwitch { "EQ" };
 

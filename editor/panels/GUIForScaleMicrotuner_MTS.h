@@ -24,11 +24,25 @@ public:
     /** The MIDI note name of key with its octave, middle C (60) being "C3"; empty outside 0..127. */
     static juce::String noteNameWithOctave (int key);
 
+    static constexpr int masterCheckPeriodMs = 500;
+
+    /** The panel's controls by name, for code that drives it as a user would (the tests); the label's area read-only. */
+    struct Controls
+    {
+        explicit Controls (GUIForScaleMicrotuner_MTS& p) noexcept
+            : statusLabel (p.statusLabel), rootSlider (p.rootSlider), labelArea (p.labelArea)
+        {}
+
+        juce::Label& statusLabel;
+        juce::Slider& rootSlider;
+        const juce::Rectangle<int>& labelArea;
+    };
+    Controls controls() noexcept { return Controls (*this); }
+
+private:
     juce::Label statusLabel;
     juce::Slider rootSlider { juce::Slider::LinearHorizontal, juce::Slider::TextBoxLeft };
     juce::Rectangle<int> labelArea;
-
-    static constexpr int masterCheckPeriodMs = 500;
 
 private:
     void timerCallback() override;

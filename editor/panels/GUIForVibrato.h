@@ -19,8 +19,11 @@ public:
     void setNameFonts (const juce::Font& font);
 
     void paint (juce::Graphics&) override;
+    /** The theme the panel found at its last paint. */
+    bool paintedDark() const noexcept { return darkTheme; }
     void resized() override;
 
+private:
     bool darkTheme = true;   // the theme found at the last paint
 
 private:

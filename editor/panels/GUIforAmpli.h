@@ -25,12 +25,20 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    /** The panel's controls by name, for code that drives it as a user would (the tests). */
+    struct Controls
+    {
+        explicit Controls (GUIforAmpli& p) noexcept : ampSwitch (p.ampSwitch) {}
+
+        SwitchOnOff& ampSwitch;
+    };
+    Controls controls() noexcept { return Controls (*this); }
+
 private:
     ProcessorServices* processor;
     ParameterRowArrays rows;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> ampAttachment;
 
-public:
     SwitchOnOff ampSwitch { "AMP" };
 
 private:

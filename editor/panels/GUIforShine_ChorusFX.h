@@ -27,12 +27,21 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    /** The panel's controls by name, for code that drives it as a user would (the tests). */
+    struct Controls
+    {
+        explicit Controls (GUIforShine_ChorusFX& p) noexcept : fxSwitch (p.fxSwitch), syncToggle (p.syncToggle) {}
+
+        SwitchOnOff& fxSwitch;
+        ClickToggle& syncToggle;
+    };
+    Controls controls() noexcept { return Controls (*this); }
+
 private:
     ProcessorServices* processor;
     ParameterRowArrays rows;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> fxAttachment, syncAttachment;
 
-public:
     SwitchOnOff fxSwitch { "FX" };
     ClickToggle syncToggle { "T" };
 

@@ -26,6 +26,22 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    /** The strip's panels and controls by name, for code that drives it as a user would (the tests). */
+    struct Controls
+    {
+        explicit Controls (MasterMixBar& p) noexcept
+            : eqPanel (p.eqPanel), ampPanel (p.ampPanel), fxPanel (p.fxPanel), limToggle (p.limToggle), meter (p.meter)
+        {}
+
+        tarvelo::GUIForPower_EQ& eqPanel;
+        tarvelo::GUIforAmpli& ampPanel;
+        tarvelo::GUIforShine_ChorusFX& fxPanel;
+        tarvelo::ClickToggle& limToggle;
+        ledVUMeterComponent& meter;
+    };
+    Controls controls() noexcept { return Controls (*this); }
+
+private:
     tarvelo::GUIForPower_EQ eqPanel;
     tarvelo::GUIforAmpli ampPanel;
     tarvelo::GUIforShine_ChorusFX fxPanel;
@@ -33,7 +49,6 @@ public:
 private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> limAttachment;
 
-public:
     tarvelo::ClickToggle limToggle { "lim" };
     ledVUMeterComponent meter;
 

@@ -18,9 +18,13 @@ public:
 
     void paint (juce::Graphics&) override;
 
+    /** The cached picture of either theme. */
+    const juce::Image& getPicture (bool dark) const noexcept { return dark ? darkPicture : lightPicture; }
+
     /** The outline for area: one curved half and its mirror image. */
     static juce::Path makeOutline (juce::Rectangle<float> area);
 
+private:
     juce::Image darkPicture, lightPicture;
 
 private:

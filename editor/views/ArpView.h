@@ -34,6 +34,7 @@ public:
     /** Shows the view (with the keyboard focus) or hides it; a change also resends the
             look-and-feel, so the sliders' text boxes take the current colours. */
     void setEditMode (bool on);
+    bool isInEditMode() const noexcept { return editMode; }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -43,13 +44,14 @@ public:
     static const char* const velocityPatternNames[5];
 
     std::function<void()> onChange;   // after any of the five sliders changes
+
+private:
     KnobArray knobs;
     NameArray names;
     AttachmentArray attachments;
     juce::AudioProcessorValueTreeState* apvts;
     bool editMode = false;
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpView)
 };
 }

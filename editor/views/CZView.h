@@ -24,14 +24,20 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    /** The sliders, one per row from firstRow on (none before makeSliders). */
+    int getNumSliders() const noexcept { return sliders.size(); }
+    CustomHorizontalSlider* getSlider (int index) const noexcept { return sliders[index]; }
+    /** Which of them is the delay slider; -1 before makeSliders. */
+    int getDelaySliderIndex() const noexcept { return delaySliderIndex; }
+
+    static constexpr int firstRow = 92, lastRow = 97;
+
+private:
     std::unique_ptr<ParameterRowArrays::SliderAttachment>* attachments;
     juce::AudioProcessorValueTreeState& apvts;
     juce::OwnedArray<CustomHorizontalSlider> sliders;
     int delaySliderIndex = -1;
 
-    static constexpr int firstRow = 92, lastRow = 97;
-
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CZView)
 };
 }

@@ -16,6 +16,8 @@ public:
 
     /** Marks note; ignored outside the available range or when it is marked already. */
     void setMarkedKey (int note);
+    /** The marked note. */
+    int getMarkedKey() const noexcept { return markedKey; }
 
     void paint (juce::Graphics&) override;
     void drawWhiteNote (int midiNoteNumber, juce::Graphics&, juce::Rectangle<float> area, bool isDown, bool isOver,
@@ -26,6 +28,7 @@ public:
     static constexpr int shadedBelow = 36, shadedAbove = 95;
     static constexpr juce::uint32 shadeColour = 0x55111111, markColour = 0x55aa1111;
 
+private:
     juce::Colour pressedColour { 0xff6242df };
     juce::Colour hoverColour { 0xff44577d };
     juce::Colour pressedOutlineColour { 0xff222233 };
@@ -33,7 +36,6 @@ public:
     float cornerSize = 1.0f;   // corner radius; also the inset and text-trim unit
     int markedKey = 96;
 
-private:
     /** Pressed keys are inset and drawn in the pressed colour (darker on black keys); others in
         the hover colour under the mouse, else in colour. */
     void paintKey (int note, juce::Graphics&, juce::Rectangle<float> area, bool isDown, bool isOver,

@@ -18,6 +18,15 @@ public:
     /** The picture the call-out shows, in the theme the button finds. */
     const juce::Image& pictureForTheme();
 
+    /** The embedded picture as it is (invalid in a build without embedded pictures). */
+    const juce::Image& getPicture() const noexcept { return picture; }
+    /** The button's last scaled copy of the picture, and whether its colours are inverted. */
+    const juce::Image& getThumbnail() const noexcept { return thumbnail; }
+    bool isThumbnailInverted() const noexcept { return thumbnailInverted; }
+    /** The call-out's height: the picture's shape at the call-out's width. */
+    int getPopupHeight() const noexcept { return popupHeight; }
+
+private:
     juce::Image picture;   // the embedded signal flow, shared through the image cache
     juce::Image thumbnail;   // the last scaled copy
     juce::Image invertedPicture;   // made the first time the light theme needs it
@@ -27,7 +36,6 @@ public:
     int popupHeight = 420;
     juce::Component::SafePointer<juce::CallOutBox> callOut;
 
-private:
     void showPicture();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FlowView)

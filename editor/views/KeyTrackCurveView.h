@@ -26,9 +26,10 @@ public:
     /** True while a change reported off the message thread waits for its repaint. */
     bool isRepaintPending() const noexcept { return repaintPending.load(); }
 
-    const juce::String cornerId { "kbhz2" }, gainId { "kbgain" }, slopeId { "kbEndingSp" };
-
     static constexpr int repaintPollMs = 40;
+
+private:
+    const juce::String cornerId { "kbhz2" }, gainId { "kbgain" }, slopeId { "kbEndingSp" };
 
 private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;

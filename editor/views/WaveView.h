@@ -48,6 +48,15 @@ public:
     void parameterGestureChanged (int, bool) override {}
     void timerCallback() override;
 
+    /** The waveform of the last render, in the view's coordinates. */
+    const juce::Path& getWavePath() const noexcept { return wavePath; }
+    /** The part of the view left unpainted (see setCoveredFrom); empty while nothing covers it. */
+    juce::Rectangle<int> getCoveredArea() const noexcept { return coveredArea; }
+    /** The view draws the "DWPM" wave. */
+    bool showsDwpm() const noexcept { return dwpm; }
+    /** The DWPM wave's harmonic floor, of which the editor shows a figure. */
+    float getDwpmFloorHarmonic() const noexcept { return dwpmShape.floorHarmonic; }
+
     /** The "DWPM" wave: a linear rise for the first knee of each cycle, then the mean of two
             cosines whose multipliers set how many harmonics the rest carries. */
     struct DwpmShape
@@ -65,6 +74,10 @@ public:
         double smoothed = 0.0, smoothKeep = 0.0, smoothIn = 1.0;
     };
 
+    static constexpr int timerPeriodMs = 16;
+    static constexpr int renderLength = 4096;
+
+private:
     // The watched values, mapped from the parameters (see applyParameterValues). -1: not read yet.
     float beating = 0.0f, pitch = -1.0f, width = -1.0f, envHarmonics = 0.0f, ratioMode = -1.0f, pulseMix = 0.0f,
           warpMix = -1.0f, warpBegin = -1.0f, warpTime = -1.0f, volume = 0.0f, dryGain = 0.0f;
@@ -89,10 +102,6 @@ public:
     float sweepEnd = 0.5f;   // where the warp sweep of the last render ends, as a share of the width
     juce::Rectangle<int> coveredArea;
 
-    static constexpr int timerPeriodMs = 16;
-    static constexpr int renderLength = 4096;
-
-private:
     void applyParameterValues();
     void setDwpmShape (float amount, int harmonics, float shapeWidth);
     int dwpmHarmonics() const;

@@ -22,11 +22,17 @@ public:
 
     void paint (juce::Graphics&) override;
 
+    /** What the meter shows: its level (linear, 0 ... 1), the colour of its bar and its text. */
+    float getLevel() const noexcept { return level; }
+    juce::Colour getColour() const noexcept { return colour; }
+    const juce::String& getText() const noexcept { return text; }
+
+    static constexpr int timerPeriodMs = 20;
+
+private:
     float level = 0.0f;   // linear amplitude 0..1
     juce::Colour colour { 0xff040480 };
     juce::String text;
-
-    static constexpr int timerPeriodMs = 20;
 
 private:
     void timerCallback() override;

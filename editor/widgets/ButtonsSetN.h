@@ -31,6 +31,11 @@ public:
 
     void resized() override;
 
+    /** How many of the buttons the row shows. */
+    int getNumButtons() const noexcept { return count; }
+    /** Button index (0 ... maxButtons - 1), shown or not. */
+    IgnoresTooltipCopyClick<juce::TextButton>& getButton (int index) noexcept { return buttons[index]; }
+
     static constexpr int maxButtons = 12;
     static constexpr int radioGroup = 34567;
 
@@ -38,6 +43,8 @@ public:
     /** The user clicked button i, which has just set the parameter to i (onChange still follows
             a message later): for what only the user's own choice may do. */
     std::function<void (int)> onUserChoice;
+
+private:
     IgnoresTooltipCopyClick<juce::TextButton> buttons[maxButtons];
     int count = 0;
     std::unique_ptr<juce::ParameterAttachment> attachment;

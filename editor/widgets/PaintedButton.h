@@ -13,6 +13,7 @@ public:
 
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
+private:
     const juce::Image* picture = nullptr;   // not owned; may be null
 
 private:

@@ -26,6 +26,14 @@ public:
     void paint (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override;
 
+    /** The last position set by the mouse or the keys, and the thumb there, in pixels. */
+    juce::Point<float> getPoint() const noexcept { return point; }
+    juce::Rectangle<float> getThumbBounds() const noexcept { return thumbBounds; }
+    /** The thumb's size, and half of it: the thumb's centre keeps halfMargin from the edges. */
+    float getMargin() const noexcept { return margin; }
+    float getHalfMargin() const noexcept { return halfMargin; }
+
+private:
     juce::Point<float> point;   // last position set by mouse or keys, pixels
     juce::Rectangle<float> thumbBounds { 0.0f, 0.0f, 10.0f, 10.0f };
     bool glowFalling = false;
@@ -34,6 +42,7 @@ public:
     juce::Colour backgroundColour, lineColour, thumbOutlineColour, thumbColour;
     float glow = 0.0f;   // the thumb's brightening, 0 when not dragging
 
+public:
     // The targets, chosen by the editor; null until it sets them. Not owned. A change takes
     // effect at the next press.
     juce::AudioProcessorParameter* parameterX = nullptr;

@@ -1,6 +1,38 @@
 #include "editor/window/MainWindow.h"
 
+#include "Brain/ui/BrainComponent.h"
+#include "controls/CustomHorizontalSlider.h"
+#include "controls/LookAndFeel_PanelBtns.h"
+#include "controls/LookAndFeel_SimplyCenteredTextButtons.h"
+#include "controls/MidiCCLearnAttachment.h"
+#include "controls/MolvexLookAndFeel_V2.h"
+#include "controls/SliderAHD.h"
+#include "controls/SliderBlend2.h"
+#include "controls/SliderKnob.h"
+#include "controls/SliderPanel.h"
 #include "controls/ThemeColours.h"
+#include "editor/help/HelpWidget.h"
+#include "editor/panels/GUIForKBtilt_AndHQ.h"
+#include "editor/panels/GUIForScaleMicrotuner_MTS.h"
+#include "editor/panels/GUIForVibrato.h"
+#include "editor/panels/MasterMixBar.h"
+#include "editor/ProcessorServices.h"
+#include "editor/settings/StructSetting.h"
+#include "editor/views/ArpSpaceBackground.h"
+#include "editor/views/ArpView.h"
+#include "editor/views/CLFODisplay.h"
+#include "editor/views/CustomMidiKeys.h"
+#include "editor/views/CZView.h"
+#include "editor/views/FilterFrame.h"
+#include "editor/views/FlowView.h"
+#include "editor/views/show_logo_brivane.h"
+#include "editor/views/TopSpaceBackground.h"
+#include "editor/views/WaveView.h"
+#include "editor/widgets/ButtonsSetN.h"
+#include "editor/widgets/PaintedButton.h"
+#include "editor/widgets/ParameterRowControls.h"
+#include "editor/widgets/SliderXY.h"
+#include "presets/ui/PresetsToolbar.h"
 
 #if BRIVANE_HAS_BINARY_DATA
 #include "BinaryData.h"
@@ -32,14 +64,37 @@ constexpr int noiseMarkGap = 2, noiseMarkRise = 2, noiseMarkHeight = 46;   // ri
 
 //==============================================================================
 MainWindow::MainWindow (ProcessorServices& p, StructSetting* s)
-    : settings (s), apvts (p.apvts), processor (p), generatorPanel (p.brain, p.presetManager, p.apvts, &p.undoManager),
-      keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
-      presetToolbar (p.presetManager, &p.undoManager, p.filterTreeState)
+    : settings (s), apvts (p.apvts), processor (p), helpWidget1 (std::make_unique<tarvelo::HelpWidget>()),
+      helpWidget2 (std::make_unique<tarvelo::HelpWidget>()),
+      arpBackground (std::make_unique<tarvelo::ArpSpaceBackground>()),
+      arpView (std::make_unique<tarvelo::ArpView> (knobs, nameDisplays, sliderAttachments, &apvts)),
+      flowView (std::make_unique<tarvelo::FlowView> ("View Flow")),
+      generatorPanel (std::make_unique<tarvelo::BrainComponent> (p.brain, p.presetManager, p.apvts, &p.undoManager)),
+      keyboard (std::make_unique<CustomMidiKeys> (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard)),
+      presetToolbar (std::make_unique<tarvelo::PresetsToolbar> (p.presetManager, &p.undoManager, p.filterTreeState)),
+      topBackground (std::make_unique<tarvelo::TopSpaceBackground>()),
+      pitchTrackSelector (std::make_unique<tarvelo::ButtonsSetN>()),
+      oscChoiceSelector (std::make_unique<tarvelo::ButtonsSetN>()),
+      warpMixBlend (std::make_unique<tarvelo::SliderBlend2> (juce::String())),
+      warpBeginBlend (std::make_unique<tarvelo::SliderBlend2> (juce::String())),
+      noiseEnvelope (std::make_unique<tarvelo::SliderAHD> ("noise env", fonts.font9)),
+      czView (std::make_unique<tarvelo::CZView> (apvts, sliderAttachments)),
+      filterFrame (std::make_unique<tarvelo::FilterFrame>()),
+      masterPitchSlider (std::make_unique<tarvelo::SliderPanel>()),
+      noiseHighPassSlider (std::make_unique<tarvelo::SliderPanel>()),
+      microtunerPanel (std::make_unique<tarvelo::GUIForScaleMicrotuner_MTS> (processor)),
+      waveView (std::make_unique<tarvelo::WaveView>()), lfoDisplay (std::make_unique<tarvelo::CLFODisplay>()),
+      xyPad (std::make_unique<tarvelo::SliderXY>()),
+      vibratoPanel (std::make_unique<tarvelo::GUIForVibrato> (processor, knobs, nameDisplays, sliderAttachments)),
+      keyTiltPanel (std::make_unique<tarvelo::GUIForKBtilt_AndHQ> (processor, knobs, nameDisplays, sliderAttachments)),
+      randomizeOscillatorsButton (std::make_unique<tarvelo::PaintedButton> ("oscillators", &randomizerPicture)),
+      randomizeFiltersButton (std::make_unique<tarvelo::PaintedButton> ("filters", &randomizerPicture)),
+      randomizeEnvelopeButton (std::make_unique<tarvelo::PaintedButton> ("envelope", &randomizerPicture))
 {
     configureMembers();
     createLookAndFeels();
 
-    addAndMakeVisible (topBackground, 0);
+    addAndMakeVisible (*topBackground, 0);
 
     if (settings == nullptr)
         return;   // nothing to lay out without the settings
@@ -55,7 +110,7 @@ MainWindow::MainWindow (ProcessorServices& p, StructSetting* s)
     buildKeyTiltPanel();
     placeWaveView();
 
-    addAndMakeVisible (flowView);
+    addAndMakeVisible (*flowView);
     buildArpeggiatorArea();
     buildLfoSection();
     buildSwapTarget();
@@ -90,15 +145,18 @@ MainWindow::MainWindow (ProcessorServices& p, StructSetting* s)
     startTimer (timerPeriodMs);
 }
 
+ParameterRowArrays MainWindow::rowArrays() noexcept { return { knobs, nameDisplays, sliderAttachments }; }
+
 void MainWindow::configureMembers()
 {
-    keyboard.setColour (juce::MidiKeyboardComponent::shadowColourId, juce::Colour (0x00000000));
-    keyboard.setColour (juce::MidiKeyboardComponent::blackNoteColourId, juce::Colour (0xff242424));
-    keyboard.setColour (juce::MidiKeyboardComponent::whiteNoteColourId, juce::Colour (0xfff2f2f2));
-    keyboard.setOpaque (true);
+    keyboard->setColour (juce::MidiKeyboardComponent::shadowColourId, juce::Colour (0x00000000));
+    keyboard->setColour (juce::MidiKeyboardComponent::blackNoteColourId, juce::Colour (0xff242424));
+    keyboard->setColour (juce::MidiKeyboardComponent::whiteNoteColourId, juce::Colour (0xfff2f2f2));
+    keyboard->setOpaque (true);
 
-    arpView.setPaintingIsUnclipped (true);
-    for (auto* button : { &randomizeOscillatorsButton, &randomizeFiltersButton, &randomizeEnvelopeButton })
+    arpView->setPaintingIsUnclipped (true);
+    for (auto* button :
+         { randomizeOscillatorsButton.get(), randomizeFiltersButton.get(), randomizeEnvelopeButton.get() })
         button->setPaintingIsUnclipped (true);
 
 #if BRIVANE_HAS_BINARY_DATA
@@ -125,10 +183,10 @@ void MainWindow::buildGeneratorSection()
     headerBar.versionRight = (float) (generatorButton.getX() - headerBar.getX() - 3);
     headerBar.updateLayout();
 
-    addChildComponent (generatorPanel);
-    generatorPanel.setVisible (false);
-    generatorPanel.setBounds (0, 0, 345, 378);
-    generatorButton.onClick = [this] { generatorPanel.toggleVisibility(); };
+    addChildComponent (*generatorPanel);
+    generatorPanel->setVisible (false);
+    generatorPanel->setBounds (0, 0, 345, 378);
+    generatorButton.onClick = [this] { generatorPanel->toggleVisibility(); };
 }
 
 void MainWindow::attachValuePopup()
@@ -141,7 +199,7 @@ void MainWindow::attachValuePopup()
 //==============================================================================
 MainWindow::~MainWindow()
 {
-    waveView.stopListening();
+    waveView->stopListening();
     stopTimer();
     saveSettings();
 
@@ -235,11 +293,11 @@ juce::PopupMenu::Options MainWindow::menuOptionsAt (juce::Button& button, int it
 //==============================================================================
 void MainWindow::resized()
 {
-    topBackground.setBounds (topBackgroundArea.withWidth (getWidth()));
+    topBackground->setBounds (topBackgroundArea.withWidth (getWidth()));
 
     if (knobs[ParameterRow::arprate] != nullptr && nameDisplays[ParameterRow::arprate] != nullptr)
     {
-        arpBackground.setBounds (140, 269, 524, 52);
+        arpBackground->setBounds (140, 269, 524, 52);
 
         auto& rateCaption = *nameDisplays[ParameterRow::arprate];
         rateCaption.setBounds (222, 295, 32, 24);
@@ -251,7 +309,7 @@ void MainWindow::resized()
         rateKnob.setTextBoxStyle (juce::Slider::TextBoxRight, true, 32, 24);
 
         arpLabel.setBounds (365, 300, 82, 14);
-        arpView.setBounds (arpLabel.getX(), arpLabel.getY() - 96, 250, 92);
+        arpView->setBounds (arpLabel.getX(), arpLabel.getY() - 96, 250, 92);
         arpEditToggle.setBounds (447, 302, 40, 12);
         syncLabel.setBounds (491, 300, 82, 14);
         bpmLabel.setBounds (573, 300, 60, 14);
@@ -263,7 +321,7 @@ void MainWindow::resized()
     ccStateLabel.setFont (fonts.font14);
     ccStateLabel.setBounds (learnArea.withWidth (ccStateLabelWidth));
 
-    flowView.setBounds (flowViewBounds);
+    flowView->setBounds (flowViewBounds);
 }
 
 juce::ColourGradient MainWindow::bodyGradient (bool dark)
@@ -310,9 +368,9 @@ void MainWindow::paint (juce::Graphics& g)
     g.fillRect (topRule);
 
     // The oscillator section's marks, once its selectors are in place.
-    if (pitchTrackSelector.getParentComponent() == this || helpWidget1.getParentComponent() == this)
+    if (pitchTrackSelector->getParentComponent() == this || helpWidget1->getParentComponent() == this)
     {
-        const auto a = helpWidget1.getBounds(), b = pitchTrackSelector.getBounds();
+        const auto a = helpWidget1->getBounds(), b = pitchTrackSelector->getBounds();
         g.setColour (c0);
         g.fillRect ((a.isEmpty() ? b : b.isEmpty() ? a : a.getUnion (b)).expanded (1));
     }
@@ -325,7 +383,7 @@ void MainWindow::paint (juce::Graphics& g)
         g.drawSingleLineText ("keytrack", volumeKnob->getX(), volumeKnob->getBottom() + 8, juce::Justification::left);
     }
 
-    if (oscChoiceSelector.getParentComponent() == this)
+    if (oscChoiceSelector->getParentComponent() == this)
     {
         g.setColour (juce::Colour (darkTheme ? modeArrowDark : modeArrowLight));
         juce::Path arrow;
@@ -335,13 +393,13 @@ void MainWindow::paint (juce::Graphics& g)
     }
 
     g.setColour (juce::Colour (0xffffffff));
-    if (noiseEnvelope.getParentComponent() == this)
-        g.fillRect (noiseEnvelope.getRight() + noiseMarkGap, noiseToggle.getY() - noiseMarkRise, 1, noiseMarkHeight);
+    if (noiseEnvelope->getParentComponent() == this)
+        g.fillRect (noiseEnvelope->getRight() + noiseMarkGap, noiseToggle.getY() - noiseMarkRise, 1, noiseMarkHeight);
     g.fillRect (headerBar.getX(), headerBar.getY(), 800, 1);
 
-    if (oscChoiceSelector.getParentComponent() == this)
+    if (oscChoiceSelector->getParentComponent() == this)
     {
         g.setColour (juce::Colour (oscChoiceFrame));
-        g.drawRoundedRectangle (oscChoiceSelector.getBounds().expanded (1).toFloat(), 2.0f, 1.0f);
+        g.drawRoundedRectangle (oscChoiceSelector->getBounds().expanded (1).toFloat(), 2.0f, 1.0f);
     }
 }

@@ -1,45 +1,14 @@
 #pragma once
 
-#include "Brain/ui/BrainComponent.h"
+#include "controls/ClickToggle.h"
 #include "controls/DrawableBar.h"
 #include "controls/FontSet.h"
-#include "controls/LookAndFeel_PanelBtns.h"
-#include "controls/LookAndFeel_SimplyCenteredTextButtons.h"
-#include "controls/MolvexLookAndFeel_V2.h"
 #include "controls/NameDisplay.h"
-#include "controls/SliderKnob.h"
-#include "controls/ClickToggle.h"
-#include "controls/CustomHorizontalSlider.h"
-#include "controls/MidiCCLearnAttachment.h"
 #include "controls/PassiveLed.h"
-#include "controls/SliderAHD.h"
-#include "controls/SliderBlend2.h"
-#include "controls/SliderPanel.h"
 #include "controls/ValuePopup.h"
 #include "controls/myToolTipWindow.h"
-#include "editor/views/ArpSpaceBackground.h"
-#include "editor/views/ArpView.h"
-#include "editor/widgets/ButtonsSetN.h"
-#include "editor/views/CLFODisplay.h"
-#include "editor/views/CZView.h"
-#include "editor/views/CustomMidiKeys.h"
-#include "editor/views/FilterFrame.h"
-#include "editor/views/FlowView.h"
-#include "editor/panels/GUIForKBtilt_AndHQ.h"
-#include "editor/panels/GUIForScaleMicrotuner_MTS.h"
-#include "editor/panels/GUIForVibrato.h"
-#include "editor/help/HelpWidget.h"
-#include "editor/panels/MasterMixBar.h"
-#include "editor/widgets/PaintedButton.h"
-#include "editor/widgets/ParameterRowControls.h"
-#include "editor/ProcessorServices.h"
-#include "editor/widgets/SliderXY.h"
-#include "editor/settings/StructSetting.h"
-#include "editor/views/TopSpaceBackground.h"
-#include "editor/views/WaveView.h"
-#include "editor/views/show_logo_brivane.h"
 #include "engine/params/ParameterTable.h"
-#include "presets/ui/PresetsToolbar.h"
+#include "platform/ScopedMessageBox.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -48,6 +17,43 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+class CustomMidiKeys;
+class MasterMixBar;
+struct ParameterRowArrays;
+struct ProcessorServices;
+struct StructSetting;
+
+namespace tarvelo
+{
+class ArpSpaceBackground;
+class ArpView;
+class BrainComponent;
+class ButtonsSetN;
+class CLFODisplay;
+class CZView;
+class CustomHorizontalSlider;
+class FilterFrame;
+class FlowView;
+class GUIForKBtilt_AndHQ;
+class GUIForScaleMicrotuner_MTS;
+class GUIForVibrato;
+class HelpWidget;
+class LookAndFeel_PanelBtns;
+class LookAndFeel_SimplyCenteredTextButtons;
+class MidiCCLearnAttachment;
+class MolvexLookAndFeel_V2;
+class PaintedButton;
+class PresetsToolbar;
+class SliderAHD;
+class SliderBlend2;
+class SliderKnob;
+class SliderPanel;
+class SliderXY;
+class TopSpaceBackground;
+class WaveView;
+class show_logo_brivane;
+}   // namespace tarvelo
 
 /*  The editor's one body: the whole user interface in a fixed logical layout of 804 x 440 pixels,
     which the editor shell scales to its width with one transform. Every coordinate in the
@@ -207,6 +213,9 @@ public:
     // Timer and LFO routing
     static constexpr int timerPeriodMs = 60;
     void timerCallback() override;
+    /** The figure the waveform view's label shows in the DWPM layout: one above the wave's
+        harmonic floor, rounded to the nearest whole number (ties to even). */
+    static juce::String waveCycleFigure (float floorHarmonic);
     /** The bus from the LFO wave knob with an arrow up to each destination, and its captions. */
     void paintLfoRouting (juce::Graphics&);
     /** Gives the swap-target toggle its "on" look in either state. */
@@ -242,8 +251,13 @@ public:
     /** Where the preset toolbar sits; the generator button is placed from it. */
     static juce::Rectangle<int> presetToolbarBounds() { return { 322, 382, 482, 24 }; }
 
+    /** The window's controls and the state they show, by name (editor/window/MainWindowControls.h). */
+    struct Controls;
+    Controls controls() noexcept;
+
+private:
     //==============================================================================
-    // Members, in construction order; tests and the panels reach them directly.
+    // Members, in construction order.
     myToolTipWindow tooltipWindow { this };
     StructSetting* settings;
     int windowWidth = 1024;
@@ -257,11 +271,11 @@ public:
     FontSet fonts;
     juce::Typeface::Ptr headerTypeface;
 
-    tarvelo::HelpWidget helpWidget1, helpWidget2;
+    std::unique_ptr<tarvelo::HelpWidget> helpWidget1, helpWidget2;
 
     // Arpeggiator area
-    tarvelo::ArpSpaceBackground arpBackground;
-    tarvelo::ArpView arpView { knobs, nameDisplays, sliderAttachments, &apvts };
+    std::unique_ptr<tarvelo::ArpSpaceBackground> arpBackground;
+    std::unique_ptr<tarvelo::ArpView> arpView;   // on the three row arrays and the parameter tree
     tarvelo::ClickToggle arpEditToggle { "Edit" };
     bool arpViewShown = false;   // saved as "glb_arp"
     juce::Label syncLabel;
@@ -278,20 +292,20 @@ public:
     bool darkTheme = true;   // saved as "glb_col"
     std::function<void (int)> onHelpMenuResult;
 
-    tarvelo::FlowView flowView { "View Flow" };
+    std::unique_ptr<tarvelo::FlowView> flowView;   // "View Flow"
 
     // Generator
     RoraRazovOpen generatorButton { "Quarrix" };
-    tarvelo::BrainComponent generatorPanel;
+    std::unique_ptr<tarvelo::BrainComponent> generatorPanel;
 
     // Bottom bar
     std::unique_ptr<tarvelo::show_logo_brivane> logo;
     juce::Rectangle<int> keyboardArea { 14, 408, 776, 28 };
-    CustomMidiKeys keyboard;
+    std::unique_ptr<CustomMidiKeys> keyboard;
     tarvelo::DrawableBar headerBar;
-    tarvelo::PresetsToolbar presetToolbar;   // adds the browser and the save dialog to this window
+    std::unique_ptr<tarvelo::PresetsToolbar> presetToolbar;   // adds the browser and the save dialog to this window
 
-    tarvelo::TopSpaceBackground topBackground;
+    std::unique_ptr<tarvelo::TopSpaceBackground> topBackground;
 
     // Parameter controls, one entry per parameter-table row (empty where a row has none); the
     // attachments are released before the knobs.
@@ -318,23 +332,23 @@ public:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments[numButtonAttachments];
 
     // Oscillator section
-    tarvelo::ButtonsSetN pitchTrackSelector, oscChoiceSelector;
+    std::unique_ptr<tarvelo::ButtonsSetN> pitchTrackSelector, oscChoiceSelector;
     bool oscChoiceDwpm = false;   // the DWPM layout is shown
 
     //==============================================================================
     // Sound controls: top sliders, oscillator, filter, envelope, LFO and voice sections
-    tarvelo::SliderBlend2 warpMixBlend { {} }, warpBeginBlend { {} };
+    std::unique_ptr<tarvelo::SliderBlend2> warpMixBlend, warpBeginBlend;   // empty captions
     std::unique_ptr<tarvelo::CustomHorizontalSlider> warpTimeSlider, beatingSlider, harmonicsSlider, filterEnvSlider;
-    tarvelo::SliderAHD noiseEnvelope { "noise env", fonts.font9 };
-    tarvelo::CZView czView { apvts, sliderAttachments };
+    std::unique_ptr<tarvelo::SliderAHD> noiseEnvelope;   // "noise env", in the 9-pixel font
+    std::unique_ptr<tarvelo::CZView> czView;   // on the parameter tree and the attachments
     tarvelo::ClickToggle attackHelperToggle { "4" };
-    tarvelo::FilterFrame filterFrame;
-    tarvelo::SliderPanel masterPitchSlider, noiseHighPassSlider;
+    std::unique_ptr<tarvelo::FilterFrame> filterFrame;
+    std::unique_ptr<tarvelo::SliderPanel> masterPitchSlider, noiseHighPassSlider;
     tarvelo::ClickToggle microtunerToggle { "MT" }, voiceRetrigToggle { "Voice Retrig" }, noiseToggle { "Noise" },
         lfoSyncToggle { "T" }, lfoRateDivToggle { ":2" }, subOctaveToggle { "8a" }, subStrainToggle { {} },
         swapTargetToggle { "Swap Target" };
     tarvelo::ClickToggle microtunerEditToggle { "Edit" };
-    tarvelo::GUIForScaleMicrotuner_MTS microtunerPanel { processor };
+    std::unique_ptr<tarvelo::GUIForScaleMicrotuner_MTS> microtunerPanel;
 
     bool noiseAfterFilters = true;   // from s21
     juce::String noiseBeforeText { "Noise+" }, noiseAfterText { "+Noise" };
@@ -367,34 +381,31 @@ public:
                                                       ParameterRow::lfomix, ParameterRow::lfovolume,
                                                       ParameterRow::lfoshift };
     tarvelo::PassiveLed lfoLamps[numLfoLamps];
-    tarvelo::WaveView waveView;
+    std::unique_ptr<tarvelo::WaveView> waveView;
     juce::Label waveCycleLabel;   // the waveform view's figure, in the DWPM layout
     int lampRightEdges[numLfoLamps] {};   // right edges of the destination knobs
     juce::Point<int> lfoWaveCentre;
-    tarvelo::CLFODisplay lfoDisplay;
+    std::unique_ptr<tarvelo::CLFODisplay> lfoDisplay;
 
     // XY pad, its target buttons and the toggle that shows it
-    tarvelo::SliderXY xyPad;
+    std::unique_ptr<tarvelo::SliderXY> xyPad;
     tarvelo::ClickToggle xyViewToggle { "View" };
     juce::TextButton xTargetButton { " " }, yTargetButton { " " };
     std::function<void (int)> setXTarget, setYTarget;   // a target menu's result
     int targetButtonsY = 2;
 
     // Vibrato and keyboard-tilt panels: their knobs go into the row arrays above
-    tarvelo::GUIForVibrato vibratoPanel { processor, knobs, nameDisplays, sliderAttachments };
-    tarvelo::GUIForKBtilt_AndHQ keyTiltPanel { processor, knobs, nameDisplays, sliderAttachments };
+    std::unique_ptr<tarvelo::GUIForVibrato> vibratoPanel;
+    std::unique_ptr<tarvelo::GUIForKBtilt_AndHQ> keyTiltPanel;
     tarvelo::ClickToggle keyTiltToggle { "Hi-Ctrl" };
 
     // Randomizer buttons: their picture is drawn by each
     juce::Image randomizerPicture;
-    tarvelo::PaintedButton randomizeOscillatorsButton { "oscillators", &randomizerPicture };
-    tarvelo::PaintedButton randomizeFiltersButton { "filters", &randomizerPicture };
-    tarvelo::PaintedButton randomizeEnvelopeButton { "envelope", &randomizerPicture };
+    std::unique_ptr<tarvelo::PaintedButton> randomizeOscillatorsButton, randomizeFiltersButton, randomizeEnvelopeButton;
 
     tarvelo::ValuePopup valuePopup;   // last: shared by every slider
 
-private:
-    ParameterRowArrays rowArrays() noexcept { return { knobs, nameDisplays, sliderAttachments }; }
+    ParameterRowArrays rowArrays() noexcept;
 
     //==============================================================================
     // Section builders, in the order the constructor runs them.
@@ -420,6 +431,8 @@ private:
     void buildLearnControls();
     void applySavedArpeggiatorView();
     void buildRandomizerButtons();
+    /** The randomizer button of group 1, 2 or 3; null for any other group. */
+    tarvelo::PaintedButton* randomizerButton (int group) const;
     juce::String randomizerCaption (int group) const;
     void buildGeneratorSection();
     void attachValuePopup();

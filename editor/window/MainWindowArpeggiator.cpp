@@ -3,6 +3,13 @@
 // them once the arpeggiator's rate knob exists.
 #include "editor/window/MainWindow.h"
 
+#include "controls/SliderKnob.h"
+#include "editor/ProcessorServices.h"
+#include "editor/settings/StructSetting.h"
+#include "editor/views/ArpSpaceBackground.h"
+#include "editor/views/ArpView.h"
+#include "editor/widgets/ParameterRowControls.h"
+
 namespace
 {
 const juce::Rectangle<int> arpBackgroundPictureArea { 0, 0, 2096, 208 };   // drawn at 4x, shown at 524 x 52
@@ -10,13 +17,13 @@ const juce::Rectangle<int> arpBackgroundPictureArea { 0, 0, 2096, 208 };   // dr
 
 void MainWindow::buildArpeggiatorArea()
 {
-    arpBackground.renderBackground (arpBackgroundPictureArea);
-    addAndMakeVisible (arpBackground, 0);
+    arpBackground->renderBackground (arpBackgroundPictureArea);
+    addAndMakeVisible (*arpBackground, 0);
 
     // The rate knob: resized places it with its caption.
     makeParameterKnob (ParameterRow::arprate, {}, 0)->setSliderStyle (juce::Slider::LinearHorizontal);
-    arpView.makeSliders();
-    addChildComponent (arpView);
+    arpView->makeSliders();
+    addChildComponent (*arpView);
 
     for (int row : { ParameterRow::velocity1, ParameterRow::plv })
         knobs[row]->onValueChange = [this] { updateVelocityPatternEnable(); };
@@ -26,9 +33,9 @@ void MainWindow::buildArpeggiatorArea()
     addAndMakeVisible (arpEditToggle);
     arpEditToggle.onStateChange = [this] {
         arpViewShown = arpEditToggle.getToggleState();
-        arpView.setEditMode (arpViewShown);
+        arpView->setEditMode (arpViewShown);
     };
-    arpView.onChange = [this] { updateArpLabel(); };
+    arpView->onChange = [this] { updateArpLabel(); };
 
     syncLabel.setFont (fonts.font11);
     syncLabel.setJustificationType (juce::Justification::left);
@@ -50,7 +57,7 @@ void MainWindow::buildArpeggiatorArea()
     buttonAttachments[arpOnSlot] = attachRowButton (*this, apvts, ParameterRow::arpon, arpOnToggle);
     arpOnToggle.onClick = [this] {
         updateArpControls();
-        arpBackground.repaint();
+        arpBackground->repaint();
     };
     updateArpControls();
 }
@@ -59,5 +66,5 @@ void MainWindow::applySavedArpeggiatorView()
 {
     arpViewShown = settings->values[SettingIndex::glb_arp] == 1 && isRowParameterOn (apvts, ParameterRow::arpon);
     arpEditToggle.setToggleState (arpViewShown, juce::sendNotification);
-    arpView.setEditMode (arpViewShown);
+    arpView->setEditMode (arpViewShown);
 }

@@ -2,6 +2,12 @@
 // parameters change, the pitch knob's steps, the tempo entry, the fast-attack button, the swap
 // target and the MIDI controller map.
 #include "controls/MidiCCMapViewer.h"
+#include "controls/SliderKnob.h"
+#include "editor/ProcessorServices.h"
+#include "editor/views/ArpView.h"
+#include "editor/views/CZView.h"
+#include "editor/views/WaveView.h"
+#include "editor/widgets/ParameterRowControls.h"
 #include "editor/window/MainWindow.h"
 #include "engine/params/MusicalValues.h"
 
@@ -62,8 +68,8 @@ void MainWindow::applyFilterModeRule()
     setRowKnobsEnabled (rowArrays(), { qafilter1, fffilter1, envfilter1 }, value != mode->getMinimum());
 
     const bool phaseDistortion = value == mode->getMaximum();
-    czView.setVisible (phaseDistortion);
-    waveView.setCoveredFrom (phaseDistortion, czView.getX());
+    czView->setVisible (phaseDistortion);
+    waveView->setCoveredFrom (phaseDistortion, czView->getX());
 }
 
 void MainWindow::applyFastAttack()
@@ -239,7 +245,7 @@ void MainWindow::updateArpControls()
 
     knobs[arprate]->setVisible (on);
     nameDisplays[arprate]->setVisible (on);
-    arpView.setEditMode (on && arpEditToggle.getToggleState());
+    arpView->setEditMode (on && arpEditToggle.getToggleState());
     for (auto* c : { (juce::Component*) &arpEditToggle, (juce::Component*) &syncLabel, (juce::Component*) &arpLabel })
         c->setVisible (on);
 }

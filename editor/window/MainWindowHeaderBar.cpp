@@ -3,7 +3,11 @@
 // presetToolbarBounds().
 #include "editor/window/MainWindow.h"
 
+#include "controls/LookAndFeel_SimplyCenteredTextButtons.h"
+#include "editor/views/CustomMidiKeys.h"
+#include "editor/views/show_logo_brivane.h"
 #include "engine/params/SharedConstants.h"
+#include "presets/ui/PresetsToolbar.h"
 
 namespace
 {
@@ -23,13 +27,13 @@ constexpr float logoAlpha = 0.5f;
 
 void MainWindow::setupHeaderBar()
 {
-    keyboard.setBounds (keyboardArea);
-    keyboard.setScrollButtonsVisible (false);
-    keyboard.setMouseClickGrabsKeyboardFocus (true);
-    keyboard.setKeyPressBaseOctave (keyBaseOctave);
-    keyboard.setAvailableRange (lowestKey, highestKey);
-    keyboard.setKeyWidth (keyWidth);
-    addAndMakeVisible (keyboard);
+    keyboard->setBounds (keyboardArea);
+    keyboard->setScrollButtonsVisible (false);
+    keyboard->setMouseClickGrabsKeyboardFocus (true);
+    keyboard->setKeyPressBaseOctave (keyBaseOctave);
+    keyboard->setAvailableRange (lowestKey, highestKey);
+    keyboard->setKeyWidth (keyWidth);
+    addAndMakeVisible (*keyboard);
 
     headerBar.setBounds (headerBarX, keyboardArea.getY() - aboveKeyboard, headerBarWidth, headerBarHeight);
     headerBar.versionLine = tarvelo::makeVersionText ("1.0.0");
@@ -52,9 +56,9 @@ void MainWindow::setupHeaderBar()
     headerBar.repaint();
     addAndMakeVisible (headerBar);
 
-    presetToolbar.setBounds (presetToolbarBounds());   // beside the header bar, above the keyboard
-    presetToolbar.setPanelsLookAndFeel (centredButtonsLookAndFeel.get());
-    addAndMakeVisible (presetToolbar);
+    presetToolbar->setBounds (presetToolbarBounds());   // beside the header bar, above the keyboard
+    presetToolbar->setPanelsLookAndFeel (centredButtonsLookAndFeel.get());
+    addAndMakeVisible (*presetToolbar);
 
     logo = tarvelo::makeLogoComponent();
     logo->setBounds (logoBounds);

@@ -2,8 +2,11 @@
 // support page.
 #include "editor/window/MainWindow.h"
 
+#include "controls/MolvexLookAndFeel_V2.h"
 #include "controls/ThemeColours.h"
 #include "editor/help/CheatSheet.h"
+#include "editor/help/HelpWidget.h"
+#include "editor/widgets/PaintedButton.h"
 #include "platform/Platform.h"
 
 const char* const MainWindow::supportPage = "https://tarvelo.invalid/support";
@@ -103,9 +106,10 @@ void MainWindow::applyShowFlags()
 {
     tooltipWindow.tipsEnabled = tooltipsOn;
 
-    for (auto* widget : { &helpWidget1, &helpWidget2 })
+    for (auto* widget : { helpWidget1.get(), helpWidget2.get() })
         widget->setVisible (tooltipsOn);
 
-    for (auto* button : { &randomizeOscillatorsButton, &randomizeFiltersButton, &randomizeEnvelopeButton })
+    for (auto* button :
+         { randomizeOscillatorsButton.get(), randomizeFiltersButton.get(), randomizeEnvelopeButton.get() })
         button->setVisible (randomizersShown);
 }

@@ -3,6 +3,11 @@
 // MIDI learn menus of every knob, whoever made it.
 #include "editor/window/MainWindow.h"
 
+#include "controls/MidiCCLearnAttachment.h"
+#include "controls/SliderKnob.h"
+#include "editor/ProcessorServices.h"
+#include "editor/views/FilterFrame.h"
+#include "editor/widgets/ParameterRowControls.h"
 #include "engine/params/SharedConstants.h"
 
 namespace
@@ -164,9 +169,9 @@ void MainWindow::buildOscillatorAndFilterKnobs()
     shiftCaption.setFont (fonts.font14);
     shiftCaption.setText (peakFreqShiftText, juce::dontSendNotification);
 
-    filterFrame.setBounds (
+    filterFrame->setBounds (
         nameDisplays[bpfilter1]->getBounds().getUnion (shift->getBounds()).translated (0, -frameRise));
-    addAndMakeVisible (filterFrame, 0);
+    addAndMakeVisible (*filterFrame, 0);
 
     const juce::Rectangle<int> satBounds (shiftX + shiftWidth - satInsideShift, satY, satWidth, satHeight);
     makeParameterKnob (crap, satBounds, oscCaptionHeight)

@@ -3,6 +3,9 @@
 // each destination.
 #include "editor/window/MainWindow.h"
 
+#include "controls/MolvexLookAndFeel_V2.h"
+#include "controls/SliderKnob.h"
+#include "editor/widgets/ParameterRowControls.h"
 #include "engine/params/SharedConstants.h"
 
 namespace

@@ -3,7 +3,12 @@
 // "AMFM" or "DWPM".
 #include "editor/window/MainWindow.h"
 
+#include "controls/CustomHorizontalSlider.h"
+#include "controls/SliderKnob.h"
+#include "editor/help/HelpWidget.h"
 #include "editor/help/TooltipTexts.h"
+#include "editor/widgets/ButtonsSetN.h"
+#include "editor/widgets/ParameterRowControls.h"
 #include "engine/params/SharedConstants.h"
 
 namespace
@@ -23,39 +28,39 @@ constexpr int dwpmPulseCaptionHeight = 24, amfmPulseCaptionHeight = 14, pulseCap
 
 void MainWindow::buildOscillatorChoiceControls()
 {
-    helpWidget1.setBounds (knobs[qt1]->getX() - helpWidgetLeftOfPitch, rowsY, helpWidgetSize, helpWidgetSize);
-    addAndMakeVisible (helpWidget1);
+    helpWidget1->setBounds (knobs[qt1]->getX() - helpWidgetLeftOfPitch, rowsY, helpWidgetSize, helpWidgetSize);
+    addAndMakeVisible (*helpWidget1);
 
-    const int selectorY = helpWidget1.getY() - 1;
-    pitchTrackSelector.setBounds (knobs[hr1]->getX() + pitchTrackRightOfWidth, selectorY, pitchTrackWidth,
-                                  selectorHeight);
-    pitchTrackSelector.setComponentID (parameterTable[md1].id);
+    const int selectorY = helpWidget1->getY() - 1;
+    pitchTrackSelector->setBounds (knobs[hr1]->getX() + pitchTrackRightOfWidth, selectorY, pitchTrackWidth,
+                                   selectorHeight);
+    pitchTrackSelector->setComponentID (parameterTable[md1].id);
     for (const auto& name : pitchTrackNames)
-        pitchTrackSelector.addItem (name);
-    pitchTrackSelector.setupAsync (*apvts.getParameter (parameterTable[md1].id));
-    addAndMakeVisible (pitchTrackSelector);
-    pitchTrackSelector.onChange = [this] (int) { updatePitchKnobSteps (false); };
-    pitchTrackSelector.onUserChoice = [this] (int) { updatePitchKnobSteps (true); };
+        pitchTrackSelector->addItem (name);
+    pitchTrackSelector->setupAsync (*apvts.getParameter (parameterTable[md1].id));
+    addAndMakeVisible (*pitchTrackSelector);
+    pitchTrackSelector->onChange = [this] (int) { updatePitchKnobSteps (false); };
+    pitchTrackSelector->onUserChoice = [this] (int) { updatePitchKnobSteps (true); };
 
-    waveCycleLabel.setBounds (pitchTrackSelector.getBounds() + waveCycleFromPitchTrack);
+    waveCycleLabel.setBounds (pitchTrackSelector->getBounds() + waveCycleFromPitchTrack);
     addChildComponent (waveCycleLabel);
 
-    oscChoiceSelector.setBounds (knobs[pl1]->getX() - oscChoiceLeftOfPulse, selectorY, oscChoiceWidth, selectorHeight);
+    oscChoiceSelector->setBounds (knobs[pl1]->getX() - oscChoiceLeftOfPulse, selectorY, oscChoiceWidth, selectorHeight);
     for (const auto& name : oscillatorModeNames)
-        oscChoiceSelector.addItem (name);
-    oscChoiceSelector.setupAsync (*apvts.getParameter (parameterTable[oscchoice].id));
-    oscChoiceSelector.setComponentID (parameterTable[oscchoice].id);
-    addAndMakeVisible (oscChoiceSelector);
+        oscChoiceSelector->addItem (name);
+    oscChoiceSelector->setupAsync (*apvts.getParameter (parameterTable[oscchoice].id));
+    oscChoiceSelector->setComponentID (parameterTable[oscchoice].id);
+    addAndMakeVisible (*oscChoiceSelector);
 
     // The opposite of the stored choice, so that the layout is applied once the window is built.
     oscChoiceDwpm = ! isDwpmChosen();
-    oscChoiceSelector.onChange = [this] (int index) {
+    oscChoiceSelector->onChange = [this] (int index) {
         if (! isShowing())
             return;
         updatePitchKnobSteps (false);
         applyOscillatorChoice (index == 1);
     };
-    oscChoiceSelector.onUserChoice = [this] (int) { updatePitchKnobSteps (true); };
+    oscChoiceSelector->onUserChoice = [this] (int) { updatePitchKnobSteps (true); };
     updatePitchKnobSteps (false);
 }
 
@@ -71,11 +76,11 @@ void MainWindow::applyOscillatorChoice (bool dwpm)
         return;
     oscChoiceDwpm = dwpm;
 
-    setExtraTooltip (helpWidget1, dwpm ? ExtraTooltip::dwpmHelp : ExtraTooltip::amfmHelp);
+    setExtraTooltip (*helpWidget1, dwpm ? ExtraTooltip::dwpmHelp : ExtraTooltip::amfmHelp);
 
-    pitchTrackSelector.setVisible (! dwpm);
+    pitchTrackSelector->setVisible (! dwpm);
     waveCycleLabel.setFont (fonts.font14);
-    waveCycleLabel.setVisible (! pitchTrackSelector.isVisible());
+    waveCycleLabel.setVisible (! pitchTrackSelector->isVisible());
     waveCycleLabel.setAlpha (waveCycleAlpha);
 
     if (beatingSlider != nullptr)

@@ -2,6 +2,11 @@
 // toggle, the vibrato panel and the master strip. Each fills its own rows of the window's arrays.
 #include "editor/window/MainWindow.h"
 
+#include "controls/SliderKnob.h"
+#include "editor/panels/GUIForKBtilt_AndHQ.h"
+#include "editor/panels/GUIForVibrato.h"
+#include "editor/panels/MasterMixBar.h"
+
 namespace
 {
 const juce::Rectangle<int> keyTiltPanelBounds { 204, 18, 360, 56 };
@@ -12,20 +17,20 @@ const juce::Rectangle<int> masterMixBarBounds { 1, 324, 802, 51 };
 
 void MainWindow::buildKeyTiltPanel()
 {
-    keyTiltPanel.setBounds (keyTiltPanelBounds);
-    addChildComponent (keyTiltPanel);
-    keyTiltPanel.setFont (fonts.font12);
+    keyTiltPanel->setBounds (keyTiltPanelBounds);
+    addChildComponent (*keyTiltPanel);
+    keyTiltPanel->setFont (fonts.font12);
 
     keyTiltToggle.setBounds (keyTiltToggleBounds);
     addAndMakeVisible (keyTiltToggle);
-    keyTiltToggle.onClick = [this] { keyTiltPanel.setVisible (! keyTiltPanel.isVisible()); };
+    keyTiltToggle.onClick = [this] { keyTiltPanel->setVisible (! keyTiltPanel->isVisible()); };
 }
 
 void MainWindow::buildVibratoPanel()
 {
-    vibratoPanel.setBounds (vibratoPanelBounds);
-    vibratoPanel.setNameFonts (fonts.font12);
-    addAndMakeVisible (vibratoPanel);
+    vibratoPanel->setBounds (vibratoPanelBounds);
+    vibratoPanel->setNameFonts (fonts.font12);
+    addAndMakeVisible (*vibratoPanel);
 }
 
 void MainWindow::buildMasterStrip()

@@ -2,7 +2,9 @@
 // by a random amount, gently for a click near a button's left end, strongly near its right end.
 #include "editor/window/MainWindow.h"
 
+#include "editor/ProcessorServices.h"
 #include "editor/views/WaveView.h"
+#include "editor/widgets/PaintedButton.h"
 #include "engine/params/ParameterUndoStep.h"
 
 #include <vector>
@@ -11,14 +13,13 @@ namespace
 {
 struct RandomizerPlace
 {
-    tarvelo::PaintedButton MainWindow::*button;
     int group;
     juce::Rectangle<int> bounds;
 };
 const RandomizerPlace randomizerPlaces[] = {
-    { &MainWindow::randomizeOscillatorsButton, 1, { 708, 25, 92, 12 } },
-    { &MainWindow::randomizeFiltersButton, 2, { 708, 41, 92, 12 } },
-    { &MainWindow::randomizeEnvelopeButton, 3, { 708, 57, 92, 12 } },
+    { 1, { 708, 25, 92, 12 } },   // oscillators
+    { 2, { 708, 41, 92, 12 } },   // filters
+    { 3, { 708, 57, 92, 12 } },   // envelope
 };
 
 /** The share of a row's range its value may land in: the pulse time, saturation and the dry
@@ -60,11 +61,18 @@ float MainWindow::clickAmount (const juce::Component& button)
     return juce::jlimit (0.0f, 1.0f, x / (float) button.getWidth());
 }
 
+tarvelo::PaintedButton* MainWindow::randomizerButton (int group) const
+{
+    return group == 1   ? randomizeOscillatorsButton.get()
+           : group == 2 ? randomizeFiltersButton.get()
+           : group == 3 ? randomizeEnvelopeButton.get()
+                        : nullptr;
+}
+
 juce::String MainWindow::randomizerCaption (int group) const
 {
-    for (const auto& place : randomizerPlaces)
-        if (place.group == group)
-            return (this->*place.button).getButtonText();
+    if (auto* button = randomizerButton (group))
+        return button->getButtonText();
     return {};
 }
 
@@ -72,13 +80,13 @@ void MainWindow::buildRandomizerButtons()
 {
     for (const auto& place : randomizerPlaces)
     {
-        auto& button = this->*place.button;
+        auto& button = *randomizerButton (place.group);
         button.setBounds (place.bounds);
         addAndMakeVisible (button);
         button.onClick = [this, &button, group = place.group] { randomiseParameters (clickAmount (button), group); };
     }
     for (const auto& place : randomizerPlaces)
-        (this->*place.button).setVisible (randomizersShown);
+        randomizerButton (place.group)->setVisible (randomizersShown);
 }
 
 void MainWindow::randomiseParameters (float amount, int group)
@@ -111,5 +119,5 @@ void MainWindow::randomiseParameters (float amount, int group)
     tarvelo::applyAsOneUndoStep (apvts, &processor.undoManager, "Randomize " + randomizerCaption (group), changes);
 
     // The waveform preview shows the new sound at once rather than at its next tick.
-    waveView.refresh (apvts);
+    waveView->refresh (apvts);
 }

@@ -1,8 +1,17 @@
 // The main window's dark and light themes, and the tooltips of its controls.
 #include "editor/window/MainWindow.h"
 
+#include "controls/CustomHorizontalSlider.h"
+#include "controls/LookAndFeel_PanelBtns.h"
+#include "controls/LookAndFeel_SimplyCenteredTextButtons.h"
+#include "controls/MolvexLookAndFeel_V2.h"
+#include "controls/SliderKnob.h"
+#include "controls/SliderPanel.h"
 #include "controls/ThemeColours.h"
+#include "editor/help/HelpWidget.h"
 #include "editor/help/TooltipTexts.h"
+#include "editor/views/FlowView.h"
+#include "presets/ui/PresetsToolbar.h"
 
 namespace
 {
@@ -92,7 +101,7 @@ void MainWindow::applyColourTheme()
     // The swap target's "on" look comes from the scheme now in force.
     colourSwapTargetButton();
 
-    presetToolbar.setPanelsLookAndFeel (centredButtonsLookAndFeel.get());
+    presetToolbar->setPanelsLookAndFeel (centredButtonsLookAndFeel.get());
     generatorButton.setLookAndFeel (centredButtonsLookAndFeel.get());
 
     // Controls copy some colours when they are made (slider text boxes, the generator panel's
@@ -113,27 +122,24 @@ void MainWindow::applyTooltips()
 
     // Controls that carry no parameter ID themselves: their inner slider gets the row's text.
     const std::pair<juce::Component*, int> rowTips[] = {
-        { beatingSlider.get(), ParameterRow::oscfix },
-        { warpTimeSlider.get(), ParameterRow::wr3 },
-        { harmonicsSlider.get(), ParameterRow::env2harmonics },
-        { filterEnvSlider.get(), ParameterRow::envfilter1 },
-        { &noiseHighPassSlider, ParameterRow::sf1 },
-        { &masterPitchSlider, ParameterRow::masterpitch },
+        { beatingSlider.get(), ParameterRow::oscfix },          { warpTimeSlider.get(), ParameterRow::wr3 },
+        { harmonicsSlider.get(), ParameterRow::env2harmonics }, { filterEnvSlider.get(), ParameterRow::envfilter1 },
+        { noiseHighPassSlider.get(), ParameterRow::sf1 },       { masterPitchSlider.get(), ParameterRow::masterpitch },
     };
     for (const auto& [component, row] : rowTips)
         if (component != nullptr)
             setParameterTooltip (*component, row);
 
     const std::pair<juce::Component*, int> extras[] = {
-        { &helpWidget1, oscChoiceDwpm ? ExtraTooltip::dwpmHelp : ExtraTooltip::amfmHelp },
-        { &helpWidget2, ExtraTooltip::warpStartHelp },
+        { helpWidget1.get(), oscChoiceDwpm ? ExtraTooltip::dwpmHelp : ExtraTooltip::amfmHelp },
+        { helpWidget2.get(), ExtraTooltip::warpStartHelp },
         { &attackHelperToggle, ExtraTooltip::attackHelper },
         { &arpEditToggle, ExtraTooltip::arpEditToggle },
         { &syncLabel, ExtraTooltip::hostSyncState },
         { &bpmLabel, ExtraTooltip::internalBpm },
         { &microtunerEditToggle, ExtraTooltip::microtunerEditToggle },
         { &ccMapButton, ExtraTooltip::ccMapButton },
-        { &flowView, ExtraTooltip::flowView },
+        { flowView.get(), ExtraTooltip::flowView },
         { &generatorButton, ExtraTooltip::generatorButton },
         { &helpButton, ExtraTooltip::helpButton },
         { &keyTiltToggle, ExtraTooltip::keyTiltToggle },

@@ -3,6 +3,11 @@
 // figure, the controller-learn indicator and a failed save of the learn map.
 #include "editor/window/MainWindow.h"
 
+#include "controls/MidiCCLearnAttachment.h"
+#include "controls/SliderKnob.h"
+#include "editor/ProcessorServices.h"
+#include "editor/views/WaveView.h"
+
 #include <cmath>
 
 namespace
@@ -17,6 +22,11 @@ float rawValue (juce::AudioProcessorValueTreeState& tree, int row)
     auto* value = tree.getRawParameterValue (parameterTable[row].id);
     return value != nullptr ? value->load (std::memory_order_relaxed) : 0.0f;
 }
+}
+
+juce::String MainWindow::waveCycleFigure (float floorHarmonic)
+{
+    return juce::String ((int) std::nearbyint (floorHarmonic) + 1);   // ties to even
 }
 
 void MainWindow::timerCallback()
@@ -42,8 +52,7 @@ void MainWindow::timerCallback()
             rate->updateText();
     }
 
-    const auto figure = (int) std::nearbyint (waveView.dwpmShape.floorHarmonic) + 1;   // ties to even
-    waveCycleLabel.setText (juce::String (figure), juce::dontSendNotification);
+    waveCycleLabel.setText (waveCycleFigure (waveView->getDwpmFloorHarmonic()), juce::dontSendNotification);
 
     updateCcLearnIndicator();
     reportLearnMapSaveFailure();

@@ -3,6 +3,15 @@
 // two envelope-amount sliders.
 #include "editor/window/MainWindow.h"
 
+#include "controls/CustomHorizontalSlider.h"
+#include "controls/MolvexLookAndFeel_V2.h"
+#include "controls/SliderAHD.h"
+#include "controls/SliderBlend2.h"
+#include "controls/SliderKnob.h"
+#include "controls/SliderPanel.h"
+#include "editor/help/HelpWidget.h"
+#include "editor/ProcessorServices.h"
+#include "editor/widgets/ParameterRowControls.h"
 #include "engine/params/SharedConstants.h"
 
 namespace
@@ -62,21 +71,21 @@ void MainWindow::createTopSliders()
     };
 
     // Warp
-    helpWidget2.setBounds (helpWidget2Bounds);
-    addAndMakeVisible (helpWidget2);
+    helpWidget2->setBounds (helpWidget2Bounds);
+    addAndMakeVisible (*helpWidget2);
 
-    placeCaptioned (warpBeginBlend, warpBeginBounds);
-    warpBeginBlend.slider.setComponentID (parameterTable[wr2].id);
-    attachRowSlider (apvts, rows, wr2, warpBeginBlend.slider);
+    placeCaptioned (*warpBeginBlend, warpBeginBounds);
+    warpBeginBlend->slider.setComponentID (parameterTable[wr2].id);
+    attachRowSlider (apvts, rows, wr2, warpBeginBlend->slider);
 
     warpTimeSlider = std::make_unique<tarvelo::CustomHorizontalSlider> (juce::String());
     addAndMakeVisible (*warpTimeSlider);
     attachRowSlider (apvts, rows, wr3, warpTimeSlider->slider);
     placeCaptioned (*warpTimeSlider, warpTimeBounds);
 
-    placeCaptioned (warpMixBlend, { pitchKnob.getX(), rowY, knobs[hr1]->getRight() - pitchKnob.getX(), blendHeight });
-    warpMixBlend.slider.setComponentID (parameterTable[wr1].id);
-    attachRowSlider (apvts, rows, wr1, warpMixBlend.slider);
+    placeCaptioned (*warpMixBlend, { pitchKnob.getX(), rowY, knobs[hr1]->getRight() - pitchKnob.getX(), blendHeight });
+    warpMixBlend->slider.setComponentID (parameterTable[wr1].id);
+    attachRowSlider (apvts, rows, wr1, warpMixBlend->slider);
 
     beatingSlider = std::make_unique<tarvelo::CustomHorizontalSlider> ("Beating");
     addAndMakeVisible (*beatingSlider);
@@ -108,24 +117,24 @@ void MainWindow::createTopSliders()
     };
     noiseToggle.onRightClick = [this] { showNoisePositionMenu(); };
 
-    noiseEnvelope.setBounds (noiseToggle.getRight() + noiseEnvelopeGap, noiseToggle.getY(), noiseEnvelopeWidth,
-                             noiseEnvelopeHeight);
-    addAndMakeVisible (noiseEnvelope);
-    noiseEnvelope.slider.setComponentID (parameterTable[se1].id);
-    attachRowSlider (apvts, rows, se1, noiseEnvelope.slider);
+    noiseEnvelope->setBounds (noiseToggle.getRight() + noiseEnvelopeGap, noiseToggle.getY(), noiseEnvelopeWidth,
+                              noiseEnvelopeHeight);
+    addAndMakeVisible (*noiseEnvelope);
+    noiseEnvelope->slider.setComponentID (parameterTable[se1].id);
+    attachRowSlider (apvts, rows, se1, noiseEnvelope->slider);
 
-    noiseHighPassSlider.setBounds (noiseToggle.getX(), noiseVolume->getBottom(), noiseToggle.getWidth(),
-                                   noiseHighPassHeight);
-    noiseHighPassSlider.setTextValueSuffix ("   hz");
-    tarvelo::setValuePopupDisplay (noiseHighPassSlider, true, true, noiseHighPassPopupMs);
-    addAndMakeVisible (noiseHighPassSlider);
-    noiseHighPassSlider.setLookAndFeel (lookAndFeel.get());
-    attachRowSlider (apvts, rows, sf1, noiseHighPassSlider);
+    noiseHighPassSlider->setBounds (noiseToggle.getX(), noiseVolume->getBottom(), noiseToggle.getWidth(),
+                                    noiseHighPassHeight);
+    noiseHighPassSlider->setTextValueSuffix ("   hz");
+    tarvelo::setValuePopupDisplay (*noiseHighPassSlider, true, true, noiseHighPassPopupMs);
+    addAndMakeVisible (*noiseHighPassSlider);
+    noiseHighPassSlider->setLookAndFeel (lookAndFeel.get());
+    attachRowSlider (apvts, rows, sf1, *noiseHighPassSlider);
 
-    noiseHighPassSlider.onValueChange = [this] { setMouseCursor (juce::MouseCursor::CrosshairCursor); };
+    noiseHighPassSlider->onValueChange = [this] { setMouseCursor (juce::MouseCursor::CrosshairCursor); };
     const auto showNoiseControls = [this] (bool on) {
-        for (auto* c : { (juce::Component*) knobs[sv1].get(), (juce::Component*) &noiseHighPassSlider,
-                         (juce::Component*) &noiseEnvelope })
+        for (auto* c : { (juce::Component*) knobs[sv1].get(), (juce::Component*) noiseHighPassSlider.get(),
+                         (juce::Component*) noiseEnvelope.get() })
             c->setVisible (on);
     };
     noiseToggle.onStateChange = [this, showNoiseControls] { showNoiseControls (noiseToggle.getToggleState()); };

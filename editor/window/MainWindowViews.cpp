@@ -2,6 +2,11 @@
 // panel over its right half, and the LFO shape preview.
 #include "editor/window/MainWindow.h"
 
+#include "controls/SliderKnob.h"
+#include "editor/views/CLFODisplay.h"
+#include "editor/views/CZView.h"
+#include "editor/views/WaveView.h"
+
 namespace
 {
 using namespace ParameterRow;
@@ -13,9 +18,9 @@ constexpr int lfoDisplayX = 668, lfoDisplayBelowSync = 4, lfoDisplayWidth = 132,
 
 void MainWindow::placePhaseDistortionView()
 {
-    czView.makeSliders();
-    czView.setBounds (czViewBounds);
-    addAndMakeVisible (czView);
+    czView->makeSliders();
+    czView->setBounds (czViewBounds);
+    addAndMakeVisible (*czView);
 
     knobs[bpfilter1]->onValueChange = [this] { applyFilterModeRule(); };
     applyFilterModeRule();
@@ -23,17 +28,17 @@ void MainWindow::placePhaseDistortionView()
 
 void MainWindow::placeWaveView()
 {
-    waveView.setBounds (waveViewBounds);
-    addAndMakeVisible (waveView, 0);
-    waveView.startListening (processor);   // also takes the current values
+    waveView->setBounds (waveViewBounds);
+    addAndMakeVisible (*waveView, 0);
+    waveView->startListening (processor);   // also takes the current values
     // The filter-mode rule ran before the view had its place: the covered strip is measured again.
-    waveView.setCoveredFrom (czView.isVisible(), czView.getX());
+    waveView->setCoveredFrom (czView->isVisible(), czView->getX());
 }
 
 void MainWindow::placeLfoDisplay()
 {
-    lfoDisplay.attachToParameters (apvts);
-    lfoDisplay.setBounds (lfoDisplayX, lfoSyncToggle.getBottom() + lfoDisplayBelowSync, lfoDisplayWidth,
-                          lfoDisplayHeight);
-    addAndMakeVisible (lfoDisplay);
+    lfoDisplay->attachToParameters (apvts);
+    lfoDisplay->setBounds (lfoDisplayX, lfoSyncToggle.getBottom() + lfoDisplayBelowSync, lfoDisplayWidth,
+                           lfoDisplayHeight);
+    addAndMakeVisible (*lfoDisplay);
 }

@@ -3,7 +3,13 @@
 // gain knob.
 #include "editor/window/MainWindow.h"
 
+#include "controls/MolvexLookAndFeel_V2.h"
+#include "controls/SliderKnob.h"
+#include "controls/SliderPanel.h"
 #include "controls/ValuePopup.h"
+#include "editor/panels/GUIForScaleMicrotuner_MTS.h"
+#include "editor/views/CustomMidiKeys.h"
+#include "editor/widgets/ParameterRowControls.h"
 
 namespace
 {
@@ -52,17 +58,17 @@ void MainWindow::makePitchBendRangeBox()
 
 void MainWindow::makeCVoices()
 {
-    masterPitchSlider.setBounds (masterPitchBounds);
-    addAndMakeVisible (masterPitchSlider);
-    masterPitchSlider.setLookAndFeel (lookAndFeel.get());
-    masterPitchSlider.setTextValueSuffix (" hz");
+    masterPitchSlider->setBounds (masterPitchBounds);
+    addAndMakeVisible (*masterPitchSlider);
+    masterPitchSlider->setLookAndFeel (lookAndFeel.get());
+    masterPitchSlider->setTextValueSuffix (" hz");
     if (apvts.getParameter (parameterTable[masterpitch].id) != nullptr)
     {
         auto rows = rowArrays();
-        attachRowSlider (apvts, rows, masterpitch, masterPitchSlider);
+        attachRowSlider (apvts, rows, masterpitch, *masterPitchSlider);
     }
 
-    const auto pitch = masterPitchSlider.getBounds();
+    const auto pitch = masterPitchSlider->getBounds();
     microtunerToggle.setBounds (pitch.getX() + microtunerRightOfPitch, pitch.getY() + microtunerBelowPitch,
                                 (pitch.getWidth() - microtunerShrink) / 2,
                                 juce::jmax (pitch.getHeight() - microtunerShrink, 0));
@@ -72,9 +78,9 @@ void MainWindow::makeCVoices()
         microtunerToggle.getBounds().withX (microtunerToggle.getRight() + editRightOfSwitch));
     addAndMakeVisible (microtunerEditToggle);
 
-    microtunerPanel.setBounds (microtunerPanelBounds);
-    addChildComponent (microtunerPanel);
-    microtunerEditToggle.onClick = [this] { microtunerPanel.setVisible (! microtunerPanel.isShowing()); };
+    microtunerPanel->setBounds (microtunerPanelBounds);
+    addChildComponent (*microtunerPanel);
+    microtunerEditToggle.onClick = [this] { microtunerPanel->setVisible (! microtunerPanel->isShowing()); };
 
     const int editRight = microtunerEditToggle.getRight();
     auto* glide = makeParameterKnob (gliderate, { editRight + glideRightOfEdit, 0, glideSize, glideSize },
@@ -134,9 +140,9 @@ void MainWindow::makeKtKnobs (int y)
     keyNum->setTextValueSuffix (" target key");
     gainAtKey->setTextValueSuffix (" gain at target, for Kt curve");
 
-    // The target key shows on the on-screen keyboard. (The knob holds the parameter's value in its
+    // The target key shows on the on-screen keyboard-> (The knob holds the parameter's value in its
     // own units; the tree's raw value would still be the old one while automation notifies.)
-    const auto markKey = [this] { keyboard.setMarkedKey ((int) knobs[keyxtrack]->getValue()); };
+    const auto markKey = [this] { keyboard->setMarkedKey ((int) knobs[keyxtrack]->getValue()); };
     keyNum->onValueChange = markKey;
     markKey();
 }

@@ -3,6 +3,9 @@
 // axis's target, and the target menus, whose choice is stored in the settings for the next editor.
 #include "editor/window/MainWindow.h"
 
+#include "controls/MolvexLookAndFeel_V2.h"
+#include "editor/settings/StructSetting.h"
+#include "editor/widgets/SliderXY.h"
 #include "editor/window/PadTargets.h"
 
 namespace
@@ -16,8 +19,8 @@ constexpr int menuItemHeight = 16, menuMinimumWidth = 84;
 
 void MainWindow::buildXYPad()
 {
-    xyPad.setDefaultBounds();
-    addChildComponent (xyPad);
+    xyPad->setDefaultBounds();
+    addChildComponent (*xyPad);
 
     xTargetButton.setBounds (xTargetButtonBounds.withY (targetButtonsY));
     yTargetButton.setBounds (yTargetButtonBounds.withY (targetButtonsY));
@@ -32,8 +35,8 @@ void MainWindow::buildXYPad()
 
     xyViewToggle.onStateChange = [this] {
         const bool on = xyViewToggle.getToggleState();
-        xyPad.setVisible (on);
-        xyPad.setEnabled (on);
+        xyPad->setVisible (on);
+        xyPad->setEnabled (on);
     };
 
     // A dismissed menu (0) changes nothing.
@@ -55,23 +58,23 @@ void MainWindow::buildXYPad()
 
     // The arpeggiator's "Edit" puts the pad away, and its toggle with it.
     arpEditToggle.onClick = [this] {
-        if (! xyPad.isVisible())
+        if (! xyPad->isVisible())
             return;
-        xyPad.setVisible (false);
-        xyPad.setEnabled (false);
+        xyPad->setVisible (false);
+        xyPad->setEnabled (false);
         xyViewToggle.setToggleState (false, juce::dontSendNotification);
     };
 }
 
 void MainWindow::setPadXTarget (int t)
 {
-    xyPad.parameterX = apvts.getParameter (parameterTable[PadTargets::rowOf (t)].id);
+    xyPad->parameterX = apvts.getParameter (parameterTable[PadTargets::rowOf (t)].id);
     xTargetButton.setButtonText (getXTargetLabels (isDwpmChosen())[PadTargets::captionIndexOf (t)]);
 }
 
 void MainWindow::setPadYTarget (int t)
 {
-    xyPad.parameterY = apvts.getParameter (parameterTable[PadTargets::rowOf (t)].id);
+    xyPad->parameterY = apvts.getParameter (parameterTable[PadTargets::rowOf (t)].id);
     yTargetButton.setButtonText (getYTargetLabels (isDwpmChosen())[PadTargets::captionIndexOf (t)]);
 }
 

@@ -21,6 +21,7 @@ public:
 
     //==============================================================================
     // Members, in declaration order.
+private:
     const bool isUndo;
     juce::Path arrowPath;
     juce::DrawablePath arrowDrawable;   // the normal image; the button shows a copy of it

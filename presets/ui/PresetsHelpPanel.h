@@ -24,6 +24,24 @@ public:
     bool keyPressed (const juce::KeyPress&, juce::Component*) override;
     using juce::Component::keyPressed;
 
+    /** The overlay's controls by name, for code that drives it as a user would (the tests). */
+    struct Controls
+    {
+        explicit Controls (PresetsHelpPanel& p) noexcept
+            : filterHelp (p.filterHelp), cellHelp (p.cellHelp), autoloadHelp (p.autoloadHelp),
+              closeButton (p.closeButton)
+        {}
+
+        juce::Label& filterHelp;
+        juce::Label& cellHelp;
+        juce::Label& autoloadHelp;
+        juce::TextButton& closeButton;
+    };
+    Controls controls() noexcept { return Controls (*this); }
+    /** Set by the browser's layout: how far the autoload toggle's start lies from the right end. */
+    void setArrowOffset (int offset) noexcept { arrowOffset = offset; }
+
+private:
     juce::Label filterHelp, cellHelp, autoloadHelp;
     juce::TextButton closeButton { "X" };
     int arrowOffset = 0;   // set by the browser's layout: how far the toggle's start lies from the right end

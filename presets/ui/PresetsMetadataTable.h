@@ -99,6 +99,16 @@ public:
         PresetsMetadataTable* owner;
     };
 
+    /** The table's in-cell editor and its name warning, for code that drives it as a user would (the tests). */
+    struct Controls
+    {
+        explicit Controls (PresetsMetadataTable& p) noexcept : editor (p.editor), nameWarning (p.nameWarning) {}
+
+        EditableTextComponent& editor;
+        juce::Label& nameWarning;
+    };
+    Controls controls() noexcept { return Controls (*this); }
+
     //==============================================================================
     std::function<void()> onPendingEditsChanged = [] {};
     bool autoloadOnClick = false;
@@ -119,7 +129,6 @@ private:
     juce::Font headerFont { 12.6f, juce::Font::plain };
     const float headerHeightFactor = 1.25f;
 
-public:
     EditableTextComponent editor;
     juce::Label nameWarning;
 

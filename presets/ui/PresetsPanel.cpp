@@ -369,7 +369,7 @@ void PresetsPanel::resized()
     const int rw = juce::jmin (revealButton.getWidth(), r);
     revealButton.setBounds (x0 + r - rw - buttonGap, 0, nonNegative (rw), top);
 
-    helpPanel.arrowOffset = helpWidth + toggleWidth;
+    helpPanel.setArrowOffset (helpWidth + toggleWidth);
     helpPanel.setBounds (0, 0, W, H);
     helpPanel.resized();   // its layout depends on arrowOffset, which may change when its size does not
 }

@@ -60,8 +60,34 @@ public:
     /** What the note below the table says of this many problems of the scan. */
     static juce::String scanProblemsText (int count);
 
+    /** The browser's controls by name, for code that drives it as a user would (the tests); the filter selection read-only. */
+    struct Controls
+    {
+        explicit Controls (PresetsPanel& p) noexcept
+            : saveChangesButton (p.saveChangesButton), unsavedLabel (p.unsavedLabel), titleLabel (p.titleLabel),
+              autoloadToggle (p.autoloadToggle), helpButton (p.helpButton), clearFiltersButton (p.clearFiltersButton),
+              revealButton (p.revealButton), filterTree (p.filterTree), presetTable (p.presetTable),
+              scanProblemsLabel (p.scanProblemsLabel), filterSelection (p.filterSelection), helpPanel (p.helpPanel)
+        {}
+
+        juce::TextButton& saveChangesButton;
+        juce::Label& unsavedLabel;
+        juce::Label& titleLabel;
+        PresetsToggleButton& autoloadToggle;
+        juce::TextButton& helpButton;
+        juce::TextButton& clearFiltersButton;
+        juce::TextButton& revealButton;
+        FilterTree& filterTree;
+        PresetsMetadataTable& presetTable;
+        juce::Label& scanProblemsLabel;
+        const FilterSelection& filterSelection;
+        PresetsHelpPanel& helpPanel;
+    };
+    Controls controls() noexcept { return Controls (*this); }
+
+private:
     //==============================================================================
-    // Members, in declaration order. Public so that the toolbar and tests reach them as a user would.
+    // Members, in declaration order.
     juce::TextButton saveChangesButton { "save changes" };
     juce::Label unsavedLabel;
     juce::Label titleLabel;

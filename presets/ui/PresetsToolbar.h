@@ -54,8 +54,32 @@ public:
 
     static const juce::String compareTooltip, saveFailedText;
 
+    /** The toolbar's controls and the panels it opens, by name, for code that drives it as a user would (the tests). */
+    struct Controls
+    {
+        explicit Controls (PresetsToolbar& p) noexcept
+            : nameDisplay (p.nameDisplay), nameButton (p.nameButton), nextButton (p.nextButton),
+              previousButton (p.previousButton), saveButton (p.saveButton), programPanel (p.programPanel),
+              presetsPanel (p.presetsPanel), undoButton (p.undoButton), redoButton (p.redoButton),
+              originalButton (p.originalButton)
+        {}
+
+        NameDisplay& nameDisplay;
+        juce::TextButton& nameButton;
+        juce::TextButton& nextButton;
+        juce::TextButton& previousButton;
+        juce::TextButton& saveButton;
+        ProgramPanel& programPanel;
+        PresetsPanel& presetsPanel;
+        ClickUndo& undoButton;
+        ClickUndo& redoButton;
+        juce::TextButton& originalButton;
+    };
+    Controls controls() noexcept { return Controls (*this); }
+
+private:
     //==============================================================================
-    // Members, in declaration order. Public so that the main window and tests reach them as a user would.
+    // Members, in declaration order.
     NameDisplay nameDisplay;
     juce::LookAndFeel* panelsLookAndFeel = nullptr;   // not owned
     juce::TextButton nameButton;
@@ -65,10 +89,8 @@ public:
     ProgramPanel programPanel;
     PresetsPanel presetsPanel;
 
-private:
     PresetManager& presetManager;
 
-public:
     ClickUndo undoButton { {}, true };
     ClickUndo redoButton { {}, false };
     juce::TextButton originalButton { "original" };

@@ -42,8 +42,26 @@ public:
     /** Called when a save failed, with what went wrong; the dialog stays open. */
     std::function<void (const juce::Result&)> onSaveFailed = [] (const juce::Result&) {};
 
+    /** The dialog's controls by name, for code that drives it as a user would (the tests); the fields through getField. */
+    struct Controls
+    {
+        explicit Controls (ProgramPanel& p) noexcept
+            : propertyPanel (p.propertyPanel), infoLabel (p.infoLabel), updateButton (p.updateButton),
+              saveNewButton (p.saveNewButton), closeButton (p.closeButton), typeField (p.typeField)
+        {}
+
+        const juce::PropertyPanel& propertyPanel;
+        juce::Label& infoLabel;
+        juce::TextButton& updateButton;
+        juce::TextButton& saveNewButton;
+        juce::TextButton& closeButton;
+        customTextPropCmpnt* const& typeField;
+    };
+    Controls controls() noexcept { return Controls (*this); }
+
+private:
     //==============================================================================
-    // Members, in declaration order. Public so that the toolbar and tests reach them as a user would.
+    // Members, in declaration order.
     juce::PropertyPanel propertyPanel;
     juce::Label infoLabel;
     juce::TextButton updateButton { "update" };

@@ -38,9 +38,12 @@ public:
 
     /** Whether a menu shown by showValuesMenu is still up. */
     bool isMenuShowing() const noexcept { return menuShowing; }
+    /** The values the field's menu offers. */
+    const juce::StringArray& getValues() const noexcept { return values; }
 
     //==============================================================================
     // Members, in declaration order.
+private:
     std::function<void (int)> menuCallback;   // empty until populateMenu
     juce::StringArray values;
     juce::PopupMenu valuesMenu;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/ProcessorServices.h"
+#include "editor/settings/StructSetting.h"
 #include "editor/window/MainWindow.h"
 #include "plugin/PluginProcessor.h"
 #include "support/TempFolder.h"

@@ -4,6 +4,16 @@
 // panel and the randomizers shown in editor-dark-panels.png and editor-light-panels.png; with the
 // generator panel open in editor-dark-generator.png and the signal-flow picture in
 // editor-light-flow.png).
+#include "Brain/ui/BrainComponent.h"
+#include "controls/MolvexLookAndFeel_V2.h"
+#include "editor/panels/GUIForKBtilt_AndHQ.h"
+#include "editor/ProcessorServices.h"
+#include "editor/settings/StructSetting.h"
+#include "editor/views/FlowView.h"
+#include "editor/views/WaveView.h"
+#include "editor/widgets/PaintedButton.h"
+#include "editor/widgets/SliderXY.h"
+#include "editor/window/MainWindowControls.h"
 #include "plugin/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
 #include "support/AllocationCounter.h"
@@ -129,7 +139,7 @@ TEST_F (EditorRig, ThroughItsConstrainerEverySizeHasTheLayoutsShape)
         EXPECT_GE (editor->getWidth(), DrelinAudioProcessorEditor::minWidth);
         EXPECT_EQ (editor->getHeight(), MainWindow::heightForWidth (editor->getWidth()));
         EXPECT_FLOAT_EQ (scaleOf (*editor->mainWindow), (float) editor->getWidth() / 804.0f);
-        EXPECT_EQ (editor->mainWindow->windowWidth, editor->getWidth());
+        EXPECT_EQ (editor->mainWindow->controls().windowWidth, editor->getWidth());
     }
 }
 
@@ -147,7 +157,7 @@ TEST_F (EditorRig, ASizeForcedOnItIsKeptWithTheWholeWindowFittedInsideAndCentred
         auto editor = openEditor();
         editor->setSize (c.width, c.height);
         EXPECT_EQ (editor->getLocalBounds(), juce::Rectangle<int> (c.width, c.height));   // not put back
-        EXPECT_EQ (editor->mainWindow->windowWidth, c.width);
+        EXPECT_EQ (editor->mainWindow->controls().windowWidth, c.width);
 
         const auto covered = editor->mainWindow->getBoundsInParent();
         EXPECT_TRUE (editor->getLocalBounds().contains (covered)) << covered.toString();
@@ -181,7 +191,8 @@ TEST_F (EditorRig, ClosingWritesTheSettingsThatTheNextEditorOpensWith)
         window.applyHelpOptionsChoice (MainWindow::lightThemeItem);
         window.applyHelpOptionsChoice (MainWindow::tooltipsOffItem);
         window.applyHelpOptionsChoice (MainWindow::showRandomizersItem);
-        EXPECT_TRUE (window.darkTheme == false && ! window.tooltipsOn && window.randomizersShown);
+        EXPECT_TRUE (window.controls().darkTheme == false && ! window.controls().tooltipsOn
+                     && window.controls().randomizersShown);
     }
 
     StructSetting stored;
@@ -198,9 +209,9 @@ TEST_F (EditorRig, ClosingWritesTheSettingsThatTheNextEditorOpensWith)
     EXPECT_EQ (next->getWidth(), 900);
     EXPECT_EQ (next->getHeight(), 493);
     auto& window = *next->mainWindow;
-    EXPECT_FALSE (window.lookAndFeel->darkTheme);
-    EXPECT_FALSE (window.tooltipWindow.tipsEnabled);
-    EXPECT_TRUE (window.randomizersShown);
+    EXPECT_FALSE (window.controls().lookAndFeel->darkTheme);
+    EXPECT_FALSE (window.controls().tooltipWindow.tipsEnabled);
+    EXPECT_TRUE (window.controls().randomizersShown);
 }
 
 TEST_F (EditorRig, ThePadTargetsChosenInOneEditorAreThoseOfTheNext)
@@ -211,9 +222,9 @@ TEST_F (EditorRig, ThePadTargetsChosenInOneEditorAreThoseOfTheNext)
         test::TestWindow window (editor->getWidth(), editor->getHeight());
         window.root.addAndMakeVisible (*editor);
         auto& w = *editor->mainWindow;
-        w.xTargetButton.triggerClick();
+        w.controls().xTargetButton.triggerClick();
         test::chooseFromMenu (5);   // "X: Peak Freq Shift"
-        w.yTargetButton.triggerClick();
+        w.controls().yTargetButton.triggerClick();
         test::chooseFromMenu (7);   // "Y: FX Time"
         window.root.removeChildComponent (editor.get());
     }
@@ -225,11 +236,11 @@ TEST_F (EditorRig, ThePadTargetsChosenInOneEditorAreThoseOfTheNext)
     EXPECT_EQ (stored.values[SettingIndex::glb_ydo], 7);
 
     auto next = openEditor();
-    auto& pad = next->mainWindow->xyPad;
+    auto& pad = *next->mainWindow->controls().xyPad;
     EXPECT_EQ (pad.parameterX, processor->apvts.getParameter ("fffilter1"));
     EXPECT_EQ (pad.parameterY, processor->apvts.getParameter ("delay"));
-    EXPECT_EQ (next->mainWindow->xTargetButton.getButtonText(), "X: Peak Freq Shift");
-    EXPECT_EQ (next->mainWindow->yTargetButton.getButtonText(), "Y: FX Time");
+    EXPECT_EQ (next->mainWindow->controls().xTargetButton.getButtonText(), "X: Peak Freq Shift");
+    EXPECT_EQ (next->mainWindow->controls().yTargetButton.getButtonText(), "Y: FX Time");
 }
 
 TEST_F (EditorRig, ASettingsFileThatCannotBeWrittenIsReportedInABoxThatGoesWithTheProcessor)
@@ -440,8 +451,9 @@ TEST_F (EditorRig, PicturesOfTheWholeEditorInBothThemes)
         window.root.addAndMakeVisible (*editor);
         // Until the views have rendered and the window's timer has polled once.
         auto& w = *editor->mainWindow;
-        EXPECT_TRUE (
-            test::pumpUntil ([&w] { return ! w.waveView.wavePath.isEmpty() && ! w.ccStateLabel.isVisible(); }));
+        EXPECT_TRUE (test::pumpUntil ([&w] {
+            return ! w.controls().waveView->getWavePath().isEmpty() && ! w.controls().ccStateLabel.isVisible();
+        }));
         test::pumpUntil ([] { return false; }, 100);
 
         const auto picture = [&editor] {
@@ -454,22 +466,23 @@ TEST_F (EditorRig, PicturesOfTheWholeEditorInBothThemes)
 
         // With what its toggles show: the XY pad, the keyboard-tilt panel and the randomizers.
         const auto showPanels = [&w] (bool show) {
-            w.xyViewToggle.setToggleState (show, juce::sendNotificationSync);
-            if (w.keyTiltPanel.isVisible() != show)
-                test::clickAndWait (w.keyTiltToggle);
+            w.controls().xyViewToggle.setToggleState (show, juce::sendNotificationSync);
+            if (w.controls().keyTiltPanel->isVisible() != show)
+                test::clickAndWait (w.controls().keyTiltToggle);
             w.applyHelpOptionsChoice (show ? MainWindow::showRandomizersItem : MainWindow::hideRandomizersItem);
         };
         showPanels (true);
         test::pumpUntil ([] { return false; }, 100);   // the pad's ticks take it to its targets
-        EXPECT_TRUE (w.xyPad.isShowing() && w.keyTiltPanel.isShowing() && w.randomizeFiltersButton.isShowing());
+        EXPECT_TRUE (w.controls().xyPad->isShowing() && w.controls().keyTiltPanel->isShowing()
+                     && w.controls().randomizeFiltersButton->isShowing());
         EXPECT_TRUE (test::writePicture (picture(), dark ? "editor-dark-panels.png" : "editor-light-panels.png"));
         showPanels (false);
 
         // With what opens over it: the generator panel (dark), the signal-flow picture (light).
-        (dark ? (juce::Button&) w.generatorButton : (juce::Button&) w.flowView).triggerClick();
+        (dark ? (juce::Button&) w.controls().generatorButton : (juce::Button&) *w.controls().flowView).triggerClick();
         const auto opened = [&w, dark] {
             if (dark)
-                return w.generatorPanel.isVisible() && w.generatorPanel.getAlpha() == 1.0f;
+                return w.controls().generatorPanel->isVisible() && w.controls().generatorPanel->getAlpha() == 1.0f;
             for (auto* child : w.getChildren())
                 if (dynamic_cast<juce::CallOutBox*> (child) != nullptr)
                     return true;
@@ -504,7 +517,7 @@ TEST_F (EditorRig, PicturesAtSizesAHostForcesAndAtTheWidthsStoredWidthsOpenAt)
             test::TestWindow window (editor->getWidth(), editor->getHeight());
             window.root.addAndMakeVisible (*editor);
             auto& w = *editor->mainWindow;
-            EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.waveView.wavePath.isEmpty(); }));
+            EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.controls().waveView->getWavePath().isEmpty(); }));
             test::pumpUntil ([] { return false; }, 100);
 
             const auto shot = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
@@ -559,6 +572,6 @@ TEST_F (EditorRig, WithTheEditorOpenWhatTheAudioThreadTriggersAllocatesNothingTh
     // The changes reach the editor on the message thread.
     test::setPlain (*processor, ParameterRow::arpon, 1.0f);
     onAudioThread ([&] { test::setPlain (*processor, ParameterRow::arpon, 0.0f); });
-    EXPECT_TRUE (test::pumpUntil ([&editor] { return ! editor->mainWindow->arpOnToggle.getToggleState(); }));
+    EXPECT_TRUE (test::pumpUntil ([&editor] { return ! editor->mainWindow->controls().arpOnToggle.getToggleState(); }));
     processor->releaseResources();
 }

@@ -66,9 +66,9 @@ TEST_F (GeneratorPanel, RatingAndAddingWritesTheEntryToDiskAndSaysWhetherItWasNe
     EXPECT_EQ (status(), trainingLine0);
     EXPECT_FALSE (dataFile.exists());
 
-    rate (panel->bestButton);
+    rate (panel->controls().bestButton);
     typeTag ("  pad ");
-    click (panel->addCurrentButton);
+    click (panel->controls().addCurrentButton);
     EXPECT_EQ (status(), "Added: \"Brivane Space\" q=2 [pad]");
     const auto onDisk = juce::parseXML (dataFile);
     ASSERT_NE (onDisk, nullptr);
@@ -81,34 +81,34 @@ TEST_F (GeneratorPanel, RatingAndAddingWritesTheEntryToDiskAndSaysWhetherItWasNe
     EXPECT_EQ (entry->getChildByName ("PARAMS")->getNumChildElements(), numParameters);
 
     // The preset's own sound again: its entry is replaced, and the line says so.
-    rate (panel->okButton);
-    click (panel->addCurrentButton);
+    rate (panel->controls().okButton);
+    click (panel->controls().addCurrentButton);
     EXPECT_EQ (status(), "Updated: \"Brivane Space\" q=1 [pad]");
     EXPECT_EQ (entries().size(), 1u);
 
     // OK or Best needs a tag; nothing is written without one.
     const auto before = dataFile.loadFileAsString();
     typeTag ("   ");
-    click (panel->addCurrentButton);
+    click (panel->controls().addCurrentButton);
     EXPECT_EQ (status(), "Please enter a type tag.");
     EXPECT_EQ (dataFile.loadFileAsString(), before);
 
     // Avoid needs none. A second sound grows the file.
     selectPreset ("Deep Bass");
-    rate (panel->avoidButton);
-    EXPECT_FALSE (panel->okButton.getToggleState());
-    click (panel->addCurrentButton);
+    rate (panel->controls().avoidButton);
+    EXPECT_FALSE (panel->controls().okButton.getToggleState());
+    click (panel->controls().addCurrentButton);
     EXPECT_EQ (status(), "Added: \"Deep Bass\" q=0");
     EXPECT_GT (dataFile.getSize(), (juce::int64) before.getNumBytesAsUTF8());
     ASSERT_EQ (entries().size(), 2u);
     EXPECT_EQ (entries()[1].quality, Avoid);
 
     // Clicking the lit rating turns it off; the last rating stays in force.
-    click (panel->avoidButton);
-    EXPECT_FALSE (panel->avoidButton.getToggleState() || panel->okButton.getToggleState()
-                  || panel->bestButton.getToggleState());
+    click (panel->controls().avoidButton);
+    EXPECT_FALSE (panel->controls().avoidButton.getToggleState() || panel->controls().okButton.getToggleState()
+                  || panel->controls().bestButton.getToggleState());
     typeTag ("bass");
-    click (panel->addCurrentButton);
+    click (panel->controls().addCurrentButton);
     EXPECT_EQ (status(), "Updated: \"Deep Bass\" q=0 [bass]");
 }
 
@@ -122,10 +122,10 @@ TEST_F (GeneratorPanel, AChangedSoundIsAddedUnderANameOfItsOwn)
     for (int round = 0; round < 3; ++round)
     {
         setWeight (0, 1.0);
-        click (panel->generateButton);
+        click (panel->controls().generateButton);
         ASSERT_EQ (status(), "Generated and applied. Use 'original' to revert.");
-        rate (panel->bestButton);
-        click (panel->addCurrentButton);
+        rate (panel->controls().bestButton);
+        click (panel->controls().addCurrentButton);
         added.add (status());
     }
     EXPECT_EQ (added, juce::StringArray ({ "Added: \"Deep Bass (variant 1)\" q=2 [pad]",
@@ -135,38 +135,38 @@ TEST_F (GeneratorPanel, AChangedSoundIsAddedUnderANameOfItsOwn)
     EXPECT_EQ (entries()[1].params, deepBass);   // the preset's own entry is untouched
 
     // Rated again, the same changed sound keeps its one entry.
-    rate (panel->okButton);
-    click (panel->addCurrentButton);
+    rate (panel->controls().okButton);
+    click (panel->controls().addCurrentButton);
     EXPECT_EQ (status(), "Updated: \"Deep Bass (variant 3)\" q=1 [pad]");
     EXPECT_EQ (entries().size(), 5u);
     EXPECT_EQ (entries()[4].quality, OK);
 
     // Back to the preset's own sound: its own entry again.
     selectPreset ("Deep Bass");
-    click (panel->addCurrentButton);
+    click (panel->controls().addCurrentButton);
     EXPECT_EQ (status(), "Updated: \"Deep Bass\" q=1 [pad]");
     EXPECT_EQ (entries().size(), 5u);
 }
 
 TEST_F (GeneratorPanel, EvaluateReportsTheNearestEntriesOfAKnownSet)
 {
-    click (panel->evaluateButton);
+    click (panel->controls().evaluateButton);
     EXPECT_EQ (status(), "No training data yet.");
 
     // Avoid entries alone are no training data.
-    addPreset ("Deep Bass", panel->avoidButton, "");
-    click (panel->evaluateButton);
+    addPreset ("Deep Bass", panel->controls().avoidButton, "");
+    click (panel->controls().evaluateButton);
     EXPECT_EQ (status(), "No training data yet.");
 
-    addPreset ("Brivane Space", panel->bestButton, "pad");
+    addPreset ("Brivane Space", panel->controls().bestButton, "pad");
 
     // The Best entry itself: distance 0 outweighs the far Avoid entry.
-    click (panel->evaluateButton);
+    click (panel->controls().evaluateButton);
     EXPECT_EQ (status(), "Quality (max 2.0): 2.00  Closest tag: pad  Dist: 0.000");
 
     // The Avoid sound, which has no tag.
     selectPreset ("Deep Bass");
-    click (panel->evaluateButton);
+    click (panel->controls().evaluateButton);
     EXPECT_EQ (status(), "Quality (max 2.0): 0.00  Closest tag: n/a  Dist: 0.000");
 
     // Half-way between them each is as near as the other (with one tag every weight is 1): the
@@ -180,7 +180,7 @@ TEST_F (GeneratorPanel, EvaluateReportsTheNearestEntriesOfAKnownSet)
         if (best[i] != avoid[i])
             processor.apvts.getParameter (parameterTable[i].id)->setValueNotifyingHost (0.5f * (best[i] + avoid[i]));
     }
-    click (panel->evaluateButton);
+    click (panel->controls().evaluateButton);
     EXPECT_TRUE (status().startsWith ("Quality (max 2.0): 1.00  Closest tag: ")) << status();
     EXPECT_TRUE (status().endsWith ("  Dist: " + juce::String (0.5f * std::sqrt (squares), 3))) << status();
 }
@@ -197,8 +197,8 @@ TEST_F (GeneratorPanel, WeightsAreRescaledToAddUpToOne)
 {
     for (const auto* tag : { "bass", "pad", "lead" })
         ASSERT_TRUE (processor.brain.addToTrainingSet (processor.apvts.copyState(), OK, tag, tag));
-    ASSERT_EQ (panel->tagRows.size(), 3u);   // bass, lead, pad
-    EXPECT_FALSE (panel->generateButton.isEnabled());
+    ASSERT_EQ (panel->controls().tagRows.size(), 3u);   // bass, lead, pad
+    EXPECT_FALSE (panel->controls().generateButton.isEnabled());
 
     const WeightStep steps[] {
         { 0, 0.6, { 1.00, 0.00, 0.00 }, true },   // 0.6 / 0.6
@@ -211,14 +211,14 @@ TEST_F (GeneratorPanel, WeightsAreRescaledToAddUpToOne)
         SCOPED_TRACE ("row " + std::to_string (step.row) + " set to " + std::to_string (step.value));
         setWeight (step.row, step.value);
         for (size_t i = 0; i < 3; ++i)
-            EXPECT_NEAR (panel->tagRows[i]->weightSlider.getValue(), step.expected[i], 1e-9) << "row " << i;
-        EXPECT_EQ (panel->generateButton.isEnabled(), step.generateEnabled);
+            EXPECT_NEAR (panel->controls().tagRows[i]->weightSlider.getValue(), step.expected[i], 1e-9) << "row " << i;
+        EXPECT_EQ (panel->controls().generateButton.isEnabled(), step.generateEnabled);
     }
 
     // A change of the training set starts the blend again.
     ASSERT_TRUE (processor.brain.addToTrainingSet (processor.apvts.copyState(), OK, "pad", "another"));
-    EXPECT_EQ (panel->tagRows[2]->weightSlider.getValue(), 0.0);
-    EXPECT_FALSE (panel->generateButton.isEnabled());
+    EXPECT_EQ (panel->controls().tagRows[2]->weightSlider.getValue(), 0.0);
+    EXPECT_FALSE (panel->controls().generateButton.isEnabled());
 }
 
 TEST_F (GeneratorPanel, AGenerationIsOneUndoStepInHostGesturesAndUndoRestoresTheSoundExactly)
@@ -229,10 +229,10 @@ TEST_F (GeneratorPanel, AGenerationIsOneUndoStepInHostGesturesAndUndoRestoresThe
     const auto before = plainValues (processor);
 
     setWeight (0, 1.0);
-    panel->randomnessSlider.setValue (1.0, juce::sendNotificationSync);
+    panel->controls().randomnessSlider.setValue (1.0, juce::sendNotificationSync);
     {
         HostRecorder host (processor);
-        click (panel->generateButton);
+        click (panel->controls().generateButton);
         EXPECT_GT (host.changes, 0);
         EXPECT_EQ (host.changesOutsideAGesture, 0);
         EXPECT_EQ (host.begun, host.changes);
@@ -253,9 +253,10 @@ TEST_F (GeneratorPanel, AGenerationIsOneUndoStepInHostGesturesAndUndoRestoresThe
         if (isExcluded (id))
             EXPECT_EQ (generated[(size_t) row], before[(size_t) row]);
         else
-            EXPECT_FLOAT_EQ (generated[(size_t) row],
-                             range.snapToLegalValue (
-                                 (float) panel->lastGenerated.getChildWithProperty ("id", id).getProperty ("value")));
+            EXPECT_FLOAT_EQ (
+                generated[(size_t) row],
+                range.snapToLegalValue (
+                    (float) panel->controls().lastGenerated.getChildWithProperty ("id", id).getProperty ("value")));
     }
     EXPECT_NE (generated, before);
 
@@ -282,7 +283,7 @@ TEST_F (GeneratorPanel, AFailedGenerationAppliesNothingAndKeepsTheHistory)
     dataFile.replaceWithText (
         R"(<BRAIN_DATA><ENTRY name="empty" tag="pad" quality="1"><PARAMS/></ENTRY></BRAIN_DATA>)");
     ASSERT_TRUE (processor.brain.loadFromFile());
-    ASSERT_EQ (panel->tagRows.size(), 1u);
+    ASSERT_EQ (panel->controls().tagRows.size(), 1u);
 
     setPlain ("qafilter1", 0.9f);
     processor.apvts.copyState();
@@ -290,7 +291,7 @@ TEST_F (GeneratorPanel, AFailedGenerationAppliesNothingAndKeepsTheHistory)
     const auto before = plainValues (processor);
 
     setWeight (0, 1.0);
-    click (panel->generateButton);
+    click (panel->controls().generateButton);
     EXPECT_EQ (status(), "Generation failed -- try adding more training presets.");
     EXPECT_EQ (plainValues (processor), before);
     EXPECT_TRUE (processor.undoManager.canUndo());
@@ -306,19 +307,19 @@ TEST_F (GeneratorPanel, TheStatusLineReportsTheTrainingSetAndTheTagLimit)
         ASSERT_TRUE (
             processor.brain.addToTrainingSet (processor.apvts.copyState(), rating, tag, "entry " + juce::String (n++)));
     EXPECT_EQ (status(), "Training set: 5 presets  |  Tags: bass(2) pad(3) ");
-    EXPECT_EQ (panel->tagEditor.getTooltip(), "Known tags: bass, pad");
+    EXPECT_EQ (panel->controls().tagEditor.getTooltip(), "Known tags: bass, pad");
 
     for (int i = 2; i < Brain::maxKnownTags; ++i)
         ASSERT_TRUE (processor.brain.addToTrainingSet (processor.apvts.copyState(), OK, "tag " + juce::String (i), {}));
     setWeight (0, 1.0);
-    ASSERT_TRUE (panel->generateButton.isEnabled());
+    ASSERT_TRUE (panel->controls().generateButton.isEnabled());
     const auto count = entries().size();
 
-    rate (panel->bestButton);
+    rate (panel->controls().bestButton);
     typeTag ("eleventh");
-    click (panel->addCurrentButton);
+    click (panel->controls().addCurrentButton);
     EXPECT_EQ (status(), "Tag limit reached (max 10). Right-click a tag to remove it first.");
-    EXPECT_FALSE (panel->generateButton.isEnabled());
+    EXPECT_FALSE (panel->controls().generateButton.isEnabled());
     EXPECT_EQ (entries().size(), count);
 }
 
@@ -330,7 +331,7 @@ TEST_F (GeneratorPanel, ClearingAllHappensOnlyWithTheBackupSafelyWritten)
     processor.brain.addToTrainingSet (processor.apvts.copyState(), Avoid, "", "dark");
     ASSERT_EQ (entries().size(), 3u);
 
-    click (panel->clearButton);
+    click (panel->controls().clearButton);
     chooseFromMenu (1);   // Clear "Avoid" training data
     EXPECT_EQ (status(), "Training set: 2 presets  |  Tags: pad(2) ");
     EXPECT_EQ (entries().size(), 2u);
@@ -339,30 +340,30 @@ TEST_F (GeneratorPanel, ClearingAllHappensOnlyWithTheBackupSafelyWritten)
     const auto backup = processor.brain.getBackupFile();
     ASSERT_TRUE (backup.getChildFile ("in the way").create());
     const auto onDisk = dataFile.loadFileAsString();
-    click (panel->clearButton);
+    click (panel->controls().clearButton);
     chooseFromMenu (2);   // Clear ALL training data (backup will be saved)
     EXPECT_EQ (status(), "WARNING: could not save Quarrix data to disk (brain_data_backup.qrx: not a regular "
                          "file). Nothing was changed.");
     EXPECT_EQ (entries().size(), 2u);
-    EXPECT_EQ (panel->tagRows.size(), 1u);
+    EXPECT_EQ (panel->controls().tagRows.size(), 1u);
     EXPECT_EQ (dataFile.loadFileAsString(), onDisk);
 
     ASSERT_TRUE (backup.deleteRecursively());
-    click (panel->clearButton);
+    click (panel->controls().clearButton);
     chooseFromMenu (2);
     EXPECT_EQ (status(), trainingLine0);
     EXPECT_TRUE (entries().empty());
-    EXPECT_TRUE (panel->tagRows.empty());
+    EXPECT_TRUE (panel->controls().tagRows.empty());
     EXPECT_EQ (backup.loadFileAsString(), onDisk);
 
     // A dismissed menu does nothing.
     trainBothPresetsAs ("pad");
-    click (panel->clearButton);
+    click (panel->controls().clearButton);
     dismissMenu();
     EXPECT_EQ (entries().size(), 2u);
 
     // A menu still up when the panel goes goes with it, and its answer reaches no one.
-    click (panel->clearButton);
+    click (panel->controls().clearButton);
     ASSERT_NE (waitForMenu(), nullptr);
     panel.reset();
     afterMenu();
@@ -419,14 +420,14 @@ TEST_P (GeneratorPanelOnABlockedDisk, EveryWriteThatFailsSaysWhyAndLeavesTheSetT
         GTEST_SKIP() << "root writes into a read-only folder";
 
     // Two tags, an Avoid entry, and a blend set up for Generate.
-    addPreset ("Brivane Space", panel->bestButton, "pad");
-    addPreset ("Deep Bass", panel->okButton, "bass");
+    addPreset ("Brivane Space", panel->controls().bestButton, "pad");
+    addPreset ("Deep Bass", panel->controls().okButton, "bass");
     setPlain ("qafilter1", 0.9f);
-    rate (panel->avoidButton);
-    click (panel->addCurrentButton);
+    rate (panel->controls().avoidButton);
+    click (panel->controls().addCurrentButton);
     ASSERT_EQ (status(), "Added: \"Deep Bass (variant 1)\" q=0 [bass]");
     setWeight (0, 1.0);
-    ASSERT_TRUE (panel->generateButton.isEnabled());
+    ASSERT_TRUE (panel->controls().generateButton.isEnabled());
 
     const auto files = home.files();   // the presets and the data file
     const auto set = processor.brain.getTrainingSet().createXml()->toString();
@@ -438,10 +439,10 @@ TEST_P (GeneratorPanelOnABlockedDisk, EveryWriteThatFailsSaysWhyAndLeavesTheSetT
         EXPECT_EQ (status(), expectedStatus);
         EXPECT_EQ (processor.brain.getTrainingSet().createXml()->toString(), set);
         EXPECT_EQ (home.files(), files);
-        ASSERT_EQ (panel->tagRows.size(), 2u);   // not rebuilt: the blend stays as it was set
-        EXPECT_EQ (panel->tagRows[0]->weightSlider.getValue(), 1.0);
-        EXPECT_EQ (panel->tagRows[1]->weightSlider.getValue(), 0.0);
-        EXPECT_TRUE (panel->generateButton.isEnabled());
+        ASSERT_EQ (panel->controls().tagRows.size(), 2u);   // not rebuilt: the blend stays as it was set
+        EXPECT_EQ (panel->controls().tagRows[0]->weightSlider.getValue(), 1.0);
+        EXPECT_EQ (panel->controls().tagRows[1]->weightSlider.getValue(), 0.0);
+        EXPECT_TRUE (panel->controls().generateButton.isEnabled());
     };
 
     {
@@ -449,36 +450,36 @@ TEST_P (GeneratorPanelOnABlockedDisk, EveryWriteThatFailsSaysWhyAndLeavesTheSetT
 
         SCOPED_TRACE ("a new sound");
         setPlain ("qafilter1", 0.3f);
-        rate (panel->okButton);
+        rate (panel->controls().okButton);
         typeTag ("lead");
-        click (panel->addCurrentButton);
+        click (panel->controls().addCurrentButton);
         asBefore (warning ("brain_data.qrx"));
 
         SCOPED_TRACE ("a new rating of a preset's own sound");
         selectPreset ("Brivane Space");
         typeTag ("pad");
-        click (panel->addCurrentButton);
+        click (panel->controls().addCurrentButton);
         asBefore (warning ("brain_data.qrx"));
 
         SCOPED_TRACE ("clearing the Avoid entries");
-        click (panel->clearButton);
+        click (panel->controls().clearButton);
         chooseFromMenu (1);
         asBefore (warning ("brain_data.qrx"));
 
         SCOPED_TRACE ("clearing all");
-        click (panel->clearButton);
+        click (panel->controls().clearButton);
         chooseFromMenu (2);
         asBefore (warning ("brain_data_backup.qrx"));
 
         SCOPED_TRACE ("removing a tag");
-        auto& padLabel = panel->tagRows[1]->label;
+        auto& padLabel = panel->controls().tagRows[1]->label;
         padLabel.mouseDown (test::mouseAt (padLabel, { 5, 5 }, test::rightButton));
         chooseFromMenu (1);
         asBefore (warning ("brain_data.qrx"));
     }
 
     // Once the disk takes it again, the same click rates the preset, on disk.
-    click (panel->addCurrentButton);
+    click (panel->controls().addCurrentButton);
     EXPECT_EQ (status(), "Updated: \"Brivane Space\" q=1 [pad]");
     const auto onDisk = juce::parseXML (dataFile);
     ASSERT_NE (onDisk, nullptr);
@@ -496,15 +497,15 @@ TEST_F (GeneratorPanel, ATagRowsLabelOffersToRemoveItsTag)
     processor.brain.addToTrainingSet (processor.apvts.copyState(), OK, "bass", "b");
     processor.brain.addToTrainingSet (processor.apvts.copyState(), Avoid, "pad", "p0");
     processor.brain.addToTrainingSet (processor.apvts.copyState(), OK, "pad", "p1");
-    ASSERT_EQ (panel->tagRows.size(), 2u);
-    auto& padLabel = panel->tagRows[1]->label;
+    ASSERT_EQ (panel->controls().tagRows.size(), 2u);
+    auto& padLabel = panel->controls().tagRows[1]->label;
     ASSERT_EQ (padLabel.getText(), "pad");
     EXPECT_EQ (padLabel.getTooltip(), "Right-click to remove this tag");
 
     padLabel.mouseDown (test::mouseAt (padLabel, { 5, 5 }, test::rightButton));
     chooseFromMenu (1);   // Remove tag "pad"
-    ASSERT_EQ (panel->tagRows.size(), 1u);
-    EXPECT_EQ (panel->tagRows[0]->tag, "bass");
+    ASSERT_EQ (panel->controls().tagRows.size(), 1u);
+    EXPECT_EQ (panel->controls().tagRows[0]->tag, "bass");
     EXPECT_EQ (entries().size(), 2u);   // the Avoid entry of the tag stays
     EXPECT_EQ (status(), "Training set: 1 presets  |  Tags: bass(1) ");
 }
@@ -515,22 +516,22 @@ TEST_F (GeneratorPanel, APresetLoadReachesThePanelWhileItIsShownAndItsHookGoesWi
     int toolbarLoads = 0;   // another panel's hook, made before this one
     PresetLoadedHook toolbar (processor.presetManager, [&] (const Preset*) { ++toolbarLoads; });
 
-    EXPECT_EQ (panel->tagEditor.getText(), "Pad");   // the loaded preset's type, in place of "type tag here"
+    EXPECT_EQ (panel->controls().tagEditor.getText(), "Pad");   // the loaded preset's type, in place of "type tag here"
 
     // Hidden, the panel takes no notice.
     typeTag ("mine");
     selectPreset ("Deep Bass");
-    EXPECT_EQ (panel->tagEditor.getText(), "mine");
+    EXPECT_EQ (panel->controls().tagEditor.getText(), "mine");
 
     panel->toggleVisibility();
     EXPECT_TRUE (panel->isVisible());
-    EXPECT_EQ (panel->tagEditor.getText(), "Bass");
+    EXPECT_EQ (panel->controls().tagEditor.getText(), "Bass");
     EXPECT_EQ (status(), trainingLine0);
 
     selectPreset ("Brivane Space");
-    EXPECT_EQ (panel->tagEditor.getText(), "Pad");
+    EXPECT_EQ (panel->controls().tagEditor.getText(), "Pad");
     processor.brain.addToTrainingSet (processor.apvts.copyState(), OK, "Pad", "x");
-    panel->statusLabel.setText ("something else", juce::dontSendNotification);
+    panel->controls().statusLabel.setText ("something else", juce::dontSendNotification);
     selectPreset ("Deep Bass");
     EXPECT_EQ (status(), "Training set: 1 presets  |  Tags: Pad(1) ");
 
@@ -594,8 +595,8 @@ TEST_F (GeneratorPanel, PaintsInTheThemeItIsGivenAndLeavesTheEditorsLookAlone)
 
         // The tag's text is drawn in the theme's text colour (black in the light theme).
         const auto textPixels = [&] (juce::Colour text) {
-            const auto image = panel->tagEditor.createComponentSnapshot (
-                panel->tagEditor.getLocalBounds().reduced (2));   // inside the outline
+            const auto image = panel->controls().tagEditor.createComponentSnapshot (
+                panel->controls().tagEditor.getLocalBounds().reduced (2));   // inside the outline
             test::Canvas canvas (image.getWidth(), image.getHeight());
             canvas.g.drawImageAt (image, 0, 0);
             return canvas.count (text, 40);
@@ -638,7 +639,7 @@ TEST_F (GeneratorPanel, PaintsInTheThemeItIsGivenAndLeavesTheEditorsLookAlone)
 
 TEST_F (GeneratorPanel, TheHelpLabelDrawsAComputerMouseWhereAFontWithoutOneDrawsABox)
 {
-    const auto font = panel->helpLabel.getFont();
+    const auto font = panel->controls().helpLabel.getFont();
     auto typeface = font.getTypefacePtr();
     ASSERT_NE (typeface, nullptr);
     const auto outline = [&] (juce::juce_wchar c) {
@@ -651,7 +652,7 @@ TEST_F (GeneratorPanel, TheHelpLabelDrawsAComputerMouseWhereAFontWithoutOneDraws
         return path.getBounds();
     };
 
-    const auto text = panel->helpLabel.getText();
+    const auto text = panel->controls().helpLabel.getText();
     ASSERT_EQ (text.length(), 4);
     EXPECT_EQ (text[2], (juce::juce_wchar) 0x1F5B1);
     EXPECT_EQ (text[3], (juce::juce_wchar) 0xFE0F);
@@ -664,22 +665,31 @@ TEST_F (GeneratorPanel, TheHelpLabelDrawsAComputerMouseWhereAFontWithoutOneDraws
     EXPECT_TRUE (outline (0xFE0F).isEmpty());
     EXPECT_EQ (font.getStringWidthFloat (text), font.getStringWidthFloat (text.dropLastCharacters (1)));
 
-    EXPECT_EQ (panel->helpLabel.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::WaitCursor));
-    EXPECT_TRUE (panel->helpLabel.getTooltip().startsWith ("1) Rate the current preset: Avoid, OK, or Best.\n"));
+    EXPECT_EQ (panel->controls().helpLabel.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::WaitCursor));
+    EXPECT_TRUE (
+        panel->controls().helpLabel.getTooltip().startsWith ("1) Rate the current preset: Avoid, OK, or Best.\n"));
 }
 
 TEST_F (GeneratorPanel, LaysOutItsControlsWhereTheMainWindowExpectsThem)
 {
     using R = juce::Rectangle<int>;
     const std::pair<juce::Component*, R> fixed[] {
-        { &panel->closeButton, { 323, 2, 20, 14 } },        { &panel->titleLabel, { 0, 0, 321, 18 } },
-        { &panel->statusLabel, { 0, 20, 345, 28 } },        { &panel->trainLabel, { 0, 50, 345, 14 } },
-        { &panel->avoidButton, { 2, 65, 48, 16 } },         { &panel->okButton, { 54, 65, 48, 16 } },
-        { &panel->bestButton, { 106, 65, 48, 16 } },        { &panel->tagEditor, { 158, 65, 94, 16 } },
-        { &panel->addCurrentButton, { 256, 65, 84, 16 } },  { &panel->helpLabel, { 6, 85, 48, 16 } },
-        { &panel->clearButton, { 169, 85, 72, 14 } },       { &panel->evaluateButton, { 256, 83, 84, 16 } },
-        { &panel->createLabel, { 0, 106, 345, 14 } },       { &panel->randomnessLabel, { 0, 126, 90, 20 } },
-        { &panel->randomnessSlider, { 92, 127, 156, 16 } }, { &panel->generateButton, { 124, 147, 96, 16 } },
+        { &panel->controls().closeButton, { 323, 2, 20, 14 } },
+        { &panel->controls().titleLabel, { 0, 0, 321, 18 } },
+        { &panel->controls().statusLabel, { 0, 20, 345, 28 } },
+        { &panel->controls().trainLabel, { 0, 50, 345, 14 } },
+        { &panel->controls().avoidButton, { 2, 65, 48, 16 } },
+        { &panel->controls().okButton, { 54, 65, 48, 16 } },
+        { &panel->controls().bestButton, { 106, 65, 48, 16 } },
+        { &panel->controls().tagEditor, { 158, 65, 94, 16 } },
+        { &panel->controls().addCurrentButton, { 256, 65, 84, 16 } },
+        { &panel->controls().helpLabel, { 6, 85, 48, 16 } },
+        { &panel->controls().clearButton, { 169, 85, 72, 14 } },
+        { &panel->controls().evaluateButton, { 256, 83, 84, 16 } },
+        { &panel->controls().createLabel, { 0, 106, 345, 14 } },
+        { &panel->controls().randomnessLabel, { 0, 126, 90, 20 } },
+        { &panel->controls().randomnessSlider, { 92, 127, 156, 16 } },
+        { &panel->controls().generateButton, { 124, 147, 96, 16 } },
     };
     for (const auto& [component, bounds] : fixed)
         EXPECT_EQ (component->getBounds(), bounds) << component->getName();
@@ -687,10 +697,10 @@ TEST_F (GeneratorPanel, LaysOutItsControlsWhereTheMainWindowExpectsThem)
     // Ten tags, the most there can be: the rows push the randomness strip down, and it all still fits.
     for (int i = 0; i < Brain::maxKnownTags; ++i)
         processor.brain.addToTrainingSet (processor.apvts.copyState(), OK, "tag " + juce::String (i), {});
-    ASSERT_EQ (panel->tagRows.size(), 10u);
-    EXPECT_EQ (panel->tagRows[0]->getBounds(), R (2, 121, 341, 18));
-    EXPECT_EQ (panel->tagRows[9]->getBounds(), R (2, 301, 341, 18));
-    EXPECT_EQ (panel->randomnessSlider.getBounds(), R (92, 327, 156, 16));
-    EXPECT_EQ (panel->generateButton.getBounds(), R (124, 347, 96, 16));
-    EXPECT_LE (panel->generateButton.getBottom(), 378);
+    ASSERT_EQ (panel->controls().tagRows.size(), 10u);
+    EXPECT_EQ (panel->controls().tagRows[0]->getBounds(), R (2, 121, 341, 18));
+    EXPECT_EQ (panel->controls().tagRows[9]->getBounds(), R (2, 301, 341, 18));
+    EXPECT_EQ (panel->controls().randomnessSlider.getBounds(), R (92, 327, 156, 16));
+    EXPECT_EQ (panel->controls().generateButton.getBounds(), R (124, 347, 96, 16));
+    EXPECT_LE (panel->controls().generateButton.getBottom(), 378);
 }

@@ -13,23 +13,24 @@ using GeneratorPanelGallery = test::GeneratorPanelRig;
 TEST_F (GeneratorPanelGallery, PaintsIntoTheGalleryInBothThemes)
 {
     // Both presets and a generated sound, over three tags.
-    addPreset ("Deep Bass", panel->okButton, "bass");
-    addPreset ("Brivane Space", panel->bestButton, "pad");
+    addPreset ("Deep Bass", panel->controls().okButton, "bass");
+    addPreset ("Brivane Space", panel->controls().bestButton, "pad");
     setWeight (0, 0.4);
     setWeight (1, 0.6);
-    panel->randomnessSlider.setValue (0.3, juce::sendNotificationSync);
-    click (panel->generateButton);
+    panel->controls().randomnessSlider.setValue (0.3, juce::sendNotificationSync);
+    click (panel->controls().generateButton);
     typeTag ("lead");
-    click (panel->addCurrentButton);
-    ASSERT_EQ (panel->tagRows.size(), 3u);
+    click (panel->controls().addCurrentButton);
+    ASSERT_EQ (panel->controls().tagRows.size(), 3u);
     setWeight (0, 0.5);
     setWeight (2, 0.5);
-    ASSERT_TRUE (panel->generateButton.isEnabled());
+    ASSERT_TRUE (panel->controls().generateButton.isEnabled());
     panel->setVisible (true);
     // A clicked button shows itself pressed until it has been painted so, and a moment more.
     panel->createComponentSnapshot (panel->getLocalBounds());
-    ASSERT_TRUE (
-        test::pumpUntil ([this] { return ! panel->addCurrentButton.isDown() && ! panel->generateButton.isDown(); }));
+    ASSERT_TRUE (test::pumpUntil ([this] {
+        return ! panel->controls().addCurrentButton.isDown() && ! panel->controls().generateButton.isDown();
+    }));
 
     constexpr int gap = 12;
     const int w = panel->getWidth(), h = panel->getHeight();
@@ -72,12 +73,12 @@ TEST_F (GeneratorPanelGallery, PaintsIntoTheGalleryInBothThemes)
     typeTag ("keys");
     {
         test::FullDisk full;
-        click (panel->addCurrentButton);
+        click (panel->controls().addCurrentButton);
     }
     ASSERT_TRUE (status().startsWith ("WARNING: could not save Quarrix data to disk (brain_data.qrx: "));
-    ASSERT_EQ (panel->tagRows.size(), 3u);
+    ASSERT_EQ (panel->controls().tagRows.size(), 3u);
     panel->createComponentSnapshot (panel->getLocalBounds());   // the pressed button, painted once
-    ASSERT_TRUE (test::pumpUntil ([this] { return ! panel->addCurrentButton.isDown(); }));
+    ASSERT_TRUE (test::pumpUntil ([this] { return ! panel->controls().addCurrentButton.isDown(); }));
     paintRow (1);
 
     EXPECT_LT (backgrounds[0].getPerceivedBrightness(), 0.3f);

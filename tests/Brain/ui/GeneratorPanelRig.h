@@ -70,15 +70,15 @@ struct GeneratorPanelRig : public ::testing::Test
         ASSERT_TRUE (button.getToggleState());
     }
 
-    void typeTag (const juce::String& text) { panel->tagEditor.setText (text, true); }
-    juce::String status() const { return panel->statusLabel.getText(); }
+    void typeTag (const juce::String& text) { panel->controls().tagEditor.setText (text, true); }
+    juce::String status() const { return panel->controls().statusLabel.getText(); }
     const std::vector<tarvelo::TrainingEntry>& entries() const { return processor.brain.getTrainingSet().entries; }
 
     /** Sets a weight slider as the user's drag does. */
     void setWeight (size_t row, double value)
     {
-        ASSERT_LT (row, panel->tagRows.size());
-        panel->tagRows[row]->weightSlider.setValue (value, juce::sendNotificationSync);
+        ASSERT_LT (row, panel->controls().tagRows.size());
+        panel->controls().tagRows[row]->weightSlider.setValue (value, juce::sendNotificationSync);
     }
 
     void selectPreset (const juce::String& name)
@@ -99,14 +99,14 @@ struct GeneratorPanelRig : public ::testing::Test
         selectPreset (name);
         rate (rating);
         typeTag (tag);
-        click (panel->addCurrentButton);
+        click (panel->controls().addCurrentButton);
     }
 
     /** Both presets rated Best under one tag. */
     void trainBothPresetsAs (const juce::String& tag)
     {
         for (const auto* name : { "Brivane Space", "Deep Bass" })
-            addPreset (name, panel->bestButton, tag);
+            addPreset (name, panel->controls().bestButton, tag);
     }
 };
 }

@@ -61,7 +61,7 @@ struct CopyAndTranslate : ::testing::Test
         juce::ModifierKeys::currentModifiers = {};
     }
 
-    juce::AlertWindow* box() const { return call->messageBox.getWindow(); }
+    juce::AlertWindow* box() const { return call->getOpenBox(); }
 
     void press (const juce::String& buttonText)
     {

@@ -85,8 +85,8 @@ struct Sheet
             meter.setLevel (meterLevels[i]);
             place (meter, { 656 + 24 * (i % 3), 244 + 24 * (i / 3), 20, 16 });
         }
-        strip.meter.stopTimer();
-        strip.meter.setLevel (0.4f);
+        strip.controls().meter.stopTimer();
+        strip.controls().meter.setLevel (0.4f);
 
         pad.setDefaultBounds();
         pad.setTopLeftPosition (0, 304);

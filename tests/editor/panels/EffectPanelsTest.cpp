@@ -24,11 +24,11 @@ juce::Button* buttonFor (test::StripFixture& f, int row)
     auto& s = *f.strip;
     switch (row)
     {
-        case eqon: return &s.eqPanel.eqSwitch;
-        case nfon: return &s.eqPanel.nfToggle;
-        case hson: return &s.eqPanel.hsToggle;
-        case ampli: return &s.ampPanel.ampSwitch;
-        case fxon: return &s.fxPanel.fxSwitch;
+        case eqon: return &s.controls().eqPanel.controls().eqSwitch;
+        case nfon: return &s.controls().eqPanel.controls().nfToggle;
+        case hson: return &s.controls().eqPanel.controls().hsToggle;
+        case ampli: return &s.controls().ampPanel.controls().ampSwitch;
+        case fxon: return &s.controls().fxPanel.controls().fxSwitch;
         default: return nullptr;
     }
 }
@@ -83,11 +83,11 @@ struct Scenario
 bool isEnabled (test::StripFixture& f, int row)
 {
     if (row == nfon)
-        return f.strip->eqPanel.nfToggle.isEnabled();
+        return f.strip->controls().eqPanel.controls().nfToggle.isEnabled();
     if (row == hson)
-        return f.strip->eqPanel.hsToggle.isEnabled();
+        return f.strip->controls().eqPanel.controls().hsToggle.isEnabled();
     if (row == fxsync)
-        return f.strip->fxPanel.syncToggle.isEnabled();
+        return f.strip->controls().fxPanel.controls().syncToggle.isEnabled();
     return f.knob (row).isEnabled();
 }
 
@@ -149,5 +149,5 @@ TEST (EffectPanels, TheStripBuildsThemWithTheSwitchesAsTheyStand)
         EXPECT_TRUE (f.knob (row).isEnabled()) << parameterTable[row].id;
     for (auto row : { hshertz, hsq, sweeptrgt2, ampliPunch, ampliWet, delay, regen, mod, shimmer, mix })
         EXPECT_FALSE (f.knob (row).isEnabled()) << parameterTable[row].id;
-    EXPECT_FALSE (f.strip->fxPanel.syncToggle.isEnabled());
+    EXPECT_FALSE (f.strip->controls().fxPanel.controls().syncToggle.isEnabled());
 }

@@ -23,9 +23,9 @@ TEST_P (TiltPanelLayout, RoundsThirdsAndTruncatesTheRest)
     const auto& c = GetParam();
     panel.setBounds (204, 18, c.width, c.height);
 
-    EXPECT_EQ (panel.hqToggle.getBounds(), c.hq);
-    EXPECT_EQ (panel.textArea, c.text);
-    EXPECT_EQ (panel.curveView.getBounds(), c.curve);
+    EXPECT_EQ (panel.controls().hqToggle.getBounds(), c.hq);
+    EXPECT_EQ (panel.controls().textArea, c.text);
+    EXPECT_EQ (panel.controls().curveView.getBounds(), c.curve);
     const std::pair<int, juce::Rectangle<int>> knobs[] = { { kbhz2, c.knob31 },
                                                            { kbgain, c.knob32 },
                                                            { kbEndingSp, c.knob33 } };
@@ -78,9 +78,9 @@ TEST (GUIForKBtilt_AndHQ, HqSwitchIsBoundToOversampling)
     DrelinAudioProcessor processor;
     test::RowArrays rows;
     tarvelo::GUIForKBtilt_AndHQ panel (processor.services, rows.knobs, rows.nameDisplays, rows.sliderAttachments);
-    EXPECT_EQ (panel.hqToggle.getComponentID(), "oversmpld");
+    EXPECT_EQ (panel.controls().hqToggle.getComponentID(), "oversmpld");
     test::setNormalised (processor, oversmpld, 0.0f);
-    EXPECT_FALSE (panel.hqToggle.getToggleState());
-    panel.hqToggle.setToggleState (true, juce::sendNotificationSync);
+    EXPECT_FALSE (panel.controls().hqToggle.getToggleState());
+    panel.controls().hqToggle.setToggleState (true, juce::sendNotificationSync);
     EXPECT_EQ (test::parameterOfRow (processor, oversmpld).getValue(), 1.0f);
 }

@@ -25,11 +25,11 @@ TEST (GUIForScaleMicrotuner_MTS, SaysWhetherAMasterIsConnectedAndWhatItServes)
     TuningFixture f;
     {
         tarvelo::GUIForScaleMicrotuner_MTS panel (f.processor.services);
-        EXPECT_EQ (panel.statusLabel.getText(), notConnected);
+        EXPECT_EQ (panel.controls().statusLabel.getText(), notConnected);
     }
     f.library.setMaster (true);
     tarvelo::GUIForScaleMicrotuner_MTS panel (f.processor.services);
-    EXPECT_EQ (panel.statusLabel.getText(), standInStatus);
+    EXPECT_EQ (panel.controls().statusLabel.getText(), standInStatus);
 }
 
 TEST (GUIForScaleMicrotuner_MTS, WithoutAClientTheLabelIsEmpty)
@@ -57,7 +57,7 @@ TEST (GUIForScaleMicrotuner_MTS, WithoutAClientTheLabelIsEmpty)
                                  s.scaleRoot,
                                  s.editorClosingMessageBox };
     tarvelo::GUIForScaleMicrotuner_MTS panel (services);
-    EXPECT_TRUE (panel.statusLabel.getText().isEmpty());
+    EXPECT_TRUE (panel.controls().statusLabel.getText().isEmpty());
 }
 
 TEST (GUIForScaleMicrotuner_MTS, AMasterThatGoesAwayWhileShownIsReported)
@@ -69,12 +69,12 @@ TEST (GUIForScaleMicrotuner_MTS, AMasterThatGoesAwayWhileShownIsReported)
     tarvelo::GUIForScaleMicrotuner_MTS panel (f.processor.services);
     panel.setBounds (2, 2, 194, 56);
     window.root.addAndMakeVisible (panel);
-    ASSERT_EQ (panel.statusLabel.getText(), standInStatus);
+    ASSERT_EQ (panel.controls().statusLabel.getText(), standInStatus);
 
     f.library.setMaster (false);
-    EXPECT_TRUE (test::pumpUntil ([&] { return panel.statusLabel.getText() == notConnected; }, 3000));
+    EXPECT_TRUE (test::pumpUntil ([&] { return panel.controls().statusLabel.getText() == notConnected; }, 3000));
     f.library.setMaster (true);
-    EXPECT_TRUE (test::pumpUntil ([&] { return panel.statusLabel.getText() == standInStatus; }, 3000));
+    EXPECT_TRUE (test::pumpUntil ([&] { return panel.controls().statusLabel.getText() == standInStatus; }, 3000));
 }
 
 TEST (GUIForScaleMicrotuner_MTS, AHiddenPanelLooksAgainWhenShown)
@@ -84,7 +84,7 @@ TEST (GUIForScaleMicrotuner_MTS, AHiddenPanelLooksAgainWhenShown)
     panel.setVisible (false);
     f.library.setMaster (true);
     panel.setVisible (true);
-    EXPECT_EQ (panel.statusLabel.getText(), standInStatus);
+    EXPECT_EQ (panel.controls().statusLabel.getText(), standInStatus);
 }
 
 TEST (GUIForScaleMicrotuner_MTS, NoteNamesCountMiddleCAsOctaveThree)
@@ -101,18 +101,18 @@ TEST (GUIForScaleMicrotuner_MTS, RootSliderShowsNoteNamesAndStoresTheScaleRoot)
     f.processor.scaleRoot.store (3);
     tarvelo::GUIForScaleMicrotuner_MTS panel (f.processor.services);
     panel.setBounds (2, 18, 194, 56);
-    EXPECT_EQ (panel.rootSlider.getValue(), 3.0);
+    EXPECT_EQ (panel.controls().rootSlider.getValue(), 3.0);
 
     const std::pair<double, const char*> texts[] = { { 0.0, "C =Root" }, { 1.0, "C# =Root" }, { 11.0, "B =Root" } };
     for (const auto& [value, text] : texts)
-        EXPECT_EQ (panel.rootSlider.getTextFromValue (value), text);
+        EXPECT_EQ (panel.controls().rootSlider.getTextFromValue (value), text);
 
-    panel.rootSlider.setValue (7.0, juce::sendNotificationSync);
+    panel.controls().rootSlider.setValue (7.0, juce::sendNotificationSync);
     EXPECT_EQ (f.processor.scaleRoot.load(), 7);
 
-    EXPECT_EQ (panel.labelArea, juce::Rectangle<int> (2, 0, 190, 36));
-    EXPECT_EQ (panel.statusLabel.getBounds(), panel.labelArea);
-    EXPECT_EQ (panel.rootSlider.getBounds(), juce::Rectangle<int> (2, 36, 190, 19));
-    EXPECT_EQ (panel.rootSlider.getTextBoxWidth(), 64);
-    EXPECT_FLOAT_EQ (panel.statusLabel.getFont().getHeight(), 9.0f);
+    EXPECT_EQ (panel.controls().labelArea, juce::Rectangle<int> (2, 0, 190, 36));
+    EXPECT_EQ (panel.controls().statusLabel.getBounds(), panel.controls().labelArea);
+    EXPECT_EQ (panel.controls().rootSlider.getBounds(), juce::Rectangle<int> (2, 36, 190, 19));
+    EXPECT_EQ (panel.controls().rootSlider.getTextBoxWidth(), 64);
+    EXPECT_FLOAT_EQ (panel.controls().statusLabel.getFont().getHeight(), 9.0f);
 }

@@ -67,7 +67,7 @@ TEST (GUIForVibrato, DarkBackgroundIsColourTwoDividedByOnePointFour)
         panel.paint (canvas.g);
         panel.setLookAndFeel (nullptr);
 
-        EXPECT_EQ (panel.darkTheme, dark);
+        EXPECT_EQ (panel.paintedDark(), dark);
         setThemeColours (dark);
         auto c = themeColours[2];
         if (dark)

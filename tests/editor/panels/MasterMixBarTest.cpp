@@ -38,31 +38,33 @@ const std::vector<Placement>& placements()
         { "caption 65", captionOf (sweeptrgt2), { 70, 8, 56, 12 } },
         { "knob 65", knobOf (sweeptrgt2), { 82, 20, 32, 32 } },
         { "eqPanel",
-          [] (test::StripFixture& f) -> juce::Component* { return &f.strip->eqPanel; },
+          [] (test::StripFixture& f) -> juce::Component* { return &f.strip->controls().eqPanel; },
           { 120, 0, 244, 51 } },
         { "ampPanel",
-          [] (test::StripFixture& f) -> juce::Component* { return &f.strip->ampPanel; },
+          [] (test::StripFixture& f) -> juce::Component* { return &f.strip->controls().ampPanel; },
           { 366, 0, 94, 51 } },
         { "fxPanel",
-          [] (test::StripFixture& f) -> juce::Component* { return &f.strip->fxPanel; },
+          [] (test::StripFixture& f) -> juce::Component* { return &f.strip->controls().fxPanel; },
           { 462, 0, 214, 51 } },
         { "knob 85", knobOf (volume2), { 682, 20, 80, 24 } },
         { "caption 85", captionOf (volume2), { 682, 8, 80, 12 } },
         { "limToggle",
-          [] (test::StripFixture& f) -> juce::Component* { return &f.strip->limToggle; },
+          [] (test::StripFixture& f) -> juce::Component* { return &f.strip->controls().limToggle; },
           { 766, 10, 26, 12 } },
-        { "meter", [] (test::StripFixture& f) -> juce::Component* { return &f.strip->meter; }, { 766, 24, 26, 16 } },
+        { "meter",
+          [] (test::StripFixture& f) -> juce::Component* { return &f.strip->controls().meter; },
+          { 766, 24, 26, 16 } },
         // The equaliser, in its panel's coordinates.
         { "eqSwitch",
-          [] (test::StripFixture& f) -> juce::Component* { return &f.strip->eqPanel.eqSwitch; },
+          [] (test::StripFixture& f) -> juce::Component* { return &f.strip->controls().eqPanel.controls().eqSwitch; },
           { 0, 0, 24, 20 } },
         { "nfToggle",
-          [] (test::StripFixture& f) -> juce::Component* { return &f.strip->eqPanel.nfToggle; },
+          [] (test::StripFixture& f) -> juce::Component* { return &f.strip->controls().eqPanel.controls().nfToggle; },
           { 6, 36, 12, 12 } },
         { "caption 67", captionOf (nfhertz), { 20, 8, 40, 12 } },
         { "knob 67", knobOf (nfhertz), { 24, 20, 32, 32 } },
         { "hsToggle",
-          [] (test::StripFixture& f) -> juce::Component* { return &f.strip->eqPanel.hsToggle; },
+          [] (test::StripFixture& f) -> juce::Component* { return &f.strip->controls().eqPanel.controls().hsToggle; },
           { 68, 36, 12, 12 } },
         { "caption 69", captionOf (hshertz), { 82, 8, 40, 12 } },
         { "knob 69", knobOf (hshertz), { 86, 20, 32, 32 } },
@@ -74,7 +76,7 @@ const std::vector<Placement>& placements()
         { "knob 73", knobOf (lphertz), { 206, 20, 32, 32 } },
         // The amp.
         { "ampSwitch",
-          [] (test::StripFixture& f) -> juce::Component* { return &f.strip->ampPanel.ampSwitch; },
+          [] (test::StripFixture& f) -> juce::Component* { return &f.strip->controls().ampPanel.controls().ampSwitch; },
           { 0, 0, 24, 20 } },
         { "caption 75", captionOf (ampliWet), { 8, 8, 40, 12 } },
         { "knob 75", knobOf (ampliWet), { 12, 20, 32, 32 } },
@@ -82,10 +84,10 @@ const std::vector<Placement>& placements()
         { "knob 74", knobOf (ampliPunch), { 50, 20, 32, 32 } },
         // The chorus.
         { "fxSwitch",
-          [] (test::StripFixture& f) -> juce::Component* { return &f.strip->fxPanel.fxSwitch; },
+          [] (test::StripFixture& f) -> juce::Component* { return &f.strip->controls().fxPanel.controls().fxSwitch; },
           { 0, 0, 24, 20 } },
         { "syncToggle",
-          [] (test::StripFixture& f) -> juce::Component* { return &f.strip->fxPanel.syncToggle; },
+          [] (test::StripFixture& f) -> juce::Component* { return &f.strip->controls().fxPanel.controls().syncToggle; },
           { 6, 36, 12, 12 } },
         { "caption 77", captionOf (delay), { 20, 8, 40, 12 } },
         { "knob 77", knobOf (delay), { 24, 20, 32, 32 } },
@@ -166,10 +168,10 @@ TEST (MasterMixBar, EveryKnobIsBoundBothWaysToItsRow)
         knob.setValue (parameter.convertFrom0to1 (0.7f), juce::sendNotificationSync);
         EXPECT_NEAR (parameter.getValue(), 0.7f, 0.03f);   // within a step of stepped rows
     }
-    for (auto [button, row] : { std::pair<juce::Button*, int> { &f.strip->limToggle, lim },
-                                { &f.strip->eqPanel.eqSwitch, eqon },
-                                { &f.strip->ampPanel.ampSwitch, ampli },
-                                { &f.strip->fxPanel.syncToggle, fxsync } })
+    for (auto [button, row] : { std::pair<juce::Button*, int> { &f.strip->controls().limToggle, lim },
+                                { &f.strip->controls().eqPanel.controls().eqSwitch, eqon },
+                                { &f.strip->controls().ampPanel.controls().ampSwitch, ampli },
+                                { &f.strip->controls().fxPanel.controls().syncToggle, fxsync } })
     {
         SCOPED_TRACE (parameterTable[row].id);
         EXPECT_EQ (button->getComponentID(), parameterTable[row].id);
@@ -197,5 +199,5 @@ TEST (MasterMixBar, AClickBetweenItsControlsIsLeftToTheWindowBeneath)
 {
     test::StripFixture f;
     EXPECT_EQ (f.strip->getComponentAt (679, 4), nullptr);   // right of the chorus panel, above the gain
-    EXPECT_EQ (f.strip->getComponentAt (200, 30), &f.strip->eqPanel);
+    EXPECT_EQ (f.strip->getComponentAt (200, 30), &f.strip->controls().eqPanel);
 }

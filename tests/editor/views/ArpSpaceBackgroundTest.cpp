@@ -12,7 +12,7 @@ TEST (ArpSpaceBackground, BothThemesPicturesAreDrawnOnceSymmetricAndTheDarkShade
     background.renderBackground ({ 0, 0, 2096, 208 });
     EXPECT_EQ (themeColours[0], juce::Colour (0xff1a1a1e));   // back to the dark theme
 
-    for (const auto* picture : { &background.darkPicture, &background.lightPicture })
+    for (const auto* picture : { &background.getPicture (true), &background.getPicture (false) })
     {
         ASSERT_EQ (picture->getWidth(), 2096);
         ASSERT_EQ (picture->getHeight(), 208);
@@ -27,14 +27,15 @@ TEST (ArpSpaceBackground, BothThemesPicturesAreDrawnOnceSymmetricAndTheDarkShade
         EXPECT_GT (filled, 100);
         EXPECT_EQ (picture->getPixelAt (0, 0).getAlpha(), 0);   // the curve leaves the corners empty
     }
-    EXPECT_NE (background.darkPicture.getPixelAt (1048, 150), background.lightPicture.getPixelAt (1048, 150));
+    EXPECT_NE (background.getPicture (true).getPixelAt (1048, 150),
+               background.getPicture (false).getPixelAt (1048, 150));
 }
 
 TEST (ArpSpaceBackground, PaintTakesThePictureOfTheThemeInForceWithoutRedrawingIt)
 {
     tarvelo::ArpSpaceBackground background;
     background.renderBackground ({ 0, 0, 2096, 208 });
-    const auto dark = background.darkPicture, light = background.lightPicture;
+    const auto dark = background.getPicture (true), light = background.getPicture (false);
     background.setSize (524, 52);
 
     for (bool isDark : { true, false, true })
@@ -48,5 +49,5 @@ TEST (ArpSpaceBackground, PaintTakesThePictureOfTheThemeInForceWithoutRedrawingI
         EXPECT_TRUE (test::Canvas::near (canvas.at (262, 37), expected, 12)) << isDark;
         background.setLookAndFeel (nullptr);
     }
-    EXPECT_TRUE (background.darkPicture == dark && background.lightPicture == light);
+    EXPECT_TRUE (background.getPicture (true) == dark && background.getPicture (false) == light);
 }

@@ -82,7 +82,7 @@ TEST_F (ArpViewRig, EditModeShowsAndHidesTheViewAndEveryChangeIsReported)
     view->setEditMode (true);
     EXPECT_TRUE (view->isVisible());
     view->setEditMode (true);
-    EXPECT_TRUE (view->isVisible() && view->editMode);
+    EXPECT_TRUE (view->isVisible() && view->isInEditMode());
     view->setEditMode (false);
     EXPECT_FALSE (view->isVisible());
 

@@ -11,7 +11,7 @@ TEST (CZView, SixSlidersInThreeColumnsBoundToTheirRows)
     tarvelo::CZView view (processor.apvts, rows.sliderAttachments);
     view.makeSliders();
     view.setBounds (402, 18, 296, 56);
-    ASSERT_EQ (view.sliders.size(), 6);
+    ASSERT_EQ (view.getNumSliders(), 6);
 
     const struct
     {
@@ -25,7 +25,7 @@ TEST (CZView, SixSlidersInThreeColumnsBoundToTheirRows)
     {
         const auto row = expected[i].row;
         SCOPED_TRACE (parameterTable[row].id);
-        auto* s = view.sliders[i];
+        auto* s = view.getSlider (i);
         EXPECT_EQ (s->caption, parameterTable[row].name);
         EXPECT_EQ (s->slider.getComponentID(), parameterTable[row].id);
         EXPECT_EQ (s->getBounds(), expected[i].bounds);
@@ -40,8 +40,8 @@ TEST (CZView, SixSlidersInThreeColumnsBoundToTheirRows)
         s->slider.mouseDoubleClick (test::mouseAt (s->slider, { 10.0f, 10.0f }, test::leftButton));
         EXPECT_NEAR (parameter.convertFrom0to1 (parameter.getValue()), parameterTable[row].defaultValue, 1.0e-3f);
     }
-    EXPECT_EQ (view.delaySliderIndex, 4);
-    EXPECT_TRUE (view.sliders[0]->slider.getTextFromValue (12.0).endsWith (" ST"));
+    EXPECT_EQ (view.getDelaySliderIndex(), 4);
+    EXPECT_TRUE (view.getSlider (0)->slider.getTextFromValue (12.0).endsWith (" ST"));
 }
 
 TEST (CZView, GoingAwayReleasesTheAttachmentsOfItsSliders)

@@ -47,12 +47,12 @@ const juce::Colour shade (CustomMidiKeys::shadeColour), mark (CustomMidiKeys::ma
 TEST (CustomMidiKeys, MarkedKeyChangesOnlyForANewNoteInsideTheRange)
 {
     Keyboard k;
-    EXPECT_EQ (k.keys.markedKey, 96);
+    EXPECT_EQ (k.keys.getMarkedKey(), 96);
     for (auto [note, expected] : { std::pair { 96, 96 }, std::pair { 23, 96 }, std::pair { 111, 96 },
                                    std::pair { 24, 24 }, std::pair { 110, 110 }, std::pair { 60, 60 } })
     {
         k.keys.setMarkedKey (note);
-        EXPECT_EQ (k.keys.markedKey, expected) << note;
+        EXPECT_EQ (k.keys.getMarkedKey(), expected) << note;
     }
 }
 

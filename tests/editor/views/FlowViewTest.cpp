@@ -42,8 +42,8 @@ struct Flow
 
 TEST (FlowView, TheCallOutShowsThePictureInvertedInTheLightTheme)
 {
-    ASSERT_TRUE (Flow (true).button->picture.isValid());
-    EXPECT_EQ (Flow (true).button->popupHeight, 273);
+    ASSERT_TRUE (Flow (true).button->getPicture().isValid());
+    EXPECT_EQ (Flow (true).button->getPopupHeight(), 273);
 
     for (bool dark : { true, false })
     {
@@ -59,7 +59,7 @@ TEST (FlowView, TheCallOutShowsThePictureInvertedInTheLightTheme)
         EXPECT_EQ (content->getHeight(), 273);
 
         // A pixel of the drawing where it is opaque: as drawn, or with its colours inverted.
-        const auto picture = f.button->picture;
+        const auto picture = f.button->getPicture();
         const auto& shown = content->getImage();
         const juce::Point<int> probe { picture.getWidth() / 2, picture.getHeight() / 2 };
         const auto original = picture.getPixelAt (probe.x, probe.y);
@@ -93,8 +93,8 @@ TEST (FlowView, TheThumbnailFollowsTheTheme)
         Flow f (dark);
         test::Canvas canvas (20, 12);
         f.button->paintButton (canvas.g, false, false);
-        EXPECT_EQ (f.button->thumbnail.getWidth(), 20);
-        EXPECT_EQ (f.button->thumbnail.getHeight(), 12);
-        EXPECT_EQ (f.button->thumbnailInverted, ! dark);
+        EXPECT_EQ (f.button->getThumbnail().getWidth(), 20);
+        EXPECT_EQ (f.button->getThumbnail().getHeight(), 12);
+        EXPECT_EQ (f.button->isThumbnailInverted(), ! dark);
     }
 }

@@ -40,7 +40,7 @@ struct ViewFixture
     std::vector<float> curve() const
     {
         std::vector<float> heights;
-        for (juce::Path::Iterator it (view.wavePath); it.next();)
+        for (juce::Path::Iterator it (view.getWavePath()); it.next();)
             if (it.elementType == juce::Path::Iterator::lineTo)
                 heights.push_back ((float) viewHeight / 2.0f - it.y1);
         if (! heights.empty())
@@ -203,7 +203,7 @@ TEST (WaveView, ValuesChangedOnAnotherThreadAreRenderedByTheTimer)
     host.join();
     EXPECT_EQ (f.curve(), sine);   // nothing happens off the timer
     f.view.timerCallback();
-    EXPECT_TRUE (f.view.dwpm);
+    EXPECT_TRUE (f.view.showsDwpm());
     EXPECT_NE (f.curve(), sine);
 }
 

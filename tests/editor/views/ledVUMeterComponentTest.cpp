@@ -40,7 +40,7 @@ TEST_P (MeterBallistics, FollowsRisesAtOnceAndFallsAtItsOwnRate)
     for (size_t i = 0; i < c.inputs.size(); ++i)
     {
         meter.setLevel (c.inputs[i]);
-        EXPECT_NEAR (meter.level, c.levels[i], 1.0e-5f) << "after input " << i;
+        EXPECT_NEAR (meter.getLevel(), c.levels[i], 1.0e-5f) << "after input " << i;
     }
 }
 
@@ -64,21 +64,21 @@ TEST (Meter, FullScaleFallsAnEighthPerSecondThenExponentially)
     constexpr int ticksPerSecond = 1000 / ledVUMeterComponent::timerPeriodMs;
     for (int i = 0; i < ticksPerSecond; ++i)
         meter.setLevel (0.0f);
-    EXPECT_NEAR (meter.level, 0.875f, 1.0e-4f);
+    EXPECT_NEAR (meter.getLevel(), 0.875f, 1.0e-4f);
 
     // 0.19 of linear fall in all, then each tick takes a fixed share.
     meter.setLevel (1.0f);
     int ticks = 0;
-    while (meter.level >= 0.81f && ticks < 1000)
+    while (meter.getLevel() >= 0.81f && ticks < 1000)
     {
         meter.setLevel (0.0f);
         ++ticks;
     }
     EXPECT_GE (ticks, 76);
     EXPECT_LE (ticks, 77);
-    const auto before = meter.level;
+    const auto before = meter.getLevel();
     meter.setLevel (0.0f);
-    EXPECT_NEAR (meter.level, before * 0.82f, 1.0e-6f);
+    EXPECT_NEAR (meter.getLevel(), before * 0.82f, 1.0e-6f);
 }
 
 namespace
@@ -104,12 +104,13 @@ TEST_P (MeterReading, WritesTheLevelAndColoursTheLamp)
 
     const auto& c = GetParam();
     meter.setLevel (c.level);
-    EXPECT_EQ (meter.text, c.text);
+    EXPECT_EQ (meter.getText(), c.text);
     const auto expected = juce::Colour::fromHSV (c.hue, c.saturationAndBrightness, c.saturationAndBrightness, 1.0f);
     const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= 1; };
-    EXPECT_TRUE (near (meter.colour.getRed(), expected.getRed()) && near (meter.colour.getGreen(), expected.getGreen())
-                 && near (meter.colour.getBlue(), expected.getBlue()) && meter.colour.getAlpha() == 255)
-        << meter.colour.toDisplayString (true) << " against " << expected.toDisplayString (true);
+    EXPECT_TRUE (near (meter.getColour().getRed(), expected.getRed())
+                 && near (meter.getColour().getGreen(), expected.getGreen())
+                 && near (meter.getColour().getBlue(), expected.getBlue()) && meter.getColour().getAlpha() == 255)
+        << meter.getColour().toDisplayString (true) << " against " << expected.toDisplayString (true);
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -132,10 +133,10 @@ TEST (Meter, TakesThePublishedLevelOnEachTick)
 
     f.processor.meterLevel.store (0.5f);
     static_cast<juce::Timer&> (meter).timerCallback();
-    EXPECT_FLOAT_EQ (meter.level, 0.5f);
+    EXPECT_FLOAT_EQ (meter.getLevel(), 0.5f);
     f.processor.meterLevel.store (0.0f);
     static_cast<juce::Timer&> (meter).timerCallback();
-    EXPECT_FLOAT_EQ (meter.level, 0.41f);
+    EXPECT_FLOAT_EQ (meter.getLevel(), 0.41f);
 }
 
 TEST (Meter, ItsTextStandsOutFromTheLampDarkOrBright)
@@ -154,7 +155,7 @@ TEST (Meter, ItsTextStandsOutFromTheLampDarkOrBright)
         meter.paint (canvas.g);
         meter.setLookAndFeel (nullptr);
 
-        const auto lamp = meter.colour.getPerceivedBrightness();
+        const auto lamp = meter.getColour().getPerceivedBrightness();
         int standingOut = 0;
         for (int y = 8; y < 24; ++y)
             for (int x = 8; x < 44; ++x)

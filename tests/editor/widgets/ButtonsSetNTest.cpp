@@ -33,8 +33,8 @@ struct Row : public ::testing::Test
 
     int lit() const
     {
-        for (int i = 0; i < row->count; ++i)
-            if (row->buttons[i].getToggleState())
+        for (int i = 0; i < row->getNumButtons(); ++i)
+            if (row->getButton (i).getToggleState())
                 return i;
         return -1;
     }
@@ -66,7 +66,7 @@ TEST_F (Row, ButtonsFollowTheParameterOneMessageLater)
 
     // A click reaches onChange only through the parameter.
     changes.clear();
-    row->buttons[2].triggerClick();
+    row->getButton (2).triggerClick();
     ASSERT_TRUE (test::pumpUntil ([this] { return ! changes.empty(); }));
     EXPECT_EQ (parameter.get(), 2.0f);
     EXPECT_EQ (changes, std::vector<int> { 2 });
@@ -86,7 +86,7 @@ TEST_F (Row, AHiddenRowFollowsWithoutCallingBack)
 TEST_F (Row, TwelveButtonsAtMostEachFollowingItsIndex)
 {
     make (13);
-    EXPECT_EQ (row->count, 12);
+    EXPECT_EQ (row->getNumButtons(), 12);
     EXPECT_EQ (row->getNumChildComponents(), 12);
     for (int i = 0; i < 12; ++i)
     {
@@ -96,7 +96,7 @@ TEST_F (Row, TwelveButtonsAtMostEachFollowingItsIndex)
     }
     // Side by side, each width / count wide; the remainder stays empty at the right.
     row->setSize (125, 14);
-    EXPECT_EQ (row->buttons[11].getBounds(), juce::Rectangle<int> (110, 0, 10, 14));
+    EXPECT_EQ (row->getButton (11).getBounds(), juce::Rectangle<int> (110, 0, 10, 14));
 }
 
 TEST_F (Row, AValuePostedToARowThatIsGoneFindsNothing)
@@ -112,6 +112,6 @@ TEST_F (Row, TheTooltipGoesToEveryButton)
 {
     make (2);
     row->setTooltip ("pick one");
-    for (auto& button : row->buttons)
-        EXPECT_EQ (button.getTooltip(), "pick one");
+    for (int i = 0; i < tarvelo::ButtonsSetN::maxButtons; ++i)
+        EXPECT_EQ (row->getButton (i).getTooltip(), "pick one");
 }

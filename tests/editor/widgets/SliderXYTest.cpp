@@ -24,7 +24,7 @@ struct PadFixture
     /** A point of the pad in the window's coordinates. */
     juce::Point<float> at (float x, float y) const { return pad.getPosition().toFloat() + juce::Point<float> (x, y); }
 
-    juce::Point<float> thumbCentre() const { return pad.thumbBounds.getCentre(); }
+    juce::Point<float> thumbCentre() const { return pad.getThumbBounds().getCentre(); }
 
     DrelinAudioProcessor processor;
     test::TestWindow window;
@@ -39,8 +39,8 @@ TEST (SliderXY, SitsWhereTheLayoutPutsItWithAThumbOfATenth)
     tarvelo::SliderXY pad;
     pad.setDefaultBounds();
     EXPECT_EQ (pad.getBounds(), juce::Rectangle<int> (600, 23, 161, 161));
-    EXPECT_FLOAT_EQ (pad.margin, margin);
-    EXPECT_FLOAT_EQ (pad.halfMargin, halfMargin);
+    EXPECT_FLOAT_EQ (pad.getMargin(), margin);
+    EXPECT_FLOAT_EQ (pad.getHalfMargin(), halfMargin);
 }
 
 TEST (SliderXY, LeftAloneItFollowsAutomation)
@@ -143,14 +143,15 @@ TEST (SliderXY, ArrowKeysWithAModifierAreNotTaken)
 {
     tarvelo::SliderXY pad;
     pad.setDefaultBounds();
-    pad.point = { 80.0f, 80.0f };
+    pad.mouseDown (test::mouseAt (pad, { 80.0f, 80.0f }));   // the user puts the thumb there
+    pad.mouseUp (test::mouseAt (pad, { 80.0f, 80.0f }));
     EXPECT_FALSE (pad.keyPressed (juce::KeyPress (juce::KeyPress::upKey, juce::ModifierKeys::shiftModifier, 0)));
     EXPECT_FALSE (pad.keyPressed (juce::KeyPress (juce::KeyPress::leftKey, juce::ModifierKeys::ctrlModifier, 0)));
     EXPECT_FALSE (pad.keyPressed (juce::KeyPress ('a')));
-    EXPECT_EQ (pad.point, juce::Point<float> (80.0f, 80.0f));
+    EXPECT_EQ (pad.getPoint(), juce::Point<float> (80.0f, 80.0f));
 
     EXPECT_TRUE (pad.keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
-    EXPECT_NEAR (pad.point.y, 80.0f - (side - margin) / 5.0f, 1.0e-4f);
+    EXPECT_NEAR (pad.getPoint().y, 80.0f - (side - margin) / 5.0f, 1.0e-4f);
     EXPECT_TRUE (pad.keyPressed (juce::KeyPress (juce::KeyPress::rightKey)));
-    EXPECT_NEAR (pad.point.x, 80.0f + (side - margin) / 24.0f, 1.0e-4f);
+    EXPECT_NEAR (pad.getPoint().x, 80.0f + (side - margin) / 24.0f, 1.0e-4f);
 }

@@ -1,6 +1,10 @@
 // The randomiser buttons on a real processor: each click is one host gesture and one undo step per
 // click, every value lands inside its range and on its steps, the net values are those of the two
 // moves each row is given, and the strength comes from where the button is clicked.
+#include "editor/ProcessorServices.h"
+#include "editor/settings/StructSetting.h"
+#include "editor/widgets/PaintedButton.h"
+#include "editor/window/MainWindowControls.h"
 #include "tests/editor/WindowOnProcessor.h"
 
 #include <cmath>
@@ -50,9 +54,9 @@ std::vector<float> normalisedValues (DrelinAudioProcessor& p)
 
 juce::Button& buttonOf (MainWindow& w, int group)
 {
-    return group == 1   ? w.randomizeOscillatorsButton
-           : group == 2 ? w.randomizeFiltersButton
-                        : w.randomizeEnvelopeButton;
+    return group == 1   ? *w.controls().randomizeOscillatorsButton
+           : group == 2 ? *w.controls().randomizeFiltersButton
+                        : *w.controls().randomizeEnvelopeButton;
 }
 
 /** Every value a parameter sends to its listeners (the host among them). */
@@ -264,7 +268,7 @@ TEST_F (Randomiser, TheStrengthIsWhereAlongTheButtonTheClickLands)
     desk->root.setSize (1238, MainWindow::heightForWidth (1238));
     w.setWindowWidth (1238);
     ASSERT_FLOAT_EQ (w.getTransform().mat00, 1238.0f / 804.0f);
-    auto& button = w.randomizeFiltersButton;
+    auto& button = *w.controls().randomizeFiltersButton;
     for (auto [x, amount] : { std::pair { 0.0f, 0.0f }, std::pair { 46.0f, 0.5f }, std::pair { 91.0f, 91.0f / 92.0f },
                               std::pair { -30.0f, 0.0f }, std::pair { 200.0f, 1.0f } })
     {

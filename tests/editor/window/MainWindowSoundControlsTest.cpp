@@ -3,9 +3,30 @@
 // oscillator layouts, the enabling and showing rules, the tempo entry, the pitch knob's steps,
 // the timer's lamps and labels, and pictures of the window with every section switched on
 // (build/tests/main-window-sound-dark.png, main-window-sound-light.png).
+#include "controls/CustomHorizontalSlider.h"
+#include "controls/MidiCCLearnAttachment.h"
 #include "controls/MidiCCMapViewer.h"
-#include "editor/window/MainWindow.h"
+#include "controls/MolvexLookAndFeel_V2.h"
+#include "controls/SliderAHD.h"
+#include "controls/SliderBlend2.h"
+#include "controls/SliderKnob.h"
+#include "controls/SliderPanel.h"
+#include "editor/help/HelpWidget.h"
 #include "editor/help/TooltipTexts.h"
+#include "editor/panels/GUIForScaleMicrotuner_MTS.h"
+#include "editor/ProcessorServices.h"
+#include "editor/settings/StructSetting.h"
+#include "editor/views/ArpSpaceBackground.h"
+#include "editor/views/ArpView.h"
+#include "editor/views/CLFODisplay.h"
+#include "editor/views/CustomMidiKeys.h"
+#include "editor/views/CZView.h"
+#include "editor/views/FilterFrame.h"
+#include "editor/views/TopSpaceBackground.h"
+#include "editor/views/WaveView.h"
+#include "editor/widgets/ButtonsSetN.h"
+#include "editor/window/MainWindowControls.h"
+#include "presets/ui/PresetsToolbar.h"
 #include "support/ProcessorFixture.h"
 #include "support/TestPictures.h"
 #include "tests/editor/EditorTestSupport.h"
@@ -53,11 +74,11 @@ TEST_F (SoundControls, EveryKnobFollowsItsParameterAndMovesIt)
                      gainatkey,   volume1,  bpfilter1, qafilter1, fffilter1,   crap,     drymix,  submix,  attack1,
                      decay1,      sustain1, release1,  velocity1, squaredenv,  arprate,  lfowave, lforate, lfoend,
                      lfoquantize, lfomix,   lfovolume, lfoshift,  lfoslewrate, gliderate })
-        EXPECT_NE (w.knobs[row], nullptr) << parameterTable[row].id;
+        EXPECT_NE (w.controls().knobs[row], nullptr) << parameterTable[row].id;
 
     for (int row = 0; row < numParameters; ++row)
     {
-        auto* knob = w.knobs[row].get();
+        auto* knob = w.controls().knobs[row].get();
         if (knob == nullptr)
             continue;
 
@@ -147,10 +168,10 @@ TEST_F (SoundControls, KnobsAndCaptionsSitWhereTheLayoutPutsThem)
     for (const auto& place : places)
     {
         SCOPED_TRACE (parameterTable[place.row].id);
-        ASSERT_NE (w.knobs[place.row], nullptr);
-        ASSERT_NE (w.nameDisplays[place.row], nullptr);
-        auto& knob = *w.knobs[place.row];
-        auto& caption = *w.nameDisplays[place.row];
+        ASSERT_NE (w.controls().knobs[place.row], nullptr);
+        ASSERT_NE (w.controls().nameDisplays[place.row], nullptr);
+        auto& knob = *w.controls().knobs[place.row];
+        auto& caption = *w.controls().nameDisplays[place.row];
         EXPECT_EQ (knob.getBounds(), place.knob);
         EXPECT_EQ (knob.getParentComponent(), &w);
         EXPECT_EQ (caption.getParentComponent(), &w);
@@ -160,56 +181,56 @@ TEST_F (SoundControls, KnobsAndCaptionsSitWhereTheLayoutPutsThem)
     }
 
     // A wide row's caption reaches 12 pixels past the knob on each side.
-    EXPECT_EQ (w.nameDisplays[velocity1]->getWidth(), 48);
-    EXPECT_FALSE (w.nameDisplays[sv1]->isVisible());   // the noise toggle takes its place
-    EXPECT_EQ (w.knobs[ps1]->getInterval(), 1.0 / 72.0);
-    EXPECT_EQ (w.knobs[pe1]->getInterval(), 1.0 / 72.0);
-    EXPECT_EQ (w.knobs[fffilter1]->getTextValueSuffix(), " ST");
+    EXPECT_EQ (w.controls().nameDisplays[velocity1]->getWidth(), 48);
+    EXPECT_FALSE (w.controls().nameDisplays[sv1]->isVisible());   // the noise toggle takes its place
+    EXPECT_EQ (w.controls().knobs[ps1]->getInterval(), 1.0 / 72.0);
+    EXPECT_EQ (w.controls().knobs[pe1]->getInterval(), 1.0 / 72.0);
+    EXPECT_EQ (w.controls().knobs[fffilter1]->getTextValueSuffix(), " ST");
 
     // Captions without a knob: the pitch-bend range and voice count.
-    EXPECT_EQ (w.nameDisplays[pbrange]->getBounds(), Rect (328, 2, 26, 14));
-    EXPECT_EQ (w.nameDisplays[numvoices]->getBounds(), Rect (182, 2, 42, 14));
+    EXPECT_EQ (w.controls().nameDisplays[pbrange]->getBounds(), Rect (328, 2, 26, 14));
+    EXPECT_EQ (w.controls().nameDisplays[numvoices]->getBounds(), Rect (182, 2, 42, 14));
 
     const std::pair<juce::Component*, Rect> others[] = {
-        { &w.filterFrame, { 414, 128, 98, 84 } },
-        { &w.czView, { 402, 18, 296, 56 } },
-        { &w.attackHelperToggle, { 622, 134, 10, 10 } },
-        { &w.helpWidget1, { 219, 196, 12, 12 } },
-        { &w.helpWidget2, { 6, 88, 12, 12 } },
-        { &w.pitchTrackSelector, { 286, 195, 42, 14 } },
-        { &w.waveCycleLabel, { 297, 194, 42, 14 } },
-        { &w.oscChoiceSelector, { 335, 195, 58, 14 } },
-        { &w.waveView, { 24, 24, 756, 44 } },
-        { &w.mixLabel, { 382, 242, 52, 14 } },
-        { &w.lfoSyncToggle, { 670, 278, 14, 14 } },
-        { &w.lfoRateDivToggle, { 726, 278, 14, 14 } },
-        { &w.lfoLamps[0], { 192, 260, 8, 8 } },
-        { &w.lfoLamps[1], { 300, 260, 8, 8 } },
-        { &w.lfoLamps[2], { 394, 260, 8, 8 } },
-        { &w.lfoLamps[3], { 593, 260, 8, 8 } },
-        { &w.lfoLamps[4], { 478, 260, 8, 8 } },
-        { &w.swapTargetToggle, { 302, 240, 31, 14 } },
-        { &w.lfoDisplay, { 668, 296, 132, 28 } },
-        { &w.ccMapButton, { 394, 2, 56, 14 } },
-        { &w.ccStateLabel, { 394, 2, 92, 14 } },
-        { &w.masterPitchSlider, { 18, 1, 44, 16 } },
-        { &w.microtunerToggle, { 66, 3, 20, 12 } },
-        { &w.microtunerEditToggle, { 87, 3, 20, 12 } },
-        { &w.microtunerPanel, { 2, 18, 194, 56 } },
-        { &w.voicesCombo, { 218, 2, 34, 14 } },
-        { &w.voiceRetrigToggle, { 254, 3, 46, 12 } },
-        { &w.pitchBendCombo, { 354, 2, 32, 14 } },
-        { &w.warpBeginBlend, { 18, 88, 60, 32 } },
-        { w.warpTimeSlider.get(), { 80, 88, 60, 32 } },
-        { &w.warpMixBlend, { 226, 88, 105, 32 } },
-        { w.beatingSlider.get(), { 334, 88, 60, 32 } },
-        { &w.noiseToggle, { 406, 77, 33, 12 } },
-        { &w.noiseEnvelope, { 441, 77, 62, 48 } },
-        { &w.noiseHighPassSlider, { 406, 114, 33, 10 } },
-        { &w.subStrainToggle, { 514, 89, 12, 12 } },
-        { &w.subOctaveToggle, { 514, 103, 12, 12 } },
-        { w.harmonicsSlider.get(), { 624, 76, 82, 42 } },
-        { w.filterEnvSlider.get(), { 710, 76, 82, 42 } },
+        { w.controls().filterFrame.get(), { 414, 128, 98, 84 } },
+        { w.controls().czView.get(), { 402, 18, 296, 56 } },
+        { &w.controls().attackHelperToggle, { 622, 134, 10, 10 } },
+        { w.controls().helpWidget1.get(), { 219, 196, 12, 12 } },
+        { w.controls().helpWidget2.get(), { 6, 88, 12, 12 } },
+        { w.controls().pitchTrackSelector.get(), { 286, 195, 42, 14 } },
+        { &w.controls().waveCycleLabel, { 297, 194, 42, 14 } },
+        { w.controls().oscChoiceSelector.get(), { 335, 195, 58, 14 } },
+        { w.controls().waveView.get(), { 24, 24, 756, 44 } },
+        { &w.controls().mixLabel, { 382, 242, 52, 14 } },
+        { &w.controls().lfoSyncToggle, { 670, 278, 14, 14 } },
+        { &w.controls().lfoRateDivToggle, { 726, 278, 14, 14 } },
+        { &w.controls().lfoLamps[0], { 192, 260, 8, 8 } },
+        { &w.controls().lfoLamps[1], { 300, 260, 8, 8 } },
+        { &w.controls().lfoLamps[2], { 394, 260, 8, 8 } },
+        { &w.controls().lfoLamps[3], { 593, 260, 8, 8 } },
+        { &w.controls().lfoLamps[4], { 478, 260, 8, 8 } },
+        { &w.controls().swapTargetToggle, { 302, 240, 31, 14 } },
+        { w.controls().lfoDisplay.get(), { 668, 296, 132, 28 } },
+        { &w.controls().ccMapButton, { 394, 2, 56, 14 } },
+        { &w.controls().ccStateLabel, { 394, 2, 92, 14 } },
+        { w.controls().masterPitchSlider.get(), { 18, 1, 44, 16 } },
+        { &w.controls().microtunerToggle, { 66, 3, 20, 12 } },
+        { &w.controls().microtunerEditToggle, { 87, 3, 20, 12 } },
+        { w.controls().microtunerPanel.get(), { 2, 18, 194, 56 } },
+        { &w.controls().voicesCombo, { 218, 2, 34, 14 } },
+        { &w.controls().voiceRetrigToggle, { 254, 3, 46, 12 } },
+        { &w.controls().pitchBendCombo, { 354, 2, 32, 14 } },
+        { w.controls().warpBeginBlend.get(), { 18, 88, 60, 32 } },
+        { w.controls().warpTimeSlider.get(), { 80, 88, 60, 32 } },
+        { w.controls().warpMixBlend.get(), { 226, 88, 105, 32 } },
+        { w.controls().beatingSlider.get(), { 334, 88, 60, 32 } },
+        { &w.controls().noiseToggle, { 406, 77, 33, 12 } },
+        { w.controls().noiseEnvelope.get(), { 441, 77, 62, 48 } },
+        { w.controls().noiseHighPassSlider.get(), { 406, 114, 33, 10 } },
+        { &w.controls().subStrainToggle, { 514, 89, 12, 12 } },
+        { &w.controls().subOctaveToggle, { 514, 103, 12, 12 } },
+        { w.controls().harmonicsSlider.get(), { 624, 76, 82, 42 } },
+        { w.controls().filterEnvSlider.get(), { 710, 76, 82, 42 } },
     };
     for (const auto& [component, bounds] : others)
     {
@@ -220,10 +241,10 @@ TEST_F (SoundControls, KnobsAndCaptionsSitWhereTheLayoutPutsThem)
     }
 
     // Back to front: the arpeggiator background, the waveform, the filter frame, the top background.
-    EXPECT_EQ (w.getIndexOfChildComponent (&w.arpBackground), 0);
-    EXPECT_EQ (w.getIndexOfChildComponent (&w.waveView), 1);
-    EXPECT_EQ (w.getIndexOfChildComponent (&w.filterFrame), 2);
-    EXPECT_EQ (w.getIndexOfChildComponent (&w.topBackground), 3);
+    EXPECT_EQ (w.getIndexOfChildComponent (w.controls().arpBackground.get()), 0);
+    EXPECT_EQ (w.getIndexOfChildComponent (w.controls().waveView.get()), 1);
+    EXPECT_EQ (w.getIndexOfChildComponent (w.controls().filterFrame.get()), 2);
+    EXPECT_EQ (w.getIndexOfChildComponent (w.controls().topBackground.get()), 3);
 }
 
 TEST_F (SoundControls, EveryKnobButThoseOfTheNeverLearntRowsHasALearnMenu)
@@ -231,20 +252,20 @@ TEST_F (SoundControls, EveryKnobButThoseOfTheNeverLearntRowsHasALearnMenu)
     auto& w = open();
     const auto rowsWithMenus = [&w] {
         std::set<int> rows;
-        for (const auto& learn : w.learnAttachments)
+        for (const auto& learn : w.controls().learnAttachments)
         {
             for (int row = 0; row < numParameters; ++row)
-                if (w.knobs[row] != nullptr && learn->getControl() == w.knobs[row].get())
+                if (w.controls().knobs[row] != nullptr && learn->getControl() == w.controls().knobs[row].get())
                     rows.insert (row);
             EXPECT_GT (learn->createMenu().getNumItems(), 0);
         }
-        EXPECT_EQ (rows.size(), w.learnAttachments.size()) << "one menu per knob";
+        EXPECT_EQ (rows.size(), w.controls().learnAttachments.size()) << "one menu per knob";
         return rows;
     };
     const auto expectedRows = [&w] {
         std::set<int> rows;
         for (int row = 0; row < numParameters; ++row)
-            if (w.knobs[row] != nullptr && row != pbrange && row != numvoices && row != masterpitch
+            if (w.controls().knobs[row] != nullptr && row != pbrange && row != numvoices && row != masterpitch
                 && row != microtuner)
                 rows.insert (row);
         return rows;
@@ -254,15 +275,14 @@ TEST_F (SoundControls, EveryKnobButThoseOfTheNeverLearntRowsHasALearnMenu)
 
     // Even a knob on one of those rows gets none.
     for (int row : { pbrange, numvoices, masterpitch, microtuner })
-        w.knobs[row] = std::make_unique<tarvelo::SliderKnob>();
+        w.controls().knobs[row] = std::make_unique<tarvelo::SliderKnob>();
     w.createLearnAttachments();
     const auto rows = rowsWithMenus();
     for (int row : { pbrange, numvoices, masterpitch, microtuner })
         EXPECT_EQ (rows.count (row), 0u) << parameterTable[row].id;
     EXPECT_EQ (rows, expectedRows());
-    w.learnAttachments.clear();
     for (int row : { pbrange, numvoices, masterpitch, microtuner })
-        w.knobs[row].reset();
+        w.controls().knobs[row].reset();
 }
 
 //==============================================================================
@@ -313,30 +333,30 @@ TEST_F (SoundControls, TheOscillatorSectionFollowsTheChoiceOfMode)
         {
             SCOPED_TRACE (juce::String (l.dwpm ? "DWPM" : "AMFM") + (swapOn ? ", swap on" : ", swap off"));
             param (lfo2quantize).setValueNotifyingHost (swapOn ? 1.0f : 0.0f);
-            w.oscChoiceDwpm = ! l.dwpm;
+            w.applyOscillatorChoice (! l.dwpm);   // from the other layout, so that this one is laid out anew
             w.applyOscillatorChoice (l.dwpm);
 
-            EXPECT_EQ (w.oscChoiceDwpm, l.dwpm);
-            EXPECT_EQ (w.pitchTrackSelector.isVisible(), ! l.dwpm);
-            EXPECT_EQ (w.waveCycleLabel.isVisible(), l.dwpm);
-            EXPECT_EQ (w.beatingSlider->isVisible(), ! l.dwpm);
-            EXPECT_EQ (w.nameDisplays[qt1]->getText(), l.pitchCaption);
-            EXPECT_EQ (w.nameDisplays[hr1]->getText(), l.widthCaption);
-            EXPECT_EQ (w.knobs[pl1]->getBounds(), l.pulseKnob);
-            EXPECT_EQ (w.nameDisplays[pl1]->getBounds(), l.pulseCaption);
-            EXPECT_EQ (w.nameDisplays[pl1]->getText(), l.pulseText);
-            EXPECT_EQ (w.harmonicsSlider->caption,
+            EXPECT_EQ (w.controls().oscChoiceDwpm, l.dwpm);
+            EXPECT_EQ (w.controls().pitchTrackSelector->isVisible(), ! l.dwpm);
+            EXPECT_EQ (w.controls().waveCycleLabel.isVisible(), l.dwpm);
+            EXPECT_EQ (w.controls().beatingSlider->isVisible(), ! l.dwpm);
+            EXPECT_EQ (w.controls().nameDisplays[qt1]->getText(), l.pitchCaption);
+            EXPECT_EQ (w.controls().nameDisplays[hr1]->getText(), l.widthCaption);
+            EXPECT_EQ (w.controls().knobs[pl1]->getBounds(), l.pulseKnob);
+            EXPECT_EQ (w.controls().nameDisplays[pl1]->getBounds(), l.pulseCaption);
+            EXPECT_EQ (w.controls().nameDisplays[pl1]->getText(), l.pulseText);
+            EXPECT_EQ (w.controls().harmonicsSlider->caption,
                        hook + l.harmonicsWord + juce::String::fromUTF8 ("\xc2\xb5       :       \xc2\xa7"));
-            EXPECT_EQ (w.mixLabel.getText(), l.mixText);
-            EXPECT_EQ (w.swapTargetToggle.getButtonText(), swapOn ? l.swapOn : l.swapOff);
-            EXPECT_EQ (w.helpWidget1.getTooltip(), tooltipOf (l.helpText));
-            EXPECT_FLOAT_EQ (w.waveCycleLabel.getAlpha(), 0.6f);
+            EXPECT_EQ (w.controls().mixLabel.getText(), l.mixText);
+            EXPECT_EQ (w.controls().swapTargetToggle.getButtonText(), swapOn ? l.swapOn : l.swapOff);
+            EXPECT_EQ (w.controls().helpWidget1->getTooltip(), tooltipOf (l.helpText));
+            EXPECT_FLOAT_EQ (w.controls().waveCycleLabel.getAlpha(), 0.6f);
         }
 
         // The same choice again changes nothing.
-        w.nameDisplays[qt1]->setText ("marker", juce::dontSendNotification);
+        w.controls().nameDisplays[qt1]->setText ("marker", juce::dontSendNotification);
         w.applyOscillatorChoice (l.dwpm);
-        EXPECT_EQ (w.nameDisplays[qt1]->getText(), "marker");
+        EXPECT_EQ (w.controls().nameDisplays[qt1]->getText(), "marker");
     }
 }
 
@@ -345,16 +365,16 @@ TEST_F (SoundControls, AWindowOpenedInDwpmShowsThatLayoutAndFollowsAChangeOfMode
     SKIP_WITHOUT_WINDOWS();
     setPlain (oscchoice, 1.0f);
     auto& w = openShown();
-    EXPECT_TRUE (w.oscChoiceDwpm);
-    EXPECT_FALSE (w.pitchTrackSelector.isVisible());
-    EXPECT_TRUE (w.waveCycleLabel.isVisible());
-    EXPECT_EQ (w.knobs[qt1]->getInterval(), 0.125);
+    EXPECT_TRUE (w.controls().oscChoiceDwpm);
+    EXPECT_FALSE (w.controls().pitchTrackSelector->isVisible());
+    EXPECT_TRUE (w.controls().waveCycleLabel.isVisible());
+    EXPECT_EQ (w.controls().knobs[qt1]->getInterval(), 0.125);
 
     setPlain (oscchoice, 0.0f);   // automation
-    EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.oscChoiceDwpm; }));
-    EXPECT_TRUE (w.pitchTrackSelector.isVisible());
-    EXPECT_EQ (w.nameDisplays[qt1]->getText(), "Pitch");
-    EXPECT_EQ (w.knobs[qt1]->getInterval(), 1.0 / 24.0);   // "ST", the default tracking
+    EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.controls().oscChoiceDwpm; }));
+    EXPECT_TRUE (w.controls().pitchTrackSelector->isVisible());
+    EXPECT_EQ (w.controls().nameDisplays[qt1]->getText(), "Pitch");
+    EXPECT_EQ (w.controls().knobs[qt1]->getInterval(), 1.0 / 24.0);   // "ST", the default tracking
 }
 
 //==============================================================================
@@ -372,115 +392,119 @@ TEST_F (SoundControls, ControlsAreEnabledAndShownAsTheirParametersSay)
         { "filter mode off",
           { { bpfilter1, 0.0f } },
           [&] (MainWindow& m) {
-              EXPECT_FALSE (enabled (m.knobs[qafilter1].get()) || enabled (m.knobs[fffilter1].get()));
-              EXPECT_TRUE (m.filterEnvSlider->isEnabled());
-              EXPECT_FALSE (m.czView.isVisible());
-              EXPECT_TRUE (m.waveView.coveredArea.isEmpty());
+              EXPECT_FALSE (enabled (m.controls().knobs[qafilter1].get())
+                            || enabled (m.controls().knobs[fffilter1].get()));
+              EXPECT_TRUE (m.controls().filterEnvSlider->isEnabled());
+              EXPECT_FALSE (m.controls().czView->isVisible());
+              EXPECT_TRUE (m.controls().waveView->getCoveredArea().isEmpty());
           } },
         { "filter mode between",
           { { bpfilter1, 0.75f } },
           [&] (MainWindow& m) {
-              EXPECT_TRUE (enabled (m.knobs[qafilter1].get()) && enabled (m.knobs[fffilter1].get()));
-              EXPECT_FALSE (m.czView.isVisible());
+              EXPECT_TRUE (enabled (m.controls().knobs[qafilter1].get())
+                           && enabled (m.controls().knobs[fffilter1].get()));
+              EXPECT_FALSE (m.controls().czView->isVisible());
           } },
         { "filter mode phase distortion",
           { { bpfilter1, 1.5f } },
           [&] (MainWindow& m) {
-              EXPECT_TRUE (enabled (m.knobs[qafilter1].get()));
-              EXPECT_TRUE (m.czView.isVisible());
-              EXPECT_EQ (m.waveView.coveredArea, Rect (402 - 24, 0, 756 - 378 + 2, 44));
+              EXPECT_TRUE (enabled (m.controls().knobs[qafilter1].get()));
+              EXPECT_TRUE (m.controls().czView->isVisible());
+              EXPECT_EQ (m.controls().waveView->getCoveredArea(), Rect (402 - 24, 0, 756 - 378 + 2, 44));
           } },
         { "LFO off",
           { { lfowave, 0.0f } },
           [&] (MainWindow& m) {
               for (int row : { lfoend, lfoquantize, lfomix, lfovolume, lforate, lfoshift, lfoslewrate })
-                  EXPECT_FALSE (enabled (m.knobs[row].get())) << parameterTable[row].id;
-              EXPECT_FALSE (m.swapTargetToggle.isEnabled() || m.lfoSyncToggle.isEnabled()
-                            || m.lfoRateDivToggle.isEnabled());
+                  EXPECT_FALSE (enabled (m.controls().knobs[row].get())) << parameterTable[row].id;
+              EXPECT_FALSE (m.controls().swapTargetToggle.isEnabled() || m.controls().lfoSyncToggle.isEnabled()
+                            || m.controls().lfoRateDivToggle.isEnabled());
           } },
         { "LFO square (slope)",
           { { lfowave, 0.75f } },
           [&] (MainWindow& m) {
               for (int row : { lfoend, lfoquantize, lfomix, lfovolume, lforate, lfoshift, lfoslewrate })
-                  EXPECT_TRUE (enabled (m.knobs[row].get())) << parameterTable[row].id;
-              EXPECT_TRUE (m.swapTargetToggle.isEnabled() && m.lfoSyncToggle.isEnabled()
-                           && m.lfoRateDivToggle.isEnabled());
+                  EXPECT_TRUE (enabled (m.controls().knobs[row].get())) << parameterTable[row].id;
+              EXPECT_TRUE (m.controls().swapTargetToggle.isEnabled() && m.controls().lfoSyncToggle.isEnabled()
+                           && m.controls().lfoRateDivToggle.isEnabled());
           } },
         { "LFO shape without slope",
           { { lfowave, 1.0f } },
           [&] (MainWindow& m) {
-              EXPECT_FALSE (enabled (m.knobs[lfoslewrate].get()));
-              EXPECT_TRUE (enabled (m.knobs[lfoend].get()) && enabled (m.knobs[lforate].get()));
+              EXPECT_FALSE (enabled (m.controls().knobs[lfoslewrate].get()));
+              EXPECT_TRUE (enabled (m.controls().knobs[lfoend].get()) && enabled (m.controls().knobs[lforate].get()));
           } },
         { "LFO random walk (slope)",
           { { lfowave, 1.25f } },
-          [&] (MainWindow& m) { EXPECT_TRUE (enabled (m.knobs[lfoslewrate].get())); } },
+          [&] (MainWindow& m) { EXPECT_TRUE (enabled (m.controls().knobs[lfoslewrate].get())); } },
         { "LFO sine (no slope)",
           { { lfowave, 0.25f } },
-          [&] (MainWindow& m) { EXPECT_FALSE (enabled (m.knobs[lfoslewrate].get())); } },
+          [&] (MainWindow& m) { EXPECT_FALSE (enabled (m.controls().knobs[lfoslewrate].get())); } },
         { "arpeggiator off",
           { { arpon, 0.0f } },
           [&] (MainWindow& m) {
-              for (auto* c : { (juce::Component*) m.knobs[arprate].get(),
-                               (juce::Component*) m.nameDisplays[arprate].get(), (juce::Component*) &m.arpEditToggle,
-                               (juce::Component*) &m.syncLabel, (juce::Component*) &m.arpLabel })
+              for (auto* c : { (juce::Component*) m.controls().knobs[arprate].get(),
+                               (juce::Component*) m.controls().nameDisplays[arprate].get(),
+                               (juce::Component*) &m.controls().arpEditToggle,
+                               (juce::Component*) &m.controls().syncLabel, (juce::Component*) &m.controls().arpLabel })
                   EXPECT_FALSE (c->isVisible());
-              EXPECT_FALSE (m.arpView.editMode);
+              EXPECT_FALSE (m.controls().arpView->isInEditMode());
           } },
         { "arpeggiator on",
           { { arpon, 1.0f } },
           [&] (MainWindow& m) {
-              for (auto* c : { (juce::Component*) m.knobs[arprate].get(),
-                               (juce::Component*) m.nameDisplays[arprate].get(), (juce::Component*) &m.arpEditToggle,
-                               (juce::Component*) &m.syncLabel, (juce::Component*) &m.arpLabel })
+              for (auto* c : { (juce::Component*) m.controls().knobs[arprate].get(),
+                               (juce::Component*) m.controls().nameDisplays[arprate].get(),
+                               (juce::Component*) &m.controls().arpEditToggle,
+                               (juce::Component*) &m.controls().syncLabel, (juce::Component*) &m.controls().arpLabel })
                   EXPECT_TRUE (c->isVisible());
           } },
         { "no velocity",
           { { velocity1, 0.0f }, { plv, 0.0f } },
-          [&] (MainWindow& m) { EXPECT_FALSE (m.knobs[arpVelo]->isEnabled()); } },
+          [&] (MainWindow& m) { EXPECT_FALSE (m.controls().knobs[arpVelo]->isEnabled()); } },
         { "velocity shift",
           { { velocity1, 0.0f }, { plv, 0.4f } },
-          [&] (MainWindow& m) { EXPECT_TRUE (m.knobs[arpVelo]->isEnabled()); } },
+          [&] (MainWindow& m) { EXPECT_TRUE (m.controls().knobs[arpVelo]->isEnabled()); } },
         { "velocity",
           { { plv, 0.0f }, { velocity1, 0.5f } },
-          [&] (MainWindow& m) { EXPECT_TRUE (m.knobs[arpVelo]->isEnabled()); } },
+          [&] (MainWindow& m) { EXPECT_TRUE (m.controls().knobs[arpVelo]->isEnabled()); } },
         { "noise off",
           { { ss1, 0.0f } },
           [&] (MainWindow& m) {
-              EXPECT_FALSE (m.knobs[sv1]->isVisible() || m.noiseHighPassSlider.isVisible()
-                            || m.noiseEnvelope.isVisible());
+              EXPECT_FALSE (m.controls().knobs[sv1]->isVisible() || m.controls().noiseHighPassSlider->isVisible()
+                            || m.controls().noiseEnvelope->isVisible());
           } },
         { "noise on",
           { { ss1, 1.0f } },
           [&] (MainWindow& m) {
-              EXPECT_TRUE (m.knobs[sv1]->isVisible() && m.noiseHighPassSlider.isVisible()
-                           && m.noiseEnvelope.isVisible());
-              EXPECT_FALSE (m.nameDisplays[sv1]->isVisible());
+              EXPECT_TRUE (m.controls().knobs[sv1]->isVisible() && m.controls().noiseHighPassSlider->isVisible()
+                           && m.controls().noiseEnvelope->isVisible());
+              EXPECT_FALSE (m.controls().nameDisplays[sv1]->isVisible());
           } },
         { "several voices",
           { { numvoices, 16.0f } },
           [&] (MainWindow& m) {
-              EXPECT_FALSE (m.knobs[gliderate]->isEnabled() || m.voiceRetrigToggle.isEnabled());
-              EXPECT_EQ (tarvelo::getValuePopupFlags (*m.knobs[gliderate]), 0);
+              EXPECT_FALSE (m.controls().knobs[gliderate]->isEnabled() || m.controls().voiceRetrigToggle.isEnabled());
+              EXPECT_EQ (tarvelo::getValuePopupFlags (*m.controls().knobs[gliderate]), 0);
           } },
         { "one voice",
           { { numvoices, 1.0f } },
           [&] (MainWindow& m) {
-              EXPECT_TRUE (m.knobs[gliderate]->isEnabled() && m.voiceRetrigToggle.isEnabled());
-              EXPECT_EQ (tarvelo::getValuePopupFlags (*m.knobs[gliderate]), 3);
-              EXPECT_EQ (tarvelo::getValuePopupTimeout (*m.knobs[gliderate]), 1400);
+              EXPECT_TRUE (m.controls().knobs[gliderate]->isEnabled() && m.controls().voiceRetrigToggle.isEnabled());
+              EXPECT_EQ (tarvelo::getValuePopupFlags (*m.controls().knobs[gliderate]), 3);
+              EXPECT_EQ (tarvelo::getValuePopupTimeout (*m.controls().knobs[gliderate]), 1400);
           } },
         { "swap target on",
           { { lfo2quantize, 1.0f } },
           [&] (MainWindow& m) {
-              EXPECT_EQ (m.swapArrowOffset, -5.0f);
-              EXPECT_EQ (m.swapTargetToggle.getButtonText(), "Pitch");
+              EXPECT_EQ (m.controls().swapArrowOffset, -5.0f);
+              EXPECT_EQ (m.controls().swapTargetToggle.getButtonText(), "Pitch");
           } },
         { "swap target off",
           { { lfo2quantize, 0.0f } },
           [&] (MainWindow& m) {
-              EXPECT_EQ (m.swapArrowOffset, 5.0f);
-              EXPECT_EQ (m.swapTargetToggle.getButtonText(), "Width");
+              EXPECT_EQ (m.controls().swapArrowOffset, 5.0f);
+              EXPECT_EQ (m.controls().swapTargetToggle.getButtonText(), "Width");
           } },
     };
 
@@ -516,10 +540,10 @@ TEST_F (SoundControls, TheTempoEntryTakesTheNumberAfterTheLabelsOwnPrefix)
     {
         SCOPED_TRACE (e.typed != nullptr ? e.typed : "(unchanged)");
         processor.internalBpm.store (87.5f);
-        w.bpmLabel.setText ("BPM: 87.50", juce::dontSendNotification);
+        w.controls().bpmLabel.setText ("BPM: 87.50", juce::dontSendNotification);
 
-        w.bpmLabel.showEditor();
-        auto* editor = w.bpmLabel.getCurrentTextEditor();
+        w.controls().bpmLabel.showEditor();
+        auto* editor = w.controls().bpmLabel.getCurrentTextEditor();
         ASSERT_NE (editor, nullptr);
         EXPECT_EQ (editor->getText(), "BPM: 87.50");   // the editor opens with the whole text
         if (e.typed != nullptr)
@@ -527,9 +551,9 @@ TEST_F (SoundControls, TheTempoEntryTakesTheNumberAfterTheLabelsOwnPrefix)
         editor->keyPressed (juce::KeyPress (e.escape ? juce::KeyPress::escapeKey : juce::KeyPress::returnKey));
         test::afterPendingMessages();   // the editor reports the key with a message
 
-        EXPECT_EQ (w.bpmLabel.getCurrentTextEditor(), nullptr);
+        EXPECT_EQ (w.controls().bpmLabel.getCurrentTextEditor(), nullptr);
         EXPECT_FLOAT_EQ (processor.internalBpm.load(), e.expected);
-        EXPECT_EQ (w.bpmLabel.getText(), "BPM: " + juce::String (e.expected, 2));
+        EXPECT_EQ (w.controls().bpmLabel.getText(), "BPM: " + juce::String (e.expected, 2));
     }
 }
 
@@ -541,7 +565,7 @@ TEST_F (SoundControls, OnlyTheUsersOwnClickSnapsThePitchToTheModesGrid)
     setPlain (qt1, 0.3f);
     auto& w = openShown();
     test::GestureRecorder pitch (param (qt1));
-    EXPECT_EQ (w.knobs[qt1]->getInterval(), 0.0);
+    EXPECT_EQ (w.controls().knobs[qt1]->getInterval(), 0.0);
 
     // Automation, a preset or a generated sound sets the mode: the knob takes its step, the pitch stays.
     for (auto [mode, step] :
@@ -549,18 +573,18 @@ TEST_F (SoundControls, OnlyTheUsersOwnClickSnapsThePitchToTheModesGrid)
     {
         setPlain (md1, mode);
         test::afterPendingMessages();
-        EXPECT_EQ (w.knobs[qt1]->getInterval(), step);
+        EXPECT_EQ (w.controls().knobs[qt1]->getInterval(), step);
     }
     setPlain (oscchoice, 1.0f);
     test::afterPendingMessages();
-    EXPECT_EQ (w.knobs[qt1]->getInterval(), 0.125);
+    EXPECT_EQ (w.controls().knobs[qt1]->getInterval(), 0.125);
     EXPECT_FLOAT_EQ (plain (qt1), 0.3f);
     EXPECT_EQ (pitch.begins + pitch.changes, 0);
     setPlain (oscchoice, 0.0f);
     test::afterPendingMessages();
 
     // The user's click on "xP" snaps the pitch to the eleven steps, as one gesture.
-    w.pitchTrackSelector.buttons[2].triggerClick();
+    w.controls().pitchTrackSelector->getButton (2).triggerClick();
     test::afterPendingMessages();
     EXPECT_FLOAT_EQ (plain (md1), 2.0f);
     EXPECT_FLOAT_EQ (plain (qt1), 3.0f / 11.0f);
@@ -568,21 +592,21 @@ TEST_F (SoundControls, OnlyTheUsersOwnClickSnapsThePitchToTheModesGrid)
     EXPECT_EQ (pitch.ends, 1);
 
     // "ST": 3/11 is not on the 24 steps either; on the grid already, nothing is sent.
-    w.pitchTrackSelector.buttons[1].triggerClick();
+    w.controls().pitchTrackSelector->getButton (1).triggerClick();
     test::afterPendingMessages();
     EXPECT_FLOAT_EQ (plain (qt1), 7.0f / 24.0f);
     param (qt1).setValueNotifyingHost (0.5f);
     const int before = pitch.begins;
-    w.pitchTrackSelector.buttons[1].triggerClick();
+    w.controls().pitchTrackSelector->getButton (1).triggerClick();
     test::afterPendingMessages();
     EXPECT_EQ (pitch.begins, before);
 
     // Choosing "DWPM" snaps to eight steps.
     param (qt1).setValueNotifyingHost (0.3f);
-    w.oscChoiceSelector.buttons[1].triggerClick();
+    w.controls().oscChoiceSelector->getButton (1).triggerClick();
     test::afterPendingMessages();
     EXPECT_FLOAT_EQ (plain (qt1), 0.25f);
-    EXPECT_TRUE (w.oscChoiceDwpm);
+    EXPECT_TRUE (w.controls().oscChoiceDwpm);
 }
 
 namespace
@@ -593,15 +617,16 @@ void expectEveryControlShowsItsParameter (MainWindow& w, DrelinAudioProcessor& p
 {
     SCOPED_TRACE (when);
     for (int row = 0; row < numParameters; ++row)
-        if (auto* knob = w.knobs[row].get())
+        if (auto* knob = w.controls().knobs[row].get())
         {
             SCOPED_TRACE (parameterTable[row].id);
             EXPECT_NEAR (knob->getValue(), p.getParameterValue (row), knob->getRange().getLength() * 1e-6);
         }
     const auto& pitch = test::parameterOfRow (p, qt1);
-    EXPECT_EQ (w.knobs[qt1]->getTextFromValue (w.knobs[qt1]->getValue()), pitch.getText (pitch.getValue(), 0));
+    EXPECT_EQ (w.controls().knobs[qt1]->getTextFromValue (w.controls().knobs[qt1]->getValue()),
+               pitch.getText (pitch.getValue(), 0));
     const auto mode = juce::roundToInt (p.getParameterValue (md1));
-    EXPECT_TRUE (w.pitchTrackSelector.buttons[mode].getToggleState());
+    EXPECT_TRUE (w.controls().pitchTrackSelector->getButton (mode).getToggleState());
 }
 }   // namespace
 
@@ -614,27 +639,29 @@ TEST_F (SoundControls, AfterUndoRandomisingOrARestoreEveryKnobShowsItsParameter)
     setPlain (md1, 1.0f);
     setPlain (qt1, 0.5f);
     auto& w = openShown();
-    const auto pitchText = [&w] { return w.knobs[qt1]->getTextFromValue (w.knobs[qt1]->getValue()); };
+    const auto pitchText = [&w] {
+        return w.controls().knobs[qt1]->getTextFromValue (w.controls().knobs[qt1]->getValue());
+    };
     ASSERT_EQ (pitchText(), "0 ST");
     juce::MemoryBlock zeroSemitones;
     processor.getStateInformation (zeroSemitones);
 
     processor.undoManager.beginNewTransaction();
-    w.pitchTrackSelector.buttons[2].triggerClick();
+    w.controls().pitchTrackSelector->getButton (2).triggerClick();
     test::afterPendingMessages();   // the click arrives as a message
     processor.apvts.copyState();   // the tree records its changes in the undo history
     test::afterPendingMessages();
     EXPECT_EQ (pitchText(), "2 xP");
     expectEveryControlShowsItsParameter (w, processor, "xP clicked");
 
-    w.presetToolbar.undoButton.triggerClick();
+    w.controls().presetToolbar->controls().undoButton.triggerClick();
     test::afterPendingMessages();
     EXPECT_FLOAT_EQ (plain (md1), 1.0f);
     EXPECT_FLOAT_EQ (plain (qt1), 0.5f);
     EXPECT_EQ (pitchText(), "0 ST");
     expectEveryControlShowsItsParameter (w, processor, "undone");
 
-    w.presetToolbar.redoButton.triggerClick();
+    w.controls().presetToolbar->controls().redoButton.triggerClick();
     test::afterPendingMessages();
     EXPECT_FLOAT_EQ (plain (md1), 2.0f);
     expectEveryControlShowsItsParameter (w, processor, "redone");
@@ -645,7 +672,7 @@ TEST_F (SoundControls, AfterUndoRandomisingOrARestoreEveryKnobShowsItsParameter)
         w.randomiseParameters (1.0f, 1);
         test::afterPendingMessages();
         expectEveryControlShowsItsParameter (w, processor, "randomised");
-        w.presetToolbar.undoButton.triggerClick();
+        w.controls().presetToolbar->controls().undoButton.triggerClick();
         test::afterPendingMessages();
         expectEveryControlShowsItsParameter (w, processor, "randomiser undone");
     }
@@ -669,33 +696,33 @@ TEST_F (SoundControls, TheFastAttackButtonSetsFourMillisecondsAsOneGesture)
 {
     auto& w = open();
     test::GestureRecorder attack (param (attack1));
-    w.attackHelperToggle.triggerClick();
+    w.controls().attackHelperToggle.triggerClick();
     test::afterPendingMessages();
     EXPECT_NEAR (plain (attack1), 0.004f, 1e-6f);
     EXPECT_EQ (attack.begins, 1);
     EXPECT_EQ (attack.ends, 1);
     EXPECT_EQ (attack.changes, attack.changesInsideGesture);
-    EXPECT_FALSE (w.attackHelperToggle.getToggleState());
+    EXPECT_FALSE (w.controls().attackHelperToggle.getToggleState());
 }
 
 TEST_F (SoundControls, TheNoisePositionMenuAndCaptionFollowStage)
 {
     auto& w = open();
     EXPECT_FLOAT_EQ (plain (s21), 1.0f);   // after the filters, the default
-    EXPECT_EQ (w.noiseToggle.getButtonText(), "+Noise");
+    EXPECT_EQ (w.controls().noiseToggle.getButtonText(), "+Noise");
 
     test::GestureRecorder stage (param (s21));
-    w.onNoisePositionChosen (1);
+    w.controls().onNoisePositionChosen (1);
     EXPECT_FLOAT_EQ (plain (s21), 0.0f);
-    EXPECT_EQ (w.noiseToggle.getButtonText(), "Noise+");
+    EXPECT_EQ (w.controls().noiseToggle.getButtonText(), "Noise+");
     EXPECT_EQ (stage.begins, 1);
-    w.onNoisePositionChosen (0);   // dismissed
-    w.onNoisePositionChosen (3);
+    w.controls().onNoisePositionChosen (0);   // dismissed
+    w.controls().onNoisePositionChosen (3);
     EXPECT_FLOAT_EQ (plain (s21), 0.0f);
-    w.onNoisePositionChosen (2);
+    w.controls().onNoisePositionChosen (2);
     EXPECT_FLOAT_EQ (plain (s21), 1.0f);
     setPlain (s21, 0.0f);   // automation
-    EXPECT_EQ (w.noiseToggle.getButtonText(), "Noise+");
+    EXPECT_EQ (w.controls().noiseToggle.getButtonText(), "Noise+");
 }
 
 TEST_F (SoundControls, TheArpeggiatorSummaryAndTheMarkedKeyFollowTheirKnobs)
@@ -712,20 +739,20 @@ TEST_F (SoundControls, TheArpeggiatorSummaryAndTheMarkedKeyFollowTheirKnobs)
         setPlain (arpmult, c.mult);
         setPlain (arpmode, c.mode);
         setPlain (arpjump, c.jump);
-        EXPECT_EQ (w.arpLabel.getText(), c.text);
+        EXPECT_EQ (w.controls().arpLabel.getText(), c.text);
     }
 
-    w.knobs[keyxtrack]->setValue (60.0, juce::sendNotificationSync);
-    EXPECT_EQ (w.keyboard.markedKey, 60);
+    w.controls().knobs[keyxtrack]->setValue (60.0, juce::sendNotificationSync);
+    EXPECT_EQ (w.controls().keyboard->getMarkedKey(), 60);
     setPlain (keyxtrack, 72.0f);
-    EXPECT_EQ (w.keyboard.markedKey, 72);
+    EXPECT_EQ (w.controls().keyboard->getMarkedKey(), 72);
 }
 
 TEST_F (SoundControls, TheControllerMapOpensBesideItsButton)
 {
     SKIP_WITHOUT_WINDOWS();
     auto& w = openShown();
-    w.ccMapButton.triggerClick();
+    w.controls().ccMapButton.triggerClick();
     juce::CallOutBox* box = nullptr;
     EXPECT_TRUE (test::pumpUntil ([&] {
         for (auto* child : w.getChildren())
@@ -735,7 +762,7 @@ TEST_F (SoundControls, TheControllerMapOpensBesideItsButton)
     }));
     ASSERT_NE (box, nullptr);
     EXPECT_NE (dynamic_cast<tarvelo::MidiCCMapViewer*> (box->getChildComponent (0)), nullptr);
-    const auto button = w.ccMapButton.getBounds();
+    const auto button = w.controls().ccMapButton.getBounds();
     EXPECT_TRUE (box->getBounds().getX() <= button.getCentreX() && button.getCentreX() <= box->getRight());
     EXPECT_GE (box->getY(), button.getCentreY());   // below the button, its arrow up to it
     box->dismiss();
@@ -748,7 +775,7 @@ TEST_F (SoundControls, TheLfoLampsFollowTheGlobalLfoThroughTheTimer)
     auto& w = open();
     const auto lampsAre = [&w] (std::array<float, 5> levels) {
         for (int i = 0; i < 5; ++i)
-            if (std::abs (w.lfoLamps[i].level - levels[(size_t) i]) > 1e-6f)
+            if (std::abs (w.controls().lfoLamps[i].level - levels[(size_t) i]) > 1e-6f)
                 return false;
         return true;
     };
@@ -773,19 +800,18 @@ TEST_F (SoundControls, TheTimerShowsTheHostsTempoAndTheWaveformsFigure)
     processor.hostSynced.store (false);
     w.timerCallback();
     test::afterPendingMessages();
-    EXPECT_EQ (w.syncLabel.getText(), "[No host sync ]");
+    EXPECT_EQ (w.controls().syncLabel.getText(), "[No host sync ]");
 
     processor.displayBpm.store (128.456f);
     processor.hostSynced.store (true);
     w.timerCallback();
-    EXPECT_EQ (w.syncLabel.getText(), "[BPM host 128.46]");
+    EXPECT_EQ (w.controls().syncLabel.getText(), "[BPM host 128.46]");
 
+    w.timerCallback();
+    EXPECT_EQ (w.controls().waveCycleLabel.getText(),
+               MainWindow::waveCycleFigure (w.controls().waveView->getDwpmFloorHarmonic()));
     for (auto [floorHarmonic, figure] : { std::pair { 2.5f, "3" }, std::pair { 3.5f, "5" }, std::pair { 0.2f, "1" } })
-    {
-        w.waveView.dwpmShape.floorHarmonic = floorHarmonic;
-        w.timerCallback();
-        EXPECT_EQ (w.waveCycleLabel.getText(), figure);   // ties go to the even neighbour
-    }
+        EXPECT_EQ (MainWindow::waveCycleFigure (floorHarmonic), figure);   // ties go to the even neighbour
 }
 
 TEST_F (SoundControls, AWaitingLearnSwapsTheMapButtonForTheBlinkingIndicator)
@@ -794,28 +820,28 @@ TEST_F (SoundControls, AWaitingLearnSwapsTheMapButtonForTheBlinkingIndicator)
     auto& w = openShown();
     w.stopTimer();   // ticks by hand
     w.timerCallback();
-    EXPECT_TRUE (w.ccMapButton.isVisible());
-    EXPECT_FALSE (w.ccStateLabel.isVisible());
+    EXPECT_TRUE (w.controls().ccMapButton.isVisible());
+    EXPECT_FALSE (w.controls().ccStateLabel.isVisible());
 
-    ASSERT_FALSE (w.learnAttachments.empty());
-    w.learnAttachments.front()->handleMenuResult (tarvelo::MidiCCLearnAttachment::learnItem);
+    ASSERT_FALSE (w.controls().learnAttachments.empty());
+    w.controls().learnAttachments.front()->handleMenuResult (tarvelo::MidiCCLearnAttachment::learnItem);
     const auto normal = w.findColour (juce::Label::textColourId);
     for (int tick = 1; tick <= 20; ++tick)
     {
         SCOPED_TRACE (tick);
         w.timerCallback();
-        EXPECT_FALSE (w.ccMapButton.isVisible());
-        EXPECT_TRUE (w.ccStateLabel.isShowing());
-        EXPECT_EQ (w.ccStateLabel.findColour (juce::Label::textColourId),
+        EXPECT_FALSE (w.controls().ccMapButton.isVisible());
+        EXPECT_TRUE (w.controls().ccStateLabel.isShowing());
+        EXPECT_EQ (w.controls().ccStateLabel.findColour (juce::Label::textColourId),
                    tick % 10 == 0 ? normal : juce::Colour (0xffff0000));
     }
 
     processor.midiCCLearnManager.learnTarget.store (nullptr);   // the learn ends
-    EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.learnAttachments.front()->isTimerRunning(); }));
+    EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.controls().learnAttachments.front()->isTimerRunning(); }));
     w.timerCallback();
-    EXPECT_TRUE (w.ccMapButton.isVisible());
-    EXPECT_FALSE (w.ccStateLabel.isVisible());
-    EXPECT_EQ (w.learnBlinkCounter, 0);
+    EXPECT_TRUE (w.controls().ccMapButton.isVisible());
+    EXPECT_FALSE (w.controls().ccStateLabel.isVisible());
+    EXPECT_EQ (w.controls().learnBlinkCounter, 0);
 }
 
 //==============================================================================
@@ -833,9 +859,12 @@ TEST_F (SoundControls, PicturesWithEverySectionSwitchedOn)
     {
         settings.values[SettingIndex::glb_col] = dark ? 1 : 0;
         auto& w = openShown();
-        EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.waveView.wavePath.isEmpty() && w.lfoLamps[2].level > 0.0f; }));
+        EXPECT_TRUE (test::pumpUntil ([&w] {
+            return ! w.controls().waveView->getWavePath().isEmpty() && w.controls().lfoLamps[2].level > 0.0f;
+        }));
         test::pumpUntil ([] { return false; }, 100);
-        EXPECT_TRUE (w.czView.isVisible() && w.waveCycleLabel.isVisible() && w.noiseEnvelope.isVisible());
+        EXPECT_TRUE (w.controls().czView->isVisible() && w.controls().waveCycleLabel.isVisible()
+                     && w.controls().noiseEnvelope->isVisible());
         EXPECT_TRUE (test::writePicture (w.createComponentSnapshot (w.getLocalBounds(), true, 2.0f),
                                          dark ? "main-window-sound-dark.png" : "main-window-sound-light.png"));
         close();
@@ -845,10 +874,10 @@ TEST_F (SoundControls, PicturesWithEverySectionSwitchedOn)
 TEST_F (SoundControls, TheWaveformFollowsTheSoundAndLetsGoOfItWithTheWindow)
 {
     auto& w = open();
-    ASSERT_TRUE (test::pumpUntil ([&w] { return ! w.waveView.wavePath.isEmpty(); }));
-    const auto before = w.waveView.wavePath;
+    ASSERT_TRUE (test::pumpUntil ([&w] { return ! w.controls().waveView->getWavePath().isEmpty(); }));
+    const auto before = w.controls().waveView->getWavePath();
     setPlain (hr1, 0.9f);
-    EXPECT_TRUE (test::pumpUntil ([&w, &before] { return w.waveView.wavePath != before; }));
+    EXPECT_TRUE (test::pumpUntil ([&w, &before] { return w.controls().waveView->getWavePath() != before; }));
 
     window.reset();
     for (auto row : waveViewParameterRows)   // nothing left listening (the sanitizers would see it)
@@ -859,17 +888,16 @@ TEST_F (SoundControls, TheSwapTargetLooksSwitchedOnInEitherStateAndTheme)
 {
     auto& w = open();
     const auto looksOn = [&w] {
-        auto& lf = *w.lookAndFeel;
-        EXPECT_EQ (w.swapTargetToggle.findColour (juce::TextButton::buttonColourId),
+        auto& lf = *w.controls().lookAndFeel;
+        EXPECT_EQ (w.controls().swapTargetToggle.findColour (juce::TextButton::buttonColourId),
                    lf.findColour (juce::TextButton::buttonOnColourId));
-        EXPECT_EQ (w.swapTargetToggle.findColour (juce::TextButton::textColourOffId),
+        EXPECT_EQ (w.controls().swapTargetToggle.findColour (juce::TextButton::textColourOffId),
                    lf.findColour (juce::TextButton::textColourOnId));
     };
     for (bool dark : { false, true })
     {
         SCOPED_TRACE (dark ? "dark" : "light");
-        w.darkTheme = dark;
-        w.applyColourTheme();
+        w.applyHelpOptionsChoice (dark ? MainWindow::darkThemeItem : MainWindow::lightThemeItem);
         looksOn();   // at once, not only after the next change of state
         for (float on : { 1.0f, 0.0f })
         {

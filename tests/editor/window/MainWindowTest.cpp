@@ -1,8 +1,22 @@
 // The main window on a real processor: the theme switch and where it reaches, the help and
 // options menu with what each item does, the settings it reads and writes, and the bottom bar.
+#include "Brain/ui/BrainComponent.h"
+#include "controls/LookAndFeel_PanelBtns.h"
+#include "controls/LookAndFeel_SimplyCenteredTextButtons.h"
+#include "controls/MolvexLookAndFeel_V2.h"
+#include "controls/SliderKnob.h"
 #include "controls/ThemeColours.h"
 #include "editor/help/CheatSheet.h"
-#include "editor/window/MainWindow.h"
+#include "editor/help/HelpWidget.h"
+#include "editor/ProcessorServices.h"
+#include "editor/settings/StructSetting.h"
+#include "editor/views/ArpView.h"
+#include "editor/views/CustomMidiKeys.h"
+#include "editor/views/show_logo_brivane.h"
+#include "editor/views/TopSpaceBackground.h"
+#include "editor/widgets/PaintedButton.h"
+#include "editor/window/MainWindowControls.h"
+#include "presets/ui/PresetsToolbar.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
 #include "tests/controls/ControlsTestSupport.h"
@@ -40,9 +54,9 @@ struct MainWindowRig : public ::testing::Test, public test::WindowOnProcessor
     /** Every look-and-feel the window owns, with the name a failure shows. */
     std::vector<std::pair<const char*, MolvexLookAndFeel_V1*>> lookAndFeels() const
     {
-        return { { "main", window->lookAndFeel.get() },
-                 { "centred buttons", window->centredButtonsLookAndFeel.get() },
-                 { "panel buttons", window->panelButtonsLookAndFeel.get() } };
+        return { { "main", window->controls().lookAndFeel.get() },
+                 { "centred buttons", window->controls().centredButtonsLookAndFeel.get() },
+                 { "panel buttons", window->controls().panelButtonsLookAndFeel.get() } };
     }
 };
 }   // namespace
@@ -51,8 +65,8 @@ TEST_F (MainWindowRig, WithoutSettingsOnlyTheBackgroundIsBuiltAndNothingIsWritte
 {
     MainWindow bare (processor.services, nullptr);
     ASSERT_EQ (bare.getNumChildComponents(), 2);   // the tooltip window and the background
-    EXPECT_EQ (bare.getChildComponent (0), &bare.topBackground);
-    EXPECT_EQ (bare.getChildComponent (1), &bare.tooltipWindow);
+    EXPECT_EQ (bare.getChildComponent (0), bare.controls().topBackground.get());
+    EXPECT_EQ (bare.getChildComponent (1), &bare.controls().tooltipWindow);
     EXPECT_FALSE (juce::File (processor.dataFolder + "Settings.xml").exists());
 }
 
@@ -75,7 +89,7 @@ TEST_F (MainWindowRig, TheThemeSwitchReachesEveryLookAndFeelAndChild)
     ThemeListener nested;   // deep inside a panel that has no look-and-feel of its own
     panel.addChildComponent (nested);
     w.addChildComponent (panel);
-    panel.setLookAndFeel (w.lookAndFeel.get());   // it has the window's already
+    panel.setLookAndFeel (w.controls().lookAndFeel.get());   // it has the window's already
     const int changesBefore = nested.changes;
 
     w.applyHelpOptionsChoice (MainWindow::lightThemeItem);
@@ -85,13 +99,14 @@ TEST_F (MainWindowRig, TheThemeSwitchReachesEveryLookAndFeelAndChild)
 
     for (auto [name, lf] : lookAndFeels())
         EXPECT_FALSE (lf->darkTheme) << name;
-    EXPECT_EQ (w.lookAndFeel->currentScheme.getColour (0), MolvexLookAndFeel_V1::makeLightScheme().getColour (0));
+    EXPECT_EQ (w.controls().lookAndFeel->currentScheme.getColour (0),
+               MolvexLookAndFeel_V1::makeLightScheme().getColour (0));
     EXPECT_EQ (themeColours[0], juce::Colour (0xff1a1a1e).contrasting (0.35f));
 
     // The generator panel's own look-and-feel follows, though the panel is hidden.
-    ASSERT_FALSE (w.generatorPanel.isVisible());
-    EXPECT_FALSE (w.generatorPanel.look.darkTheme);
-    EXPECT_EQ (w.generatorPanel.look.currentScheme.getColour (0),
+    ASSERT_FALSE (w.controls().generatorPanel->isVisible());
+    EXPECT_FALSE (w.controls().generatorPanel->controls().look.darkTheme);
+    EXPECT_EQ (w.controls().generatorPanel->controls().look.currentScheme.getColour (0),
                MolvexLookAndFeel_V1::makeLightScheme().getColour (0));
 
     // Every child paints with one of the window's look-and-feels, and all of them read light.
@@ -99,25 +114,26 @@ TEST_F (MainWindowRig, TheThemeSwitchReachesEveryLookAndFeelAndChild)
     {
         SCOPED_TRACE (child->getName() + " " + typeid (*child).name());
         auto* own = &child->getLookAndFeel();
-        const bool centred = child == &w.generatorButton || child == &w.presetToolbar
-                             || child == &w.presetToolbar.presetsPanel || child == &w.presetToolbar.programPanel;
-        const bool panelButton = child == &w.arpEditToggle || child == &w.keyTiltToggle
-                                 || child == &w.microtunerEditToggle;
-        const auto expected = panelButton ? (juce::LookAndFeel*) w.panelButtonsLookAndFeel.get()
-                              : centred   ? (juce::LookAndFeel*) w.centredButtonsLookAndFeel.get()
-                                          : (juce::LookAndFeel*) w.lookAndFeel.get();
+        const bool centred = child == &w.controls().generatorButton || child == w.controls().presetToolbar.get()
+                             || child == &w.controls().presetToolbar->controls().presetsPanel
+                             || child == &w.controls().presetToolbar->controls().programPanel;
+        const bool panelButton = child == &w.controls().arpEditToggle || child == &w.controls().keyTiltToggle
+                                 || child == &w.controls().microtunerEditToggle;
+        const auto expected = panelButton ? (juce::LookAndFeel*) w.controls().panelButtonsLookAndFeel.get()
+                              : centred   ? (juce::LookAndFeel*) w.controls().centredButtonsLookAndFeel.get()
+                                          : (juce::LookAndFeel*) w.controls().lookAndFeel.get();
         EXPECT_EQ (own, expected);
         EXPECT_FALSE (tarvelo::isDarkTheme (*child));
     }
-    EXPECT_TRUE (w.headerBar.barImage == tarvelo::loadBarLogo (false));
-    EXPECT_EQ (w.bpmLabel.findColour (juce::Label::backgroundColourId), juce::Colour (0x30ffffff));
+    EXPECT_TRUE (w.controls().headerBar.barImage == tarvelo::loadBarLogo (false));
+    EXPECT_EQ (w.controls().bpmLabel.findColour (juce::Label::backgroundColourId), juce::Colour (0x30ffffff));
 
     const auto lightPicture = snapshot();
     EXPECT_FALSE (test::samePixels (lightPicture, darkPicture));
 
     // Back and forth gives exactly the first theme again.
     w.applyHelpOptionsChoice (MainWindow::darkThemeItem);
-    EXPECT_TRUE (w.generatorPanel.look.darkTheme);
+    EXPECT_TRUE (w.controls().generatorPanel->controls().look.darkTheme);
     EXPECT_TRUE (test::samePixels (snapshot(), darkPicture));
     w.applyHelpOptionsChoice (MainWindow::lightThemeItem);
     EXPECT_TRUE (test::samePixels (snapshot(), lightPicture));
@@ -137,13 +153,12 @@ TEST_F (MainWindowRig, KnobColoursFollowTheThemeTable)
 {
     auto& w = open();
     for (int row : { 0, 3, 4, 7, 15, 22, 28 })   // the window's own knobs
-        ASSERT_TRUE (w.knobs[row] != nullptr && w.nameDisplays[row] != nullptr) << row;
+        ASSERT_TRUE (w.controls().knobs[row] != nullptr && w.controls().nameDisplays[row] != nullptr) << row;
 
     for (bool dark : { true, false })
     {
-        w.darkTheme = dark;
-        w.applyColourTheme();
-        auto& lf = *w.lookAndFeel;
+        w.applyHelpOptionsChoice (dark ? MainWindow::darkThemeItem : MainWindow::lightThemeItem);
+        auto& lf = *w.controls().lookAndFeel;
         const auto schemeShade = scaledRgb (lf.currentScheme.getColour (1), 0.71428573f);
         const auto plain = dark ? juce::Colour (0xff242432) : lf.findColour (juce::Slider::backgroundColourId);
         const std::pair<int, juce::Colour> expected[] = {
@@ -158,9 +173,10 @@ TEST_F (MainWindowRig, KnobColoursFollowTheThemeTable)
         for (auto [row, background] : expected)
         {
             SCOPED_TRACE (juce::String (dark ? "dark, row " : "light, row ") + juce::String (row));
-            EXPECT_EQ (w.knobs[row]->findColour (juce::Slider::backgroundColourId), background);
-            EXPECT_EQ (w.knobs[row]->findColour (juce::Slider::rotarySliderFillColourId), juce::Colour (0xff464498));
-            EXPECT_EQ (w.nameDisplays[row]->findColour (juce::Label::textColourId),
+            EXPECT_EQ (w.controls().knobs[row]->findColour (juce::Slider::backgroundColourId), background);
+            EXPECT_EQ (w.controls().knobs[row]->findColour (juce::Slider::rotarySliderFillColourId),
+                       juce::Colour (0xff464498));
+            EXPECT_EQ (w.controls().nameDisplays[row]->findColour (juce::Label::textColourId),
                        lf.findColour (juce::Label::textColourId));
         }
     }
@@ -194,9 +210,9 @@ TEST_F (MainWindowRig, TheHelpMenuListsItsItemsTickedAsTheFlagsStand)
 
     for (auto [tips, randomizers, dark] : { std::tuple { true, false, true }, std::tuple { false, true, false } })
     {
-        w.tooltipsOn = tips;
-        w.randomizersShown = randomizers;
-        w.darkTheme = dark;
+        w.applyHelpOptionsChoice (tips ? MainWindow::tooltipsOnItem : MainWindow::tooltipsOffItem);
+        w.applyHelpOptionsChoice (randomizers ? MainWindow::showRandomizersItem : MainWindow::hideRandomizersItem);
+        w.applyHelpOptionsChoice (dark ? MainWindow::darkThemeItem : MainWindow::lightThemeItem);
         const auto expected = expectedFor (tips, randomizers, dark);
 
         auto menu = w.makeHelpOptionsMenu();
@@ -216,7 +232,7 @@ TEST_F (MainWindowRig, TheHelpMenuListsItsItemsTickedAsTheFlagsStand)
             EXPECT_EQ (item.isTicked, e.ticked);
             // Transparent: the look-and-feel's colour. A coloured item keeps its colour where that
             // reads on the menu, and is made lighter or darker where it doesn't.
-            const auto menuBackground = w.lookAndFeel->findColour (juce::PopupMenu::backgroundColourId);
+            const auto menuBackground = w.controls().lookAndFeel->findColour (juce::PopupMenu::backgroundColourId);
             if (e.colour == 0 || contrastRatio (juce::Colour (e.colour), menuBackground) >= textContrastFloor + 0.2)
                 EXPECT_EQ (item.colour, juce::Colour (e.colour));
             else
@@ -225,8 +241,9 @@ TEST_F (MainWindowRig, TheHelpMenuListsItsItemsTickedAsTheFlagsStand)
         EXPECT_EQ (n, expected.size());
     }
     // The dark menu: the green item and the grey headers as they are; the blue one lighter.
-    EXPECT_EQ (w.lookAndFeel->findColour (juce::PopupMenu::headerTextColourId), juce::Colour (0xffaaaaaa));
+    w.applyHelpOptionsChoice (MainWindow::darkThemeItem);
     auto menu = w.makeHelpOptionsMenu();
+    EXPECT_EQ (w.controls().lookAndFeel->findColour (juce::PopupMenu::headerTextColourId), juce::Colour (0xffaaaaaa));
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
     {
         const auto& item = it.getItem();
@@ -247,18 +264,20 @@ TEST_F (MainWindowRig, EachHelpMenuChoiceDoesWhatItSays)
     test::RecordingOpener opener;
 
     w.applyHelpOptionsChoice (MainWindow::tooltipsOffItem);
-    EXPECT_FALSE (w.tooltipWindow.tipsEnabled);
-    EXPECT_FALSE (w.helpWidget1.isVisible() || w.helpWidget2.isVisible());
+    EXPECT_FALSE (w.controls().tooltipWindow.tipsEnabled);
+    EXPECT_FALSE (w.controls().helpWidget1->isVisible() || w.controls().helpWidget2->isVisible());
     w.applyHelpOptionsChoice (MainWindow::tooltipsOnItem);
-    EXPECT_TRUE (w.tooltipWindow.tipsEnabled);
-    EXPECT_TRUE (w.helpWidget1.isVisible() && w.helpWidget2.isVisible());
+    EXPECT_TRUE (w.controls().tooltipWindow.tipsEnabled);
+    EXPECT_TRUE (w.controls().helpWidget1->isVisible() && w.controls().helpWidget2->isVisible());
 
     w.applyHelpOptionsChoice (MainWindow::showRandomizersItem);
-    EXPECT_TRUE (w.randomizersShown);
-    for (auto* b : { &w.randomizeOscillatorsButton, &w.randomizeFiltersButton, &w.randomizeEnvelopeButton })
+    EXPECT_TRUE (w.controls().randomizersShown);
+    for (auto* b : { w.controls().randomizeOscillatorsButton.get(), w.controls().randomizeFiltersButton.get(),
+                     w.controls().randomizeEnvelopeButton.get() })
         EXPECT_TRUE (b->isVisible());
     w.applyHelpOptionsChoice (MainWindow::hideRandomizersItem);
-    for (auto* b : { &w.randomizeOscillatorsButton, &w.randomizeFiltersButton, &w.randomizeEnvelopeButton })
+    for (auto* b : { w.controls().randomizeOscillatorsButton.get(), w.controls().randomizeFiltersButton.get(),
+                     w.controls().randomizeEnvelopeButton.get() })
         EXPECT_FALSE (b->isVisible());
     EXPECT_TRUE (opener.opened.isEmpty());
 
@@ -273,23 +292,23 @@ TEST_F (MainWindowRig, EachHelpMenuChoiceDoesWhatItSays)
 
     // A dismissed menu re-applies nothing; any item re-applies the theme.
     const juce::Colour marker (0xff123456);
-    w.bpmLabel.setColour (juce::Label::backgroundColourId, marker);
+    w.controls().bpmLabel.setColour (juce::Label::backgroundColourId, marker);
     w.applyHelpOptionsChoice (0);
-    EXPECT_EQ (w.bpmLabel.findColour (juce::Label::backgroundColourId), marker);
+    EXPECT_EQ (w.controls().bpmLabel.findColour (juce::Label::backgroundColourId), marker);
     w.applyHelpOptionsChoice (MainWindow::supportPageItem);
-    EXPECT_EQ (w.bpmLabel.findColour (juce::Label::backgroundColourId), juce::Colour (0x25aaaaaa));
+    EXPECT_EQ (w.controls().bpmLabel.findColour (juce::Label::backgroundColourId), juce::Colour (0x25aaaaaa));
 }
 
 TEST_F (MainWindowRig, AMenuResultArrivingAfterTheWindowIsGoneIsDropped)
 {
     auto& w = open();
     int calls = 0;
-    w.onHelpMenuResult = [&calls] (int) { ++calls; };
-    auto late = w.safeMenuCallback (w.onHelpMenuResult);
+    std::function<void (int)> handler = [&calls] (int) { ++calls; };
+    auto late = w.safeMenuCallback (handler);
     late (5);
     EXPECT_EQ (calls, 1);
 
-    w.onHelpMenuResult = nullptr;
+    handler = nullptr;
     late (5);   // an empty handler: nothing
     window.reset();
     late (6);   // the window is gone: nothing touched
@@ -314,13 +333,13 @@ TEST_F (MainWindowRig, TheHelpButtonOpensTheMenuWhoseChoiceIsApplied)
             test::pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
     };
 
-    w.helpButton.triggerClick();
+    w.controls().helpButton.triggerClick();
     choose (6);   // "Light Theme"
-    EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.darkTheme; }));
-    EXPECT_FALSE (w.lookAndFeel->darkTheme);
+    EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.controls().darkTheme; }));
+    EXPECT_FALSE (w.controls().lookAndFeel->darkTheme);
 
     // Closing the window with the menu open takes the menu away; its result finds nothing.
-    w.helpButton.triggerClick();
+    w.controls().helpButton.triggerClick();
     ASSERT_TRUE (
         test::pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
     screen.root.removeChildComponent (&w);
@@ -345,9 +364,9 @@ TEST_F (MainWindowRig, TheArpeggiatorEditViewReopensOnlyWhileTheArpeggiatorIsOn)
         settings.values[SettingIndex::glb_arp] = c.stored;
         setArpOn (c.arpOn);
         auto& w = open();
-        EXPECT_EQ (w.arpViewShown, c.shown);
-        EXPECT_EQ (w.arpView.isVisible(), c.shown);
-        EXPECT_EQ (w.arpEditToggle.getToggleState(), c.shown);
+        EXPECT_EQ (w.controls().arpViewShown, c.shown);
+        EXPECT_EQ (w.controls().arpView->isVisible(), c.shown);
+        EXPECT_EQ (w.controls().arpEditToggle.getToggleState(), c.shown);
         window.reset();
         EXPECT_EQ (settings.values[SettingIndex::glb_arp], c.shown ? 1 : 0);
         EXPECT_EQ (readSettings().values[SettingIndex::glb_arp], c.shown ? 1 : 0);
@@ -357,13 +376,13 @@ TEST_F (MainWindowRig, TheArpeggiatorEditViewReopensOnlyWhileTheArpeggiatorIsOn)
 TEST_F (MainWindowRig, TheBottomBarIsSetUpAroundTheKeyboard)
 {
     auto& w = open();
-    EXPECT_EQ (w.keyboard.getBounds(), juce::Rectangle<int> (14, 408, 776, 28));
-    EXPECT_EQ (w.keyboard.getRangeStart(), 24);
-    EXPECT_EQ (w.keyboard.getRangeEnd(), 110);
-    EXPECT_FLOAT_EQ (w.keyboard.getKeyWidth(), 15.22f);
-    EXPECT_TRUE (w.keyboard.isVisible());
+    EXPECT_EQ (w.controls().keyboard->getBounds(), juce::Rectangle<int> (14, 408, 776, 28));
+    EXPECT_EQ (w.controls().keyboard->getRangeStart(), 24);
+    EXPECT_EQ (w.controls().keyboard->getRangeEnd(), 110);
+    EXPECT_FLOAT_EQ (w.controls().keyboard->getKeyWidth(), 15.22f);
+    EXPECT_TRUE (w.controls().keyboard->isVisible());
 
-    auto& bar = w.headerBar;
+    auto& bar = w.controls().headerBar;
     EXPECT_EQ (bar.getBounds(), juce::Rectangle<int> (2, 382, 342, 24));
     EXPECT_FALSE (bar.ownBackground);   // no brand caption
     EXPECT_FLOAT_EQ (bar.nameX, 0.31f);
@@ -376,30 +395,31 @@ TEST_F (MainWindowRig, TheBottomBarIsSetUpAroundTheKeyboard)
     EXPECT_GE (contrastRatio (bar.textColour, behindBar), largeTextContrastFloor);
     EXPECT_GT (bar.textColour.getRed(), bar.textColour.getGreen() + 40);
     EXPECT_GE (contrastRatio (bar.versionColour, behindBar), textContrastFloor);
-    EXPECT_EQ (bar.barTypeface, w.centredButtonsLookAndFeel->typeface);
+    EXPECT_EQ (bar.barTypeface, w.controls().centredButtonsLookAndFeel->typeface);
 
-    EXPECT_EQ (w.generatorButton.getBounds(), juce::Rectangle<int> (281, 384, 36, 22));
-    EXPECT_EQ (w.generatorButton.getButtonText(), "Quarrix");
-    ASSERT_NE (w.logo, nullptr);
-    EXPECT_EQ (w.logo->getBounds(), juce::Rectangle<int> (4, 279, 120, 40));   // its height follows the picture
-    EXPECT_NEAR (w.logo->getAlpha(), 0.5f, 1.0f / 255.0f);
-    EXPECT_EQ (w.generatorPanel.getBounds(), juce::Rectangle<int> (0, 0, 345, 378));
-    EXPECT_FALSE (w.generatorPanel.isVisible());
+    EXPECT_EQ (w.controls().generatorButton.getBounds(), juce::Rectangle<int> (281, 384, 36, 22));
+    EXPECT_EQ (w.controls().generatorButton.getButtonText(), "Quarrix");
+    ASSERT_NE (w.controls().logo, nullptr);
+    EXPECT_EQ (w.controls().logo->getBounds(),
+               juce::Rectangle<int> (4, 279, 120, 40));   // its height follows the picture
+    EXPECT_NEAR (w.controls().logo->getAlpha(), 0.5f, 1.0f / 255.0f);
+    EXPECT_EQ (w.controls().generatorPanel->getBounds(), juce::Rectangle<int> (0, 0, 345, 378));
+    EXPECT_FALSE (w.controls().generatorPanel->isVisible());
 }
 
 TEST_F (MainWindowRig, TheGeneratorButtonShowsAndHidesThePanel)
 {
     auto& w = open();
-    w.generatorButton.triggerClick();
-    EXPECT_TRUE (test::pumpUntil ([&w] { return w.generatorPanel.isVisible(); }));
-    w.generatorButton.triggerClick();
-    EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.generatorPanel.isVisible(); }));
+    w.controls().generatorButton.triggerClick();
+    EXPECT_TRUE (test::pumpUntil ([&w] { return w.controls().generatorPanel->isVisible(); }));
+    w.controls().generatorButton.triggerClick();
+    EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.controls().generatorPanel->isVisible(); }));
 }
 
 TEST_F (MainWindowRig, TheGeneratorButtonsFrameLightsUnderTheMouseButNotWhenPressed)
 {
     auto& w = open();
-    auto& button = w.generatorButton;
+    auto& button = w.controls().generatorButton;
     auto& lf = button.getLookAndFeel();
     const auto paint = [&button] (bool highlighted, bool down) {
         test::Canvas canvas (36, 22);
@@ -435,7 +455,7 @@ TEST_F (MainWindowRig, AFailedSaveOfTheLearnMapIsSaidOnceInABox)
         learn.timerCallback();
         w.timerCallback();
 
-        auto* box = w.learnMapSaveBox.getWindow();
+        auto* box = w.controls().learnMapSaveBox.getWindow();
         ASSERT_NE (box, nullptr);
         EXPECT_EQ (box->getName(), "Saving MIDI CC Map");
         EXPECT_TRUE (box->getAlertType() == juce::MessageBoxIconType::WarningIcon);
@@ -443,10 +463,10 @@ TEST_F (MainWindowRig, AFailedSaveOfTheLearnMapIsSaidOnceInABox)
                                          dark ? "learn-map-save-failed-dark.png" : "learn-map-save-failed-light.png"));
 
         // The manager tries again at every tick; the window says it once.
-        w.learnMapSaveBox.close();
+        w.controls().learnMapSaveBox.close();
         learn.timerCallback();
         w.timerCallback();
-        EXPECT_EQ (w.learnMapSaveBox.getWindow(), nullptr);
+        EXPECT_EQ (w.controls().learnMapSaveBox.getWindow(), nullptr);
 
         ASSERT_EQ (folderMode (0755), 0);
         learn.timerCallback();

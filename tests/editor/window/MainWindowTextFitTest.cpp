@@ -1,7 +1,10 @@
 // The texts that were cut off or ran into their neighbours, through the real window: each shows
 // whole (its every glyph drawn, no ellipsis) inside its box, in the fonts and boxes the layout
 // gives it; and the About popup's texts inside the popup.
-#include "editor/window/MainWindow.h"
+#include "controls/SliderKnob.h"
+#include "editor/panels/MasterMixBar.h"
+#include "editor/window/MainWindowControls.h"
+#include "presets/ui/PresetsToolbar.h"
 #include "support/GlyphRecorder.h"
 #include "support/ProcessorFixture.h"
 #include "tests/controls/ControlsTestSupport.h"
@@ -46,40 +49,43 @@ TEST_F (TextFit, TheTextsOnceCutOffShowWholeInTheirBoxes)
         return juce::Rectangle<float>();
     };
 
-    auto& eq = w.masterMixBar->eqPanel;
-    auto& amp = w.masterMixBar->ampPanel;
+    auto& eq = w.controls().masterMixBar->controls().eqPanel;
+    auto& amp = w.controls().masterMixBar->controls().ampPanel;
     const std::pair<juce::String, juce::Rectangle<float>> boxed[] = {
-        { "save", inWindow (w, w.presetToolbar.saveButton) },
-        { "ON", inWindow (w, eq.nfToggle) },
-        { "ON", inWindow (w, eq.hsToggle) },
-        { "CZ PD Blender", inWindow (w, *w.knobs[bpfilter1]) },
-        { "x12 : down&up, ST:-12", inWindow (w, w.arpLabel) },
+        { "save", inWindow (w, w.controls().presetToolbar->controls().saveButton) },
+        { "ON", inWindow (w, eq.controls().nfToggle) },
+        { "ON", inWindow (w, eq.controls().hsToggle) },
+        { "CZ PD Blender", inWindow (w, *w.controls().knobs[bpfilter1]) },
+        { "x12 : down&up, ST:-12", inWindow (w, w.controls().arpLabel) },
         // The caption's box, but for the part the voice-count box covers.
-        { "Voices", inWindow (w, *w.nameDisplays[numvoices]).withRight ((float) w.voicesCombo.getX()) },
-        { "AMP", inWindow (w, amp.ampSwitch) },
+        { "Voices",
+          inWindow (w, *w.controls().nameDisplays[numvoices]).withRight ((float) w.controls().voicesCombo.getX()) },
+        { "AMP", inWindow (w, amp.controls().ampSwitch) },
     };
     for (const auto& [text, box] : boxed)
         runIn (text, box);
-    EXPECT_EQ (w.arpLabel.getText(), "x12 : down&up, ST:-12");
-    EXPECT_EQ (w.knobs[bpfilter1]->getTextFromValue (w.knobs[bpfilter1]->getValue()), "CZ PD Blender");
-    for (auto* child : w.knobs[bpfilter1]->getChildren())   // the filter mode's value keeps its 12-pixel font
+    EXPECT_EQ (w.controls().arpLabel.getText(), "x12 : down&up, ST:-12");
+    EXPECT_EQ (w.controls().knobs[bpfilter1]->getTextFromValue (w.controls().knobs[bpfilter1]->getValue()),
+               "CZ PD Blender");
+    for (auto* child :
+         w.controls().knobs[bpfilter1]->getChildren())   // the filter mode's value keeps its 12-pixel font
     {
         if (auto* label = dynamic_cast<juce::Label*> (child))
         {
-            EXPECT_EQ (label->getFont(), w.fonts.font12);
+            EXPECT_EQ (label->getFont(), w.controls().fonts.font12);
         }
     }
 
     // "AMP" keeps clear of the caption beside it.
-    const auto ampCaption = runIn ("Mix", inWindow (w, *w.nameDisplays[ampliWet]));
-    EXPECT_FALSE (runIn ("AMP", inWindow (w, amp.ampSwitch)).intersects (ampCaption));
+    const auto ampCaption = runIn ("Mix", inWindow (w, *w.controls().nameDisplays[ampliWet]));
+    EXPECT_FALSE (runIn ("AMP", inWindow (w, amp.controls().ampSwitch)).intersects (ampCaption));
 
     // The bar shows as much of the version line as fits before the generator button.
-    auto& bar = w.headerBar;
+    auto& bar = w.controls().headerBar;
     const auto version = bar.versionLine.upToFirstOccurrenceOf ("]", true, false);
     ASSERT_TRUE (version.startsWith ("v1.0.0 ["));
     const auto shown = runIn (version, inWindow (w, bar));
-    EXPECT_LT (shown.getRight(), (float) w.generatorButton.getX());
+    EXPECT_LT (shown.getRight(), (float) w.controls().generatorButton.getX());
 
     // The About popup: every word of the credits and of the whole version line, inside it.
     const auto p = bar.imageArea.getCentre();

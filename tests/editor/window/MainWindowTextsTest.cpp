@@ -5,7 +5,12 @@
 // build/tests/text-contrast.txt and pictures of each scene at the editor's 1238 and 804 widths
 // (build/tests/texts-<scene>-<theme>-<width>.png), the help menu (editor-help-menu-dark.png,
 // -light.png) and the About popup (editor-about-dark.png, -light.png).
-#include "editor/window/MainWindow.h"
+#include "Brain/ui/BrainComponent.h"
+#include "editor/panels/GUIForKBtilt_AndHQ.h"
+#include "editor/panels/GUIForScaleMicrotuner_MTS.h"
+#include "editor/settings/StructSetting.h"
+#include "editor/window/MainWindowControls.h"
+#include "presets/ui/PresetsToolbar.h"
 #include "support/ProcessorFixture.h"
 #include "support/TestPictures.h"
 #include "support/TextContrast.h"
@@ -39,28 +44,28 @@ const Scene scenes[] = {
     { "panels",
       { { arpon, 1.0f }, { lfowave, 0.5f }, { arpmult, 12.0f }, { arpmode, 3.0f }, { arpjump, -12.0f } },
       [] (MainWindow& w) {
-          w.keyTiltPanel.setVisible (true);
-          w.microtunerPanel.setVisible (true);
-          w.arpEditToggle.setToggleState (true, juce::sendNotificationSync);
+          w.controls().keyTiltPanel->setVisible (true);
+          w.controls().microtunerPanel->setVisible (true);
+          w.controls().arpEditToggle.setToggleState (true, juce::sendNotificationSync);
           return nullptr;
       } },
     { "browser",
       {},
       [] (MainWindow& w) {
-          w.presetToolbar.presetsPanel.toggleVisibility();
-          return static_cast<juce::Component*> (&w.presetToolbar.presetsPanel);
+          w.controls().presetToolbar->controls().presetsPanel.toggleVisibility();
+          return static_cast<juce::Component*> (&w.controls().presetToolbar->controls().presetsPanel);
       } },
     { "save-dialog",
       {},
       [] (MainWindow& w) {
-          w.presetToolbar.programPanel.toggleVisibility();
-          return static_cast<juce::Component*> (&w.presetToolbar.programPanel);
+          w.controls().presetToolbar->controls().programPanel.toggleVisibility();
+          return static_cast<juce::Component*> (&w.controls().presetToolbar->controls().programPanel);
       } },
     { "generator",
       {},
       [] (MainWindow& w) {
-          w.generatorPanel.toggleVisibility();
-          return static_cast<juce::Component*> (&w.generatorPanel);
+          w.controls().generatorPanel->toggleVisibility();
+          return static_cast<juce::Component*> (w.controls().generatorPanel.get());
       } },
 };
 
@@ -180,40 +185,46 @@ TEST_F (NamedTexts, TheTextsFoundTooFaintReachTheFloorInBothThemes)
         auto& w = showIn (dark);
         auto texts = measure();
         const std::pair<const char*, juce::Component*> named[] = {
-            { "Hi-Ctrl", &w.keyTiltToggle },         { "Width", &w.swapTargetToggle },
-            { "Quarrix", &w.generatorButton },       { "Edit", &w.microtunerEditToggle },
-            { "save", &w.presetToolbar.saveButton }, { "the preset's name", &w.presetToolbar.nameButton },
-            { "MT (on)", &w.microtunerToggle },      { "the product name", &w.headerBar },
+            { "Hi-Ctrl", &w.controls().keyTiltToggle },
+            { "Width", &w.controls().swapTargetToggle },
+            { "Quarrix", &w.controls().generatorButton },
+            { "Edit", &w.controls().microtunerEditToggle },
+            { "save", &w.controls().presetToolbar->controls().saveButton },
+            { "the preset's name", &w.controls().presetToolbar->controls().nameButton },
+            { "MT (on)", &w.controls().microtunerToggle },
+            { "the product name", &w.controls().headerBar },
         };
         for (auto [name, c] : named)
             EXPECT_GE (lowestRatioOf (texts, *c), textContrastFloor) << name;
-        EXPECT_EQ (w.swapTargetToggle.getButtonText(), "Width");
-        EXPECT_TRUE (w.swapTargetToggle.isEnabled());
+        EXPECT_EQ (w.controls().swapTargetToggle.getButtonText(), "Width");
+        EXPECT_TRUE (w.controls().swapTargetToggle.isEnabled());
 
         // The generator's ratings, on their faces off and on.
-        w.generatorPanel.toggleVisibility();
+        w.controls().generatorPanel->toggleVisibility();
         juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
         for (bool on : { false, true })
         {
-            for (auto* rating :
-                 { &w.generatorPanel.okButton, &w.generatorPanel.bestButton, &w.generatorPanel.avoidButton })
+            for (auto* rating : { &w.controls().generatorPanel->controls().okButton,
+                                  &w.controls().generatorPanel->controls().bestButton,
+                                  &w.controls().generatorPanel->controls().avoidButton })
                 rating->setToggleState (on, juce::dontSendNotification);
             texts = measure();
-            for (auto* rating :
-                 { &w.generatorPanel.okButton, &w.generatorPanel.bestButton, &w.generatorPanel.avoidButton })
+            for (auto* rating : { &w.controls().generatorPanel->controls().okButton,
+                                  &w.controls().generatorPanel->controls().bestButton,
+                                  &w.controls().generatorPanel->controls().avoidButton })
                 EXPECT_GE (lowestRatioOf (texts, *rating), textContrastFloor)
                     << rating->getButtonText() << (on ? " on" : " off");
         }
-        w.generatorPanel.toggleVisibility();
+        w.controls().generatorPanel->toggleVisibility();
         juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
 
         // The filter tree's open/closed triangles, a symbol the user reads: its strongest pixel
         // stands out from the heading it is drawn on.
-        auto& browser = w.presetToolbar.presetsPanel;
+        auto& browser = w.controls().presetToolbar->controls().presetsPanel;
         browser.toggleVisibility();
         juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
         test::afterPendingMessages();
-        auto& tree = browser.filterTree.getTreeView();
+        auto& tree = browser.controls().filterTree.getTreeView();
         const auto shot = tree.createComponentSnapshot (tree.getLocalBounds(), true, 2.0f);
         auto* heading = tree.getRootItem() != nullptr ? tree.getRootItem()->getSubItem (0) : nullptr;
         ASSERT_NE (heading, nullptr);
@@ -268,7 +279,7 @@ TEST_F (NamedTexts, TheAboutPopupReadsInBothThemes)
     {
         SCOPED_TRACE (dark ? "dark" : "light");
         auto& w = showIn (dark);
-        auto& bar = w.headerBar;
+        auto& bar = w.controls().headerBar;
         const auto p = bar.imageArea.getCentre();
         pointerAt (bar, p, test::leftButton);
         pointerAt (bar, p);

@@ -1,6 +1,9 @@
 // The XY pad in the main window: the targets it starts with, its target menus and what a choice
 // binds and stores, and the pad itself shown by its toggle (and put away by the arpeggiator's
 // "Edit"), following automation while left alone and dragged as one gesture per target.
+#include "editor/settings/StructSetting.h"
+#include "editor/widgets/SliderXY.h"
+#include "editor/window/MainWindowControls.h"
 #include "editor/window/PadTargets.h"
 #include "tests/editor/WindowOnProcessor.h"
 
@@ -41,19 +44,19 @@ TEST_F (PadInWindow, StartsOnTheStoredTargetsCaptionedForTheOscillatorChoice)
         settings.values[SettingIndex::glb_ydo] = c.y;
         setDwpm (c.dwpm);
         auto& w = open();
-        EXPECT_EQ (w.xyPad.parameterX, parameterOf (c.xRow));
-        EXPECT_EQ (w.xyPad.parameterY, parameterOf (c.yRow));
-        EXPECT_EQ (w.xTargetButton.getButtonText(), c.xCaption);
-        EXPECT_EQ (w.yTargetButton.getButtonText(), c.yCaption);
-        EXPECT_FALSE (w.xyPad.isVisible());
+        EXPECT_EQ (w.controls().xyPad->parameterX, parameterOf (c.xRow));
+        EXPECT_EQ (w.controls().xyPad->parameterY, parameterOf (c.yRow));
+        EXPECT_EQ (w.controls().xTargetButton.getButtonText(), c.xCaption);
+        EXPECT_EQ (w.controls().yTargetButton.getButtonText(), c.yCaption);
+        EXPECT_FALSE (w.controls().xyPad->isVisible());
     }
 
     // A number no menu offers drives the warp mix and says so.
     auto& w = open();
     w.setPadXTarget (0);
     w.setPadYTarget (12);
-    EXPECT_EQ (w.xyPad.parameterX, parameterOf (wr1));
-    EXPECT_EQ (w.yTargetButton.getButtonText(), "Y: Warp Mix");
+    EXPECT_EQ (w.controls().xyPad->parameterX, parameterOf (wr1));
+    EXPECT_EQ (w.controls().yTargetButton.getButtonText(), "Y: Warp Mix");
 }
 
 TEST_F (PadInWindow, TheTargetMenusOfferTheSevenTargetsForTheOscillatorChoiceAsItStands)
@@ -93,7 +96,7 @@ TEST_F (PadInWindow, TheTargetMenusOfferTheSevenTargetsForTheOscillatorChoiceAsI
     setDwpm (true);
     EXPECT_EQ (itemsOf (w.makePadTargetMenu (MainWindow::PadAxis::x)), dwpmX);
     // The buttons keep their captions until a target is chosen.
-    EXPECT_EQ (w.xTargetButton.getButtonText(), "X: Pitch");
+    EXPECT_EQ (w.controls().xTargetButton.getButtonText(), "X: Pitch");
 
     setDwpm (false);
     EXPECT_EQ (itemsOf (w.makePadTargetMenu (MainWindow::PadAxis::y)), amfmY);
@@ -104,27 +107,27 @@ TEST_F (PadInWindow, AChosenTargetIsBoundCaptionedAndStoredAndADismissedMenuChan
     SKIP_WITHOUT_WINDOWS();
     auto& w = openOnDesk();
 
-    w.xTargetButton.triggerClick();
+    w.controls().xTargetButton.triggerClick();
     test::chooseFromMenu (7);
-    EXPECT_EQ (w.xyPad.parameterX, parameterOf (delay));
-    EXPECT_EQ (w.xTargetButton.getButtonText(), "X: FX Time");
+    EXPECT_EQ (w.controls().xyPad->parameterX, parameterOf (delay));
+    EXPECT_EQ (w.controls().xTargetButton.getButtonText(), "X: FX Time");
     EXPECT_EQ (settings.values[SettingIndex::glb_xdo], 7);
 
     setDwpm (true);   // the menu follows the choice at once
-    w.yTargetButton.triggerClick();
+    w.controls().yTargetButton.triggerClick();
     test::chooseFromMenu (3);
-    EXPECT_EQ (w.xyPad.parameterY, parameterOf (pl1));
-    EXPECT_EQ (w.yTargetButton.getButtonText(), "Y: Timbre DWPD");
+    EXPECT_EQ (w.controls().xyPad->parameterY, parameterOf (pl1));
+    EXPECT_EQ (w.controls().yTargetButton.getButtonText(), "Y: Timbre DWPD");
     EXPECT_EQ (settings.values[SettingIndex::glb_ydo], 3);
 
-    w.xTargetButton.triggerClick();
+    w.controls().xTargetButton.triggerClick();
     test::dismissMenu();
-    EXPECT_EQ (w.xyPad.parameterX, parameterOf (delay));
-    EXPECT_EQ (w.xTargetButton.getButtonText(), "X: FX Time");
+    EXPECT_EQ (w.controls().xyPad->parameterX, parameterOf (delay));
+    EXPECT_EQ (w.controls().xTargetButton.getButtonText(), "X: FX Time");
     EXPECT_EQ (settings.values[SettingIndex::glb_xdo], 7);
 
     // Closing with a menu open takes it away; its result finds no window.
-    w.yTargetButton.triggerClick();
+    w.controls().yTargetButton.triggerClick();
     ASSERT_NE (test::waitForMenu(), nullptr);
     close();
     EXPECT_TRUE (
@@ -139,18 +142,18 @@ TEST_F (PadInWindow, ShownByItsToggleThePadFollowsItsTargetsAndADragIsOneGesture
     settings.values[SettingIndex::glb_xdo] = 7;
     settings.values[SettingIndex::glb_ydo] = 4;
     auto& w = openOnDesk();
-    auto& pad = w.xyPad;
-    const float span = (float) pad.getWidth() - pad.margin;
+    auto& pad = *w.controls().xyPad;
+    const float span = (float) pad.getWidth() - pad.getMargin();
 
-    clickAt (w.xyViewToggle, { 20.0f, 7.0f });
+    clickAt (w.controls().xyViewToggle, { 20.0f, 7.0f });
     ASSERT_TRUE (pad.isVisible() && pad.isEnabled());
 
     // Left alone, it follows what the host sets.
     test::setNormalised (processor, delay, 0.25f);
     test::setNormalised (processor, qafilter1, 0.75f);
-    const auto expected = juce::Point<float> (span * 0.25f + pad.halfMargin, span * 0.25f + pad.halfMargin);
+    const auto expected = juce::Point<float> (span * 0.25f + pad.getHalfMargin(), span * 0.25f + pad.getHalfMargin());
     EXPECT_TRUE (test::pumpUntil (
-        [&pad, expected] { return pad.thumbBounds.getCentre().getDistanceFrom (expected) < 1.0e-3f; }));
+        [&pad, expected] { return pad.getThumbBounds().getCentre().getDistanceFrom (expected) < 1.0e-3f; }));
 
     test::GestureRecorder x (*parameterOf (delay)), y (*parameterOf (qafilter1));
     for (int step = 0; step <= 6; ++step)
@@ -169,10 +172,10 @@ TEST_F (PadInWindow, ShownByItsToggleThePadFollowsItsTargetsAndADragIsOneGesture
         EXPECT_GT (r->changes, 1);
         EXPECT_EQ (r->changesInsideGesture, r->changes);
     }
-    EXPECT_NEAR (parameterOf (delay)->getValue(), (120.0f - pad.halfMargin) / span, 1.0e-4f);
-    EXPECT_NEAR (parameterOf (qafilter1)->getValue(), 1.0f - (30.0f - pad.halfMargin) / span, 1.0e-4f);
+    EXPECT_NEAR (parameterOf (delay)->getValue(), (120.0f - pad.getHalfMargin()) / span, 1.0e-4f);
+    EXPECT_NEAR (parameterOf (qafilter1)->getValue(), 1.0f - (30.0f - pad.getHalfMargin()) / span, 1.0e-4f);
 
-    clickAt (w.xyViewToggle, { 20.0f, 7.0f });
+    clickAt (w.controls().xyViewToggle, { 20.0f, 7.0f });
     EXPECT_FALSE (pad.isVisible() || pad.isEnabled());
 }
 
@@ -180,14 +183,14 @@ TEST_F (PadInWindow, TheArpeggiatorsEditPutsThePadAway)
 {
     SKIP_WITHOUT_WINDOWS();
     auto& w = openOnDesk();
-    clickAt (w.xyViewToggle, { 20.0f, 7.0f });
-    ASSERT_TRUE (w.xyPad.isShowing());
+    clickAt (w.controls().xyViewToggle, { 20.0f, 7.0f });
+    ASSERT_TRUE (w.controls().xyPad->isShowing());
 
-    test::clickAndWait (w.arpEditToggle);
-    EXPECT_FALSE (w.xyPad.isVisible() || w.xyPad.isEnabled());
-    EXPECT_FALSE (w.xyViewToggle.getToggleState());
+    test::clickAndWait (w.controls().arpEditToggle);
+    EXPECT_FALSE (w.controls().xyPad->isVisible() || w.controls().xyPad->isEnabled());
+    EXPECT_FALSE (w.controls().xyViewToggle.getToggleState());
 
     // With the pad put away, "View" brings it back.
-    clickAt (w.xyViewToggle, { 20.0f, 7.0f });
-    EXPECT_TRUE (w.xyPad.isShowing());
+    clickAt (w.controls().xyViewToggle, { 20.0f, 7.0f });
+    EXPECT_TRUE (w.controls().xyPad->isShowing());
 }

@@ -44,12 +44,13 @@ void paintBrowser (juce::Graphics& g, bool dark, bool withHelp, juce::Point<int>
         panel.setVisible (false);
         panel.toggleVisibility();
 
-        panel.filterTree.findItem (false, "Factory")->setSelected (true, false);
+        panel.controls().filterTree.findItem (false, "Factory")->setSelected (true, false);
         manager.selectPresetByName ("Warm Pad");
-        panel.presetTable.setPendingEdit (PresetsMetadataTable::notesColumn, 1, "edited: darker, with a slower attack");
-        panel.presetTable.onPendingEditsChanged();
+        panel.controls().presetTable.setPendingEdit (PresetsMetadataTable::notesColumn, 1,
+                                                     "edited: darker, with a slower attack");
+        panel.controls().presetTable.onPendingEditsChanged();
         if (withHelp)
-            panel.helpPanel.toggleVisibility();
+            panel.controls().helpPanel.toggleVisibility();
 
         test::finishFades();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (30);   // the tree lays its items out
@@ -66,10 +67,10 @@ void paintBrowser (juce::Graphics& g, bool dark, bool withHelp, juce::Point<int>
         panel.paintEntireComponent (g, false);
 
         // Every text of it reads (the help overlay covers the rest when it is up).
-        ASSERT_TRUE (panel.saveChangesButton.isEnabled());
+        ASSERT_TRUE (panel.controls().saveChangesButton.isEnabled());
         constexpr float scale = 2.0f;
         const auto shot = panel.createComponentSnapshot (panel.getLocalBounds(), true, scale);
-        auto& measured = withHelp ? static_cast<juce::Component&> (panel.helpPanel) : panel;
+        auto& measured = withHelp ? static_cast<juce::Component&> (panel.controls().helpPanel) : panel;
         EXPECT_GT (test::expectTextsReachTheFloor (panel, measured, shot, scale), withHelp ? 3 : 20);
         panel.setLookAndFeel (nullptr);
     }

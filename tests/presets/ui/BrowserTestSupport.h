@@ -80,7 +80,7 @@ struct ShownBrowser
     /** The centre of a cell of the table, in the window. */
     juce::Point<float> cell (int row, int columnId)
     {
-        auto& table = panel.presetTable.getListBox();
+        auto& table = panel.controls().presetTable.getListBox();
         const auto bounds = table.getCellPosition (columnId, row, true);
         return at (table, bounds.getCentre());
     }
@@ -101,7 +101,7 @@ struct ShownBrowser
     juce::TextEditor* openCell (int row, int columnId)
     {
         doubleClick (cell (row, columnId));
-        auto* editor = panel.presetTable.editor.getCurrentTextEditor();
+        auto* editor = panel.controls().presetTable.controls().editor.getCurrentTextEditor();
         if (editor != nullptr)
             pumpUntil ([editor] { return editor->hasKeyboardFocus (false); }, 2000);
         return editor;
@@ -122,11 +122,11 @@ struct ShownBrowser
     /** The centre of a filter tree item, in the window. */
     juce::Point<float> treeItem (bool type, const juce::String& value)
     {
-        auto* item = panel.filterTree.findItem (type, value);
+        auto* item = panel.controls().filterTree.findItem (type, value);
         EXPECT_NE (item, nullptr) << value;
         if (item == nullptr)
             return {};
-        auto& view = panel.filterTree.getTreeView();
+        auto& view = panel.controls().filterTree.getTreeView();
         return at (view, item->getItemPosition (true).getCentre());
     }
 

@@ -112,8 +112,8 @@ TEST_F (FilterState, ANewEditorShowsTheFilterOfTheLastOne)
         tarvelo::PresetsPanel panel (first.presetManager, first.filterTreeState);
         panel.setSize (804, 382);
         panel.toggleVisibility();
-        panel.filterTree.findItem (false, "Factory")->setSelected (true, false);
-        panel.filterTree.findItem (true, "Pad")->setSelected (true, false);
+        panel.controls().filterTree.findItem (false, "Factory")->setSelected (true, false);
+        panel.controls().filterTree.findItem (true, "Pad")->setSelected (true, false);
         EXPECT_EQ (test::namesOf (first.presetManager.getVisiblePresets()), test::list ({ "Warm" }));
     }
     first.presetManager.clearFilters();   // as the toolbar does when the editor closes
@@ -129,7 +129,7 @@ TEST_F (FilterState, ANewEditorShowsTheFilterOfTheLastOne)
     panel.setSize (804, 382);
     panel.toggleVisibility();
     EXPECT_EQ (test::namesOf (second.presetManager.getVisiblePresets()), test::list ({ "Warm" }));
-    EXPECT_EQ (panel.presetTable.getNumRows(), 1);
-    EXPECT_EQ (panel.filterTree.getTreeView().getNumSelectedItems(), 2);
-    EXPECT_EQ (panel.filterSelection.authors, (std::set<juce::String> { "Factory" }));
+    EXPECT_EQ (panel.controls().presetTable.getNumRows(), 1);
+    EXPECT_EQ (panel.controls().filterTree.getTreeView().getNumSelectedItems(), 2);
+    EXPECT_EQ (panel.controls().filterSelection.authors, (std::set<juce::String> { "Factory" }));
 }

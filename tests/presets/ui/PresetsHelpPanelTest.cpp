@@ -39,17 +39,17 @@ TEST (PresetsHelpPanel, ItsHintPointsAtTheToggleAndItsCloseButtonSitsInTheCorner
     browser.setBounds (0, 0, 804, 382);
 
     // One layout is enough: the overlay's "X" is inside its top right corner at once.
-    const auto& help = browser.helpPanel;
+    auto& help = browser.controls().helpPanel;
     EXPECT_EQ (help.getBounds(), browser.getLocalBounds());
-    const auto close = help.closeButton.getBounds();
+    const auto close = help.controls().closeButton.getBounds();
     EXPECT_GT (close.getWidth(), 4);
     EXPECT_LE (close.getRight(), 804);
     EXPECT_GE (close.getRight(), 800);
     EXPECT_EQ (close.getY(), 2);
 
     // The arrow at the end of its hint ends where the browser's toggle starts.
-    EXPECT_NEAR (help.autoloadHelp.getRight(), browser.autoloadToggle.getX(), 4);
-    EXPECT_EQ (help.filterHelp.getWidth(), 804 / 5 - 4);
-    EXPECT_EQ (help.cellHelp.getBounds(), juce::Rectangle<int> (804 / 5, 18, 804 - 804 / 5, 382 - 18));
+    EXPECT_NEAR (help.controls().autoloadHelp.getRight(), browser.controls().autoloadToggle.getX(), 4);
+    EXPECT_EQ (help.controls().filterHelp.getWidth(), 804 / 5 - 4);
+    EXPECT_EQ (help.controls().cellHelp.getBounds(), juce::Rectangle<int> (804 / 5, 18, 804 - 804 / 5, 382 - 18));
     browser.setLookAndFeel (nullptr);
 }

@@ -170,7 +170,7 @@ struct TableWindow : Table
             window->mouse (p, test::leftButton);
             window->mouse (p, {});
         }
-        auto* ed = table.editor.getCurrentTextEditor();
+        auto* ed = table.controls().editor.getCurrentTextEditor();
         if (ed != nullptr)
             test::pumpUntil ([ed] { return ed->hasKeyboardFocus (false); });
         return ed;
@@ -196,18 +196,18 @@ TEST_F (TableWindow, ARefusedNameStaysWithItsWarningFor2100Milliseconds)
 
     type (*ed, "  Warm ");
     const auto refusedAt = juce::Time::getMillisecondCounterHiRes();
-    ASSERT_NE (table.editor.getCurrentTextEditor(), nullptr);
-    EXPECT_TRUE (table.nameWarning.isVisible());
-    EXPECT_EQ (table.nameWarning.getText(), "Another preset already has this name");
+    ASSERT_NE (table.controls().editor.getCurrentTextEditor(), nullptr);
+    EXPECT_TRUE (table.controls().nameWarning.isVisible());
+    EXPECT_EQ (table.controls().nameWarning.getText(), "Another preset already has this name");
     const auto cell = table.getListBox().getCellPosition (PresetsMetadataTable::nameColumn, 1, true);
-    EXPECT_EQ (table.nameWarning.getX(), cell.getRight());
-    EXPECT_EQ (table.nameWarning.getWidth(), 2 * cell.getWidth());
+    EXPECT_EQ (table.controls().nameWarning.getX(), cell.getRight());
+    EXPECT_EQ (table.controls().nameWarning.getWidth(), 2 * cell.getWidth());
 
     test::pumpUntil ([] { return false; }, 1500);
-    EXPECT_NE (table.editor.getCurrentTextEditor(), nullptr) << "closed early";
-    ASSERT_TRUE (test::pumpUntil ([this] { return table.editor.getCurrentTextEditor() == nullptr; }, 3000));
+    EXPECT_NE (table.controls().editor.getCurrentTextEditor(), nullptr) << "closed early";
+    ASSERT_TRUE (test::pumpUntil ([this] { return table.controls().editor.getCurrentTextEditor() == nullptr; }, 3000));
     EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - refusedAt, 2050.0);
-    EXPECT_FALSE (table.nameWarning.isVisible());
+    EXPECT_FALSE (table.controls().nameWarning.isVisible());
     EXPECT_TRUE (table.pendingEdits.empty());
     EXPECT_EQ (table.getCellText (PresetsMetadataTable::nameColumn, 1), "Glass");
 }
@@ -221,18 +221,18 @@ TEST_F (TableWindow, ItsOwnNameAndANamePendingForAnotherPresetAreRefusedToo)
     auto* ed = open (0, PresetsMetadataTable::nameColumn);   // Deep
     ASSERT_NE (ed, nullptr);
     type (*ed, "Deep");
-    EXPECT_TRUE (table.nameWarning.isVisible());
+    EXPECT_TRUE (table.controls().nameWarning.isVisible());
     type (*ed, "Abyss");   // corrected: accepted at once
-    EXPECT_EQ (table.editor.getCurrentTextEditor(), nullptr);
-    EXPECT_FALSE (table.nameWarning.isVisible());
+    EXPECT_EQ (table.controls().editor.getCurrentTextEditor(), nullptr);
+    EXPECT_FALSE (table.controls().nameWarning.isVisible());
     EXPECT_EQ (changes, 1);
 
     ed = open (1, PresetsMetadataTable::nameColumn);   // Glass may not become Abyss as well
     ASSERT_NE (ed, nullptr);
     type (*ed, "Abyss");
-    EXPECT_TRUE (table.nameWarning.isVisible());
+    EXPECT_TRUE (table.controls().nameWarning.isVisible());
     type (*ed, "", juce::KeyPress::escapeKey);   // Escape discards
-    EXPECT_EQ (table.editor.getCurrentTextEditor(), nullptr);
+    EXPECT_EQ (table.controls().editor.getCurrentTextEditor(), nullptr);
     EXPECT_EQ (changes, 1);
     EXPECT_EQ (table.getCellText (PresetsMetadataTable::nameColumn, 1), "Glass");
 
@@ -260,6 +260,6 @@ TEST (TableOfAnEmptyFolder, TheFallbackPresetHasNoFileToEditAndOpensNoEditor)
     table.setBounds (0, 0, 640, 300);
     table.setPresets (manager.getVisiblePresets());
     table.cellDoubleClicked (0, PresetsMetadataTable::nameColumn, test::mouseAt (table, {}));
-    EXPECT_EQ (table.editor.getCurrentTextEditor(), nullptr);
+    EXPECT_EQ (table.controls().editor.getCurrentTextEditor(), nullptr);
     window.root.removeChildComponent (&table);
 }

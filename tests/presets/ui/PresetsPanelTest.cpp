@@ -30,8 +30,8 @@ struct Browser : ::testing::Test
     juce::StringArray shown (test::ShownBrowser& b) const
     {
         juce::StringArray names;
-        for (int r = 0; r < b.panel.presetTable.getNumRows(); ++r)
-            names.add (b.panel.presetTable.getCellText (PresetsMetadataTable::nameColumn, r));
+        for (int r = 0; r < b.panel.controls().presetTable.getNumRows(); ++r)
+            names.add (b.panel.controls().presetTable.getCellText (PresetsMetadataTable::nameColumn, r));
         return names;
     }
 };
@@ -40,9 +40,9 @@ struct Browser : ::testing::Test
 TEST_F (Browser, AClickLoadsTheRowOnlyWhileAutoloadIsOn)
 {
     test::ShownBrowser b (manager, processor.filterTreeState);
-    auto& table = b.panel.presetTable.getListBox();
+    auto& table = b.panel.controls().presetTable.getListBox();
     ASSERT_EQ (shown (b), test::list ({ "Deep", "Glass", "Lead", "Warm" }));
-    EXPECT_TRUE (b.panel.autoloadToggle.getToggleState());
+    EXPECT_TRUE (b.panel.controls().autoloadToggle.getToggleState());
 
     b.clickCell (1, PresetsMetadataTable::notesColumn);
     EXPECT_EQ (loads(), 1);
@@ -50,15 +50,15 @@ TEST_F (Browser, AClickLoadsTheRowOnlyWhileAutoloadIsOn)
     EXPECT_FLOAT_EQ (start(), 0.4f);
     EXPECT_EQ (table.getSelectedRow(), 1);
 
-    b.click (b.panel.autoloadToggle);
-    EXPECT_FALSE (b.panel.autoloadToggle.getToggleState());
+    b.click (b.panel.controls().autoloadToggle);
+    EXPECT_FALSE (b.panel.controls().autoloadToggle.getToggleState());
     b.clickCell (3, PresetsMetadataTable::nameColumn);
     EXPECT_EQ (table.getSelectedRow(), 3);   // selected, not loaded
     EXPECT_EQ (loads(), 1);
     EXPECT_FLOAT_EQ (start(), 0.4f);
 
     // Switching it on again loads nothing by itself; a step of the manager moves the selection.
-    b.click (b.panel.autoloadToggle);
+    b.click (b.panel.controls().autoloadToggle);
     EXPECT_EQ (loads(), 1);
     manager.selectNextPreset();
     EXPECT_EQ (manager.getCurrentPresetName(), "Lead");
@@ -76,17 +76,18 @@ TEST_F (Browser, TheTreeFiltersByTypesAndAuthors)
     EXPECT_EQ (shown (b), test::list ({ "Deep", "Glass", "Warm" }));
     b.click (b.treeItem (false, "Factory"), ctrl);   // and an author: both kinds must match
     EXPECT_EQ (shown (b), test::list ({ "Deep", "Warm" }));
-    EXPECT_EQ (b.panel.filterSelection.types, (std::set<juce::String> { "Bass", "Pad" }));
+    EXPECT_EQ (b.panel.controls().filterSelection.types, (std::set<juce::String> { "Bass", "Pad" }));
 
     // Rows are the manager's rows: a click on a filtered row loads that preset.
     b.clickCell (1, PresetsMetadataTable::nameColumn);
     EXPECT_EQ (manager.getCurrentPresetName(), "Warm");
 
-    b.click (b.panel.clearFiltersButton);
+    b.click (b.panel.controls().clearFiltersButton);
     EXPECT_EQ (shown (b), test::list ({ "Deep", "Glass", "Lead", "Warm" }));
-    EXPECT_TRUE (b.panel.filterSelection.types.empty() && b.panel.filterSelection.authors.empty());
-    EXPECT_EQ (b.panel.filterTree.getTreeView().getNumSelectedItems(), 0);
-    EXPECT_EQ (b.panel.presetTable.getListBox().getSelectedRow(), 3);   // still the current preset
+    EXPECT_TRUE (b.panel.controls().filterSelection.types.empty()
+                 && b.panel.controls().filterSelection.authors.empty());
+    EXPECT_EQ (b.panel.controls().filterTree.getTreeView().getNumSelectedItems(), 0);
+    EXPECT_EQ (b.panel.controls().presetTable.getListBox().getSelectedRow(), 3);   // still the current preset
 }
 
 TEST_F (Browser, SaveChangesWritesExactlyTheEditedFilesEvenAfterARescan)
@@ -97,9 +98,9 @@ TEST_F (Browser, SaveChangesWritesExactlyTheEditedFilesEvenAfterARescan)
     b.editCell (0, PresetsMetadataTable::notesColumn, "rumbling");   // Deep
     b.editCell (0, PresetsMetadataTable::authorColumn, "  ann ");   // Deep again, trimmed
     b.editCell (2, PresetsMetadataTable::nameColumn, "Lead Two");   // Lead: renamed
-    EXPECT_TRUE (b.panel.saveChangesButton.isEnabled());
-    EXPECT_TRUE (b.panel.unsavedLabel.isVisible());
-    EXPECT_EQ (b.panel.presetTable.getCellTextAndState (PresetsMetadataTable::authorColumn, 0),
+    EXPECT_TRUE (b.panel.controls().saveChangesButton.isEnabled());
+    EXPECT_TRUE (b.panel.controls().unsavedLabel.isVisible());
+    EXPECT_EQ (b.panel.controls().presetTable.getCellTextAndState (PresetsMetadataTable::authorColumn, 0),
                (std::pair<juce::String, bool> { "ann", true }));
 
     // Meanwhile the list is rebuilt (the save dialog saves while the browser is hidden): every
@@ -108,10 +109,10 @@ TEST_F (Browser, SaveChangesWritesExactlyTheEditedFilesEvenAfterARescan)
     manager.rescanPresets();
     b.show();
 
-    b.click (b.panel.saveChangesButton);
-    EXPECT_FALSE (b.panel.saveChangesButton.isEnabled());
-    EXPECT_FALSE (b.panel.unsavedLabel.isVisible());
-    EXPECT_TRUE (b.panel.presetTable.pendingEdits.empty());
+    b.click (b.panel.controls().saveChangesButton);
+    EXPECT_FALSE (b.panel.controls().saveChangesButton.isEnabled());
+    EXPECT_FALSE (b.panel.controls().unsavedLabel.isVisible());
+    EXPECT_TRUE (b.panel.controls().presetTable.pendingEdits.empty());
 
     const auto after = home.files();
     for (const auto& [path, bytes] : before)
@@ -134,7 +135,7 @@ TEST_F (Browser, SaveChangesWritesExactlyTheEditedFilesEvenAfterARescan)
 
     // The table shows the rescanned list, unfiltered.
     EXPECT_EQ (shown (b), test::list ({ "Deep", "Glass", "Lead Two", "Warm" }));
-    EXPECT_EQ (b.panel.presetTable.getCellTextAndState (PresetsMetadataTable::authorColumn, 0),
+    EXPECT_EQ (b.panel.controls().presetTable.getCellTextAndState (PresetsMetadataTable::authorColumn, 0),
                (std::pair<juce::String, bool> { "ann", false }));
 }
 
@@ -144,14 +145,14 @@ TEST_F (Browser, AnEditOfAnotherPresetKeepsTheUnsavedSound)
     b.clickCell (3, PresetsMetadataTable::nameColumn);   // Warm
     ASSERT_EQ (manager.getCurrentPresetName(), "Warm");
     test::setPlain (processor, ps1, 0.9f);   // the user turns a knob
-    b.click (b.panel.autoloadToggle);   // and edits without loading what is clicked
+    b.click (b.panel.controls().autoloadToggle);   // and edits without loading what is clicked
     const int loaded = loads();
 
     b.editCell (0, PresetsMetadataTable::notesColumn, "one cell");
-    b.click (b.panel.saveChangesButton);
+    b.click (b.panel.controls().saveChangesButton);
     b.editCell (1, PresetsMetadataTable::typeColumn, "Keys");
     b.editCell (2, PresetsMetadataTable::authorColumn, "bo");
-    b.click (b.panel.saveChangesButton);
+    b.click (b.panel.controls().saveChangesButton);
 
     EXPECT_FLOAT_EQ (start(), 0.9f);
     EXPECT_EQ (loads(), loaded);
@@ -159,7 +160,7 @@ TEST_F (Browser, AnEditOfAnotherPresetKeepsTheUnsavedSound)
     EXPECT_EQ (manager.getCurrentPresetName(), "Warm");
     ASSERT_NE (manager.currentPreset, nullptr);
     EXPECT_EQ (manager.currentPreset->info.name, "Warm");
-    EXPECT_EQ (b.panel.presetTable.getListBox().getSelectedRow(), 3);
+    EXPECT_EQ (b.panel.controls().presetTable.getListBox().getSelectedRow(), 3);
 }
 
 TEST_F (Browser, EditingTheCellOfTheChangedCurrentPresetKeepsItsSound)
@@ -171,7 +172,7 @@ TEST_F (Browser, EditingTheCellOfTheChangedCurrentPresetKeepsItsSound)
 
     // The double-click's first click lands on the row that plays: no reload of the file over the change.
     b.editCell (1, PresetsMetadataTable::nameColumn, "Glass Harp");
-    b.click (b.panel.saveChangesButton);
+    b.click (b.panel.controls().saveChangesButton);
     EXPECT_FLOAT_EQ (start(), 0.9f);
     EXPECT_EQ (manager.getCurrentPresetName(), "Glass Harp");
 
@@ -196,21 +197,21 @@ TEST_F (Browser, AFailedWriteIsReportedAndStaysPending)
         return ::chmod (home.presets.getFullPathName().toRawUTF8(), (mode_t) mode);
     };
     ASSERT_EQ (folderMode (0555), 0);
-    b.click (b.panel.saveChangesButton);
+    b.click (b.panel.controls().saveChangesButton);
 
     EXPECT_EQ (home.files(), before);
-    EXPECT_TRUE (b.panel.saveChangesButton.isEnabled());
-    EXPECT_TRUE (b.panel.unsavedLabel.isVisible());
-    EXPECT_EQ (b.panel.unsavedLabel.getText(), tarvelo::PresetsPanel::saveFailedText);
-    EXPECT_TRUE (b.panel.unsavedLabel.getTooltip().contains ("Lead - Lead.xml"));
-    EXPECT_EQ (b.panel.presetTable.getCellTextAndState (PresetsMetadataTable::notesColumn, 2),
+    EXPECT_TRUE (b.panel.controls().saveChangesButton.isEnabled());
+    EXPECT_TRUE (b.panel.controls().unsavedLabel.isVisible());
+    EXPECT_EQ (b.panel.controls().unsavedLabel.getText(), tarvelo::PresetsPanel::saveFailedText);
+    EXPECT_TRUE (b.panel.controls().unsavedLabel.getTooltip().contains ("Lead - Lead.xml"));
+    EXPECT_EQ (b.panel.controls().presetTable.getCellTextAndState (PresetsMetadataTable::notesColumn, 2),
                (std::pair<juce::String, bool> { "bright", true }));
 
     // Once the way is free, the kept edit is saved.
     ASSERT_EQ (folderMode (0755), 0);
-    b.click (b.panel.saveChangesButton);
-    EXPECT_FALSE (b.panel.saveChangesButton.isEnabled());
-    EXPECT_FALSE (b.panel.unsavedLabel.isVisible());
+    b.click (b.panel.controls().saveChangesButton);
+    EXPECT_FALSE (b.panel.controls().saveChangesButton.isEnabled());
+    EXPECT_FALSE (b.panel.controls().unsavedLabel.isVisible());
     home.program ("Lead - Lead.xml");
     EXPECT_EQ (home.parsed->getChildByName ("NOTES")->getStringAttribute ("TEXT"), "bright");
 }
@@ -263,7 +264,7 @@ struct RepaintProbe : juce::Component
 TEST_F (Browser, ARowWhoseEditWasSavedIsRepaintedWithoutItsEditedColour)
 {
     test::ShownBrowser b (manager, processor.filterTreeState);
-    auto& table = b.panel.presetTable.getListBox();
+    auto& table = b.panel.controls().presetTable.getListBox();
     const auto rowInWindow = [&] (int row) {
         return b.window.root.getLocalArea (&table, table.getRowPosition (row, true));
     };
@@ -275,12 +276,12 @@ TEST_F (Browser, ARowWhoseEditWasSavedIsRepaintedWithoutItsEditedColour)
     ASSERT_GT (probe.paints, 0);
     probe.watch (rowInWindow (0));
 
-    b.click (b.panel.saveChangesButton);
+    b.click (b.panel.controls().saveChangesButton);
     ASSERT_EQ (home.program ("sub/Bass - Deep.xml")->getStringAttribute ("AUTHOR"), "kim");
     EXPECT_TRUE (probe.wasReached());
 
     // And what it paints there is the stored value in the plain colour.
-    EXPECT_EQ (b.panel.presetTable.getCellTextAndState (PresetsMetadataTable::authorColumn, 0),
+    EXPECT_EQ (b.panel.controls().presetTable.getCellTextAndState (PresetsMetadataTable::authorColumn, 0),
                (std::pair<juce::String, bool> { "kim", false }));
     const auto edited = b.panel.getLookAndFeel().findColour (tarvelo::presetEditedTextColourId);
     const auto shot = table.createComponentSnapshot (table.getRowPosition (0, true));
@@ -299,10 +300,10 @@ TEST_F (Browser, NoFilterValueOutlivesTheItemsThatShowIt)
 
     // The only Bass preset becomes a Keys preset: the rebuilt tree has no Bass item to select.
     b.editCell (0, PresetsMetadataTable::typeColumn, "Keys");
-    b.click (b.panel.saveChangesButton);
-    EXPECT_EQ (b.panel.filterTree.findItem (true, "Bass"), nullptr);
-    EXPECT_EQ (b.panel.filterTree.getTreeView().getNumSelectedItems(), 0);
-    EXPECT_TRUE (b.panel.filterSelection.types.empty());
+    b.click (b.panel.controls().saveChangesButton);
+    EXPECT_EQ (b.panel.controls().filterTree.findItem (true, "Bass"), nullptr);
+    EXPECT_EQ (b.panel.controls().filterTree.getTreeView().getNumSelectedItems(), 0);
+    EXPECT_TRUE (b.panel.controls().filterSelection.types.empty());
     EXPECT_EQ (shown (b).size(), 4);
 
     // A later change of the tree filters on what it shows, never on the vanished type.
@@ -314,8 +315,8 @@ TEST_F (Browser, NoFilterValueOutlivesTheItemsThatShowIt)
     // A type that still exists is selected again after a save.
     b.click (b.treeItem (true, "Pad"));
     b.editCell (0, PresetsMetadataTable::notesColumn, "glassy");
-    b.click (b.panel.saveChangesButton);
-    EXPECT_EQ (b.panel.filterSelection.types, (std::set<juce::String> { "Pad" }));
+    b.click (b.panel.controls().saveChangesButton);
+    EXPECT_EQ (b.panel.controls().filterSelection.types, (std::set<juce::String> { "Pad" }));
     EXPECT_EQ (shown (b), test::list ({ "Glass", "Warm" }));
 }
 
@@ -329,8 +330,8 @@ TEST_F (Browser, EscapeAndTheHelpOverlay)
     ASSERT_NE (editor, nullptr);
     editor->setText ("typed", true);
     b.key (juce::KeyPress (juce::KeyPress::escapeKey));
-    EXPECT_EQ (panel.presetTable.editor.getCurrentTextEditor(), nullptr);
-    EXPECT_TRUE (panel.presetTable.pendingEdits.empty());
+    EXPECT_EQ (panel.controls().presetTable.controls().editor.getCurrentTextEditor(), nullptr);
+    EXPECT_TRUE (panel.controls().presetTable.pendingEdits.empty());
     EXPECT_TRUE (panel.isVisible());
     test::pumpUntil ([&] { return panel.hasKeyboardFocus (true); });
     b.key (juce::KeyPress (juce::KeyPress::escapeKey));
@@ -338,21 +339,21 @@ TEST_F (Browser, EscapeAndTheHelpOverlay)
 
     // The overlay: opened by "?", it dims the title and hides on a click on any of its texts.
     b.show();
-    b.click (panel.helpButton);
+    b.click (panel.controls().helpButton);
     test::finishFades();
-    ASSERT_TRUE (panel.helpPanel.isVisible());
-    EXPECT_NEAR (panel.titleLabel.getAlpha(), 0.1f, 0.005f);
-    b.click (panel.helpPanel.cellHelp);
-    EXPECT_FALSE (panel.helpPanel.isVisible());
-    EXPECT_FLOAT_EQ (panel.titleLabel.getAlpha(), 1.0f);
+    ASSERT_TRUE (panel.controls().helpPanel.isVisible());
+    EXPECT_NEAR (panel.controls().titleLabel.getAlpha(), 0.1f, 0.005f);
+    b.click (panel.controls().helpPanel.controls().cellHelp);
+    EXPECT_FALSE (panel.controls().helpPanel.isVisible());
+    EXPECT_FLOAT_EQ (panel.controls().titleLabel.getAlpha(), 1.0f);
     EXPECT_TRUE (panel.isVisible());
 
     // Hiding the browser hides the overlay first.
-    b.click (panel.helpButton);
+    b.click (panel.controls().helpButton);
     test::finishFades();
-    ASSERT_TRUE (panel.helpPanel.isVisible());
+    ASSERT_TRUE (panel.controls().helpPanel.isVisible());
     panel.toggleVisibility();
-    EXPECT_FALSE (panel.helpPanel.isVisible());
+    EXPECT_FALSE (panel.controls().helpPanel.isVisible());
     EXPECT_FALSE (panel.isVisible());
 }
 
@@ -360,15 +361,16 @@ TEST_F (Browser, RevealShowsTheFolderOfTheLoadedPreset)
 {
     test::RecordingOpener opener;
     test::ShownBrowser b (manager, processor.filterTreeState);
-    b.click (b.panel.revealButton);
+    b.click (b.panel.controls().revealButton);
     ASSERT_EQ (opener.opened.size(), 1);
     EXPECT_EQ (opener.opened[0], home.presets.getFullPathName());   // nothing loaded: the data folder
 
     b.clickCell (0, PresetsMetadataTable::nameColumn);   // Deep, in a subfolder
-    b.click (b.panel.revealButton);
+    b.click (b.panel.controls().revealButton);
     ASSERT_EQ (opener.opened.size(), 2);
     EXPECT_EQ (opener.opened[1], home.presets.getChildFile ("sub").getFullPathName());
-    EXPECT_TRUE (b.panel.revealButton.getButtonText().startsWith (juce::String (juce::CharPointer_UTF8 ("\xc9\x8a"))));
+    EXPECT_TRUE (b.panel.controls().revealButton.getButtonText().startsWith (
+        juce::String (juce::CharPointer_UTF8 ("\xc9\x8a"))));
 }
 
 //==============================================================================
@@ -417,7 +419,7 @@ struct UnreadablePresets : ::testing::Test
 TEST_F (UnreadablePresets, TheBrowserCountsThemNamesEachWithItsReasonAndLeavesThemAlone)
 {
     test::ShownBrowser b (manager, processor.filterTreeState);
-    auto& note = b.panel.scanProblemsLabel;
+    auto& note = b.panel.controls().scanProblemsLabel;
     const auto folder = home.presets.getFullPathName() + "/";
 
     const auto expectNote = [&] (int count) {
@@ -432,8 +434,8 @@ TEST_F (UnreadablePresets, TheBrowserCountsThemNamesEachWithItsReasonAndLeavesTh
         EXPECT_EQ (note.getTooltip(), lines.joinIntoString ("\n"));
         EXPECT_FALSE (note.getTooltip().contains (folder));
         // The note takes the strip below the table, beside "Clear list filters".
-        const auto table = b.panel.presetTable.getBounds();
-        const auto clear = b.panel.clearFiltersButton.getBounds();
+        const auto table = b.panel.controls().presetTable.getBounds();
+        const auto clear = b.panel.controls().clearFiltersButton.getBounds();
         if (count > 0)
         {
             EXPECT_EQ (note.getBounds(),
@@ -449,12 +451,12 @@ TEST_F (UnreadablePresets, TheBrowserCountsThemNamesEachWithItsReasonAndLeavesTh
     EXPECT_EQ (b.panel.scanProblemsText (1), "1 preset file could not be read");
     EXPECT_TRUE (note.getTooltip().contains ("Broken.xml"));
     EXPECT_TRUE (note.getTooltip().contains ("sub/Entities.xml"));
-    ASSERT_EQ (b.panel.presetTable.getNumRows(), 1);
+    ASSERT_EQ (b.panel.controls().presetTable.getNumRows(), 1);
     EXPECT_EQ (unreadableOnDisk(), unreadable);
 
     // A save in the browser rescans: the same two, untouched.
     b.editCell (0, PresetsMetadataTable::notesColumn, "soft");
-    b.click (b.panel.saveChangesButton);
+    b.click (b.panel.controls().saveChangesButton);
     expectNote (2);
     EXPECT_EQ (unreadableOnDisk(), unreadable);
 
@@ -462,7 +464,7 @@ TEST_F (UnreadablePresets, TheBrowserCountsThemNamesEachWithItsReasonAndLeavesTh
     home.write ({ "Broken.xml", "Mended", "Keys", "kim", "", 0.5f });
     manager.rescanPresets();
     expectNote (1);
-    EXPECT_EQ (b.panel.presetTable.getNumRows(), 2);
+    EXPECT_EQ (b.panel.controls().presetTable.getNumRows(), 2);
     EXPECT_TRUE (note.getTooltip().startsWith ("Skipped sub/Entities.xml")) << note.getTooltip();
 
     ASSERT_TRUE (home.presets.getChildFile ("sub/Entities.xml").deleteFile());

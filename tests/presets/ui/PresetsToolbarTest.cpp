@@ -31,11 +31,13 @@ TEST_P (ToolbarLayout, CutsItsPiecesFromTheLeft)
     PresetsToolbar toolbar (processor.presetManager, nullptr, processor.filterTreeState);
     toolbar.setBounds (0, 0, c.width, 24);
 
-    EXPECT_EQ (toolbar.nameDisplay.getBounds(), juce::Rectangle<int> (1, 4, juce::jmin (80, c.width) - 2, 16));
+    EXPECT_EQ (toolbar.controls().nameDisplay.getBounds(),
+               juce::Rectangle<int> (1, 4, juce::jmin (80, c.width) - 2, 16));
 
     int x = juce::jmin (80, c.width);
-    const juce::Component* pieces[] { &toolbar.nameButton, &toolbar.previousButton, &toolbar.nextButton,
-                                      &toolbar.saveButton, &toolbar.undoButton,     &toolbar.redoButton };
+    const juce::Component* pieces[] { &toolbar.controls().nameButton, &toolbar.controls().previousButton,
+                                      &toolbar.controls().nextButton, &toolbar.controls().saveButton,
+                                      &toolbar.controls().undoButton, &toolbar.controls().redoButton };
     for (size_t i = 0; i < std::size (pieces); ++i)
     {
         SCOPED_TRACE (i);
@@ -48,10 +50,10 @@ TEST_P (ToolbarLayout, CutsItsPiecesFromTheLeft)
     EXPECT_EQ (c.width - x, c.emptyAtTheRight);
 
     // "original" spans both arrows in the bottom half.
-    EXPECT_EQ (toolbar.originalButton.getY(), 12);
-    EXPECT_EQ (toolbar.originalButton.getHeight(), 12);
-    EXPECT_EQ (toolbar.originalButton.getX(), toolbar.undoButton.getX());
-    EXPECT_EQ (toolbar.originalButton.getRight(), toolbar.redoButton.getRight());
+    EXPECT_EQ (toolbar.controls().originalButton.getY(), 12);
+    EXPECT_EQ (toolbar.controls().originalButton.getHeight(), 12);
+    EXPECT_EQ (toolbar.controls().originalButton.getX(), toolbar.controls().undoButton.getX());
+    EXPECT_EQ (toolbar.controls().originalButton.getRight(), toolbar.controls().redoButton.getRight());
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -66,7 +68,7 @@ TEST (ToolbarLayoutFigures, TheOriginalButtonIsFiftyPixelsWideUnderFullArrows)
     DrelinAudioProcessor processor;
     PresetsToolbar toolbar (processor.presetManager, nullptr, processor.filterTreeState);
     toolbar.setBounds (0, 0, 300, 24);
-    EXPECT_EQ (toolbar.originalButton.getBounds(), juce::Rectangle<int> (236, 12, 50, 12));
+    EXPECT_EQ (toolbar.controls().originalButton.getBounds(), juce::Rectangle<int> (236, 12, 50, 12));
 }
 
 //==============================================================================
@@ -92,13 +94,14 @@ TEST_P (PanelPlacement, TheBrowserLiesAboveOrBelowTheToolbarAndTheDialogOverAll)
         parent.addAndMakeVisible (toolbar);
         toolbar.setBounds (c.toolbar);
 
-        EXPECT_EQ (toolbar.presetsPanel.getParentComponent(), &parent);
-        EXPECT_EQ (toolbar.programPanel.getParentComponent(), &parent);
-        EXPECT_FALSE (toolbar.presetsPanel.isVisible());
-        EXPECT_FALSE (toolbar.programPanel.isVisible());
-        EXPECT_GT (parent.getIndexOfChildComponent (&toolbar.presetsPanel), parent.getIndexOfChildComponent (&sibling));
-        EXPECT_EQ (toolbar.presetsPanel.getBounds(), c.browser);
-        EXPECT_EQ (toolbar.programPanel.getBounds(), test::mainWindowArea);
+        EXPECT_EQ (toolbar.controls().presetsPanel.getParentComponent(), &parent);
+        EXPECT_EQ (toolbar.controls().programPanel.getParentComponent(), &parent);
+        EXPECT_FALSE (toolbar.controls().presetsPanel.isVisible());
+        EXPECT_FALSE (toolbar.controls().programPanel.isVisible());
+        EXPECT_GT (parent.getIndexOfChildComponent (&toolbar.controls().presetsPanel),
+                   parent.getIndexOfChildComponent (&sibling));
+        EXPECT_EQ (toolbar.controls().presetsPanel.getBounds(), c.browser);
+        EXPECT_EQ (toolbar.controls().programPanel.getBounds(), test::mainWindowArea);
     }
     EXPECT_EQ (parent.getNumChildComponents(), 1);   // the panels went with the toolbar
 }
@@ -121,19 +124,19 @@ TEST (PanelPlacementInAnyParent, ThePanelsFollowTheToolbarAndTheParentsSize)
     PresetsToolbar toolbar (processor.presetManager, nullptr, processor.filterTreeState);
     toolbar.setBounds (test::mainWindowToolbarBounds);
     first.addAndMakeVisible (toolbar);   // placed before it has a parent
-    EXPECT_EQ (toolbar.presetsPanel.getBounds(), juce::Rectangle<int> (0, 0, 804, 382));
+    EXPECT_EQ (toolbar.controls().presetsPanel.getBounds(), juce::Rectangle<int> (0, 0, 804, 382));
 
     first.setSize (804, 500);   // the parent grows: the dialog with it, the browser stays above the toolbar
-    EXPECT_EQ (toolbar.programPanel.getBounds(), juce::Rectangle<int> (0, 0, 804, 500));
-    EXPECT_EQ (toolbar.presetsPanel.getBounds(), juce::Rectangle<int> (0, 0, 804, 382));
+    EXPECT_EQ (toolbar.controls().programPanel.getBounds(), juce::Rectangle<int> (0, 0, 804, 500));
+    EXPECT_EQ (toolbar.controls().presetsPanel.getBounds(), juce::Rectangle<int> (0, 0, 804, 382));
 
     second.addAndMakeVisible (toolbar);
     toolbar.setBounds (0, 10, 300, 24);
-    EXPECT_EQ (toolbar.presetsPanel.getParentComponent(), &second);
-    EXPECT_EQ (toolbar.programPanel.getParentComponent(), &second);
+    EXPECT_EQ (toolbar.controls().presetsPanel.getParentComponent(), &second);
+    EXPECT_EQ (toolbar.controls().programPanel.getParentComponent(), &second);
     EXPECT_EQ (first.getNumChildComponents(), 0);
-    EXPECT_EQ (toolbar.presetsPanel.getBounds(), juce::Rectangle<int> (0, 34, 600, 266));
-    EXPECT_EQ (toolbar.programPanel.getBounds(), juce::Rectangle<int> (0, 0, 600, 300));
+    EXPECT_EQ (toolbar.controls().presetsPanel.getBounds(), juce::Rectangle<int> (0, 34, 600, 266));
+    EXPECT_EQ (toolbar.controls().programPanel.getBounds(), juce::Rectangle<int> (0, 0, 600, 300));
 }
 
 //==============================================================================
@@ -143,15 +146,15 @@ TEST_F (Toolbar, ShowsTheLoadedPresetAndStepsThroughTheBrowsersFilter)
     EXPECT_EQ (shownType(), "Keys");
 
     // The browser opens from the name; "save" waits while it is up.
-    ToolbarInParent::click (toolbar.nameButton);
+    ToolbarInParent::click (toolbar.controls().nameButton);
     ASSERT_TRUE (window->browser().isVisible());
-    EXPECT_FALSE (toolbar.saveButton.isEnabled());
-    auto* pad = window->browser().filterTree.findItem (true, "Pad");
+    EXPECT_FALSE (toolbar.controls().saveButton.isEnabled());
+    auto* pad = window->browser().controls().filterTree.findItem (true, "Pad");
     ASSERT_NE (pad, nullptr);
     pad->setSelected (true, false);
-    ToolbarInParent::click (toolbar.nameButton);
+    ToolbarInParent::click (toolbar.controls().nameButton);
     EXPECT_FALSE (window->browser().isVisible());
-    EXPECT_TRUE (toolbar.saveButton.isEnabled());
+    EXPECT_TRUE (toolbar.controls().saveButton.isEnabled());
 
     // The playing preset isn't among the filtered rows: next starts at the first, both wrap around.
     struct Step
@@ -160,11 +163,11 @@ TEST_F (Toolbar, ShowsTheLoadedPresetAndStepsThroughTheBrowsersFilter)
         const char* name;
         float start;
     };
-    const Step steps[] { { &toolbar.nextButton, "Glass", 0.3f },
-                         { &toolbar.nextButton, "Warm", 0.2f },
-                         { &toolbar.nextButton, "Glass", 0.3f },
-                         { &toolbar.previousButton, "Warm", 0.2f },
-                         { &toolbar.previousButton, "Glass", 0.3f } };
+    const Step steps[] { { &toolbar.controls().nextButton, "Glass", 0.3f },
+                         { &toolbar.controls().nextButton, "Warm", 0.2f },
+                         { &toolbar.controls().nextButton, "Glass", 0.3f },
+                         { &toolbar.controls().previousButton, "Warm", 0.2f },
+                         { &toolbar.controls().previousButton, "Glass", 0.3f } };
     for (const auto& step : steps)
     {
         ToolbarInParent::click (*step.button);
@@ -180,55 +183,55 @@ TEST_F (Toolbar, ShowsTheLoadedPresetAndStepsThroughTheBrowsersFilter)
 
 TEST_F (Toolbar, UndoRedoAndCompareWorkOnTheKnobsSteps)
 {
-    EXPECT_FALSE (toolbar.undoButton.isEnabled());
-    EXPECT_FALSE (toolbar.originalButton.isEnabled());
-    EXPECT_EQ (toolbar.originalButton.getButtonText(), "original");
-    EXPECT_EQ (toolbar.originalButton.getTooltip(), PresetsToolbar::compareTooltip);
+    EXPECT_FALSE (toolbar.controls().undoButton.isEnabled());
+    EXPECT_FALSE (toolbar.controls().originalButton.isEnabled());
+    EXPECT_EQ (toolbar.controls().originalButton.getButtonText(), "original");
+    EXPECT_EQ (toolbar.controls().originalButton.getTooltip(), PresetsToolbar::compareTooltip);
 
     for (const float v : { 0.7f, 0.8f, 0.9f })
         turnStart (v);
     EXPECT_TRUE (manager.loadedPreset->modified);
-    EXPECT_EQ (toolbar.undoButton.getTooltip(), "3");
-    EXPECT_TRUE (toolbar.undoButton.isEnabled());
-    EXPECT_FALSE (toolbar.redoButton.isEnabled());
-    EXPECT_EQ (toolbar.originalButton.getButtonText(), "undo all");
-    EXPECT_TRUE (toolbar.originalButton.isEnabled());
-    EXPECT_TRUE (toolbar.originalButton.getToggleState());
+    EXPECT_EQ (toolbar.controls().undoButton.getTooltip(), "3");
+    EXPECT_TRUE (toolbar.controls().undoButton.isEnabled());
+    EXPECT_FALSE (toolbar.controls().redoButton.isEnabled());
+    EXPECT_EQ (toolbar.controls().originalButton.getButtonText(), "undo all");
+    EXPECT_TRUE (toolbar.controls().originalButton.isEnabled());
+    EXPECT_TRUE (toolbar.controls().originalButton.getToggleState());
 
     // One step back and forth with the arrows.
-    ToolbarInParent::click (toolbar.undoButton);
+    ToolbarInParent::click (toolbar.controls().undoButton);
     EXPECT_FLOAT_EQ (start(), 0.8f);
-    EXPECT_EQ (toolbar.redoButton.getTooltip(), "1");
-    ToolbarInParent::click (toolbar.redoButton);
+    EXPECT_EQ (toolbar.controls().redoButton.getTooltip(), "1");
+    ToolbarInParent::click (toolbar.controls().redoButton);
     EXPECT_FLOAT_EQ (start(), 0.9f);
 
     // Compare: the loaded sound, then the edited one again, as often as the user likes.
     for (int round = 0; round < 2; ++round)
     {
         SCOPED_TRACE (round);
-        ToolbarInParent::click (toolbar.originalButton);
+        ToolbarInParent::click (toolbar.controls().originalButton);
         EXPECT_FLOAT_EQ (start(), 0.6f);
-        EXPECT_EQ (toolbar.originalButton.getButtonText(), "redo all");
-        EXPECT_EQ (toolbar.redoButton.getTooltip(), "3");
-        EXPECT_FALSE (toolbar.undoButton.isEnabled());
+        EXPECT_EQ (toolbar.controls().originalButton.getButtonText(), "redo all");
+        EXPECT_EQ (toolbar.controls().redoButton.getTooltip(), "3");
+        EXPECT_FALSE (toolbar.controls().undoButton.isEnabled());
 
-        ToolbarInParent::click (toolbar.originalButton);
+        ToolbarInParent::click (toolbar.controls().originalButton);
         EXPECT_FLOAT_EQ (start(), 0.9f);
-        EXPECT_EQ (toolbar.originalButton.getButtonText(), "undo all");
-        EXPECT_EQ (toolbar.undoButton.getTooltip(), "3");
+        EXPECT_EQ (toolbar.controls().originalButton.getButtonText(), "undo all");
+        EXPECT_EQ (toolbar.controls().undoButton.getTooltip(), "3");
     }
 
     // A load clears the history.
-    ToolbarInParent::click (toolbar.nextButton);
+    ToolbarInParent::click (toolbar.controls().nextButton);
     test::afterPendingMessages();
     EXPECT_EQ (shownName(), "Deep");
-    EXPECT_FALSE (toolbar.undoButton.isEnabled());
-    EXPECT_FALSE (toolbar.redoButton.isEnabled());
-    EXPECT_EQ (toolbar.undoButton.getTooltip(), "Undo");
-    EXPECT_EQ (toolbar.redoButton.getTooltip(), "Redo");
-    EXPECT_EQ (toolbar.originalButton.getButtonText(), "original");
-    EXPECT_FALSE (toolbar.originalButton.isEnabled());
-    EXPECT_FALSE (toolbar.originalButton.getToggleState());
+    EXPECT_FALSE (toolbar.controls().undoButton.isEnabled());
+    EXPECT_FALSE (toolbar.controls().redoButton.isEnabled());
+    EXPECT_EQ (toolbar.controls().undoButton.getTooltip(), "Undo");
+    EXPECT_EQ (toolbar.controls().redoButton.getTooltip(), "Redo");
+    EXPECT_EQ (toolbar.controls().originalButton.getButtonText(), "original");
+    EXPECT_FALSE (toolbar.controls().originalButton.isEnabled());
+    EXPECT_FALSE (toolbar.controls().originalButton.getToggleState());
 }
 
 TEST_F (Toolbar, WithoutAnUndoManagerTheArrowsAndCompareDoNothing)
@@ -237,23 +240,23 @@ TEST_F (Toolbar, WithoutAnUndoManagerTheArrowsAndCompareDoNothing)
     auto& bare = *window->toolbar;
     turnStart (0.9f);   // recorded in the processor's undo manager, which this toolbar doesn't know
 
-    EXPECT_FALSE (bare.undoButton.isEnabled());
-    EXPECT_FALSE (bare.redoButton.isEnabled());
-    EXPECT_FALSE (bare.originalButton.isEnabled());
-    bare.undoButton.onClick();   // even called directly, they touch nothing
-    bare.redoButton.onClick();
-    bare.originalButton.onClick();
+    EXPECT_FALSE (bare.controls().undoButton.isEnabled());
+    EXPECT_FALSE (bare.controls().redoButton.isEnabled());
+    EXPECT_FALSE (bare.controls().originalButton.isEnabled());
+    bare.controls().undoButton.onClick();   // even called directly, they touch nothing
+    bare.controls().redoButton.onClick();
+    bare.controls().originalButton.onClick();
     EXPECT_FLOAT_EQ (start(), 0.9f);
-    EXPECT_EQ (bare.undoButton.getTooltip(), "Undo");
-    EXPECT_EQ (bare.redoButton.getTooltip(), "Redo");
-    EXPECT_EQ (bare.originalButton.getButtonText(), "original");
+    EXPECT_EQ (bare.controls().undoButton.getTooltip(), "Undo");
+    EXPECT_EQ (bare.controls().redoButton.getTooltip(), "Redo");
+    EXPECT_EQ (bare.controls().originalButton.getButtonText(), "original");
 }
 
 TEST_F (Toolbar, AHostRestoringItsStateShowsTheRestoredPresetsNameAndType)
 {
     manager.selectPresetByName ("Deep");
     const auto deepState = test::saveState (processor);
-    ToolbarInParent::click (toolbar.nextButton);
+    ToolbarInParent::click (toolbar.controls().nextButton);
     turnStart (0.9f);
     ASSERT_EQ (shownName(), "Glass");
     ASSERT_EQ (shownType(), "Pad");
@@ -263,7 +266,7 @@ TEST_F (Toolbar, AHostRestoringItsStateShowsTheRestoredPresetsNameAndType)
     EXPECT_EQ (shownName(), "Deep");
     EXPECT_EQ (shownType(), "Bass");
     EXPECT_FLOAT_EQ (start(), 0.4f);
-    EXPECT_FALSE (toolbar.originalButton.isEnabled());   // the restore cleared the history
+    EXPECT_FALSE (toolbar.controls().originalButton.isEnabled());   // the restore cleared the history
 
     // A state that no preset named: the initial name, no type.
     auto tree = processor.apvts.copyState();
@@ -282,15 +285,15 @@ TEST_F (Toolbar, ARenameOfThePlayingChangedPresetInTheBrowserShowsTheNewName)
     turnStart (0.9f);   // changed: the browser's rescan keeps the sound and loads nothing
 
     auto& browser = window->browser();
-    ToolbarInParent::click (toolbar.nameButton);
-    const auto rows = browser.presetTable.getNumRows();
+    ToolbarInParent::click (toolbar.controls().nameButton);
+    const auto rows = browser.controls().presetTable.getNumRows();
     int warmRow = -1;
     for (int row = 0; row < rows; ++row)
-        if (browser.presetTable.getCellTextAndState (PresetsMetadataTable::nameColumn, row).first == "Warm")
+        if (browser.controls().presetTable.getCellTextAndState (PresetsMetadataTable::nameColumn, row).first == "Warm")
             warmRow = row;
     ASSERT_GE (warmRow, 0);
-    browser.presetTable.setPendingEdit (PresetsMetadataTable::nameColumn, warmRow, "Hot");
-    browser.presetTable.setPendingEdit (PresetsMetadataTable::typeColumn, warmRow, "Lead");
+    browser.controls().presetTable.setPendingEdit (PresetsMetadataTable::nameColumn, warmRow, "Hot");
+    browser.controls().presetTable.setPendingEdit (PresetsMetadataTable::typeColumn, warmRow, "Lead");
     browser.saveChanges();
 
     EXPECT_FLOAT_EQ (start(), 0.9f);
@@ -323,21 +326,21 @@ TEST_F (ToolbarAndGenerator, CompareBringsBackTheSoundFromBeforeAGenerationAndTh
     const auto before = test::plainValues (processor);
 
     setWeight (0, 1.0);
-    panel->randomnessSlider.setValue (1.0, juce::sendNotificationSync);
-    click (panel->generateButton);
+    panel->controls().randomnessSlider.setValue (1.0, juce::sendNotificationSync);
+    click (panel->controls().generateButton);
     test::afterPendingMessages();
     const auto generated = test::plainValues (processor);
     ASSERT_NE (generated, before);
-    EXPECT_EQ (toolbar.originalButton.getButtonText(), "undo all");
-    EXPECT_EQ (toolbar.undoButton.getTooltip(), "1");   // the generation is one step
+    EXPECT_EQ (toolbar.controls().originalButton.getButtonText(), "undo all");
+    EXPECT_EQ (toolbar.controls().undoButton.getTooltip(), "1");   // the generation is one step
 
-    ToolbarInParent::click (toolbar.originalButton);
+    ToolbarInParent::click (toolbar.controls().originalButton);
     EXPECT_EQ (test::plainValues (processor), before);
-    EXPECT_EQ (toolbar.originalButton.getButtonText(), "redo all");
+    EXPECT_EQ (toolbar.controls().originalButton.getButtonText(), "redo all");
 
-    ToolbarInParent::click (toolbar.originalButton);
+    ToolbarInParent::click (toolbar.controls().originalButton);
     EXPECT_EQ (test::plainValues (processor), generated);
-    EXPECT_EQ (toolbar.originalButton.getButtonText(), "undo all");
+    EXPECT_EQ (toolbar.controls().originalButton.getButtonText(), "undo all");
 }
 
 TEST_F (ToolbarAndGenerator, BothHearEveryLoadWhileTheyLiveWhicheverIsMadeOrGoesFirst)
@@ -363,8 +366,8 @@ TEST_F (ToolbarAndGenerator, BothHearEveryLoadWhileTheyLiveWhicheverIsMadeOrGoes
             generator->toggleVisibility();   // it follows loads only while it is shown
 
             selectPreset ("Deep Bass");
-            EXPECT_EQ (window->toolbar->nameButton.getButtonText(), "Deep Bass");
-            EXPECT_EQ (generator->tagEditor.getText(), "Bass");
+            EXPECT_EQ (window->toolbar->controls().nameButton.getButtonText(), "Deep Bass");
+            EXPECT_EQ (generator->controls().tagEditor.getText(), "Bass");
 
             // The one that stays still hears every load; the one gone is never called (the
             // sanitiser's run would report a call into it).
@@ -374,9 +377,9 @@ TEST_F (ToolbarAndGenerator, BothHearEveryLoadWhileTheyLiveWhicheverIsMadeOrGoes
                 generator.reset();
             selectPreset ("Brivane Space");
             if (toolbarGoesFirst)
-                EXPECT_EQ (generator->tagEditor.getText(), "Pad");
+                EXPECT_EQ (generator->controls().tagEditor.getText(), "Pad");
             else
-                EXPECT_EQ (window->toolbar->nameButton.getButtonText(), "Brivane Space");
+                EXPECT_EQ (window->toolbar->controls().nameButton.getButtonText(), "Brivane Space");
 
             window.reset();
             generator.reset();

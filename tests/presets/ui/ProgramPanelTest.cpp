@@ -55,15 +55,15 @@ protected:
     /** Closes the dialog with its own button. */
     void close()
     {
-        ToolbarInParent::click (dialog().closeButton);
+        ToolbarInParent::click (dialog().controls().closeButton);
         ASSERT_FALSE (dialog().isVisible());
     }
 
     void expectClosedAfterASave()
     {
         EXPECT_FALSE (dialog().isVisible());
-        EXPECT_FALSE (dialog().updateButton.isEnabled());
-        EXPECT_FALSE (dialog().saveNewButton.isEnabled());
+        EXPECT_FALSE (dialog().controls().updateButton.isEnabled());
+        EXPECT_FALSE (dialog().controls().saveNewButton.isEnabled());
         EXPECT_EQ (info(), "");
     }
 };
@@ -77,15 +77,15 @@ TEST_F (SaveDialog, OpensOnTheLoadedPresetAndOffersUpdateOnlyAfterAChange)
     EXPECT_EQ (field (typeCaption), "Pad");
     EXPECT_EQ (field ("Author"), "kim");
     EXPECT_EQ (field ("Notes"), "soft");
-    EXPECT_FALSE (dialog().updateButton.isEnabled());
-    EXPECT_FALSE (dialog().saveNewButton.isEnabled());
+    EXPECT_FALSE (dialog().controls().updateButton.isEnabled());
+    EXPECT_FALSE (dialog().controls().saveNewButton.isEnabled());
     EXPECT_EQ (info(), ProgramPanel::helpText);
     close();
 
     turnStart (0.9f);
     open();
-    EXPECT_TRUE (dialog().updateButton.isEnabled());
-    EXPECT_FALSE (dialog().saveNewButton.isEnabled());
+    EXPECT_TRUE (dialog().controls().updateButton.isEnabled());
+    EXPECT_FALSE (dialog().controls().saveNewButton.isEnabled());
 }
 
 TEST_F (SaveDialog, SaveNewWritesANewFileWithTheEnteredInfoAndMakesItCurrent)
@@ -98,12 +98,12 @@ TEST_F (SaveDialog, SaveNewWritesANewFileWithTheEnteredInfoAndMakesItCurrent)
     typeInto ("Name", "  Bright  ");
     EXPECT_EQ (field ("Name"), "Bright");   // stored without the blanks
     EXPECT_EQ (info(), "Preset file name will be: Pad - Bright.xml");
-    EXPECT_TRUE (dialog().saveNewButton.isEnabled());
+    EXPECT_TRUE (dialog().controls().saveNewButton.isEnabled());
     typeInto (typeCaption, "Lead");
     EXPECT_EQ (info(), "Preset file name will be: Lead - Bright.xml");
     typeInto ("Notes", "brighter");
 
-    ToolbarInParent::click (dialog().saveNewButton);
+    ToolbarInParent::click (dialog().controls().saveNewButton);
     expectClosedAfterASave();
 
     const auto w = written ("Lead - Bright.xml");
@@ -118,8 +118,8 @@ TEST_F (SaveDialog, SaveNewWritesANewFileWithTheEnteredInfoAndMakesItCurrent)
     EXPECT_EQ (after.erase ("Lead - Bright.xml"), 1u);
     EXPECT_EQ (after, before);   // the preset it came from is untouched
 
-    EXPECT_EQ (toolbar.nameButton.getButtonText(), "Bright");
-    EXPECT_EQ (toolbar.nameDisplay.getText(), "Lead");
+    EXPECT_EQ (toolbar.controls().nameButton.getButtonText(), "Bright");
+    EXPECT_EQ (toolbar.controls().nameDisplay.getText(), "Lead");
     EXPECT_EQ (manager.loadedPreset->file, home.presets.getChildFile ("Lead - Bright.xml").getFullPathName());
     EXPECT_FLOAT_EQ (start(), 0.9f);
 }
@@ -130,8 +130,8 @@ TEST_F (SaveDialog, UpdateWritesIntoTheLoadedFileAndRenamesItAfterANewType)
     turnStart (0.9f);
     open();
     typeInto ("Notes", "darker");
-    ASSERT_TRUE (dialog().updateButton.isEnabled());
-    ToolbarInParent::click (dialog().updateButton);
+    ASSERT_TRUE (dialog().controls().updateButton.isEnabled());
+    ToolbarInParent::click (dialog().controls().updateButton);
     expectClosedAfterASave();
 
     auto w = written ("Pad - Warm.xml");
@@ -144,12 +144,12 @@ TEST_F (SaveDialog, UpdateWritesIntoTheLoadedFileAndRenamesItAfterANewType)
     open();
     typeInto (typeCaption, "Lead");
     EXPECT_EQ (info(), "Preset file name will be: Lead - Warm.xml");
-    ToolbarInParent::click (dialog().updateButton);
+    ToolbarInParent::click (dialog().controls().updateButton);
     EXPECT_EQ (home.files().count ("Pad - Warm.xml"), 0u);
     w = written ("Lead - Warm.xml");
     EXPECT_EQ (w.type, "Lead");
     EXPECT_EQ (w.start, "0.6999999881");
-    EXPECT_EQ (toolbar.nameDisplay.getText(), "Lead");
+    EXPECT_EQ (toolbar.controls().nameDisplay.getText(), "Lead");
     EXPECT_EQ (home.files().size(), 5u);
 }
 
@@ -165,20 +165,20 @@ TEST_F (SaveDialog, ANameInUseIsWarnedOfAndNeverSavedAsNew)
         SCOPED_TRACE (taken);
         typeInto ("Name", taken);
         EXPECT_EQ (info(), ProgramPanel::nameTakenText);
-        EXPECT_FALSE (dialog().saveNewButton.isEnabled());
-        EXPECT_FALSE (dialog().updateButton.isEnabled());
+        EXPECT_FALSE (dialog().controls().saveNewButton.isEnabled());
+        EXPECT_FALSE (dialog().controls().updateButton.isEnabled());
         typeInto (typeCaption, "Bass");   // a later change of the type leaves the warning
         EXPECT_EQ (info(), ProgramPanel::nameTakenText);
-        ToolbarInParent::click (dialog().saveNewButton);
-        ToolbarInParent::click (dialog().updateButton);
+        ToolbarInParent::click (dialog().controls().saveNewButton);
+        ToolbarInParent::click (dialog().controls().updateButton);
         EXPECT_TRUE (dialog().isVisible());
         EXPECT_EQ (home.files(), before);
     }
 
     typeInto ("Name", "deep");   // names compare exactly
     EXPECT_EQ (info(), "Preset file name will be: Bass - deep.xml");
-    EXPECT_TRUE (dialog().saveNewButton.isEnabled());
-    EXPECT_TRUE (dialog().updateButton.isEnabled());
+    EXPECT_TRUE (dialog().controls().saveNewButton.isEnabled());
+    EXPECT_TRUE (dialog().controls().updateButton.isEnabled());
 }
 
 TEST_F (SaveDialog, EveryShowingStartsAfreshFromTheLoadedPreset)
@@ -186,17 +186,17 @@ TEST_F (SaveDialog, EveryShowingStartsAfreshFromTheLoadedPreset)
     manager.selectPresetByName ("Warm");
     open();
     typeInto ("Name", "Fresh");
-    ASSERT_TRUE (dialog().saveNewButton.isEnabled());
+    ASSERT_TRUE (dialog().controls().saveNewButton.isEnabled());
     close();
 
     // Shown again on the same preset: its name is in use, so "save new" waits for a new one.
     const auto before = home.files();
     open();
     EXPECT_EQ (field ("Name"), "Warm");
-    EXPECT_FALSE (dialog().saveNewButton.isEnabled());
-    EXPECT_FALSE (dialog().updateButton.isEnabled());
+    EXPECT_FALSE (dialog().controls().saveNewButton.isEnabled());
+    EXPECT_FALSE (dialog().controls().updateButton.isEnabled());
     EXPECT_EQ (info(), ProgramPanel::helpText);
-    ToolbarInParent::click (dialog().saveNewButton);
+    ToolbarInParent::click (dialog().controls().saveNewButton);
     EXPECT_EQ (home.files(), before);
     EXPECT_EQ (manager.getCurrentPresetName(), "Warm");
 
@@ -206,7 +206,7 @@ TEST_F (SaveDialog, EveryShowingStartsAfreshFromTheLoadedPreset)
     turnStart (0.9f);
     open();
     EXPECT_EQ (info(), ProgramPanel::helpText);
-    EXPECT_TRUE (dialog().updateButton.isEnabled());
+    EXPECT_TRUE (dialog().controls().updateButton.isEnabled());
 }
 
 TEST_F (SaveDialog, ARestoredStateIsSavedAsNewOnlyUnderANameNoPresetHas)
@@ -219,21 +219,21 @@ TEST_F (SaveDialog, ARestoredStateIsSavedAsNewOnlyUnderANameNoPresetHas)
 
     open();
     EXPECT_EQ (field ("Name"), "Deep");
-    EXPECT_FALSE (dialog().saveNewButton.isEnabled());
-    EXPECT_FALSE (dialog().updateButton.isEnabled());   // there is no file to update
+    EXPECT_FALSE (dialog().controls().saveNewButton.isEnabled());
+    EXPECT_FALSE (dialog().controls().updateButton.isEnabled());   // there is no file to update
     EXPECT_TRUE (info().startsWith (ProgramPanel::nameTakenText));
     EXPECT_TRUE (info().contains (ProgramPanel::helpText));
-    ToolbarInParent::click (dialog().saveNewButton);
+    ToolbarInParent::click (dialog().controls().saveNewButton);
     EXPECT_EQ (home.files(), before);
 
     typeInto ("Name", "Deep Copy");
-    EXPECT_TRUE (dialog().saveNewButton.isEnabled());
-    EXPECT_FALSE (dialog().updateButton.isEnabled());
-    ToolbarInParent::click (dialog().saveNewButton);
+    EXPECT_TRUE (dialog().controls().saveNewButton.isEnabled());
+    EXPECT_FALSE (dialog().controls().updateButton.isEnabled());
+    ToolbarInParent::click (dialog().controls().saveNewButton);
     expectClosedAfterASave();
     EXPECT_EQ (written ("Bass - Deep Copy.xml").name, "Deep Copy");
     EXPECT_EQ (home.files().at ("Bass - Deep.xml"), before.at ("Bass - Deep.xml"));
-    EXPECT_EQ (toolbar.nameButton.getButtonText(), "Deep Copy");
+    EXPECT_EQ (toolbar.controls().nameButton.getButtonText(), "Deep Copy");
     EXPECT_FLOAT_EQ (start(), 0.4f);   // the restored sound, not another preset's
 
     // A restored sound whose name no preset has may be saved as new straight away.
@@ -244,33 +244,33 @@ TEST_F (SaveDialog, ARestoredStateIsSavedAsNewOnlyUnderANameNoPresetHas)
     processor.setStateInformation (block.getData(), (int) block.getSize());
     open();
     EXPECT_EQ (field ("Name"), "From the host");
-    EXPECT_TRUE (dialog().saveNewButton.isEnabled());
+    EXPECT_TRUE (dialog().controls().saveNewButton.isEnabled());
     EXPECT_EQ (info(), ProgramPanel::helpText);
 }
 
 TEST_F (SaveDialog, APresetSavedUnderTheBrowsersFilterIsCurrentAndTheNextUpdateWritesIt)
 {
-    ToolbarInParent::click (toolbar.nameButton);
-    window->browser().filterTree.findItem (true, "Bass")->setSelected (true, false);
-    ToolbarInParent::click (toolbar.nameButton);   // hidden, the browser keeps its filter
-    ToolbarInParent::click (toolbar.nextButton);
-    ASSERT_EQ (toolbar.nameButton.getButtonText(), "Deep");
+    ToolbarInParent::click (toolbar.controls().nameButton);
+    window->browser().controls().filterTree.findItem (true, "Bass")->setSelected (true, false);
+    ToolbarInParent::click (toolbar.controls().nameButton);   // hidden, the browser keeps its filter
+    ToolbarInParent::click (toolbar.controls().nextButton);
+    ASSERT_EQ (toolbar.controls().nameButton.getButtonText(), "Deep");
     const auto deepBytes = home.files().at ("Bass - Deep.xml");
 
     turnStart (0.9f);
     open();
     typeInto ("Name", "Deep Lead");
     typeInto (typeCaption, "Lead");   // a type the filter hides
-    ToolbarInParent::click (dialog().saveNewButton);
-    EXPECT_EQ (toolbar.nameButton.getButtonText(), "Deep Lead");
+    ToolbarInParent::click (dialog().controls().saveNewButton);
+    EXPECT_EQ (toolbar.controls().nameButton.getButtonText(), "Deep Lead");
 
     turnStart (0.7f);
     open();
-    ASSERT_TRUE (dialog().updateButton.isEnabled());
-    ToolbarInParent::click (dialog().updateButton);
+    ASSERT_TRUE (dialog().controls().updateButton.isEnabled());
+    ToolbarInParent::click (dialog().controls().updateButton);
     EXPECT_EQ (written ("Lead - Deep Lead.xml").start, "0.6999999881");
     EXPECT_EQ (home.files().at ("Bass - Deep.xml"), deepBytes);
-    EXPECT_EQ (toolbar.nameButton.getButtonText(), "Deep Lead");
+    EXPECT_EQ (toolbar.controls().nameButton.getButtonText(), "Deep Lead");
 }
 
 TEST_F (SaveDialog, AFailedWriteKeepsTheDialogOpenSaysSoAndLeavesTheFilesAlone)
@@ -288,17 +288,17 @@ TEST_F (SaveDialog, AFailedWriteKeepsTheDialogOpenSaysSoAndLeavesTheFilesAlone)
     open();
     typeInto ("Notes", "darker");
     block();
-    ToolbarInParent::click (dialog().updateButton);
+    ToolbarInParent::click (dialog().controls().updateButton);
     EXPECT_TRUE (dialog().isVisible());
     EXPECT_TRUE (info().startsWith (ProgramPanel::saveFailedPrefix));
     EXPECT_TRUE (info().contains ("Pad - Warm.xml"));
-    EXPECT_EQ (toolbar.nameButton.getButtonText(), PresetsToolbar::saveFailedText);
-    EXPECT_TRUE (dialog().updateButton.isEnabled());   // to try again
+    EXPECT_EQ (toolbar.controls().nameButton.getButtonText(), PresetsToolbar::saveFailedText);
+    EXPECT_TRUE (dialog().controls().updateButton.isEnabled());   // to try again
     EXPECT_EQ (home.files(), before);
 
     typeInto ("Name", "Brand New");
     block();
-    ToolbarInParent::click (dialog().saveNewButton);
+    ToolbarInParent::click (dialog().controls().saveNewButton);
     EXPECT_TRUE (dialog().isVisible());
     EXPECT_TRUE (info().startsWith (ProgramPanel::saveFailedPrefix));
     EXPECT_EQ (home.files(), before);
@@ -307,24 +307,24 @@ TEST_F (SaveDialog, AFailedWriteKeepsTheDialogOpenSaysSoAndLeavesTheFilesAlone)
 
     // Once the way is free, the same click saves, and the toolbar names the preset again.
     ASSERT_EQ (folderMode (0755), 0);
-    ToolbarInParent::click (dialog().saveNewButton);
+    ToolbarInParent::click (dialog().controls().saveNewButton);
     expectClosedAfterASave();
     EXPECT_EQ (written ("Pad - Brand New.xml").notes, "darker");
-    EXPECT_EQ (toolbar.nameButton.getButtonText(), "Brand New");
+    EXPECT_EQ (toolbar.controls().nameButton.getButtonText(), "Brand New");
 }
 
 TEST_F (SaveDialog, EveryRebuildOfTheListShowsItsTypesAndAuthorsInTheTreeWithItsSelectionAndOpenness)
 {
     // The browser, shown once: a type chosen, the authors' heading closed.
     auto& browser = window->browser();
-    auto& tree = browser.filterTree;
-    ToolbarInParent::click (toolbar.nameButton);
+    auto& tree = browser.controls().filterTree;
+    ToolbarInParent::click (toolbar.controls().nameButton);
     ASSERT_TRUE (browser.isVisible());
     tree.findItem (true, "Pad")->setSelected (true, true);
     auto* authors = tree.getTreeView().getRootItem()->getSubItem (1);
     ASSERT_NE (authors, nullptr);
     authors->setOpen (false);
-    ToolbarInParent::click (toolbar.nameButton);
+    ToolbarInParent::click (toolbar.controls().nameButton);
     ASSERT_FALSE (browser.isVisible());
 
     const auto expectTree = [&] (juce::StringArray types, juce::StringArray authorNames) {
@@ -341,9 +341,9 @@ TEST_F (SaveDialog, EveryRebuildOfTheListShowsItsTypesAndAuthorsInTheTreeWithIts
         EXPECT_EQ (tree.getTreeView().getNumSelectedItems(), 1);
         EXPECT_FALSE (tree.getTreeView().getRootItem()->getSubItem (1)->isOpen());
         EXPECT_TRUE (tree.getTreeView().getRootItem()->getSubItem (0)->isOpen());
-        EXPECT_EQ (browser.filterSelection.types, (std::set<juce::String> { "Pad" }));
+        EXPECT_EQ (browser.controls().filterSelection.types, (std::set<juce::String> { "Pad" }));
         EXPECT_EQ (test::namesOf (manager.getVisiblePresets()), test::list ({ "Glass", "Warm" }));
-        EXPECT_EQ (browser.presetTable.getNumRows(), 2);
+        EXPECT_EQ (browser.controls().presetTable.getNumRows(), 2);
     };
 
     // A new type and a new author from the dialog.
@@ -352,7 +352,7 @@ TEST_F (SaveDialog, EveryRebuildOfTheListShowsItsTypesAndAuthorsInTheTreeWithIts
     typeInto ("Name", "Hum");
     typeInto (typeCaption, "Drone");
     typeInto ("Author", "Dana");
-    ToolbarInParent::click (dialog().saveNewButton);
+    ToolbarInParent::click (dialog().controls().saveNewButton);
     expectClosedAfterASave();
     const auto w = written ("Drone - Hum.xml");
     EXPECT_EQ (w.type, "Drone");
@@ -367,7 +367,7 @@ TEST_F (SaveDialog, EveryRebuildOfTheListShowsItsTypesAndAuthorsInTheTreeWithIts
     turnStart (0.7f);
     open();
     typeInto (typeCaption, "Choir");
-    ToolbarInParent::click (dialog().updateButton);
+    ToolbarInParent::click (dialog().controls().updateButton);
     EXPECT_EQ (written ("Choir - Hum.xml").start, "0.6999999881");
     after = home.files();
     EXPECT_EQ (after.count ("Drone - Hum.xml"), 0u);
@@ -393,29 +393,29 @@ struct FirstStart : ::testing::Test
 
 TEST_F (FirstStart, TheSaveDialogOffersSaveNewAndAFailedSaveGivesWayToTheSavedName)
 {
-    ASSERT_EQ (toolbar.nameButton.getButtonText(), "[init]");
+    ASSERT_EQ (toolbar.controls().nameButton.getButtonText(), "[init]");
     const auto before = home.files();
     ASSERT_EQ (before.size(), 1u);   // the marker file alone
 
     // No preset file has the name, so it isn't taken.
     window.openDialog();
     EXPECT_EQ (window.info(), ProgramPanel::helpText);
-    EXPECT_TRUE (window.dialog().saveNewButton.isEnabled());
-    EXPECT_FALSE (window.dialog().updateButton.isEnabled());
+    EXPECT_TRUE (window.dialog().controls().saveNewButton.isEnabled());
+    EXPECT_FALSE (window.dialog().controls().updateButton.isEnabled());
     EXPECT_FALSE (manager.presetNameExists ("[init]"));
 
     // The file can't be written (the disk is full): the toolbar says so.
     {
         const test::FullDisk full;
         ASSERT_TRUE (full.active);
-        ToolbarInParent::click (window.dialog().saveNewButton);
+        ToolbarInParent::click (window.dialog().controls().saveNewButton);
     }
-    EXPECT_EQ (toolbar.nameButton.getButtonText(), PresetsToolbar::saveFailedText);
+    EXPECT_EQ (toolbar.controls().nameButton.getButtonText(), PresetsToolbar::saveFailedText);
     EXPECT_TRUE (window.info().startsWith (ProgramPanel::saveFailedPrefix));
     EXPECT_EQ (home.files(), before);
 
     // The same click once the way is free: saved, and named again.
-    ToolbarInParent::click (window.dialog().saveNewButton);
+    ToolbarInParent::click (window.dialog().controls().saveNewButton);
     EXPECT_FALSE (window.dialog().isVisible());
     auto after = home.files();
     ASSERT_EQ (after.size(), 2u);
@@ -424,14 +424,14 @@ TEST_F (FirstStart, TheSaveDialogOffersSaveNewAndAFailedSaveGivesWayToTheSavedNa
     auto* program = home.program (saved);
     ASSERT_NE (program, nullptr) << saved;
     EXPECT_EQ (program->getStringAttribute ("NAME"), "[init]");
-    EXPECT_EQ (toolbar.nameButton.getButtonText(), "[init]");
-    EXPECT_EQ (toolbar.nameButton.getTooltip(), "");
+    EXPECT_EQ (toolbar.controls().nameButton.getButtonText(), "[init]");
+    EXPECT_EQ (toolbar.controls().nameButton.getTooltip(), "");
 
     // Now a file has it: typed again in the dialog it is taken.
     window.openDialog();
     window.typeInto ("Name", "[init]");
     EXPECT_EQ (window.info(), ProgramPanel::nameTakenText);
-    EXPECT_FALSE (window.dialog().saveNewButton.isEnabled());
+    EXPECT_FALSE (window.dialog().controls().saveNewButton.isEnabled());
 }
 
 //==============================================================================
@@ -451,12 +451,13 @@ TEST_P (SaveDialogLayout, FieldsOnTopTheInformationBelowAndTheButtonsCentredAtTh
     ProgramPanel dialog (processor.presetManager);
     dialog.setBounds (0, 0, c.width, c.height);
 
-    EXPECT_EQ (dialog.propertyPanel.getBounds(), juce::Rectangle<int> (0, 0, c.width, 128));   // four rows of 32
-    EXPECT_EQ (dialog.infoLabel.getBounds(), juce::Rectangle<int> (0, 128, c.width, 128));
+    EXPECT_EQ (dialog.controls().propertyPanel.getBounds(),
+               juce::Rectangle<int> (0, 0, c.width, 128));   // four rows of 32
+    EXPECT_EQ (dialog.controls().infoLabel.getBounds(), juce::Rectangle<int> (0, 128, c.width, 128));
     const int y = c.height - 20;
-    EXPECT_EQ (dialog.updateButton.getBounds(), juce::Rectangle<int> (c.updateX, y, 70, 20));
-    EXPECT_EQ (dialog.saveNewButton.getBounds(), juce::Rectangle<int> (c.saveNewX, y, 70, 20));
-    EXPECT_EQ (dialog.closeButton.getBounds(), juce::Rectangle<int> (c.closeX, y, c.closeWidth, 20));
+    EXPECT_EQ (dialog.controls().updateButton.getBounds(), juce::Rectangle<int> (c.updateX, y, 70, 20));
+    EXPECT_EQ (dialog.controls().saveNewButton.getBounds(), juce::Rectangle<int> (c.saveNewX, y, 70, 20));
+    EXPECT_EQ (dialog.controls().closeButton.getBounds(), juce::Rectangle<int> (c.closeX, y, c.closeWidth, 20));
 }
 
 INSTANTIATE_TEST_SUITE_P (Sizes, SaveDialogLayout,

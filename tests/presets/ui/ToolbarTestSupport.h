@@ -42,8 +42,8 @@ struct ToolbarInParent
         parent.setLookAndFeel (nullptr);
     }
 
-    tarvelo::ProgramPanel& dialog() { return toolbar->programPanel; }
-    tarvelo::PresetsPanel& browser() { return toolbar->presetsPanel; }
+    tarvelo::ProgramPanel& dialog() { return toolbar->controls().programPanel; }
+    tarvelo::PresetsPanel& browser() { return toolbar->controls().presetsPanel; }
 
     /** Clicks as the user does, waits until the click was handled, and lets a fade finish. */
     static void click (juce::Button& button)
@@ -56,7 +56,7 @@ struct ToolbarInParent
     void openDialog()
     {
         ASSERT_FALSE (dialog().isVisible());
-        click (toolbar->saveButton);
+        click (toolbar->controls().saveButton);
         ASSERT_TRUE (dialog().isVisible());
     }
 
@@ -75,7 +75,7 @@ struct ToolbarInParent
     }
 
     juce::String fieldText (const juce::String& caption) { return dialog().getField (caption)->getText(); }
-    juce::String info() { return dialog().infoLabel.getText(); }
+    juce::String info() { return dialog().controls().infoLabel.getText(); }
 
     tarvelo::MolvexLookAndFeel_V2 windowLook;   // the main window's
     tarvelo::LookAndFeel_SimplyCenteredTextButtons panelsLook;   // what it gives the preset panels
@@ -113,7 +113,7 @@ struct ToolbarRig : public ::testing::Test
         afterPendingMessages();
     }
 
-    juce::String shownName() const { return toolbar.nameButton.getButtonText(); }
-    juce::String shownType() const { return toolbar.nameDisplay.getText(); }
+    juce::String shownName() const { return toolbar.controls().nameButton.getButtonText(); }
+    juce::String shownType() const { return toolbar.controls().nameDisplay.getText(); }
 };
 }

@@ -131,13 +131,13 @@ TEST_F (SaveDialogFields, TheTypeFieldListsTheTypesInUseAndAChoiceUpdatesThePrev
     rightClickOn ("Name");
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 
-    auto* typeField = window->dialog().typeField;
+    auto* typeField = window->dialog().controls().typeField;
     ASSERT_NE (typeField, nullptr);
-    EXPECT_EQ (typeField->values, juce::StringArray ({ "Bass", "Keys", "Lead", "Pad" }));
+    EXPECT_EQ (typeField->getValues(), juce::StringArray ({ "Bass", "Keys", "Lead", "Pad" }));
     rightClickOn ("Type [new or existing]");
     test::chooseFromMenu (3);
     EXPECT_EQ (window->fieldText ("Type [new or existing]"), "Lead");
     EXPECT_EQ (window->info(), "Preset file name will be: Lead - Warm.xml");
-    EXPECT_TRUE (window->dialog().updateButton.isEnabled());
+    EXPECT_TRUE (window->dialog().controls().updateButton.isEnabled());
 }
 }   // namespace
