@@ -158,3 +158,25 @@ TEST (ValueText, NonFiniteValuesGiveTextNotACrash)
     }
     SUCCEED();
 }
+
+struct LookupCase
+{
+    const char* id;
+    int row;
+};
+
+class ParameterLookup : public ::testing::TestWithParam<LookupCase>
+{};
+
+TEST_P (ParameterLookup, FindsTheExactIdOnly)
+{
+    EXPECT_EQ (DrelinAudioProcessor::findParameterIndex (GetParam().id), GetParam().row);
+}
+
+INSTANTIATE_TEST_SUITE_P (Ids, ParameterLookup,
+                          ::testing::Values (LookupCase { "lfowave", 49 }, LookupCase { "LFOWAVE", -1 },
+                                             LookupCase { "lfowave ", -1 }, LookupCase { "", -1 },
+                                             LookupCase { "Time", -1 }, LookupCase { "pt1", 1 },
+                                             LookupCase { "delay", 77 }, LookupCase { "ps1", 0 },
+                                             LookupCase { "mixdecay", 97 }),
+                          [] (const auto& testInfo) { return "case" + std::to_string (testInfo.index); });

@@ -1,4 +1,5 @@
 #include "support/ProcessorFixture.h"
+#include "support/StandInTuning.h"
 
 #include <cmath>
 #include <limits>
@@ -64,4 +65,15 @@ TEST (ProcessorFrame, OnlyStereoOutWithoutInputIsSupported)
     EXPECT_FALSE (p.isBusesLayoutSupported (withInput));
     EXPECT_EQ (p.getOutputChannelName (0), "1");
     EXPECT_EQ (p.getInputChannelName (1), "2");
+}
+
+TEST (MtsEsp, ProcessorRegistersAndDeregistersItsClient)
+{
+    test::StandInTuning lib;
+    {
+        DrelinAudioProcessor p;
+        EXPECT_NE (p.mtsClient, nullptr);
+        EXPECT_EQ (lib.clientCount(), 1);
+    }
+    EXPECT_EQ (lib.clientCount(), 0);
 }
