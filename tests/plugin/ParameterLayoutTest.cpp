@@ -16,7 +16,15 @@ TEST (ParameterLayout, NinetyEightParametersInRowOrder)
         EXPECT_EQ (withId->paramID, juce::String (parameterTable[row].id));
         EXPECT_EQ (withId->getName (64), juce::String (parameterTable[row].name));
         EXPECT_EQ (withId->isAutomatable(), row != mwtarget);
-        EXPECT_NE (p.parameterValues[(size_t) row], nullptr);
+
+        // The processor reads the row's own parameter.
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (params[row]);
+        ASSERT_NE (ranged, nullptr);
+        const auto& range = ranged->getNormalisableRange();
+        const float before = ranged->getValue();
+        ranged->setValueNotifyingHost (1.0f);
+        EXPECT_NEAR (p.getParameterValue (row), range.end, 1.0e-5f * (range.end - range.start));
+        ranged->setValueNotifyingHost (before);
     }
 }
 

@@ -239,7 +239,7 @@ TEST_F (EditorRig, ASettingsFileThatCannotBeWrittenIsReportedInABoxThatGoesWithT
     ASSERT_TRUE (file.createDirectory().wasOk());   // nothing can replace a folder
 
     openEditor().reset();
-    auto* box = processor->editorClosingMessageBox.getWindow();
+    auto* box = processor->services.editorClosingMessageBox.getWindow();
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getName(), "Saving Settings");
     EXPECT_TRUE (box->getAlertType() == juce::MessageBoxIconType::WarningIcon);
@@ -332,7 +332,7 @@ TEST_F (EditorRig, ASettingsFileThatCannotBeReadWholeSurvivesAnOpenAndAClose)
         const SettingsOnDisk before (file);
 
         openEditor().reset();
-        EXPECT_FALSE (processor->editorClosingMessageBox.isOpen()) << "nothing was to be saved";
+        EXPECT_FALSE (processor->services.editorClosingMessageBox.isOpen()) << "nothing was to be saved";
         EXPECT_TRUE (SettingsOnDisk (file) == before);
         ::chmod (file.getFullPathName().toRawUTF8(), 0600);
     }
@@ -378,7 +378,7 @@ TEST_F (EditorRig, SettingsThatCannotBeSavedAnywhereAreSaidToHaveFailed)
     const SettingsOnDisk before (file);
     openEditor().reset();
     EXPECT_TRUE (SettingsOnDisk (file) == before);
-    auto* box = processor->editorClosingMessageBox.getWindow();
+    auto* box = processor->services.editorClosingMessageBox.getWindow();
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getName(), "Saving Settings");
 }
@@ -395,7 +395,7 @@ TEST_F (EditorRig, ASymlinkedSettingsFileIsWrittenWhereItPoints)
         EXPECT_EQ (editor->getWidth(), 700);
         editor->setSize (900, 100);
     }
-    EXPECT_FALSE (processor->editorClosingMessageBox.isOpen());
+    EXPECT_FALSE (processor->services.editorClosingMessageBox.isOpen());
     EXPECT_TRUE (settingsFile().isSymbolicLink());
     EXPECT_EQ (settingsFile().getLinkedTarget(), target);
     StructSetting stored;
@@ -414,12 +414,12 @@ TEST_F (EditorRig, AReadOnlySettingsFileIsLeftAloneAndAChangeIsSaidOnceToHaveFai
     const SettingsOnDisk before (file);
 
     openEditor().reset();   // nothing changed: nothing to say
-    EXPECT_FALSE (processor->editorClosingMessageBox.isOpen());
+    EXPECT_FALSE (processor->services.editorClosingMessageBox.isOpen());
     EXPECT_TRUE (SettingsOnDisk (file) == before);
 
     openEditor()->setSize (900, 100);
     EXPECT_TRUE (SettingsOnDisk (file) == before);
-    auto* box = processor->editorClosingMessageBox.getWindow();
+    auto* box = processor->services.editorClosingMessageBox.getWindow();
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getName(), "Saving Settings");
     EXPECT_EQ (openEditor()->getWidth(), 700);

@@ -19,9 +19,10 @@ TEST (ProcessorFrame, FactsAfterConstruction)
     EXPECT_EQ (p.getTotalNumInputChannels(), 0);
     EXPECT_EQ (p.getTotalNumOutputChannels(), 2);
     EXPECT_EQ (p.getBus (false, 0)->getName(), "Output");
-    EXPECT_TRUE (p.dataFolderFile.isDirectory());
-    EXPECT_EQ (p.dataFolderFile.getFileName(), "Brivane_Synth");
-    EXPECT_EQ (p.dataFolderFile.getParentDirectory().getFileName(), "Tarvelo Data");
+    const juce::File dataFolder (p.dataFolder);
+    EXPECT_TRUE (dataFolder.isDirectory());
+    EXPECT_EQ (dataFolder.getFileName(), "Brivane_Synth");
+    EXPECT_EQ (dataFolder.getParentDirectory().getFileName(), "Tarvelo Data");
 }
 
 TEST (ProcessorFrame, ProgramsIgnoreTheirIndex)
