@@ -56,8 +56,8 @@ TEST_F (EditorRig, ProcessorOffersItsOwnEditor)
     EXPECT_TRUE (processor->hasEditor());
     auto editor = openEditor();
     ASSERT_NE (editor, nullptr);
-    ASSERT_NE (editor->mainWindow, nullptr);
     EXPECT_EQ (editor->getNumChildComponents(), 1);
+    EXPECT_EQ (editor->getChildComponent (0), &editor->getMainWindow());
     EXPECT_TRUE (editor->isResizable());
 }
 
@@ -79,10 +79,10 @@ TEST_F (EditorRig, SizeFollowsTheStoredWidthWithTheHeightOfTheLayout)
         auto editor = openEditor();
         EXPECT_EQ (editor->getWidth(), c.width);
         EXPECT_EQ (editor->getHeight(), c.height);
-        EXPECT_EQ (editor->mainWindow->getBounds(), juce::Rectangle<int> (0, 0, 804, 440));
-        EXPECT_FLOAT_EQ (scaleOf (*editor->mainWindow), (float) c.width / 804.0f);
+        EXPECT_EQ (editor->getMainWindow().getBounds(), juce::Rectangle<int> (0, 0, 804, 440));
+        EXPECT_FLOAT_EQ (scaleOf (editor->getMainWindow()), (float) c.width / 804.0f);
         // The scaled window covers the editor but for the height's rounding.
-        const auto covered = editor->mainWindow->getBoundsInParent();
+        const auto covered = editor->getMainWindow().getBoundsInParent();
         EXPECT_EQ (covered.getWidth(), c.width);
         EXPECT_NEAR (covered.getHeight(), c.height, 1);
     }
@@ -128,8 +128,8 @@ TEST_F (EditorRig, ThroughItsConstrainerEverySizeHasTheLayoutsShape)
         editor->setBoundsConstrained ({ 0, 0, width, height });
         EXPECT_GE (editor->getWidth(), DrelinAudioProcessorEditor::minWidth);
         EXPECT_EQ (editor->getHeight(), MainWindow::heightForWidth (editor->getWidth()));
-        EXPECT_FLOAT_EQ (scaleOf (*editor->mainWindow), (float) editor->getWidth() / 804.0f);
-        EXPECT_EQ (editor->mainWindow->windowWidth, editor->getWidth());
+        EXPECT_FLOAT_EQ (scaleOf (editor->getMainWindow()), (float) editor->getWidth() / 804.0f);
+        EXPECT_EQ (editor->getMainWindow().windowWidth, editor->getWidth());
     }
 }
 
@@ -147,9 +147,9 @@ TEST_F (EditorRig, ASizeForcedOnItIsKeptWithTheWholeWindowFittedInsideAndCentred
         auto editor = openEditor();
         editor->setSize (c.width, c.height);
         EXPECT_EQ (editor->getLocalBounds(), juce::Rectangle<int> (c.width, c.height));   // not put back
-        EXPECT_EQ (editor->mainWindow->windowWidth, c.width);
+        EXPECT_EQ (editor->getMainWindow().windowWidth, c.width);
 
-        const auto covered = editor->mainWindow->getBoundsInParent();
+        const auto covered = editor->getMainWindow().getBoundsInParent();
         EXPECT_TRUE (editor->getLocalBounds().contains (covered)) << covered.toString();
         EXPECT_NEAR (covered.getX(), c.window.getX(), 1);
         EXPECT_NEAR (covered.getY(), c.window.getY(), 1);
@@ -162,7 +162,7 @@ TEST_F (EditorRig, UnderADesktopScaleTheWindowIsLaidOutSmallerBeforeItsScale)
 {
     juce::Desktop::getInstance().setGlobalScaleFactor (1.25f);
     auto editor = openEditor();
-    const auto bounds = editor->mainWindow->getBounds();
+    const auto bounds = editor->getMainWindow().getBounds();
     juce::Desktop::getInstance().setGlobalScaleFactor (1.0f);
 
     EXPECT_EQ (bounds.getWidth(), 643);
@@ -177,7 +177,7 @@ TEST_F (EditorRig, ClosingWritesTheSettingsThatTheNextEditorOpensWith)
     {
         auto editor = openEditor();
         editor->setSize (900, 100);
-        auto& window = *editor->mainWindow;
+        auto& window = editor->getMainWindow();
         window.applyHelpOptionsChoice (MainWindow::lightThemeItem);
         window.applyHelpOptionsChoice (MainWindow::tooltipsOffItem);
         window.applyHelpOptionsChoice (MainWindow::showRandomizersItem);
@@ -197,7 +197,7 @@ TEST_F (EditorRig, ClosingWritesTheSettingsThatTheNextEditorOpensWith)
     auto next = openEditor();
     EXPECT_EQ (next->getWidth(), 900);
     EXPECT_EQ (next->getHeight(), 493);
-    auto& window = *next->mainWindow;
+    auto& window = next->getMainWindow();
     EXPECT_FALSE (window.lookAndFeel->darkTheme);
     EXPECT_FALSE (window.tooltipWindow.tipsEnabled);
     EXPECT_TRUE (window.randomizersShown);
@@ -210,7 +210,7 @@ TEST_F (EditorRig, ThePadTargetsChosenInOneEditorAreThoseOfTheNext)
         auto editor = openEditor();
         test::TestWindow window (editor->getWidth(), editor->getHeight());
         window.root.addAndMakeVisible (*editor);
-        auto& w = *editor->mainWindow;
+        auto& w = editor->getMainWindow();
         w.xTargetButton.triggerClick();
         test::chooseFromMenu (5);   // "X: Peak Freq Shift"
         w.yTargetButton.triggerClick();
@@ -225,11 +225,11 @@ TEST_F (EditorRig, ThePadTargetsChosenInOneEditorAreThoseOfTheNext)
     EXPECT_EQ (stored.values[SettingIndex::glb_ydo], 7);
 
     auto next = openEditor();
-    auto& pad = next->mainWindow->xyPad;
+    auto& pad = next->getMainWindow().xyPad;
     EXPECT_EQ (pad.parameterX, processor->apvts.getParameter ("fffilter1"));
     EXPECT_EQ (pad.parameterY, processor->apvts.getParameter ("delay"));
-    EXPECT_EQ (next->mainWindow->xTargetButton.getButtonText(), "X: Peak Freq Shift");
-    EXPECT_EQ (next->mainWindow->yTargetButton.getButtonText(), "Y: FX Time");
+    EXPECT_EQ (next->getMainWindow().xTargetButton.getButtonText(), "X: Peak Freq Shift");
+    EXPECT_EQ (next->getMainWindow().yTargetButton.getButtonText(), "Y: FX Time");
 }
 
 TEST_F (EditorRig, ASettingsFileThatCannotBeWrittenIsReportedInABoxThatGoesWithTheProcessor)
@@ -436,7 +436,7 @@ TEST_F (EditorRig, PicturesOfTheWholeEditorInBothThemes)
         test::TestWindow window (editor->getWidth(), editor->getHeight());
         window.root.addAndMakeVisible (*editor);
         // Until the views have rendered and the window's timer has polled once.
-        auto& w = *editor->mainWindow;
+        auto& w = editor->getMainWindow();
         EXPECT_TRUE (
             test::pumpUntil ([&w] { return ! w.waveView.wavePath.isEmpty() && ! w.ccStateLabel.isVisible(); }));
         test::pumpUntil ([] { return false; }, 100);
@@ -500,7 +500,7 @@ TEST_F (EditorRig, PicturesAtSizesAHostForcesAndAtTheWidthsStoredWidthsOpenAt)
                 editor->setSize (c.forcedWidth, c.forcedHeight);
             test::TestWindow window (editor->getWidth(), editor->getHeight());
             window.root.addAndMakeVisible (*editor);
-            auto& w = *editor->mainWindow;
+            auto& w = editor->getMainWindow();
             EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.waveView.wavePath.isEmpty(); }));
             test::pumpUntil ([] { return false; }, 100);
 
@@ -556,6 +556,6 @@ TEST_F (EditorRig, WithTheEditorOpenWhatTheAudioThreadTriggersAllocatesNothingTh
     // The changes reach the editor on the message thread.
     test::setPlain (*processor, ParameterRow::arpon, 1.0f);
     onAudioThread ([&] { test::setPlain (*processor, ParameterRow::arpon, 0.0f); });
-    EXPECT_TRUE (test::pumpUntil ([&editor] { return ! editor->mainWindow->arpOnToggle.getToggleState(); }));
+    EXPECT_TRUE (test::pumpUntil ([&editor] { return ! editor->getMainWindow().arpOnToggle.getToggleState(); }));
     processor->releaseResources();
 }
