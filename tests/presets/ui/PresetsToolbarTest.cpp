@@ -187,7 +187,7 @@ TEST_F (Toolbar, UndoRedoAndCompareWorkOnTheKnobsSteps)
 
     for (const float v : { 0.7f, 0.8f, 0.9f })
         turnStart (v);
-    EXPECT_TRUE (manager.loadedPreset->modified);
+    EXPECT_TRUE (manager.getLoadedPreset()->modified);
     EXPECT_EQ (toolbar.undoButton.getTooltip(), "3");
     EXPECT_TRUE (toolbar.undoButton.isEnabled());
     EXPECT_FALSE (toolbar.redoButton.isEnabled());
