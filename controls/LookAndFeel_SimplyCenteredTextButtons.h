@@ -20,10 +20,14 @@ public:
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool shouldDrawButtonAsHighlighted,
                          bool shouldDrawButtonAsDown) override;
 
+    /** The caption face at height 16, the buttons' font. */
+    const juce::Font& getCaptionFont() const noexcept { return font; }
+
     juce::Typeface::Ptr typeface;   // the caption face (hides the base's display face)
-    juce::Font font;   // typeface at height 16
 
 private:
+    juce::Font font;   // typeface at height 16
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeel_SimplyCenteredTextButtons)
 };
 }

@@ -36,11 +36,12 @@ public:
     std::function<void (int)> onResult;   // 1 OK, 0 Cancel; called before the box hides
     juce::Label titleLabel, messageLabel;
     juce::TextButton okButton { "OK" }, cancelButton { "Cancel" };
+
+private:
     juce::OwnedArray<juce::TextEditor> fields;
     juce::Colour customColour;
     bool hasCustomColour = false;
 
-private:
     void close (int result);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MsgBoxChildComponent)

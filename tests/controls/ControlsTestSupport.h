@@ -65,6 +65,16 @@ inline void dismissMenu()
     afterMenu();
 }
 
+/** The first direct child of parent that is a T; null when there is none. */
+template <typename T>
+T* childOfType (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+        if (auto* found = dynamic_cast<T*> (child))
+            return found;
+    return nullptr;
+}
+
 /** A top-level window for tests that need the real mouse and focus machinery (xvfb-run).
         Mouse events go through the window's peer exactly as the windowing system's would, with
         the pointer moved there first so hover queries agree. */

@@ -668,7 +668,7 @@ TEST_F (SoundControls, TheLfoLampsFollowTheGlobalLfoThroughTheTimer)
     auto& w = open();
     const auto lampsAre = [&w] (std::array<float, 5> levels) {
         for (int i = 0; i < 5; ++i)
-            if (std::abs (w.lfoLamps[i].level - levels[(size_t) i]) > 1e-6f)
+            if (std::abs (w.lfoLamps[i].getLevel() - levels[(size_t) i]) > 1e-6f)
                 return false;
         return true;
     };
@@ -753,7 +753,8 @@ TEST_F (SoundControls, PicturesWithEverySectionSwitchedOn)
     {
         settings.values[SettingIndex::glb_col] = dark ? 1 : 0;
         auto& w = openShown();
-        EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.waveView.wavePath.isEmpty() && w.lfoLamps[2].level > 0.0f; }));
+        EXPECT_TRUE (
+            test::pumpUntil ([&w] { return ! w.waveView.wavePath.isEmpty() && w.lfoLamps[2].getLevel() > 0.0f; }));
         test::pumpUntil ([] { return false; }, 100);
         EXPECT_TRUE (w.czView.isVisible() && w.waveCycleLabel.isVisible() && w.noiseEnvelope.isVisible());
         EXPECT_TRUE (test::writePicture (w.createComponentSnapshot (w.getLocalBounds(), true, 2.0f),

@@ -109,7 +109,7 @@ TEST_F (MainWindowRig, TheThemeSwitchReachesEveryLookAndFeelAndChild)
         EXPECT_EQ (own, expected);
         EXPECT_FALSE (tarvelo::isDarkTheme (*child));
     }
-    EXPECT_TRUE (w.headerBar.barImage == tarvelo::loadBarLogo (false));
+    EXPECT_TRUE (w.headerBar.getBarImage() == tarvelo::loadBarLogo (false));
     EXPECT_EQ (w.bpmLabel.findColour (juce::Label::backgroundColourId), juce::Colour (0x25111111));
 
     const auto lightPicture = snapshot();
@@ -347,11 +347,11 @@ TEST_F (MainWindowRig, TheBottomBarIsSetUpAroundTheKeyboard)
     EXPECT_EQ (bar.getBounds(), juce::Rectangle<int> (2, 382, 342, 24));
     EXPECT_FALSE (bar.ownBackground);   // no brand caption
     EXPECT_FLOAT_EQ (bar.nameX, 0.31f);
-    EXPECT_EQ (bar.productName, "Brivane");
+    EXPECT_EQ (bar.getProductName(), "Brivane");
     EXPECT_TRUE (bar.versionLine.startsWith ("v1.0.0"));
     EXPECT_EQ (bar.backgroundColour, juce::Colour (0xff868686));
     EXPECT_EQ (bar.textColour, juce::Colour (0xff864343));
-    EXPECT_EQ (bar.barTypeface, w.centredButtonsLookAndFeel->typeface);
+    EXPECT_EQ (bar.getBarTypeface(), w.centredButtonsLookAndFeel->typeface);
 
     EXPECT_EQ (w.generatorButton.getBounds(), juce::Rectangle<int> (281, 384, 36, 22));
     EXPECT_EQ (w.generatorButton.getButtonText(), "Quarrix");
