@@ -2,6 +2,7 @@
 #include "plugin/PluginProcessor.h"
 #include "presets/PresetManager.h"
 #include "support/FullDisk.h"
+#include "support/ParameterTreeHost.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,9 @@ using namespace tarvelo;
 namespace
 {
 /** A processor with four parameters, so vectors and written values can be worked out by hand. */
-class SmallProcessor : public juce::AudioProcessor
+struct SmallProcessor : test::ParameterTreeHost
 {
-public:
-    SmallProcessor() : apvts (*this, nullptr, "Brivane_Synth", makeLayout()) {}
+    SmallProcessor() : ParameterTreeHost (makeLayout()) {}
 
     static juce::AudioProcessorValueTreeState::ParameterLayout makeLayout()
     {
@@ -33,26 +33,6 @@ public:
                                                                  juce::NormalisableRange<float> (0.0f, 1.0f), 0.75f));
         return layout;
     }
-
-    const juce::String getName() const override { return "small"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState apvts;
 };
 
 /** A state tree as a preset holds it: PARAM children with plain values. */

@@ -1,7 +1,7 @@
 #include "engine/midi/MidiCCLearnManager.h"
 
 #include "support/DecimalCommaLocale.h"
-#include "support/ParameterTableHost.h"
+#include "support/ParameterTreeHost.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
