@@ -277,7 +277,9 @@ struct SettingsOnDisk
 
     bool operator== (const SettingsOnDisk& other) const
     {
-        return mode == other.mode && link == other.link && beside == other.beside && bytes == other.bytes;
+        // JUCE compares two empty blocks with memcmp on null pointers: compare their sizes first.
+        return mode == other.mode && link == other.link && beside == other.beside
+               && bytes.getSize() == other.bytes.getSize() && (bytes.isEmpty() || bytes == other.bytes);
     }
 
     mode_t mode = 0;
