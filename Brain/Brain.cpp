@@ -240,9 +240,8 @@ Brain::AddOutcome Brain::addOrUpdateEntry (const juce::ValueTree& state, int qua
     entry.quality = quality;
     entry.params = extractParamVector (state);
 
-    auto existing = std::find_if (trainingSet.entries.begin(), trainingSet.entries.end(),
-                                  [&] (const TrainingEntry& e) { return e.name == name; });
-    const bool replacing = name.isNotEmpty() && existing != trainingSet.entries.end();
+    auto* existing = name.isNotEmpty() ? trainingSet.findEntryByName (name) : nullptr;
+    const bool replacing = existing != nullptr;
     if (replacing)
     {
         existing->quality = entry.quality;
@@ -277,14 +276,14 @@ juce::String Brain::nameForSound (const juce::ValueTree& state, const juce::Stri
 
     // The first entry of each name, as an update finds it.
     std::map<juce::String, const TrainingEntry*> entryNamed;
-    for (const auto& e : trainingSet.entries)
+    for (const auto& e : trainingSet.getEntries())
         entryNamed.emplace (e.name, &e);
 
     const auto variantName = [&] (size_t n) {
         return presetName + " (variant " + juce::String ((juce::int64) n) + ")";
     };
     size_t firstFree = 0;
-    for (size_t n = 1; n <= trainingSet.entries.size() + 1; ++n)
+    for (size_t n = 1; n <= trainingSet.getEntries().size() + 1; ++n)
     {
         const auto found = entryNamed.find (variantName (n));
         if (found == entryNamed.end())
@@ -313,7 +312,7 @@ bool Brain::clearAllData()
 {
     // Nothing to keep when the set is already empty: writing then would replace a good backup
     // with an empty one.
-    if (! trainingSet.entries.empty() && ! writeDocument (*createDocument(), getBackupFile()))
+    if (! trainingSet.getEntries().empty() && ! writeDocument (*createDocument(), getBackupFile()))
     {
         if (onSaveFailed)
             onSaveFailed();

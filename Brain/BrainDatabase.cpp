@@ -67,6 +67,12 @@ juce::String makeEntryUuid (juce::int64 millisSinceEpoch)
 juce::String makeEntryUuid() { return makeEntryUuid (juce::Time::currentTimeMillis()); }
 
 //==============================================================================
+TrainingEntry* BrainDatabase::findEntryByName (const juce::String& name)
+{
+    auto found = std::find_if (entries.begin(), entries.end(), [&] (const TrainingEntry& e) { return e.name == name; });
+    return found != entries.end() ? &*found : nullptr;
+}
+
 void BrainDatabase::add (TrainingEntry&& entry)
 {
     if (entry.uuid.isEmpty())

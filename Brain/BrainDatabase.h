@@ -52,6 +52,15 @@ public:
     /** A file whose vectors hold more values than this in total is refused as a whole. */
     static constexpr size_t maxTotalValues = size_t { 8 } << 20;
 
+    BrainDatabase() = default;
+    /** A set of these entries as they stand: no identifiers are given. */
+    explicit BrainDatabase (std::vector<TrainingEntry> entriesToHold) : entries (std::move (entriesToHold)) {}
+
+    /** Every entry, in set order. */
+    const std::vector<TrainingEntry>& getEntries() const noexcept { return entries; }
+    /** The first entry with exactly this name; null when there is none. */
+    TrainingEntry* findEntryByName (const juce::String& name);
+
     /** Gives an entry with an empty uuid a fresh one, then appends it. */
     void add (TrainingEntry&& entry);
     void clear() { entries.clear(); }
@@ -87,9 +96,9 @@ public:
         they were, for another root or a document too large to hold. */
     bool loadFromXml (const juce::XmlElement& root);
 
+private:
     std::vector<TrainingEntry> entries;
 
-private:
     /** The values of one PARAMS element: sparse "i" positions, missing ones 0, a missing "v" 0.5. */
     static std::vector<float> readParams (const juce::XmlElement* params);
 };

@@ -60,8 +60,8 @@ float SimilarityEngine::getDistance (const std::vector<float>& a, const std::vec
 EvaluationResult SimilarityEngine::findNearest (const std::vector<float>& query, const BrainDatabase& set, int k) const
 {
     std::vector<Neighbour> neighbours;
-    neighbours.reserve (set.entries.size());
-    for (const auto& e : set.entries)
+    neighbours.reserve (set.getEntries().size());
+    for (const auto& e : set.getEntries())
         if (! e.params.empty())
             neighbours.push_back ({ getDistance (query, e.params), e.quality, e.tag });
 

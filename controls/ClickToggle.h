@@ -26,11 +26,12 @@ public:
 
     std::function<void()> onRightClick;
     std::function<void (float)> onAsyncValue;
-    bool swallowingClick = false;
     std::unique_ptr<juce::ParameterAttachment> asyncAttachment;   // owners set values through it
-    float asyncValue = 0.0f;
 
 private:
+    bool swallowingClick = false;
+    float asyncValue = 0.0f;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ClickToggle)
 };
 }

@@ -15,14 +15,16 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    juce::Rectangle<float> sliderArea, topArea;
-    float topRatio = 0.59f;
     RightClickSafeSlider slider;   // the owner attaches the parameter here
     juce::String caption;   // rewritten by every paint when showsValue
+    juce::Rectangle<float> topArea;   // the caption's part, above the slider
+
+private:
+    juce::Rectangle<float> sliderArea;
+    float topRatio = 0.59f;
     float fontHeight = 12.0f;
     bool showsValue = false;
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomHorizontalSlider)
 };
 }

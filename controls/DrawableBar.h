@@ -62,15 +62,42 @@ public:
             bar's width). Only the words of the line that fit are shown in the bar; the About
             popup shows it whole. */
     float versionRight = 0.0f;
+    juce::String versionLine;
+    juce::String creditsText;
+    juce::Colour textColour { 0xff111111 }, backgroundColour { 0xffffffff };
+    juce::Colour versionColour { 0xff808080 };   // the version line's, without a background of its own
+
+    //==============================================================================
+    // What updateLayout and the pointer last made of the bar.
+    const juce::Image& getBarImage() const noexcept { return barImage; }
+    juce::Typeface::Ptr getBarTypeface() const noexcept { return barTypeface; }
+    const juce::String& getProductName() const noexcept { return productName; }
+    juce::Colour getHoverColour() const noexcept { return hoverColour; }
+    juce::Colour getPressedColour() const noexcept { return pressedColour; }
+    /** The icon as designed, in a 512 x 512 square, and as drawn, fitted into the globe's area. */
+    const juce::Path& getGlobeSource() const noexcept { return globeSource; }
+    const juce::Path& getGlobePath() const noexcept { return globePath; }
+    juce::GlyphArrangement getNameGlyphs() const { return nameGlyphs; }
+    juce::GlyphArrangement getVersionGlyphs() const { return versionGlyphs; }
+    /** The About picture's area. */
+    juce::Rectangle<float> getImageArea() const noexcept { return imageArea; }
+    juce::Rectangle<float> getGlobeArea() const noexcept { return globeArea; }
+    /** The product name and the globe: the link's area. */
+    juce::Rectangle<float> getLinkArea() const noexcept { return linkArea; }
+    /** The left edge of the brand caption the bar paints in its own mode. */
+    float getCaptionX() const noexcept { return captionX; }
+    /** 0 idle, 1 pointer over the link, 2 link pressed. */
+    int getHoverState() const noexcept { return hoverState; }
+    bool isImageHovered() const noexcept { return imageHovered; }
+    /** The About popup, shown over the bar's parent while the pointer stays on the bar. */
+    AboutPopup& getAboutPopup() noexcept { return aboutPopup; }
+
+private:
     juce::Colour hoverColour { 0xff6cc4ff }, pressedColour { 0xff9fd9ff };
     juce::Image barImage;
     juce::Typeface::Ptr barTypeface;
     juce::String productName;
     juce::URL productUrl;
-    juce::String versionLine;
-    juce::String creditsText;
-    juce::Colour textColour { 0xff111111 }, backgroundColour { 0xffffffff };
-    juce::Colour versionColour { 0xff808080 };   // the version line's, without a background of its own
     juce::Path globeSource;   // the icon as designed, 512 x 512
     juce::Path globePath;   // fitted into globeArea
     juce::GlyphArrangement nameGlyphs, versionGlyphs;
@@ -83,7 +110,6 @@ public:
     juce::TextButton donateButton { "PayPal Donate" };
     AboutPopup aboutPopup;
 
-private:
     void updateHover (juce::Point<float>);
     void showAboutPopup();
 

@@ -11,7 +11,7 @@ LookAndFeel_SimplyCenteredTextButtons::LookAndFeel_SimplyCenteredTextButtons()
     : typeface (EmbeddedTypefaces::createCaption())
 {
     if (typeface == nullptr)
-        typeface = MolvexLookAndFeel_V1::typeface;   // already checked, or the system face
+        typeface = getTypeface();   // the base's face: already checked, or the system face
 
     font = Font (typeface).withHeight (16.0f);
     setDefaultSansSerifTypeface (typeface);

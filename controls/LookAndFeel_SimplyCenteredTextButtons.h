@@ -25,11 +25,14 @@ public:
             face must (the browser's green "save changes" with its white text). */
     static void keepFace (juce::Button& button);
     static const juce::Identifier keepsFaceProperty;
+    /** The caption face at height 16, the buttons' font. */
+    const juce::Font& getCaptionFont() const noexcept { return font; }
 
     juce::Typeface::Ptr typeface;   // the caption face (hides the base's display face)
-    juce::Font font;   // typeface at height 16
 
 private:
+    juce::Font font;   // typeface at height 16
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeel_SimplyCenteredTextButtons)
 };
 }

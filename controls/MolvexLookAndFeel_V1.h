@@ -162,13 +162,14 @@ public:
     /** The line every tooltip shows under its text. */
     static const char* const tooltipHintText;
 
+    /** The one face of every font made here; never null. */
+    juce::Typeface::Ptr getTypeface() const noexcept { return typeface; }
+    /** The knob face, shared through the image cache. */
+    const juce::Image& getThemeImage() const noexcept { return themeImage; }
+
     //==============================================================================
-    float tooltipFontHeight = 14.0f;   // also the spacing unit of the tooltip's placement
-    int maxTooltipWidth = 400;
-    juce::Typeface::Ptr typeface;   // the one face of every font made here; never null
     ThemeScheme currentScheme;   // editors copy a scheme in here, then applyColourScheme()
     bool darkTheme = true;   // the theme in force: written by the editor's theme switch
-    juce::Image themeImage;   // knob face, shared through the image cache
 
 protected:
     /** A highlighted active item gets its background filled and the highlighted text colour;
@@ -182,6 +183,11 @@ protected:
                                  const juce::Drawable* icon, bool isTicked, bool hasSubMenu);
 
 private:
+    float tooltipFontHeight = 14.0f;   // also the spacing unit of the tooltip's placement
+    int maxTooltipWidth = 400;
+    juce::Typeface::Ptr typeface;   // the one face of every font made here; never null
+    juce::Image themeImage;   // knob face, shared through the image cache
+
     juce::Font fontOfHeight (float height) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MolvexLookAndFeel_V1)

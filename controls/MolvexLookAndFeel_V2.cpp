@@ -12,7 +12,7 @@ MolvexLookAndFeel_V2::MolvexLookAndFeel_V2()
     ownTypeface = EmbeddedTypefaces::createDisplay();
 
     if (ownTypeface == nullptr)
-        ownTypeface = typeface;   // the base has already fallen back to the system face
+        ownTypeface = getTypeface();   // the base has already fallen back to the system face
 
     setDefaultSansSerifTypeface (ownTypeface);
 }

@@ -24,9 +24,12 @@ public:
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
     juce::Label* createSliderTextBox (juce::Slider&) override;
 
-    juce::Typeface::Ptr ownTypeface;   // the default sans-serif face here; the text boxes' face
+    /** The face of the sliders' text boxes: the embedded display face, an object of its own. */
+    juce::Typeface::Ptr getOwnTypeface() const noexcept { return ownTypeface; }
 
 private:
+    juce::Typeface::Ptr ownTypeface;   // the default sans-serif face here; the text boxes' face
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MolvexLookAndFeel_V2)
 };
 }

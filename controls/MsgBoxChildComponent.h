@@ -36,11 +36,12 @@ public:
     std::function<void (int)> onResult;   // 1 OK, 0 Cancel; called before the box hides
     juce::Label titleLabel, messageLabel;
     juce::TextButton okButton { "OK" }, cancelButton { "Cancel" };
+
+private:
     juce::OwnedArray<juce::TextEditor> fields;
     juce::Colour customColour;
     bool hasCustomColour = false;
 
-private:
     juce::Colour backgroundColour() const;   // the custom colour, else one from the theme
     juce::Colour textColour() const;   // readable on it
     void close (int result);

@@ -18,10 +18,13 @@ public:
 
     void paint (juce::Graphics&) override;
 
+    juce::Colour getColour() const noexcept { return colour; }
+    float getLevel() const noexcept { return level; }
+
+private:
     juce::Colour colour { 0xff040480 };   // until the first setLevel
     float level = 0.0f;
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PassiveLed)
 };
 }

@@ -18,15 +18,16 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    juce::Rectangle<float> sliderArea;
     RightClickSafeSlider slider;   // the owner attaches the parameter here
+
+private:
+    juce::Rectangle<float> sliderArea;
     juce::TextButton resetButton { "x" };
     float topRatio = 0.46f;
     float margin = 4.0f;
     juce::String caption;
     juce::Font& font;   // caption, and at height 9 the slider's text box
 
-private:
     /** The slider re-creates its text box whenever its style, a colour or the look-and-feel
             changes, and a new box comes with the look-and-feel's font: so the small font is set
             again after each re-creation, not just once before it. */

@@ -16,14 +16,22 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    juce::Rectangle<float> sliderArea, topArea;
     RightClickSafeSlider slider;   // the owner attaches the parameter here
+
+    /** The diagram's part above the slider. */
+    juce::Rectangle<float> getTopArea() const noexcept { return topArea; }
+    /** The width of the level bars, 0.02 of the control's. */
+    float getBarWidth() const noexcept { return barWidth; }
+    /** The three sources' weights as last painted: left, middle, right. */
+    std::array<float, 3> getWeights() const noexcept { return { leftWeight, middleWeight, rightWeight }; }
+
+private:
+    juce::Rectangle<float> sliderArea, topArea;
     float leftWeight = 0.0f, middleWeight = 0.0f, rightWeight = 0.0f;   // as last painted
     float topRatio = 0.59f;
     float barWidth = 4.0f;
     juce::String caption;
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SliderBlend2)
 };
 

@@ -18,10 +18,13 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
 
+    /** The value as last painted or typed. */
+    float getDisplayValue() const noexcept { return displayValue; }
+
+private:
     float displayValue = 0.0f;   // the value as last painted or typed
     juce::Label editLabel { "textEdit", {} };   // lives in the parent while shown
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SliderPanel)
 };
 }

@@ -58,6 +58,14 @@ void ValuePopup::attachBelow (Component& parent)
     }
 }
 
+std::vector<juce::Slider*> ValuePopup::getAttachedSliders() const
+{
+    std::vector<juce::Slider*> sliders;
+    for (const auto& entry : entries)
+        sliders.push_back (entry.slider.getComponent());
+    return sliders;
+}
+
 void ValuePopup::detachFromSliders()
 {
     stopTimer();

@@ -38,6 +38,16 @@ public:
     void sliderDragStarted (juce::Slider*) override;
     void sliderDragEnded (juce::Slider*) override;
 
+    /** The sliders attached, in the order found (null where one is gone). */
+    std::vector<juce::Slider*> getAttachedSliders() const;
+    /** The slider the bubble belongs to now; null while hidden. */
+    juce::Slider* getCurrentSlider() const noexcept { return currentSlider.getComponent(); }
+    bool isDragging() const noexcept { return dragging; }
+    const juce::Font& getFont() const noexcept { return font; }
+
+    juce::String text;   // the value text drawn
+
+private:
     struct Entry
     {
         juce::Component::SafePointer<juce::Slider> slider;
@@ -47,10 +57,8 @@ public:
     std::vector<Entry> entries;
     juce::Component::SafePointer<juce::Slider> currentSlider;   // null while hidden
     bool dragging = false;
-    juce::String text;
     juce::Font font;
 
-private:
     void timerCallback() override;
 
     void attachBelow (juce::Component& parent);

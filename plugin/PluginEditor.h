@@ -38,10 +38,8 @@ public:
         the limits (whose maximum is the monitor's width once it is known). */
     static int openingWidth (int storedWidth, const juce::ComponentBoundsConstrainer& limits);
 
-    DrelinAudioProcessor& processor;
-    std::unique_ptr<MainWindow> mainWindow;
-    StructSetting settings;
-    CContextCall contextCall;
+    /** The only child: made by the constructor, deleted by the destructor. */
+    MainWindow& getMainWindow() noexcept { return *mainWindow; }
 
 private:
     /** The layout's shape for every size JUCE asks it about: the fixed aspect ratio is what a VST3
@@ -61,6 +59,11 @@ private:
     static juce::Rectangle<int> mainWindowBounds (float scale);
     /** Lets the editor grow to the width of the monitor it is on, when there is one. */
     void followMonitorWidth();
+
+    DrelinAudioProcessor& processor;
+    std::unique_ptr<MainWindow> mainWindow;
+    StructSetting settings;
+    CContextCall contextCall;
 
     ShapeConstrainer shape;
 

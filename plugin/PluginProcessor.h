@@ -141,80 +141,53 @@ public:
         return parameterValues[(size_t) row]->load (std::memory_order_relaxed);
     }
 
+    /** Whether the amp's cabinet response is in place: JUCE loads it on a thread of its own after
+        every prepareToPlay, and until it arrives the amp passes its input through. */
+    bool isAmpCabinetLoaded() const noexcept { return ampliFx.hasCabinetResponse(); }
+    /** Brings the amp's cabinet response into place and clears the amp (AmpliFx::settleCabinetResponse):
+        for an offline render after prepareToPlay that must be the same on every take. Waits; never
+        while blocks run. */
+    void settleAmpCabinet (int samplesPerBlock) { ampliFx.settleCabinetResponse (samplesPerBlock); }
+
+    /** Whether the master effects sleep, after a stretch of silence with no voice sounding. Audio
+        thread, or between blocks. */
+    bool areEffectsAsleep() const noexcept { return effectsAsleep; }
+    /** What counts as silence for the effects' sleep: output below silentBelow for afterSamples with
+        no voice sounding (prepareToPlay sets 0.0001 and 2.3 s). Between blocks. */
+    void setEffectsSleep (float silentBelow, int afterSamples) noexcept
+    {
+        silenceThreshold = silentBelow;
+        sleepAfterSamples = juce::jmax (1, afterSamples);
+    }
+
     //==============================================================================
-    // Members, in construction order. The editor reads and writes only those it is documented to.
+    // What the editor reads and writes, through services, its view of them; the voices' tests and
+    // the benchmarks play synth directly. The order of construction matters among the first five:
+    // the generator model and the tree only keep references to what follows them, the preset
+    // manager is built on the tree, and the learn manager, destroyed after the tree, saves its map
+    // while the parameters (which the base owns) still exist.
     juce::String dataFolder;
-    juce::File dataFolderFile;
     tarvelo::MidiCCLearnManager midiCCLearnManager;
     tarvelo::Brain brain;   // built before the tree and the preset manager: it only keeps references to them
     juce::AudioProcessorValueTreeState apvts;
     tarvelo::PresetManager presetManager;
     juce::UndoManager undoManager;
 
-    std::array<std::atomic<float>*, numParameters> parameterValues {};
-
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> bypassDelay { 18000 };
-    juce::String programName;
     juce::MidiKeyboardState keyboardState;
     MTSClient* mtsClient = nullptr;
     std::atomic<int> scaleRoot { 0 };
-
-    const juce::Identifier microtunerId { "Microtuner" };
-    const juce::Identifier scaleRootId { "ScaleRoot" };
-    const juce::Identifier bpmInternalId { "BPMinternal" };
-    const juce::Identifier valueId { "value" };
-
     juce::ValueTree filterTreeState { "FilterTreeState" };
-    int programIndex = 0;
-    std::atomic<double> sampleRate { 44100.0 };
 
     ginNot::Synthesiser synth;
 
-    // The block's MIDI as the engine reads it: the host's channel messages and the on-screen
-    // keyboard's notes, in storage reserved once. The host's own buffer may have no room to spare
-    // (the standalone's has none), and the arpeggiator writes its pattern back into this one.
-    juce::MidiBuffer engineMidi;
-    // Room kept in engineMidi for the on-screen keyboard's notes of one block.
-    static constexpr int onScreenKeyEvents = 256;
-
-    ShineChorusFx shineChorusFx;   // "FX3"
-    tarvelo::Autogain_Eq autogainEq;   // "FX1"
-    OutputStage outputStage;   // DC blocker, master gain, limiter, meter
-    AmpliFx ampliFx;   // "FX2"
-    BypassCrossfader ampCrossfader, fxCrossfader;
-
-    // Effects sleep after a stretch of silence with no voice sounding.
-    float silenceThreshold = 0.0001f;
-    int sleepAfterSamples = 1;
-    int silentSamples = 0;
-    bool effectsAsleep = false;
-    bool voicesActive = false;
-
     std::atomic<float> modEnvelopeValue { 0.0f };
-    AdsrEnvelope globalEnvelope;   // displays only
-    LFO globalLfo { 44100.0f };   // displays only
     std::atomic<float> lfoValue { 0.0f };
-    int lfoWaveIndex = -1;
     std::atomic<float> meterLevel { 0.0f };
-
-    bool hostPlaying = false;
-    double hostBpm = 120.0;
-    juce::int64 hostTimeInSamples = 0;
     std::atomic<float> displayBpm { 0.0f };
     std::atomic<bool> hostSynced { false };
     std::atomic<float> internalBpm { 120.0f };
 
-    Module_arp_retrig arp;
-
-    bool bypassSilenced = false;
-    bool arpWasOn = false;
-    int lastNumVoices = 2;
-    std::atomic<int> pendingNumVoices { 0 };
-
-    /** A message box that a closing editor leaves up; it closes with the processor at the latest. */
-    platform::ScopedMessageBox editorClosingMessageBox;
-
-    /** The members above as the editor sees them. */
+    /** The members above as the editor sees them, with the message box of a closing editor. */
     ProcessorServices services { *this,
                                  apvts,
                                  undoManager,
@@ -249,12 +222,6 @@ private:
     /** Seconds of the voice/global LFO's synced period: twice the note value "lforate" selects. */
     double lfoSyncSeconds (double secondsPerBeat) const noexcept;
 
-    juce::RangedAudioParameter* highPassParameter = nullptr;
-    juce::RangedAudioParameter* shelfParameter = nullptr;
-
-    /** The standalone's way out on SIGTERM, SIGINT and SIGHUP; a plug-in leaves signals to its host. */
-    std::unique_ptr<platform::QuitSignals> quitSignals;
-
     /** Calls fn for every voice, each fetched under the synthesiser's voice lock. */
     template <typename Fn>
     void forEachVoice (Fn&& fn)
@@ -266,6 +233,67 @@ private:
 
     /** Puts every parameter value of a restored tree inside its parameter's range; junk gives the default. */
     static void sanitiseParameterValues (juce::ValueTree& tree);
+
+    //==============================================================================
+    // The processor's own state, in construction order.
+    juce::File dataFolderFile;
+
+    std::array<std::atomic<float>*, numParameters> parameterValues {};
+
+    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> bypassDelay { 18000 };
+    juce::String programName;
+
+    const juce::Identifier microtunerId { "Microtuner" };
+    const juce::Identifier scaleRootId { "ScaleRoot" };
+    const juce::Identifier bpmInternalId { "BPMinternal" };
+    const juce::Identifier valueId { "value" };
+
+    int programIndex = 0;
+    std::atomic<double> sampleRate { 44100.0 };
+
+    // The block's MIDI as the engine reads it: the host's channel messages and the on-screen
+    // keyboard's notes, in storage reserved once. The host's own buffer may have no room to spare
+    // (the standalone's has none), and the arpeggiator writes its pattern back into this one.
+    juce::MidiBuffer engineMidi;
+    // Room kept in engineMidi for the on-screen keyboard's notes of one block.
+    static constexpr int onScreenKeyEvents = 256;
+
+    ShineChorusFx shineChorusFx;   // "FX3"
+    tarvelo::Autogain_Eq autogainEq;   // "FX1"
+    OutputStage outputStage;   // DC blocker, master gain, limiter, meter
+    AmpliFx ampliFx;   // "FX2"
+    BypassCrossfader ampCrossfader, fxCrossfader;
+
+    // Effects sleep after a stretch of silence with no voice sounding.
+    float silenceThreshold = 0.0001f;
+    int sleepAfterSamples = 1;
+    int silentSamples = 0;
+    bool effectsAsleep = false;
+    bool voicesActive = false;
+
+    AdsrEnvelope globalEnvelope;   // displays only
+    LFO globalLfo { 44100.0f };   // displays only
+    int lfoWaveIndex = -1;
+
+    bool hostPlaying = false;
+    double hostBpm = 120.0;
+    juce::int64 hostTimeInSamples = 0;
+
+    Module_arp_retrig arp;
+
+    bool bypassSilenced = false;
+    bool arpWasOn = false;
+    int lastNumVoices = 2;
+    std::atomic<int> pendingNumVoices { 0 };
+
+    /** A message box that a closing editor leaves up; it closes with the processor at the latest. */
+    platform::ScopedMessageBox editorClosingMessageBox;
+
+    juce::RangedAudioParameter* highPassParameter = nullptr;
+    juce::RangedAudioParameter* shelfParameter = nullptr;
+
+    /** The standalone's way out on SIGTERM, SIGINT and SIGHUP; a plug-in leaves signals to its host. */
+    std::unique_ptr<platform::QuitSignals> quitSignals;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DrelinAudioProcessor)
 };

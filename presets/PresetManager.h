@@ -206,14 +206,34 @@ public:
     bool revealCurrentPresetFile();
 
     //==============================================================================
-    // Members, in declaration order.
+    // What the browser, the toolbar and the generator panel read
+
+    /** The number of loads so far (the processor's to read on the audio thread). Any thread. */
+    int getLoadCounter() const noexcept { return loadCounter.load(); }
+    /** The length of the visible list. */
+    size_t getVisibleCount() const noexcept { return visibleCount; }
+    /** The current preset's row in the visible list; empty when no row is selected. */
+    std::optional<size_t> getCurrentIndex() const noexcept { return currentIndex; }
+    /** The list entry last loaded; null when none is, and after every rescan until the reselection. */
+    Preset* getCurrentPreset() const noexcept { return currentPreset; }
+    /** The snapshot of the last load (or of a restored state), present from construction on. */
+    const LoadedPreset* getLoadedPreset() const noexcept { return loadedPreset.get(); }
+
+    /** The published selection: property "index" holds the selected row. The browser's table
+        listens to it; only the manager writes it. */
+    const juce::ValueTree& getSelectionTree() const noexcept { return selectionTree; }
+    void addSelectionListener (juce::ValueTree::Listener* listener) { selectionTree.addListener (listener); }
+    void removeSelectionListener (juce::ValueTree::Listener* listener) { selectionTree.removeListener (listener); }
+
+    //==============================================================================
     std::function<void (const Preset*)> onPresetLoaded = [] (const Preset*) {};
-    std::atomic<int> loadCounter { 0 };
     std::function<void (juce::ValueTree&)> onBeforeSave;   // optional; sees the tree about to be written
     std::function<void (juce::ValueTree&)> onBeforeLoad;   // optional; may change the tree about to be loaded
 
 private:
     friend class PresetLoadedHook;
+
+    std::atomic<int> loadCounter { 0 };
     std::vector<PresetLoadedHook*> loadedHooks;   // in the order they were made, which is the order they are called
 
     juce::AudioProcessorValueTreeState& apvts;
@@ -226,26 +246,16 @@ private:
     std::multimap<juce::String, Preset*> presetsByType;
     std::vector<Preset*> filteredPresets;
 
-public:
     size_t visibleCount = 0;   // length of the visible list
     std::optional<size_t> currentIndex;   // row of currentPreset in the visible list
     Preset* currentPreset = nullptr;
-
-private:
     juce::String currentFile;   // path of the preset file last loaded or saved
     juce::String currentName;   // after every scan, the preset of this name is selected again
-
-public:
     std::unique_ptr<LoadedPreset> loadedPreset;
-
-private:
     std::optional<FilterSelection> activeFilter;
-
-public:
     juce::ValueTree selectionTree { "selection" };   // "index": the selected row, for the browser
     bool changeSeen = false;   // a change of the live state was seen since the load
 
-private:
     juce::StringArray scanProblems;
     juce::ListenerList<ListListener> listListeners;
 

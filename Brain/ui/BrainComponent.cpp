@@ -77,7 +77,7 @@ BrainComponent::BrainComponent (Brain& model, PresetManager& presets, juce::Audi
     }
 
     tagEditor.setMultiLine (false);
-    const auto* loaded = presetManager.loadedPreset.get();
+    const auto* loaded = presetManager.getLoadedPreset();
     tagEditor.setText (loaded != nullptr && loaded->info.type.isNotEmpty() ? loaded->info.type
                                                                            : juce::String ("type tag here"),
                        false);
@@ -154,8 +154,8 @@ void BrainComponent::toggleVisibility()
         return;
     }
 
-    if (presetManager.loadedPreset != nullptr && presetManager.loadedPreset->info.type.isNotEmpty())
-        tagEditor.setText (presetManager.loadedPreset->info.type, false);
+    if (const auto* loaded = presetManager.getLoadedPreset(); loaded != nullptr && loaded->info.type.isNotEmpty())
+        tagEditor.setText (loaded->info.type, false);
     refreshTagRows();
     animator.fadeIn (this, fadeMilliseconds);
     if (isShowing())
@@ -187,7 +187,7 @@ void BrainComponent::onAddCurrent()
     // Entries are keyed by name: a sound that is no longer the loaded preset's own (edited or
     // generated) is added under a name of its own, or it would replace the preset's entry.
     const auto state = apvts.copyState();
-    const auto* loaded = presetManager.loadedPreset.get();
+    const auto* loaded = presetManager.getLoadedPreset();
     const auto name = brain.nameForSound (state, presetManager.getCurrentPresetName(),
                                           loaded != nullptr ? loaded->state : juce::ValueTree());
 

@@ -18,6 +18,8 @@ namespace
 using bench::setPlain;
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
+// The effects' switches fade over 20 ms: two blocks, and one to spare.
+constexpr int fadeBlocks = (int) (0.02 * sampleRate / blockSize) + 2;
 
 struct Rig
 {
@@ -38,7 +40,7 @@ struct Rig
             setPlain (p, row, value);
         p.prepareToPlay (sampleRate, blockSize);
         // the amp's impulse response arrives from the convolution's loader thread
-        for (int i = 0; i < 5000 && p.ampliFx.convolution.getCurrentIRSize() <= 1; ++i)
+        for (int i = 0; i < 5000 && ! p.isAmpCabinetLoaded(); ++i)
         {
             block();
             juce::Thread::sleep (1);
@@ -100,7 +102,7 @@ void ChorusSwitchesOn (benchmark::State& state)
         for (int i = 0; i < 20; ++i)
             rig.block();
         setPlain (rig.p, ParameterRow::fxon, 0.0f);
-        while (! rig.p.fxCrossfader.isFullyOff())
+        for (int i = 0; i < fadeBlocks; ++i)   // past the fade out
             rig.block();
         setPlain (rig.p, ParameterRow::fxon, 1.0f);
         const double t = rig.block();
@@ -117,8 +119,7 @@ template <bool timeTheWake>
 void EffectsSleepAndWake (benchmark::State& state)
 {
     Rig rig;
-    rig.p.silenceThreshold = 1.0e9f;
-    rig.p.sleepAfterSamples = blockSize;
+    rig.p.setEffectsSleep (1.0e9f, blockSize);
     double worst = 0.0;
     for (auto _ : state)
     {
@@ -127,9 +128,9 @@ void EffectsSleepAndWake (benchmark::State& state)
         for (int i = 0; i < 40; ++i)
             rig.block();   // awake: every effect runs and fills its lines
         rig.noteOff();
-        for (int i = 0; i < 1000 && ! rig.p.effectsAsleep; ++i)
+        for (int i = 0; i < 1000 && ! rig.p.areEffectsAsleep(); ++i)
             sleepTime = rig.block();
-        if (! rig.p.effectsAsleep)
+        if (! rig.p.areEffectsAsleep())
         {
             state.SkipWithError ("the effects never fell asleep");
             break;
@@ -137,7 +138,7 @@ void EffectsSleepAndWake (benchmark::State& state)
         rig.noteOn();
         const double wakeTime = rig.block();
         rig.noteOff();
-        if (rig.p.effectsAsleep)
+        if (rig.p.areEffectsAsleep())
         {
             state.SkipWithError ("the note did not wake the effects");
             break;
@@ -165,7 +166,7 @@ void ChorusReset (benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         fx.reset();
         state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
-        benchmark::DoNotOptimize (fx.lastA);
+        benchmark::DoNotOptimize (block.getReadPointer (0)[0]);
     }
 }
 

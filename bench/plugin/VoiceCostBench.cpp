@@ -62,7 +62,7 @@ void voiceCost (benchmark::State& state)
     midi.clear();
     // past the attack, and (with the amp on) its response in place: that comes from the convolution's
     // loader thread, which under callgrind takes far longer than 40 blocks
-    const auto loading = [&] { return everyEffect && p.ampliFx.convolution.getCurrentIRSize() <= 1; };
+    const auto loading = [&] { return everyEffect && ! p.isAmpCabinetLoaded(); };
     const auto deadline = juce::Time::getMillisecondCounter() + 120000;
     for (int i = 0; i < 40 || (loading() && juce::Time::getMillisecondCounter() < deadline); ++i)
     {

@@ -3,7 +3,6 @@
 #include "editor/widgets/ParameterRowControls.h"
 #include "engine/params/ParameterTable.h"
 
-static_assert (numParameterTooltips == numParameters, "one tooltip entry per parameter-table row, in row order");
 
 // clang-format off
 const TooltipText tooltipTexts[numParameterTooltips + numExtraTooltips] =

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/params/ParameterTable.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
@@ -14,6 +16,7 @@ struct TooltipText
 
 constexpr int numParameterTooltips = 98;
 constexpr int numExtraTooltips = 16;
+static_assert (numParameterTooltips == numParameters, "one tooltip for every parameter-table row");
 
 /** One entry per parameter-table row in row order, then the extra texts. Looked up by position. */
 extern const TooltipText tooltipTexts[numParameterTooltips + numExtraTooltips];

@@ -73,6 +73,24 @@ void AmpliFx::reset() noexcept
     dryBuffer.clear();
 }
 
+void AmpliFx::settleCabinetResponse (int blockSize)
+{
+    juce::AudioBuffer<float> scratch (2, blockSize);
+    juce::dsp::AudioBlock<float> block (scratch);
+    const auto run = [&] {
+        scratch.clear();
+        convolution.process (juce::dsp::ProcessContextReplacing<float> (block));
+    };
+    for (int i = 0; i < 5000 && ! hasCabinetResponse(); ++i)
+    {
+        run();
+        juce::Thread::sleep (1);
+    }
+    for (int i = 0; i < 200; ++i)   // past the crossfade from the pass-through to the response
+        run();
+    reset();
+}
+
 void AmpliFx::process (juce::AudioBuffer<float>& buffer) noexcept
 {
     jassert (buffer.getNumChannels() == 2);

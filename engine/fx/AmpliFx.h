@@ -32,6 +32,22 @@ public:
     /** Sets the inputs from the plain values of "ampliWet" (0..1) and "ampliPunch" (-0.005..0.005 s). */
     void setControls (float wet, float punchSeconds) noexcept;
 
+    /** Whether the cabinet response is in place; until it is, the convolution passes its input through. */
+    bool hasCabinetResponse() const noexcept { return convolution.getCurrentIRSize() > 1; }
+
+    /** Runs blocks of silence through the convolution until the cabinet response is in place (its
+        loader thread gets some 5 s) and past the crossfade into it, then clears every state: for
+        an offline render that must not depend on when the loader thread ran. Waits, so never on
+        the audio thread. */
+    void settleCabinetResponse (int blockSize);
+
+    static constexpr int maxDelaySamples = 192000;
+    static constexpr int impulseResponseLength = 16000;
+    static constexpr float wetGain = 5.5f;
+
+private:
+    void processSection (float* left, float* right, int numSamples) noexcept;
+
     // Zero latency: the response's first 2048 samples in partitions of the block size, the rest in
     // partitions of 2048 (a quarter of the multiply-adds of uniform partitions over 16000 samples).
     juce::dsp::Convolution convolution { juce::dsp::Convolution::NonUniform { 2048 } };
@@ -44,11 +60,4 @@ public:
     float mix = 0.0f;
     float polarity = 1.0f;
     float sampleRate = 48000.0f;
-
-    static constexpr int maxDelaySamples = 192000;
-    static constexpr int impulseResponseLength = 16000;
-    static constexpr float wetGain = 5.5f;
-
-private:
-    void processSection (float* left, float* right, int numSamples) noexcept;
 };

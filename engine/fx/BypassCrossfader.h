@@ -21,6 +21,8 @@ public:
 
     /** True when the effect is off and no fade is running: the owner resets the effect before switching on. */
     bool isFullyOff() const noexcept { return gain.getTargetValue() == 0.0f && ! gain.isSmoothing(); }
+    /** True while a fade runs, after a change of the switch. */
+    bool isFading() const noexcept { return gain.isSmoothing(); }
 
     /** Runs effect.process (block) as the switch says, crossfading while the switch settles. */
     template <typename Effect>
@@ -48,11 +50,11 @@ public:
         }
     }
 
+private:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> gain { 0.0f };
     juce::AudioBuffer<float> dryBuffer;
     double sampleRate = 44100.0;
 
-private:
     template <typename Effect>
     void processSection (juce::AudioBuffer<float>& block, bool on, Effect& effect)
     {

@@ -18,6 +18,17 @@ float equalPowerPan (float a, float b, float t) noexcept
     return a * w.a + b * w.b;
 }
 
+void prepareShimmerShifter (OctavePitchShifter& shifter, float sampleRate) noexcept
+{
+    shifter.prepare (sampleRate);
+    // Twelve single-precision semitones make 2.0000012: each head's delay shrinks by a hair over
+    // one sample per sample, so the heads read an octave up.
+    const float octave = std::pow (std::pow (2.0f, 1.0f / 12.0f), 12.0f);
+    shifter.glide = (1.0 - (double) octave) / (double) shifter.rate;
+    shifter.resetDelay = 0.143475;
+    shifter.step = 6.28318530717958647692f / shifter.rate * 9.6977f;
+}
+
 ShineChorusFx::ShineChorusFx()
 {
     auto highPass = juce::dsp::IIR::Coefficients<float>::makeHighPass (44100.0, 50.0f, 0.7f);
@@ -42,13 +53,7 @@ void ShineChorusFx::prepare (float newSampleRate)
 
     twoPiOverSampleRate = 6.28319f / newSampleRate;
 
-    pitchShifter.prepare (newSampleRate);
-    // Twelve single-precision semitones make 2.0000012: each head's delay shrinks by a hair over
-    // one sample per sample, so the heads read an octave up.
-    const float octave = std::pow (std::pow (2.0f, 1.0f / 12.0f), 12.0f);
-    pitchShifter.glide = (1.0 - (double) octave) / (double) pitchShifter.rate;
-    pitchShifter.resetDelay = 0.143475;
-    pitchShifter.step = 6.28318530717958647692f / pitchShifter.rate * 9.6977f;
+    prepareShimmerShifter (pitchShifter, newSampleRate);
 
     delayTime.reset ((int) std::floor (sampleRate * 0.1));
 

@@ -45,6 +45,7 @@ public:
     void setControls (float mixValue, float modValue, float delayValue, float regenValue, float shimmerValue,
                       bool syncOn, double secondsPerBeat) noexcept;
 
+private:
     std::unique_ptr<PowerOfTwoRingBuffer> delayA, delayB;
     std::unique_ptr<LFO> modA, modB;
     juce::Reverb reverb;
@@ -68,6 +69,10 @@ public:
     bool synced = false;
     double delaySeconds = 0.1;
 };
+
+/** Prepares an octave shifter for sampleRate as the shimmer plays it: its heads read an octave up
+    and restart about ten times a second. */
+void prepareShimmerShifter (OctavePitchShifter& shifter, float sampleRate) noexcept;
 
 /** a at t = 0 to b at t = 1 with equal power between (a fast sine of the quarter-turn angles). */
 float equalPowerPan (float a, float b, float t) noexcept;

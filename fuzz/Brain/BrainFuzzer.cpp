@@ -24,7 +24,7 @@ void checkUnit (float v, const juce::String& what)
 
 void checkModel (const tarvelo::Brain& brain)
 {
-    for (const auto& e : brain.getTrainingSet().entries)
+    for (const auto& e : brain.getTrainingSet().getEntries())
         for (float v : e.params)
             checkUnit (v, "a value of the entry \"" + e.name + "\"");
     for (float w : brain.getWeights().getWeights())

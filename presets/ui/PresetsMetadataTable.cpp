@@ -130,14 +130,14 @@ PresetsMetadataTable::PresetsMetadataTable (PresetManager& manager) : presetMana
     nameWarning.setText ("Another preset already has this name", juce::dontSendNotification);
     addChildComponent (nameWarning);
 
-    presetManager.selectionTree.addListener (this);
+    presetManager.addSelectionListener (this);
 }
 
 PresetsMetadataTable::~PresetsMetadataTable()
 {
     editor.onEditorHide = nullptr;
     editor.hideEditor (true);   // leaves the modal state an open edit holds
-    presetManager.selectionTree.removeListener (this);
+    presetManager.removeSelectionListener (this);
     table.setModel (nullptr);
 }
 
@@ -154,7 +154,7 @@ void PresetsMetadataTable::setPresets (std::vector<Preset*> presets)
     // The list box repaints only rows whose number or selection changed; any row may show another
     // preset now, or the same one without its pending edit.
     table.repaint();
-    if (presetManager.currentIndex)
+    if (presetManager.getCurrentIndex())
         presetManager.updateSelectionIndex();
 }
 
@@ -209,8 +209,9 @@ void PresetsMetadataTable::cellClicked (int row, int, const juce::MouseEvent&)
         return;
     // A click on the row that is playing, with its sound changed since the load, would put the
     // file back over the change: the first click of a double-click that edits its cell does that.
-    if (presetManager.currentIndex == std::optional<size_t> ((size_t) row) && presetManager.loadedPreset != nullptr
-        && presetManager.loadedPreset->modified)
+    const auto* loaded = presetManager.getLoadedPreset();
+    if (presetManager.getCurrentIndex() == std::optional<size_t> ((size_t) row) && loaded != nullptr
+        && loaded->modified)
         return;
     presetManager.selectPreset ((size_t) row);
 }

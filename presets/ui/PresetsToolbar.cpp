@@ -112,7 +112,7 @@ void PresetsToolbar::showCurrentPreset()
 {
     nameButton.setButtonText (presetManager.getCurrentPresetName());
     nameButton.setTooltip ({});
-    const auto* loaded = presetManager.loadedPreset.get();
+    const auto* loaded = presetManager.getLoadedPreset();
     nameDisplay.setText (loaded != nullptr ? loaded->info.type : juce::String(), juce::dontSendNotification);
 }
 

@@ -117,7 +117,7 @@ void ProgramPanel::visibilityChanged()
     if (! isVisible())
         return;
 
-    const auto& loaded = *presetManager.loadedPreset;
+    const auto& loaded = *presetManager.getLoadedPreset();
     nameValue = loaded.info.name;
     typeValue = loaded.info.type;
     authorValue = loaded.info.author;

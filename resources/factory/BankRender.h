@@ -49,26 +49,6 @@ struct Audio
     juce::String presetName;   // the preset the processor had loaded; "[init]" when none was found
 };
 
-/** Brings the amp's cabinet response into place, which JUCE loads on a thread of its own: until it
-    arrives the amp passes its input through, and when depends on that thread. */
-inline void waitForCabinet (DrelinAudioProcessor& p, int blockSize)
-{
-    juce::AudioBuffer<float> scratch (2, blockSize);
-    juce::dsp::AudioBlock<float> block (scratch);
-    const auto run = [&] {
-        scratch.clear();
-        p.ampliFx.convolution.process (juce::dsp::ProcessContextReplacing<float> (block));
-    };
-    for (int i = 0; i < 5000 && p.ampliFx.convolution.getCurrentIRSize() <= 1; ++i)
-    {
-        run();
-        juce::Thread::sleep (1);
-    }
-    for (int i = 0; i < 200; ++i)   // past the crossfade from the pass-through to the response
-        run();
-    p.ampliFx.reset();
-}
-
 /** Sets a parameter in its own units, as a host's automation would. */
 inline void setPlain (DrelinAudioProcessor& p, const juce::String& id, float plainValue)
 {
@@ -83,7 +63,7 @@ inline Audio play (DrelinAudioProcessor& p, const Take& take)
         setPlain (p, "oversmpld", *take.hq ? 1.0f : 0.0f);
     p.prepareToPlay (take.sampleRate, take.blockSize);
     if (p.getParameterValue (ParameterRow::ampli) > 0.0f)
-        waitForCabinet (p, take.blockSize);
+        p.settleAmpCabinet (take.blockSize);   // JUCE loads it on a thread of its own
 
     Audio audio;
     audio.presetName = p.presetManager.getCurrentPresetName();

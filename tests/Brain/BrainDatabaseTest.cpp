@@ -39,17 +39,17 @@ TEST (BrainDatabase, ReadsSparseParamsMissingValuesAndMissingQuality)
         <OTHER/>
       </BRAIN_DATA>)");
 
-    ASSERT_EQ (set.entries.size(), 3u);
-    EXPECT_EQ (set.entries[0].uuid, "u1");
-    EXPECT_EQ (set.entries[0].quality, Best);
-    EXPECT_EQ (set.entries[0].params, (std::vector<float> { 0.25f, 0.0f, 0.0f, 0.75f }));
+    ASSERT_EQ (set.getEntries().size(), 3u);
+    EXPECT_EQ (set.getEntries()[0].uuid, "u1");
+    EXPECT_EQ (set.getEntries()[0].quality, Best);
+    EXPECT_EQ (set.getEntries()[0].params, (std::vector<float> { 0.25f, 0.0f, 0.0f, 0.75f }));
 
-    EXPECT_EQ (set.entries[1].uuid, "");   // stays empty: only add() makes identifiers
-    EXPECT_EQ (set.entries[1].quality, OK);   // a missing quality reads as OK
-    EXPECT_EQ (set.entries[1].params, (std::vector<float> { 0.5f, 0.5f }));   // PARAMS in any case, any child name
+    EXPECT_EQ (set.getEntries()[1].uuid, "");   // stays empty: only add() makes identifiers
+    EXPECT_EQ (set.getEntries()[1].quality, OK);   // a missing quality reads as OK
+    EXPECT_EQ (set.getEntries()[1].params, (std::vector<float> { 0.5f, 0.5f }));   // PARAMS in any case, any child name
 
-    EXPECT_EQ (set.entries[2].quality, Avoid);   // text without a number reads 0
-    EXPECT_TRUE (set.entries[2].params.empty());
+    EXPECT_EQ (set.getEntries()[2].quality, Avoid);   // text without a number reads 0
+    EXPECT_TRUE (set.getEntries()[2].params.empty());
 }
 
 TEST (BrainDatabase, AnotherRootIsRefusedAndKeepsTheEntries)
@@ -58,47 +58,44 @@ TEST (BrainDatabase, AnotherRootIsRefusedAndKeepsTheEntries)
     set.add (entry ("kept", "pad", OK, { 0.5f }));
     auto xml = juce::parseXML ("<BRAIN_DATA_X><ENTRY name=\"new\"/></BRAIN_DATA_X>");
     EXPECT_FALSE (set.loadFromXml (*xml));
-    ASSERT_EQ (set.entries.size(), 1u);
-    EXPECT_EQ (set.entries[0].name, "kept");
-    EXPECT_FALSE (set.entries[0].uuid.isEmpty());
+    ASSERT_EQ (set.getEntries().size(), 1u);
+    EXPECT_EQ (set.getEntries()[0].name, "kept");
+    EXPECT_FALSE (set.getEntries()[0].uuid.isEmpty());
 }
 
 TEST (BrainDatabase, KeepsTheLastOfEachNameAndEveryUnnamedEntry)
 {
-    BrainDatabase set;
-    set.entries = { entry ("dup", "pad", Best, { 0.1f }), entry ("", "pad", OK, { 0.2f }),
-                    entry ("other", "arp", OK, { 0.3f }), entry ("", "pad", OK, { 0.4f }),
-                    entry ("dup", "bass", OK, { 0.5f }) };
+    BrainDatabase set ({ entry ("dup", "pad", Best, { 0.1f }), entry ("", "pad", OK, { 0.2f }),
+                         entry ("other", "arp", OK, { 0.3f }), entry ("", "pad", OK, { 0.4f }),
+                         entry ("dup", "bass", OK, { 0.5f }) });
     set.removeDuplicateNames();
 
-    ASSERT_EQ (set.entries.size(), 4u);
-    EXPECT_EQ (set.entries[0].params[0], 0.2f);
-    EXPECT_EQ (set.entries[1].name, "other");
-    EXPECT_EQ (set.entries[2].params[0], 0.4f);
-    EXPECT_EQ (set.entries[3].tag, "bass");
-    EXPECT_EQ (set.entries[3].quality, OK);
+    ASSERT_EQ (set.getEntries().size(), 4u);
+    EXPECT_EQ (set.getEntries()[0].params[0], 0.2f);
+    EXPECT_EQ (set.getEntries()[1].name, "other");
+    EXPECT_EQ (set.getEntries()[2].params[0], 0.4f);
+    EXPECT_EQ (set.getEntries()[3].tag, "bass");
+    EXPECT_EQ (set.getEntries()[3].quality, OK);
 }
 
 TEST (BrainDatabase, KnownTagsAreThePositiveOnesSortedIgnoringCase)
 {
-    BrainDatabase set;
-    set.entries = { entry ("", "bass", OK, {}),   entry ("", "Pad", Best, {}), entry ("", "arp", OK, {}),
-                    entry ("", "bass", Best, {}), entry ("", "fx", Avoid, {}), entry ("", "odd", -3, {}) };
+    BrainDatabase set ({ entry ("", "bass", OK, {}), entry ("", "Pad", Best, {}), entry ("", "arp", OK, {}),
+                         entry ("", "bass", Best, {}), entry ("", "fx", Avoid, {}), entry ("", "odd", -3, {}) });
     EXPECT_EQ (set.getKnownTags(), juce::StringArray ({ "arp", "bass", "Pad" }));
     EXPECT_EQ (set.getNumKnownTags(), 3);
     EXPECT_EQ (set.countEntriesWithTag ("bass"), 2);
     EXPECT_EQ (set.countEntriesWithTag ("fx"), 0);
 
-    set.entries.push_back (entry ("", "", OK, {}));
+    set.add (entry ("", "", OK, {}));
     EXPECT_TRUE (set.getKnownTags().contains (""));
 }
 
 TEST (BrainDatabase, TagStatisticsWeighBestThreeTimes)
 {
-    BrainDatabase set;
-    set.entries = { entry ("", "pad", Best, { 0.2f, 0.4f }), entry ("", "pad", Best, { 0.8f, 0.4f }),
-                    entry ("", "pad", OK, { 0.5f }), entry ("", "pad", Avoid, { 0.0f, 0.0f }),
-                    entry ("", "solo", OK, { 0.9f, 0.1f }) };
+    BrainDatabase set ({ entry ("", "pad", Best, { 0.2f, 0.4f }), entry ("", "pad", Best, { 0.8f, 0.4f }),
+                         entry ("", "pad", OK, { 0.5f }), entry ("", "pad", Avoid, { 0.0f, 0.0f }),
+                         entry ("", "solo", OK, { 0.9f, 0.1f }) });
 
     EXPECT_NEAR (set.getTagMean ("pad", 0), (3 * 0.2 + 3 * 0.8 + 0.5) / 7, 1e-6);
     EXPECT_NEAR (set.getTagMean ("pad", 1), 0.4, 1e-6);   // the short entry doesn't count there
@@ -118,23 +115,21 @@ TEST (BrainDatabase, TagStatisticsWeighBestThreeTimes)
 
 TEST (BrainDatabase, RemovalsKeepTheOrderOfTheRest)
 {
-    BrainDatabase set;
-    set.entries = { entry ("1", "pad", OK, {}), entry ("2", "pad", Avoid, {}), entry ("3", "arp", Best, {}),
-                    entry ("4", "pad", Best, {}), entry ("5", "arp", Avoid, {}) };
+    BrainDatabase set ({ entry ("1", "pad", OK, {}), entry ("2", "pad", Avoid, {}), entry ("3", "arp", Best, {}),
+                         entry ("4", "pad", Best, {}), entry ("5", "arp", Avoid, {}) });
     set.removeTag ("pad");
-    ASSERT_EQ (set.entries.size(), 3u);
-    EXPECT_EQ (set.entries[0].name, "2");   // an Avoid entry of the tag stays
-    EXPECT_EQ (set.entries[1].name, "3");
+    ASSERT_EQ (set.getEntries().size(), 3u);
+    EXPECT_EQ (set.getEntries()[0].name, "2");   // an Avoid entry of the tag stays
+    EXPECT_EQ (set.getEntries()[1].name, "3");
 
     set.removeAvoidEntries();
-    ASSERT_EQ (set.entries.size(), 1u);
-    EXPECT_EQ (set.entries[0].name, "3");
+    ASSERT_EQ (set.getEntries().size(), 1u);
+    EXPECT_EQ (set.getEntries()[0].name, "3");
 }
 
 TEST (BrainDatabase, AnEntryWithoutValuesWritesAnEmptyParamsElement)
 {
-    BrainDatabase set;
-    set.entries = { entry ("n", "t", Best, {}) };
+    BrainDatabase set ({ entry ("n", "t", Best, {}) });
     auto xml = set.createXml();
     auto* e = xml->getChildByName ("ENTRY");
     ASSERT_NE (e, nullptr);

@@ -2,6 +2,7 @@
 #include "plugin/PluginProcessor.h"
 #include "presets/PresetManager.h"
 #include "support/FullDisk.h"
+#include "support/ParameterTreeHost.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,9 @@ using namespace tarvelo;
 namespace
 {
 /** A processor with four parameters, so vectors and written values can be worked out by hand. */
-class SmallProcessor : public juce::AudioProcessor
+struct SmallProcessor : test::ParameterTreeHost
 {
-public:
-    SmallProcessor() : apvts (*this, nullptr, "Brivane_Synth", makeLayout()) {}
+    SmallProcessor() : ParameterTreeHost (makeLayout()) {}
 
     static juce::AudioProcessorValueTreeState::ParameterLayout makeLayout()
     {
@@ -33,26 +33,6 @@ public:
                                                                  juce::NormalisableRange<float> (0.0f, 1.0f), 0.75f));
         return layout;
     }
-
-    const juce::String getName() const override { return "small"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState apvts;
 };
 
 /** A state tree as a preset holds it: PARAM children with plain values. */
@@ -98,7 +78,7 @@ struct BrainTest : public ::testing::Test
 /** Every value a consumer can see is a finite number in range. */
 void expectSane (Brain& brain, SmallProcessor& processor)
 {
-    for (const auto& e : brain.getTrainingSet().entries)
+    for (const auto& e : brain.getTrainingSet().getEntries())
     {
         EXPECT_LE (e.params.size(), (size_t) BrainDatabase::maxVectorLength);
         for (float v : e.params)
@@ -177,7 +157,7 @@ TEST_F (BrainTest, LoadsAtStartKeepingTheLastOfTwoNamesAndInitialisesOnce)
 
     EXPECT_EQ (dataChanges, 1);
     EXPECT_EQ (brain->getParameterIds(), (std::vector<juce::String> { "a", "b", "mwtarget", "c" }));
-    const auto& entries = brain->getTrainingSet().entries;
+    const auto& entries = brain->getTrainingSet().getEntries();
     ASSERT_EQ (entries.size(), 2u);
     EXPECT_EQ (entries[0].uuid, "2");
     EXPECT_EQ (entries[1].uuid, "3");
@@ -204,13 +184,13 @@ TEST_F (BrainTest, AddingByANameUpdatesInPlaceAndEmptyNamesAppend)
     auto brain = makeBrain();
     ASSERT_TRUE (brain->addToTrainingSet (state (0.1f, 1, 0, 0.1f), Avoid, "dark", "first"));
     ASSERT_TRUE (brain->addToTrainingSet (state (0.2f, 2, 0, 0.2f), OK, "pad", "second"));
-    const auto uuid = brain->getTrainingSet().entries[0].uuid;
+    const auto uuid = brain->getTrainingSet().getEntries()[0].uuid;
 
     ASSERT_TRUE (brain->addToTrainingSet (state (1.0f, 10, 22, 1.0f), Best, "lead", "first"));
     ASSERT_TRUE (brain->addToTrainingSet (state (0.5f, 5, 11, 0.5f), OK, "pad", ""));
     ASSERT_TRUE (brain->addToTrainingSet (state (0.5f, 5, 11, 0.5f), OK, "pad", ""));
 
-    const auto& entries = brain->getTrainingSet().entries;
+    const auto& entries = brain->getTrainingSet().getEntries();
     ASSERT_EQ (entries.size(), 4u);
     EXPECT_EQ (entries[0].uuid, uuid);
     EXPECT_EQ (entries[0].name, "first");
@@ -224,9 +204,9 @@ TEST_F (BrainTest, AddingByANameUpdatesInPlaceAndEmptyNamesAppend)
     // The file holds the same set.
     auto reread = std::make_unique<Brain> (processor.apvts, presets, dataFile, 1);
     reread->initialise ({});
-    ASSERT_EQ (reread->getTrainingSet().entries.size(), 4u);
-    EXPECT_EQ (reread->getTrainingSet().entries[0].uuid, uuid);
-    EXPECT_EQ (reread->getTrainingSet().entries[3].params, entries[3].params);
+    ASSERT_EQ (reread->getTrainingSet().getEntries().size(), 4u);
+    EXPECT_EQ (reread->getTrainingSet().getEntries()[0].uuid, uuid);
+    EXPECT_EQ (reread->getTrainingSet().getEntries()[3].params, entries[3].params);
 }
 
 TEST_F (BrainTest, AddingTellsANewEntryFromAReplacedOne)
@@ -240,7 +220,7 @@ TEST_F (BrainTest, AddingTellsANewEntryFromAReplacedOne)
         ASSERT_EQ (brain->addOrUpdateEntry (state (0.3f, 3, 0, 0), OK, "t" + juce::String (i), {}),
                    Brain::AddOutcome::added);
     EXPECT_EQ (brain->addOrUpdateEntry (state (0.3f, 3, 0, 0), OK, "one too many", "p"), Brain::AddOutcome::refused);
-    EXPECT_EQ (brain->getTrainingSet().entries[0].tag, "pad");
+    EXPECT_EQ (brain->getTrainingSet().getEntries()[0].tag, "pad");
 }
 
 TEST_F (BrainTest, AChangedSoundIsNamedApartFromItsPreset)
@@ -283,7 +263,7 @@ TEST_F (BrainTest, ReadsAStateByIdSnappedAndNormalised)
 
     setParameter ("mwtarget", 11.0f);
     ASSERT_TRUE (brain->addToTrainingSet (nested, OK, "x", "n"));
-    const auto& v = brain->getTrainingSet().entries[0].params;
+    const auto& v = brain->getTrainingSet().getEntries()[0].params;
     ASSERT_EQ (v.size(), 4u);
     EXPECT_FLOAT_EQ (v[0], 0.0f);
     EXPECT_FLOAT_EQ (v[1], 0.7f);   // 7.4 snapped to 7
@@ -302,13 +282,13 @@ TEST_F (BrainTest, TheTagLimitRefusesAnEleventhTagButNotAnAvoidEntry)
     EXPECT_FALSE (brain->addToTrainingSet (state (0.5f, 1, 0, 0), Best, "eleventh", "x"));
     EXPECT_EQ (tagLimits, 1);
     EXPECT_EQ (dataChanges, 0);
-    EXPECT_EQ (brain->getTrainingSet().entries.size(), 10u);
+    EXPECT_EQ (brain->getTrainingSet().getEntries().size(), 10u);
     EXPECT_EQ (dataFile.loadFileAsString(), before);
 
     EXPECT_TRUE (brain->addToTrainingSet (state (0.5f, 1, 0, 0), OK, "tag3", "known tag"));
     EXPECT_TRUE (brain->addToTrainingSet (state (0.5f, 1, 0, 0), Avoid, "eleventh", "x"));
     EXPECT_EQ (tagLimits, 1);
-    EXPECT_EQ (brain->getTrainingSet().entries.size(), 12u);
+    EXPECT_EQ (brain->getTrainingSet().getEntries().size(), 12u);
 }
 
 TEST_F (BrainTest, RemovingATagOrTheAvoidEntriesRewritesTheFile)
@@ -324,7 +304,7 @@ TEST_F (BrainTest, RemovingATagOrTheAvoidEntriesRewritesTheFile)
     EXPECT_FALSE (dataFile.loadFileAsString().contains ("name=\"p1\""));
 
     brain->clearAvoidData();
-    EXPECT_EQ (brain->getTrainingSet().entries.size(), 1u);
+    EXPECT_EQ (brain->getTrainingSet().getEntries().size(), 1u);
     EXPECT_FALSE (dataFile.loadFileAsString().contains ("name=\"p2\""));
     EXPECT_EQ (saveFailures, 0);
 }
@@ -340,7 +320,7 @@ TEST_F (BrainTest, ClearAllKeepsAGoodBackup)
 
     EXPECT_TRUE (brain->clearAllData());
     EXPECT_EQ (backup.loadFileAsString(), full);
-    EXPECT_EQ (brain->getTrainingSet().entries.size(), 0u);
+    EXPECT_EQ (brain->getTrainingSet().getEntries().size(), 0u);
     EXPECT_FALSE (dataFile.loadFileAsString().contains ("ENTRY"));
 
     // A second clear has nothing to keep and leaves the good backup alone.
@@ -354,7 +334,7 @@ TEST_F (BrainTest, ClearAllKeepsAGoodBackup)
     backup.getChildFile ("in the way").create();   // a folder that can't simply be replaced
     EXPECT_FALSE (brain->clearAllData());
     EXPECT_EQ (saveFailures, 1);
-    EXPECT_EQ (brain->getTrainingSet().entries.size(), 1u);
+    EXPECT_EQ (brain->getTrainingSet().getEntries().size(), 1u);
     EXPECT_EQ (dataFile.loadFileAsString(), withP3);
 }
 
@@ -452,7 +432,7 @@ TEST_P (UnreadableDataFile, IsMovedAsideBeforeANewFileIsWritten)
     earlier.replaceWithText ("kept from an earlier start");
 
     auto brain = makeBrain();
-    EXPECT_EQ (brain->getTrainingSet().entries.size(), 0u);
+    EXPECT_EQ (brain->getTrainingSet().getEntries().size(), 0u);
     EXPECT_EQ (dataChanges, 0);
     EXPECT_FALSE (brain->loadFromFile());
 
@@ -548,8 +528,8 @@ TEST_P (HostileDataFile, LoadsSafelyAndNeverYieldsAnOutOfRangeValue)
         + "<ENTRY name=\"ok\" tag=\"arp\" quality=\"1\"><PARAMS><P i=\"0\" v=\"0.5\"/><P i=\"1\" v=\"0.5\"/>"
           "<P i=\"2\" v=\"0.5\"/><P i=\"3\" v=\"0.5\"/></PARAMS></ENTRY></BRAIN_DATA>");
     auto brain = makeBrain();
-    ASSERT_EQ (brain->getTrainingSet().entries.size(), 2u);
-    EXPECT_EQ (brain->getTrainingSet().entries[0].params.size(), GetParam().expectedLength);
+    ASSERT_EQ (brain->getTrainingSet().getEntries().size(), 2u);
+    EXPECT_EQ (brain->getTrainingSet().getEntries()[0].params.size(), GetParam().expectedLength);
     expectSane (*brain, processor);
 
     // The repaired set is what the next write keeps.
@@ -678,8 +658,8 @@ TEST_F (BrainTest, NumbersInTheFileDoNotDependOnTheLocale)
 
     EXPECT_TRUE (text.contains ("v=\"0.5\"")) << text;
     EXPECT_TRUE (text.contains ("v=\"0.300000011920929\""));
-    ASSERT_EQ (reread->getTrainingSet().entries.size(), 1u);
-    EXPECT_EQ (reread->getTrainingSet().entries[0].params, brain->getTrainingSet().entries[0].params);
+    ASSERT_EQ (reread->getTrainingSet().getEntries().size(), 1u);
+    EXPECT_EQ (reread->getTrainingSet().getEntries()[0].params, brain->getTrainingSet().getEntries()[0].params);
 }
 
 //==============================================================================
@@ -696,8 +676,8 @@ TEST (ProcessorBrain, IsBuiltWithTheParameterOrderAndTheDataFileOfTheProductFold
     {
         DrelinAudioProcessor processor;
         auto& brain = processor.brain;
-        ASSERT_EQ (brain.getTrainingSet().entries.size(), 1u);
-        EXPECT_EQ (brain.getTrainingSet().entries[0].name, "saved");
+        ASSERT_EQ (brain.getTrainingSet().getEntries().size(), 1u);
+        EXPECT_EQ (brain.getTrainingSet().getEntries()[0].name, "saved");
         EXPECT_EQ (brain.getExcludedIds(), juce::StringArray ({ "mwtarget", "pe1", "masterpitch", "microtuner" }));
         ASSERT_EQ (brain.getParameterIds().size(), (size_t) numParameters);
         for (int row = 0; row < numParameters; ++row)

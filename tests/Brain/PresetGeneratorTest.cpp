@@ -13,9 +13,8 @@ namespace
 /** Two tags, two entries each, so both have a spread of their own. */
 BrainDatabase twoTags()
 {
-    BrainDatabase set;
-    set.entries = { entry ("pad", OK, { 0.2f, 0.4f, 0.6f }), entry ("pad", OK, { 0.4f, 0.4f, 0.8f }),
-                    entry ("arp", Best, { 0.8f, 0.0f, 0.1f }), entry ("arp", OK, { 0.6f, 0.4f, 0.1f }) };
+    BrainDatabase set ({ entry ("pad", OK, { 0.2f, 0.4f, 0.6f }), entry ("pad", OK, { 0.4f, 0.4f, 0.8f }),
+                         entry ("arp", Best, { 0.8f, 0.0f, 0.1f }), entry ("arp", OK, { 0.6f, 0.4f, 0.1f }) });
     return set;
 }
 }   // namespace
@@ -85,8 +84,7 @@ TEST (PresetGenerator, WithoutRandomnessACandidateIsTheBlendOfTheTagMeans)
 
 TEST (PresetGenerator, RandomnessSpreadsByTheTagDeviationWithinRange)
 {
-    BrainDatabase set;
-    set.entries = { entry ("solo", OK, { 0.5f, 0.9f }) };   // a single entry: variance 1 everywhere
+    BrainDatabase set ({ entry ("solo", OK, { 0.5f, 0.9f }) });   // a single entry: variance 1 everywhere
     PresetGenerator generator (3), reference (3);
 
     int atBounds = 0;
@@ -149,10 +147,13 @@ TEST (PresetGenerator, RefusesWhatItCannotBlend)
     EXPECT_TRUE (generator.generate ({ { "pad", 1.0f } }, 0.1f, BrainDatabase(), weights, 0.5f, 8, 5).empty());
 
     // The first positive entry decides the length: none at all, or a shorter candidate.
-    set.entries.insert (set.entries.begin(), entry ("avoid", Avoid, { 0.1f, 0.1f, 0.1f, 0.1f }));
-    set.entries.insert (set.entries.begin() + 1, entry ("pad", OK, {}));
+    auto entries = set.getEntries();
+    entries.insert (entries.begin(), entry ("avoid", Avoid, { 0.1f, 0.1f, 0.1f, 0.1f }));
+    entries.insert (entries.begin() + 1, entry ("pad", OK, {}));
+    set = BrainDatabase (entries);
     EXPECT_TRUE (generator.generate ({ { "pad", 1.0f } }, 0.1f, set, weights, 0.5f, 8, 5).empty());
-    set.entries[1].params = { 0.3f, 0.3f };
+    entries[1].params = { 0.3f, 0.3f };
+    set = BrainDatabase (entries);
     EXPECT_EQ (generator.generate ({ { "pad", 1.0f } }, 0.1f, set, weights, -1.0f, 8, 5).size(), 2u);
 
     // A randomness that is no number still gives numbers.

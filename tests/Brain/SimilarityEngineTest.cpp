@@ -8,9 +8,8 @@ using test::entry;
 
 TEST (SimilarityEngine, FewerThanTwoTagsGivePlainEuclideanDistance)
 {
-    BrainDatabase set;
-    set.entries = { entry ("pad", Best, { 0.0f, 0.0f, 0.3f }), entry ("pad", OK, { 1.0f, 1.0f, 0.6f }),
-                    entry ("arp", Avoid, { 0.5f, 0.5f, 0.5f }) };   // Avoid tags are not known tags
+    BrainDatabase set ({ entry ("pad", Best, { 0.0f, 0.0f, 0.3f }), entry ("pad", OK, { 1.0f, 1.0f, 0.6f }),
+                         entry ("arp", Avoid, { 0.5f, 0.5f, 0.5f }) });   // Avoid tags are not known tags
     SimilarityEngine engine;
     EXPECT_FLOAT_EQ (engine.getWeight (0), 1.0f);   // empty before the first recompute
 
@@ -27,9 +26,8 @@ TEST (SimilarityEngine, FewerThanTwoTagsGivePlainEuclideanDistance)
 
 TEST (SimilarityEngine, OnlyTheParameterThatTellsTagsApartWeighs)
 {
-    BrainDatabase set;
-    set.entries = { entry ("pad", OK, { 0.2f, 0.5f, 0.1f }), entry ("pad", OK, { 0.2f, 0.5f, 0.9f }),
-                    entry ("arp", OK, { 0.8f, 0.5f, 0.1f }), entry ("arp", OK, { 0.8f, 0.5f, 0.9f }) };
+    BrainDatabase set ({ entry ("pad", OK, { 0.2f, 0.5f, 0.1f }), entry ("pad", OK, { 0.2f, 0.5f, 0.9f }),
+                         entry ("arp", OK, { 0.8f, 0.5f, 0.1f }), entry ("arp", OK, { 0.8f, 0.5f, 0.9f }) });
     SimilarityEngine engine;
     engine.recompute (set, 3);
     EXPECT_FLOAT_EQ (engine.getWeight (0), 1.0f);
@@ -40,7 +38,7 @@ TEST (SimilarityEngine, OnlyTheParameterThatTellsTagsApartWeighs)
     EXPECT_FLOAT_EQ (engine.getDistance ({ 0.2f, 0.0f, 0.0f }, { 0.5f, 1.0f, 1.0f }), 0.3f);
 
     // Equal means everywhere: no position is preferred.
-    set.entries = { entry ("pad", OK, { 0.2f }), entry ("pad", OK, { 0.8f }), entry ("arp", OK, { 0.5f }) };
+    set = BrainDatabase ({ entry ("pad", OK, { 0.2f }), entry ("pad", OK, { 0.8f }), entry ("arp", OK, { 0.5f }) });
     engine.recompute (set, 1);
     EXPECT_FLOAT_EQ (engine.getWeight (0), 1.0f);
 
@@ -51,9 +49,8 @@ TEST (SimilarityEngine, OnlyTheParameterThatTellsTagsApartWeighs)
 
 TEST (SimilarityEngine, NearestEntriesRateTheQueryByInverseDistance)
 {
-    BrainDatabase set;
-    set.entries = { entry ("best", Best, { 0.5f, 0.5f }), entry ("avoid", Avoid, { 1.0f, 1.0f }),
-                    entry ("ok", OK, { 0.0f, 0.0f }), entry ("empty", Best, {}) };
+    BrainDatabase set ({ entry ("best", Best, { 0.5f, 0.5f }), entry ("avoid", Avoid, { 1.0f, 1.0f }),
+                         entry ("ok", OK, { 0.0f, 0.0f }), entry ("empty", Best, {}) });
     SimilarityEngine engine;
 
     auto atBest = engine.findNearest ({ 0.5f, 0.5f }, set, 5);
@@ -72,8 +69,7 @@ TEST (SimilarityEngine, NearestEntriesRateTheQueryByInverseDistance)
     EXPECT_FLOAT_EQ (none.quality, 0.0f);
     EXPECT_FLOAT_EQ (none.distance, dBest);   // the nearest is still named
 
-    BrainDatabase onlyEmpty;
-    onlyEmpty.entries = { entry ("x", Best, {}) };
+    BrainDatabase onlyEmpty ({ entry ("x", Best, {}) });
     for (const auto& set2 : { BrainDatabase(), onlyEmpty })
     {
         auto r = engine.findNearest ({ 0.5f }, set2, 5);
@@ -85,8 +81,7 @@ TEST (SimilarityEngine, NearestEntriesRateTheQueryByInverseDistance)
 
 TEST (SimilarityEngine, RatingsOutsideTheScaleStayInsideIt)
 {
-    BrainDatabase set;
-    set.entries = { entry ("huge", 2000000000, { 0.5f }), entry ("negative", -2000000000, { 0.6f }) };
+    BrainDatabase set ({ entry ("huge", 2000000000, { 0.5f }), entry ("negative", -2000000000, { 0.6f }) });
     SimilarityEngine engine;
     EXPECT_NEAR (engine.findNearest ({ 0.5f }, set, 1).quality, 2.0f, 1e-6f);
     EXPECT_NEAR (engine.findNearest ({ 0.6f }, set, 1).quality, 0.0f, 1e-6f);

@@ -46,11 +46,10 @@ TEST_F (BoundToggle, CtrlShiftLeftClickIsSwallowedWithItsDragAndRelease)
 {
     const auto mods = ctrlShift.withFlags (juce::ModifierKeys::leftButtonModifier);
     toggle.mouseDown (test::mouseAt (toggle, { 10, 10 }, mods));
-    EXPECT_TRUE (toggle.swallowingClick);
     EXPECT_FALSE (toggle.isDown());   // no pressed state
     toggle.mouseDrag (test::mouseAt (toggle, { 11, 10 }, mods));
+    EXPECT_FALSE (toggle.isDown());
     toggle.mouseUp (test::mouseAt (toggle, { 11, 10 }, ctrlShift));
-    EXPECT_FALSE (toggle.swallowingClick);
     EXPECT_FALSE (toggle.getToggleState());
     EXPECT_FALSE (arpOn());
 
@@ -65,7 +64,6 @@ TEST_F (BoundToggle, RightClickOnlyCallsTheCallbackEvenWithCtrlShift)
     click (test::rightButton);
     click (ctrlShift.withFlags (juce::ModifierKeys::rightButtonModifier));
     EXPECT_EQ (calls, 2);
-    EXPECT_FALSE (toggle.swallowingClick);
     EXPECT_FALSE (arpOn());
 
     toggle.onRightClick = nullptr;   // without a callback a right click does nothing at all
@@ -83,11 +81,10 @@ TEST_F (BoundToggle, FollowsASecondParameterAndOnlyTheLastOneGiven)
     toggle.onAsyncValue = [&] (float v) { received.push_back (v); };
     toggle.setupAsync (*mode, &processor.undoManager);
     EXPECT_EQ (received, std::vector<float> { 3.0f });   // at once, in the parameter's own range
-    EXPECT_FLOAT_EQ (toggle.asyncValue, 3.0f);
 
     toggle.asyncAttachment->setValueAsCompleteGesture (5.0f);
     EXPECT_FLOAT_EQ (mode->convertFrom0to1 (mode->getValue()), 5.0f);
-    EXPECT_FLOAT_EQ (toggle.asyncValue, 5.0f);
+    EXPECT_EQ (received, (std::vector<float> { 3.0f, 5.0f }));
 
     toggle.setupAsync (*rate, nullptr);
     received.clear();

@@ -3,10 +3,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "platform/Platform.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <functional>
 
 namespace test
@@ -23,27 +23,6 @@ inline juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> position
 
 inline const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
 inline const juce::ModifierKeys rightButton { juce::ModifierKeys::rightButtonModifier };
-
-/** Runs the message loop until done() holds or timeoutMs passes; returns done(). The limit is
-        generous because a loaded machine can stall the display server for seconds; a test that
-        passes returns as soon as done() holds. */
-inline bool pumpUntil (std::function<bool()> done, int timeoutMs = 10000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! done() && juce::Time::getMillisecondCounter() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-
-    return done();
-}
-
-/** Returns once every message posted so far has been delivered. */
-inline void afterPendingMessages()
-{
-    bool delivered = false;
-    juce::MessageManager::callAsync ([&delivered] { delivered = true; });
-    ASSERT_TRUE (pumpUntil ([&delivered] { return delivered; }));
-}
 
 /** Clicks as the user does (the click arrives as a message), and waits until it was handled. */
 inline void clickAndWait (juce::Button& button)
@@ -86,29 +65,14 @@ inline void dismissMenu()
     afterMenu();
 }
 
-/** JUCE installs its forgiving X error handler only in applications; without it Xlib's
-        default handler ends the process on the first harmless error (such as a window-manager
-        atom that a bare Xvfb has never heard of). Installs the same kind of handler once. */
-inline void forgiveXErrors()
+/** The first direct child of parent that is a T; null when there is none. */
+template <typename T>
+T* childOfType (juce::Component& parent)
 {
-    static const bool installed = [] {
-        using Handler = int (*) (void*, void*);
-        if (auto* lib = dlopen ("libX11.so.6", RTLD_LAZY))
-            if (auto* setHandler = (Handler (*) (Handler)) dlsym (lib, "XSetErrorHandler"))
-                setHandler ([] (void*, void*) { return 0; });
-        return true;
-    }();
-    juce::ignoreUnused (installed);
-}
-
-/** ctest runs tests in parallel processes on one X display, where one test's pointer moves
-        and focus changes would reach another's windows. A test that uses the display holds
-        this lock from its first use of the display until its process ends. */
-inline void holdDisplay()
-{
-    static juce::InterProcessLock lock ("brivane-tests-display");
-    static const bool held = lock.enter();
-    juce::ignoreUnused (held);
+    for (auto* child : parent.getChildren())
+        if (auto* found = dynamic_cast<T*> (child))
+            return found;
+    return nullptr;
 }
 
 /** A top-level window for tests that need the real mouse and focus machinery (xvfb-run).
@@ -161,10 +125,3 @@ struct RecordingOpener
     juce::StringArray opened;
 };
 }
-
-/** Skips a test that needs a display (run the suite under xvfb-run to have one). */
-#define SKIP_WITHOUT_WINDOWS()                                 \
-    test::forgiveXErrors();                                    \
-    if (! platform::canShowWindows())                          \
-        GTEST_SKIP() << "needs a display: run under xvfb-run"; \
-    test::holdDisplay()

@@ -14,8 +14,6 @@ TEST (CustomHorizontalSlider, EmptyCaptionShowsTheBoundValueInMilliseconds)
         b (processor.apvts, "oscfix", beating.slider);
     timeSlider.setSize (120, 40);
     beating.setSize (120, 40);
-    EXPECT_TRUE (timeSlider.showsValue);
-    EXPECT_FALSE (beating.showsValue);
 
     test::Canvas canvas (120, 40);
     auto* param = processor.apvts.getParameter ("vibatck");

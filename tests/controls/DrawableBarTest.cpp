@@ -66,8 +66,8 @@ struct EditorBar : ::testing::Test
     void release (juce::Point<float> p) { bar.mouseUp (test::mouseAt (bar, p)); }
     void move (juce::Point<float> p) { bar.mouseMove (test::mouseAt (bar, p)); }
 
-    juce::Point<float> onName() const { return bar.linkArea.getCentre().withX (bar.linkArea.getX() + 4.0f); }
-    juce::Point<float> onPicture() const { return bar.imageArea.getCentre(); }
+    juce::Point<float> onName() const { return bar.getLinkArea().getCentre().withX (bar.getLinkArea().getX() + 4.0f); }
+    juce::Point<float> onPicture() const { return bar.getImageArea().getCentre(); }
     juce::Point<float> onNothing() const { return { 330.0f, 12.0f }; }
 
     juce::Component editor;
@@ -77,33 +77,33 @@ struct EditorBar : ::testing::Test
 
 TEST_F (EditorBar, LayoutOfTheEditorsStrip)
 {
-    ASSERT_TRUE (bar.barImage.isValid());
-    EXPECT_EQ (bar.barImage.getWidth(), 1212);
-    EXPECT_EQ (bar.barImage.getHeight(), 250);
-    EXPECT_NEAR (bar.imageArea.getX(), 1.71f, 1e-4f);
-    EXPECT_NEAR (bar.imageArea.getY(), 2.9f, 1e-4f);
-    EXPECT_NEAR (bar.imageArea.getWidth(), 93.08f, 0.01f);
-    EXPECT_NEAR (bar.imageArea.getHeight(), 19.2f, 1e-4f);
+    ASSERT_TRUE (bar.getBarImage().isValid());
+    EXPECT_EQ (bar.getBarImage().getWidth(), 1212);
+    EXPECT_EQ (bar.getBarImage().getHeight(), 250);
+    EXPECT_NEAR (bar.getImageArea().getX(), 1.71f, 1e-4f);
+    EXPECT_NEAR (bar.getImageArea().getY(), 2.9f, 1e-4f);
+    EXPECT_NEAR (bar.getImageArea().getWidth(), 93.08f, 0.01f);
+    EXPECT_NEAR (bar.getImageArea().getHeight(), 19.2f, 1e-4f);
 
-    ASSERT_GT (bar.nameGlyphs.getNumGlyphs(), 0);
-    EXPECT_NEAR (bar.nameGlyphs.getGlyph (0).getLeft(), 106.02f, 1.0f);   // first glyph may have a side bearing
-    EXPECT_NEAR (bar.nameGlyphs.getGlyph (0).getBaselineY(), 1.02f * 18.048f, 1e-3f);
-    EXPECT_NEAR (bar.globeArea.getWidth(), 9.36f, 1e-4f);
-    EXPECT_NEAR (bar.globeArea.getX(), bar.nameGlyphs.getBoundingBox (0, -1, true).getRight() + 3.42f, 1e-3f);
-    EXPECT_NEAR (bar.versionGlyphs.getGlyph (0).getLeft(), bar.globeArea.getRight() + 6.0f, 1.0f);
-    EXPECT_TRUE (bar.globePath.getBounds().getWidth() <= bar.globeArea.getWidth() + 1e-3f);
-    EXPECT_TRUE (bar.globeArea.expanded (0.01f).contains (bar.globePath.getBounds()));
-    EXPECT_EQ (bar.linkArea.getRight(), bar.globeArea.getRight());
+    ASSERT_GT (bar.getNameGlyphs().getNumGlyphs(), 0);
+    EXPECT_NEAR (bar.getNameGlyphs().getGlyph (0).getLeft(), 106.02f, 1.0f);   // first glyph may have a side bearing
+    EXPECT_NEAR (bar.getNameGlyphs().getGlyph (0).getBaselineY(), 1.02f * 18.048f, 1e-3f);
+    EXPECT_NEAR (bar.getGlobeArea().getWidth(), 9.36f, 1e-4f);
+    EXPECT_NEAR (bar.getGlobeArea().getX(), bar.getNameGlyphs().getBoundingBox (0, -1, true).getRight() + 3.42f, 1e-3f);
+    EXPECT_NEAR (bar.getVersionGlyphs().getGlyph (0).getLeft(), bar.getGlobeArea().getRight() + 6.0f, 1.0f);
+    EXPECT_TRUE (bar.getGlobePath().getBounds().getWidth() <= bar.getGlobeArea().getWidth() + 1e-3f);
+    EXPECT_TRUE (bar.getGlobeArea().expanded (0.01f).contains (bar.getGlobePath().getBounds()));
+    EXPECT_EQ (bar.getLinkArea().getRight(), bar.getGlobeArea().getRight());
 }
 
 TEST (DrawableBarIcon, GlobeComesFromEmbeddedPathDataInTheDesignSquare)
 {
     DrawableBar bar;
-    ASSERT_FALSE (bar.globeSource.isEmpty());
-    EXPECT_TRUE (bar.globeSource.isUsingNonZeroWinding());
-    EXPECT_TRUE (juce::Rectangle<float> (0, 0, 512, 512).contains (bar.globeSource.getBounds()));
-    EXPECT_TRUE (bar.globeSource.contains (256.0f, 20.0f));   // on the rim
-    EXPECT_FALSE (bar.globeSource.contains (200.0f, 200.0f));   // a gap between lines
+    ASSERT_FALSE (bar.getGlobeSource().isEmpty());
+    EXPECT_TRUE (bar.getGlobeSource().isUsingNonZeroWinding());
+    EXPECT_TRUE (juce::Rectangle<float> (0, 0, 512, 512).contains (bar.getGlobeSource().getBounds()));
+    EXPECT_TRUE (bar.getGlobeSource().contains (256.0f, 20.0f));   // on the rim
+    EXPECT_FALSE (bar.getGlobeSource().contains (200.0f, 200.0f));   // a gap between lines
     EXPECT_EQ (bar.getComponentID(), "imgQuostelBar");
     EXPECT_EQ (bar.nameX, 0.38f);
     EXPECT_TRUE (bar.ownBackground);
@@ -121,7 +121,8 @@ TEST_F (EditorBar, OnlyThePictureAndTheLinkTakeClicks)
     EXPECT_FALSE (bar.hitTest (donate.x, donate.y));
     bar.showDonateButton = true;
     bar.updateLayout();
-    EXPECT_TRUE (bar.donateButton.isVisible());
+    ASSERT_NE (test::childOfType<juce::TextButton> (bar), nullptr);
+    EXPECT_TRUE (test::childOfType<juce::TextButton> (bar)->isVisible());
     EXPECT_TRUE (bar.hitTest (donate.x, donate.y));
 }
 
@@ -131,7 +132,7 @@ TEST_F (EditorBar, HoverAndPressColourTheLinkAndPointTheCursor)
         test::Canvas canvas (342, 24);
         bar.paint (canvas.g);
         std::map<juce::uint32, int> counts;
-        for (auto& p : { juce::Colour (0xff111111), bar.hoverColour, bar.pressedColour })
+        for (auto& p : { juce::Colour (0xff111111), bar.getHoverColour(), bar.getPressedColour() })
             counts[p.getARGB()] = canvas.count (p, 10);
         return std::max_element (counts.begin(), counts.end(), [] (auto& a, auto& b) { return a.second < b.second; })
             ->first;
@@ -139,31 +140,31 @@ TEST_F (EditorBar, HoverAndPressColourTheLinkAndPointTheCursor)
 
     EXPECT_EQ (nameColour(), 0xff111111u);
     move (onName());
-    EXPECT_EQ (bar.hoverState, 1);
+    EXPECT_EQ (bar.getHoverState(), 1);
     EXPECT_EQ (bar.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
-    EXPECT_EQ (nameColour(), bar.hoverColour.getARGB());
+    EXPECT_EQ (nameColour(), bar.getHoverColour().getARGB());
 
     press (onName());
-    EXPECT_EQ (bar.hoverState, 2);
-    EXPECT_EQ (nameColour(), bar.pressedColour.getARGB());
+    EXPECT_EQ (bar.getHoverState(), 2);
+    EXPECT_EQ (nameColour(), bar.getPressedColour().getARGB());
     move (onNothing());
-    EXPECT_EQ (bar.hoverState, 2);   // a press keeps its state
+    EXPECT_EQ (bar.getHoverState(), 2);   // a press keeps its state
     EXPECT_EQ (bar.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
 
     release (onNothing());
     move (onPicture());
-    EXPECT_TRUE (bar.imageHovered);
-    EXPECT_EQ (bar.hoverState, 0);
+    EXPECT_TRUE (bar.isImageHovered());
+    EXPECT_EQ (bar.getHoverState(), 0);
 
     test::Canvas canvas (342, 24);
     bar.paint (canvas.g);
-    const auto veiled = canvas.at ((int) onPicture().x, (int) bar.imageArea.getY() + 1);
+    const auto veiled = canvas.at ((int) onPicture().x, (int) bar.getImageArea().getY() + 1);
     bar.mouseExit (test::mouseAt (bar, { 340.0f, 30.0f }));
-    EXPECT_FALSE (bar.imageHovered);
+    EXPECT_FALSE (bar.isImageHovered());
     test::Canvas plain (342, 24);
     bar.paint (plain.g);
     EXPECT_GT (veiled.getBlue() + veiled.getAlpha(),
-               plain.at ((int) onPicture().x, (int) bar.imageArea.getY() + 1).getBlue());
+               plain.at ((int) onPicture().x, (int) bar.getImageArea().getY() + 1).getBlue());
 }
 
 TEST_F (EditorBar, LinkOpensOnceOnReleaseInsideAndNeverAfterDraggingOff)
@@ -172,12 +173,12 @@ TEST_F (EditorBar, LinkOpensOnceOnReleaseInsideAndNeverAfterDraggingOff)
 
     press (onName());
     release (onNothing());
-    EXPECT_EQ (bar.hoverState, 0);
+    EXPECT_EQ (bar.getHoverState(), 0);
     EXPECT_TRUE (opener.opened.isEmpty());
 
     press (onName());
     release (onName());
-    EXPECT_EQ (bar.hoverState, 1);
+    EXPECT_EQ (bar.getHoverState(), 1);
     EXPECT_EQ (opener.opened, juce::StringArray (DrawableBar::makerHomePage));
 
     release (onName());   // a second release without a press opens nothing
@@ -185,7 +186,7 @@ TEST_F (EditorBar, LinkOpensOnceOnReleaseInsideAndNeverAfterDraggingOff)
 
     bar.showDonateButton = true;
     bar.updateLayout();
-    bar.donateButton.triggerClick();
+    test::childOfType<juce::TextButton> (bar)->triggerClick();
     EXPECT_TRUE (test::pumpUntil ([&] { return opener.opened.size() == 2; }));
     EXPECT_EQ (opener.opened[1], DrawableBar::donationPage);
 }
@@ -193,13 +194,14 @@ TEST_F (EditorBar, LinkOpensOnceOnReleaseInsideAndNeverAfterDraggingOff)
 TEST_F (EditorBar, PictureOpensTheAboutPopupCentredOverTheEditorUntilThePointerLeaves)
 {
     press (onPicture());
-    auto& popup = bar.aboutPopup;
-    ASSERT_EQ (popup.getParentComponent(), &editor);
+    auto* shown = test::childOfType<DrawableBar::AboutPopup> (editor);
+    ASSERT_NE (shown, nullptr);
+    auto& popup = *shown;
     EXPECT_TRUE (popup.isVisible());
     EXPECT_EQ (popup.getBounds(), juce::Rectangle<int> (201, 110, 402, 220));
     EXPECT_EQ (popup.creditsText, creditsText);
     EXPECT_EQ (popup.versionLine, bar.versionLine);
-    EXPECT_EQ (bar.hoverState, 0);
+    EXPECT_EQ (bar.getHoverState(), 0);
 
     test::Canvas canvas (402, 220);
     popup.paint (canvas.g);
@@ -208,21 +210,21 @@ TEST_F (EditorBar, PictureOpensTheAboutPopupCentredOverTheEditorUntilThePointerL
                                      juce::Colour (0xdd111111).overlaidWith (juce::Colour (0xbbaaaaaa)), 2));
 
     bar.mouseExit (test::mouseAt (bar, { 340.0f, 30.0f }));
-    EXPECT_EQ (popup.getParentComponent(), nullptr);
+    EXPECT_EQ (test::childOfType<DrawableBar::AboutPopup> (editor), nullptr);
 
     DrawableBar orphan;   // without a parent there is no popup
     orphan.setSize (342, 24);
     orphan.setBarImage (tarvelo::loadBarLogo (false), nullptr);
-    orphan.mouseDown (test::mouseAt (orphan, orphan.imageArea.getCentre(), test::leftButton));
-    EXPECT_EQ (orphan.aboutPopup.getParentComponent(), nullptr);
+    orphan.mouseDown (test::mouseAt (orphan, orphan.getImageArea().getCentre(), test::leftButton));
+    EXPECT_EQ (test::childOfType<DrawableBar::AboutPopup> (orphan), nullptr);
 }
 
 TEST_F (EditorBar, WithoutAPictureTheAboutAreaIsEmpty)
 {
     bar.setBarImage ({}, nullptr);
-    EXPECT_EQ (bar.imageArea.getWidth(), 0.0f);
+    EXPECT_EQ (bar.getImageArea().getWidth(), 0.0f);
     press ({ 5.0f, 12.0f });
-    EXPECT_EQ (bar.aboutPopup.getParentComponent(), nullptr);
+    EXPECT_EQ (test::childOfType<DrawableBar::AboutPopup> (editor), nullptr);
     EXPECT_FALSE (bar.hitTest (5, 12));
 }
 
@@ -230,14 +232,14 @@ TEST_F (EditorBar, OwnModePaintsTheGradientAndTheBrandCaption)
 {
     bar.ownBackground = true;
     bar.updateLayout();
-    EXPECT_NEAR (bar.nameGlyphs.getGlyph (0).getBaselineY(), 1.05f * 0.752f * 24.0f, 1e-3f);
-    EXPECT_NEAR (bar.versionGlyphs.getGlyph (0).getLeft(), 342.0f - 0.186f * 342.0f, 1.0f);
+    EXPECT_NEAR (bar.getNameGlyphs().getGlyph (0).getBaselineY(), 1.05f * 0.752f * 24.0f, 1e-3f);
+    EXPECT_NEAR (bar.getVersionGlyphs().getGlyph (0).getLeft(), 342.0f - 0.186f * 342.0f, 1.0f);
 
     test::Canvas canvas (342, 24);
     bar.paint (canvas.g);
     EXPECT_GT (canvas.at (200, 2).getAlpha(), 150);   // the strip's own background
     int caption = 0;   // "Quostel Audio Tools" in grey, right of the picture, under the product name's start
-    for (int x = (int) bar.captionX + 1; x < (int) (0.38f * 342.0f) - 2; ++x)
+    for (int x = (int) bar.getCaptionX() + 1; x < (int) (0.38f * 342.0f) - 2; ++x)
         for (int y = 6; y < 22; ++y)
             caption += canvas.at (x, y).getRed() < 0xa0 ? 1 : 0;
     EXPECT_GT (caption, 20);
@@ -263,5 +265,5 @@ TEST_F (EditorBar, FailedLaunchWarnsThatNoBrowserIsThere)
     EXPECT_EQ (warning->getNumButtons(), 1);
     warning->exitModalState (0);
     test::pumpUntil ([&] { return juce::TopLevelWindow::getNumTopLevelWindows() == 0; }, 1000);
-    EXPECT_EQ (bar.hoverState, 1);
+    EXPECT_EQ (bar.getHoverState(), 1);
 }

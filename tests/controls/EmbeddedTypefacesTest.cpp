@@ -153,10 +153,10 @@ TEST (LookAndFeelFonts, EveryFontMapsToTheEmbeddedFace)
         EXPECT_EQ (centred.getTypefaceForFont (font)->getName(), "Brivane Caption");
     }
 
-    EXPECT_EQ (lf.ownTypeface->getName(), "Brivane Display");
-    EXPECT_NE (lf.ownTypeface.get(), lf.typeface.get());   // a separate object of the same data
-    EXPECT_EQ (centred.font.getTypefaceName(), "Brivane Caption");
-    EXPECT_FLOAT_EQ (centred.font.getHeight(), 16.0f);
+    EXPECT_EQ (lf.getOwnTypeface()->getName(), "Brivane Display");
+    EXPECT_NE (lf.getOwnTypeface().get(), lf.getTypeface().get());   // a separate object of the same data
+    EXPECT_EQ (centred.getCaptionFont().getTypefaceName(), "Brivane Caption");
+    EXPECT_FLOAT_EQ (centred.getCaptionFont().getHeight(), 16.0f);
 
     // As the default look-and-feel it gives plain fonts the embedded face.
     test::ScopedDefaultLookAndFeel scoped (lf);

@@ -136,9 +136,9 @@ TEST (SliderDrawing, TrackValueLineStartsAtZeroOfABipolarRange)
 TEST (SliderDrawing, RotaryKnobTakesTheLargeDrawingAboveRadiusTwelve)
 {
     MolvexLookAndFeel_V1 lf;
-    ASSERT_TRUE (lf.themeImage.isValid());
-    EXPECT_EQ (lf.themeImage.getWidth(), 480);
-    EXPECT_TRUE (lf.themeImage.hasAlphaChannel());
+    ASSERT_TRUE (lf.getThemeImage().isValid());
+    EXPECT_EQ (lf.getThemeImage().getWidth(), 480);
+    EXPECT_TRUE (lf.getThemeImage().hasAlphaChannel());
 
     juce::Slider knob (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
     knob.setColour (juce::Slider::rotarySliderFillColourId, juce::Colours::red);

@@ -23,9 +23,9 @@ TEST (MsgBox, LaysOutTitleMessageFieldsAndButtonsInTheBox)
     EXPECT_EQ (box.titleLabel.getBounds(), juce::Rectangle<int> (0, 0, 240, 28));
     EXPECT_EQ (box.messageLabel.getBounds(), juce::Rectangle<int> (0, 28, 240, 36));   // 28 .. 64.4
     EXPECT_FLOAT_EQ (box.titleLabel.getFont().getHeight(), 16.8f);
-    EXPECT_EQ (box.fields[0]->getBounds(), juce::Rectangle<int> (24, 64, 48, 28));
-    EXPECT_EQ (box.fields[1]->getX(), 96);
-    EXPECT_EQ (box.fields[2]->getX(), 168);
+    EXPECT_EQ (box.findField ("CC")->getBounds(), juce::Rectangle<int> (24, 64, 48, 28));
+    EXPECT_EQ (box.findField ("Min")->getX(), 96);
+    EXPECT_EQ (box.findField ("Max")->getX(), 168);
     EXPECT_EQ (box.okButton.getBounds(), juce::Rectangle<int> (54, 125, 38, 14));
     EXPECT_EQ (box.cancelButton.getX(), 147);
 
@@ -76,7 +76,7 @@ TEST (MsgBox, FieldsAreFoundByExactNameAndFilterTheirInput)
     box.addTextField ("CC", "second", "");
 
     ASSERT_NE (box.findField ("CC"), nullptr);
-    EXPECT_EQ (box.findField ("CC"), box.fields[0]);
+    EXPECT_EQ (box.findField ("CC")->getText(), "");   // the first of that name
     EXPECT_EQ (box.findField ("cc"), nullptr);
     EXPECT_EQ (box.findField ("Nope"), nullptr);
 
@@ -120,13 +120,13 @@ TEST (MsgBoxWindow, ShownInsideItsParentItTakesTheFocusAndReturnInAFieldCloses)
     EXPECT_EQ (box.getBounds(), juce::Rectangle<int> (130, 80, 240, 140));   // centred on (250, 150)
     EXPECT_TRUE (test::pumpUntil ([&] { return box.hasKeyboardFocus (true); }));
 
-    box.fields[0]->grabKeyboardFocus();
-    ASSERT_TRUE (test::pumpUntil ([&] { return box.fields[0]->hasKeyboardFocus (false); }));
+    box.findField ("CC")->grabKeyboardFocus();
+    ASSERT_TRUE (test::pumpUntil ([&] { return box.findField ("CC")->hasKeyboardFocus (false); }));
     window.root.getPeer()->handleKeyPress (key (juce::KeyPress::returnKey));   // as typed
     EXPECT_EQ (result, 1);
     EXPECT_FALSE (box.isVisible());
     EXPECT_EQ (box.getParentComponent(), &window.root);   // hidden, kept for the next question
-    EXPECT_EQ (box.fields[0]->getText(), "7");
+    EXPECT_EQ (box.findField ("CC")->getText(), "7");
 
     box.showInside (window.root);   // shown again: focus again, and Escape answers 0
     EXPECT_TRUE (test::pumpUntil ([&] { return box.hasKeyboardFocus (true); }));
@@ -141,7 +141,7 @@ TEST (MsgBox, FieldAddedBeforeTheBoxHasItsSizeStillShowsItsText)
     box.setSize (240, 140);
     box.setVisible (true);
 
-    auto& field = *box.fields[0];
+    auto& field = *box.findField ("Min");
     field.setColour (juce::TextEditor::backgroundColourId, juce::Colours::black);
     field.setColour (juce::TextEditor::textColourId, juce::Colours::white);
     field.applyColourToAllText (juce::Colours::white);

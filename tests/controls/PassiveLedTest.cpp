@@ -17,8 +17,8 @@ TEST (PassiveLed, LevelRunsFromBlackThroughDarkRedToOrangeAndIsClamped)
     {
         PassiveLed led;
         led.setLevel (c.level);
-        EXPECT_EQ (led.colour.getARGB(), c.argb) << c.level;
-        EXPECT_TRUE (led.level >= 0.0f && led.level <= 1.0f);
+        EXPECT_EQ (led.getColour().getARGB(), c.argb) << c.level;
+        EXPECT_TRUE (led.getLevel() >= 0.0f && led.getLevel() <= 1.0f);
     }
 }
 

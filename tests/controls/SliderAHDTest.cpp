@@ -28,6 +28,14 @@ struct NoiseEnvelope : ::testing::Test
         return nullptr;
     }
 
+    /** The "x" button that puts the control back to its centre. */
+    juce::TextButton& resetButton()
+    {
+        auto* button = test::childOfType<juce::TextButton> (control);
+        EXPECT_NE (button, nullptr);
+        return *button;
+    }
+
     /** Pixels of the shape's fill colours in a painting of the control. */
     std::array<int, 3> shapePixels()
     {
@@ -75,7 +83,7 @@ TEST_F (NoiseEnvelope, ShapeFollowsTheParameterAndTheResetButtonTheCentre)
     const auto set = [&] (float v) { param->setValueNotifyingHost (param->convertTo0to1 (v)); };
 
     set (0.5f);   // the default: no envelope, no reset button
-    EXPECT_FALSE (control.resetButton.isVisible());
+    EXPECT_FALSE (resetButton().isVisible());
     auto pixels = shapePixels();
     EXPECT_EQ (pixels[0] + pixels[1], 0);
     EXPECT_GT (pixels[2], 0);
@@ -84,16 +92,16 @@ TEST_F (NoiseEnvelope, ShapeFollowsTheParameterAndTheResetButtonTheCentre)
     pixels = shapePixels();
     EXPECT_GT (pixels[0], 200);   // attack ramp
     EXPECT_EQ (pixels[1], 0);
-    EXPECT_TRUE (control.resetButton.isVisible());
+    EXPECT_TRUE (resetButton().isVisible());
 
     set (0.8f);
     pixels = shapePixels();
     EXPECT_EQ (pixels[0], 0);
     EXPECT_GT (pixels[1], 200);   // decay triangle
 
-    control.resetButton.triggerClick();
+    resetButton().triggerClick();
     EXPECT_TRUE (test::pumpUntil (
-        [&] { return param->getValue() == param->convertTo0to1 (0.5f) && ! control.resetButton.isVisible(); }));
+        [&] { return param->getValue() == param->convertTo0to1 (0.5f) && ! resetButton().isVisible(); }));
     EXPECT_DOUBLE_EQ (control.slider.getValue(), 0.5);
 }
 

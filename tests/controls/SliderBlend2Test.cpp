@@ -26,7 +26,7 @@ TEST (SliderBlend2, WeightsAndLevelBarsFollowTheBoundParameter)
     blend.slider.setColour (juce::Slider::trackColourId, juce::Colour (0xff20c040));
     juce::AudioProcessorValueTreeState::SliderAttachment attachment (processor.apvts, "pl1", blend.slider);
     blend.setSize (200, 60);
-    EXPECT_FLOAT_EQ (blend.barWidth, 4.0f);   // 0.02 x 200
+    EXPECT_FLOAT_EQ (blend.getBarWidth(), 4.0f);   // 0.02 x 200
 
     const auto topHeight = (int) (0.59f * 60);
     const auto isBar = [] (juce::Colour c) { return c.getGreen() > 150 && c.getRed() < 80; };
@@ -45,9 +45,9 @@ TEST (SliderBlend2, WeightsAndLevelBarsFollowTheBoundParameter)
 
         test::Canvas canvas (200, 60);
         paint (blend, canvas);
-        EXPECT_FLOAT_EQ (blend.leftWeight, c.left);
-        EXPECT_FLOAT_EQ (blend.middleWeight, c.middle);
-        EXPECT_FLOAT_EQ (blend.rightWeight, c.right);
+        EXPECT_FLOAT_EQ (blend.getWeights()[0], c.left);
+        EXPECT_FLOAT_EQ (blend.getWeights()[1], c.middle);
+        EXPECT_FLOAT_EQ (blend.getWeights()[2], c.right);
 
         // Bars stand on the diagram's bottom line: left at x 4, middle at the centre, right at the end.
         const auto columnHeight = [&] (int x) {
@@ -74,7 +74,7 @@ TEST (SliderBlend2, SliderReachesFourPixelsIntoTheTopPart)
 
     EXPECT_EQ (blend.slider.getBounds(), juce::Rectangle<int> (0, 25, 150, 21));   // 0.59f x 50 lies just under 29.5
     EXPECT_EQ (custom.slider.getBounds(), blend.slider.getBounds());
-    EXPECT_EQ (blend.topArea, juce::Rectangle<float> (0.0f, 0.0f, 150.0f, 0.59f * 50.0f));
+    EXPECT_EQ (blend.getTopArea(), juce::Rectangle<float> (0.0f, 0.0f, 150.0f, 0.59f * 50.0f));
     EXPECT_EQ (blend.slider.getTextBoxPosition(), juce::Slider::NoTextBox);
     EXPECT_EQ (blend.slider.getMaximum(), 1.0);
 }

@@ -21,14 +21,18 @@ struct PitchPanel : ::testing::Test
     /** Types text into the field as a user would: click it open, type, Return. */
     void type (const juce::String& text)
     {
-        panel.editLabel.showEditor();
-        auto* editor = panel.editLabel.getCurrentTextEditor();
+        ASSERT_NE (field(), nullptr);
+        field()->showEditor();
+        auto* editor = field()->getCurrentTextEditor();
         ASSERT_NE (editor, nullptr);
         editor->setText (text);
         editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
         test::pumpUntil (
-            [this] { return panel.editLabel.getCurrentTextEditor() == nullptr; });   // Return arrives as a message
+            [this] { return field()->getCurrentTextEditor() == nullptr; });   // Return arrives as a message
     }
+
+    /** The typing field, which lives in the panel's parent while it is there. */
+    juce::Label* field() { return test::childOfType<juce::Label> (parent); }
 
     float masterPitch() const { return processor.apvts.getRawParameterValue ("masterpitch")->load(); }
 
@@ -43,14 +47,14 @@ TEST_F (PitchPanel, RightClickOpensARedFieldBelowWithTheValueText)
 {
     test::Canvas canvas (80, 20);
     panel.paintEntireComponent (canvas.g, false);   // paint records the value shown
-    EXPECT_FLOAT_EQ (panel.displayValue, 440.0f);
+    EXPECT_FLOAT_EQ (panel.getDisplayValue(), 440.0f);
 
     panel.mouseDown (test::mouseAt (panel, { 5, 5 }, test::rightButton));
-    EXPECT_EQ (panel.editLabel.getParentComponent(), &parent);
-    EXPECT_TRUE (panel.editLabel.isVisible());
-    EXPECT_EQ (panel.editLabel.getBounds(), juce::Rectangle<int> (20, 30, 80, 20));
-    EXPECT_EQ (panel.editLabel.getText(), panel.getTextFromValue (440.0));
-    EXPECT_EQ (panel.editLabel.findColour (juce::Label::backgroundColourId).getARGB(), 0xffaa0000u);
+    ASSERT_NE (field(), nullptr);
+    EXPECT_TRUE (field()->isVisible());
+    EXPECT_EQ (field()->getBounds(), juce::Rectangle<int> (20, 30, 80, 20));
+    EXPECT_EQ (field()->getText(), panel.getTextFromValue (440.0));
+    EXPECT_EQ (field()->findColour (juce::Label::backgroundColourId).getARGB(), 0xffaa0000u);
     EXPECT_DOUBLE_EQ (panel.getValue(), 440.0);   // the slider never saw the press
 }
 
@@ -58,12 +62,13 @@ TEST_F (PitchPanel, TypedValueSetsTheParameterAndTheNextLeftPressRemovesTheField
 {
     panel.mouseDown (test::mouseAt (panel, { 5, 5 }, test::rightButton));
     type ("432.5");
-    EXPECT_FALSE (panel.editLabel.isVisible());
-    EXPECT_FLOAT_EQ (panel.displayValue, 432.5f);
+    ASSERT_NE (field(), nullptr);
+    EXPECT_FALSE (field()->isVisible());
+    EXPECT_FLOAT_EQ (panel.getDisplayValue(), 432.5f);
     EXPECT_TRUE (test::pumpUntil ([&] { return std::abs (masterPitch() - 432.5f) < 1.0e-3f; }));
 
     panel.mouseDown (test::mouseAt (panel, { 5, 5 }, test::leftButton));
-    EXPECT_EQ (panel.editLabel.getParentComponent(), nullptr);
+    EXPECT_EQ (field(), nullptr);
     panel.mouseUp (test::mouseAt (panel, { 5, 5 }));
 
     panel.mouseDown (test::mouseAt (panel, { 5, 5 }, test::rightButton));

@@ -40,9 +40,9 @@ TEST (ValuePopupProperties, AttachesOnlySlidersCarryingTheFlagsPropertyDepthFirs
     setValuePopupDisplay (nested, true, false, 2000);
 
     popup.attachToSliders (root);
-    ASSERT_EQ (popup.entries.size(), 2u);
-    EXPECT_EQ (popup.entries[0].slider.getComponent(), &zeroFlags);
-    EXPECT_EQ (popup.entries[1].slider.getComponent(), &nested);
+    ASSERT_EQ (popup.getAttachedSliders().size(), 2u);
+    EXPECT_EQ (popup.getAttachedSliders()[0], &zeroFlags);
+    EXPECT_EQ (popup.getAttachedSliders()[1], &nested);
 
     {
         juce::Slider shortLived;
@@ -50,9 +50,9 @@ TEST (ValuePopupProperties, AttachesOnlySlidersCarryingTheFlagsPropertyDepthFirs
         root.addAndMakeVisible (shortLived);
         popup.attachToSliders (root);   // twice: the same sliders again
     }
-    EXPECT_EQ (popup.entries.size(), 5u);
+    EXPECT_EQ (popup.getAttachedSliders().size(), 5u);
     popup.detachFromSliders();   // copes with the slider already gone
-    EXPECT_TRUE (popup.entries.empty());
+    EXPECT_TRUE (popup.getAttachedSliders().empty());
 }
 
 namespace
@@ -116,8 +116,8 @@ TEST_F (PopupWindow, DragShowsTheParameterTextAboveTheKnobAndReleaseAwayHidesIt)
 
     window->mouse (centre, test::leftButton);
     ASSERT_TRUE (popup.isVisible());
-    EXPECT_TRUE (popup.dragging);
-    EXPECT_EQ (popup.currentSlider.getComponent(), &dragKnob);
+    EXPECT_TRUE (popup.isDragging());
+    EXPECT_EQ (popup.getCurrentSlider(), &dragKnob);
     EXPECT_EQ (popup.text, textOf (dragKnob));
     EXPECT_TRUE (popup.text.contains ("250"));   // the parameter's own value text
     EXPECT_EQ (popup.getBottom(), dragKnob.getY() - 2);
@@ -130,15 +130,15 @@ TEST_F (PopupWindow, DragShowsTheParameterTextAboveTheKnobAndReleaseAwayHidesIt)
     window->mouse (centre.translated (-140, 80), test::leftButton);   // away from the knob
     window->mouse (centre.translated (-140, 80));
     EXPECT_FALSE (popup.isVisible());
-    EXPECT_EQ (popup.currentSlider.getComponent(), nullptr);
-    EXPECT_FALSE (popup.dragging);
+    EXPECT_EQ (popup.getCurrentSlider(), nullptr);
+    EXPECT_FALSE (popup.isDragging());
 }
 
 TEST_F (PopupWindow, HoverShowsTheBubbleWhichLeavesWithThePointerOrAfterTheTimeout)
 {
     window->mouse (window->centreOf (hoverKnob));
     ASSERT_TRUE (popup.isVisible());
-    EXPECT_EQ (popup.currentSlider.getComponent(), &hoverKnob);
+    EXPECT_EQ (popup.getCurrentSlider(), &hoverKnob);
     EXPECT_EQ (popup.getTimerInterval(), 120);
 
     window->mouse ({ 100, 280 });
@@ -172,10 +172,10 @@ TEST_F (PopupWindow, DragEndedOverAHoverKnobLeavesTheBubbleForItsTimeout)
     const auto centre = window->centreOf (bothKnob);
     window->mouse (centre);
     window->mouse (centre, test::leftButton);
-    EXPECT_TRUE (popup.dragging);
+    EXPECT_TRUE (popup.isDragging());
     window->mouse (centre.translated (0, -2), test::leftButton);
     window->mouse (centre.translated (0, -2));   // released over the knob
-    EXPECT_FALSE (popup.dragging);
+    EXPECT_FALSE (popup.isDragging());
     EXPECT_TRUE (popup.isVisible());
     EXPECT_TRUE (popup.isTimerRunning());
     EXPECT_TRUE (test::pumpUntil ([&] { return ! popup.isVisible(); }));
@@ -189,7 +189,7 @@ TEST_F (PopupWindow, BubbleStaysInsideTheParent)
 
     window->mouse (window->centreOf (rightKnob));   // at the right edge: moved left
     ASSERT_TRUE (popup.isVisible());
-    EXPECT_EQ (popup.currentSlider.getComponent(), &rightKnob);
+    EXPECT_EQ (popup.getCurrentSlider(), &rightKnob);
     EXPECT_EQ (popup.getRight(), 400);
     EXPECT_LT (popup.getX(), rightKnob.getX());
     EXPECT_EQ (popup.getBottom(), rightKnob.getY() - 2);
@@ -225,7 +225,7 @@ TEST_F (PopupWindow, PaintsTheTextOnTheTooltipColours)
     juce::Graphics g (image);
     popup.paintEntireComponent (g, false);
     EXPECT_EQ (image.getPixelAt (popup.getWidth() / 2, 2).getARGB(), 0xff303040u);
-    EXPECT_GE (popup.getWidth(), (int) std::ceil (popup.font.getStringWidthFloat (popup.text)) + 18);
+    EXPECT_GE (popup.getWidth(), (int) std::ceil (popup.getFont().getStringWidthFloat (popup.text)) + 18);
 }
 
 TEST_F (PopupWindow, KnobWithZeroFlagsIsAttachedButNeverShowsTheBubble)

@@ -384,7 +384,7 @@ void paintWidgets (juce::Graphics& g, bool dark, bool enabled, juce::Point<int> 
     g.drawText (eqNotchGlyph + " NF  " + eqLowPassGlyph + " LP  " + eqHighPassGlyph + " HP  " + eqHighShelfGlyph
                     + " HS  " + juce::String::charToString (0x7f),
                 220, 366, 300, 24, juce::Justification::left);
-    g.setFont (centredLf.font);
+    g.setFont (centredLf.getCaptionFont());
     g.drawText ("Brivane Caption 16", 220, 396, 200, 22, juce::Justification::left);
 
     paintControls (g, dark, enabled, centredLf);

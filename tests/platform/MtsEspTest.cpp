@@ -1,6 +1,9 @@
 #include "platform/MtsEsp.h"
-#include "support/ProcessorFixture.h"
 #include "support/StandInTuning.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
 
 using StandIn = test::StandInTuning;
 
@@ -37,16 +40,5 @@ TEST (MtsEsp, StandInLibraryWithAndWithoutMaster)
     EXPECT_EQ (MTS_GetRefKey (client), 62);
 
     MTS_DeregisterClient (client);
-    EXPECT_EQ (lib.clientCount(), 0);
-}
-
-TEST (MtsEsp, ProcessorRegistersAndDeregistersItsClient)
-{
-    StandIn lib;
-    {
-        DrelinAudioProcessor p;
-        EXPECT_NE (p.mtsClient, nullptr);
-        EXPECT_EQ (lib.clientCount(), 1);
-    }
     EXPECT_EQ (lib.clientCount(), 0);
 }

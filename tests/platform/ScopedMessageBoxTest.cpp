@@ -1,5 +1,5 @@
 #include "platform/ScopedMessageBox.h"
-#include "tests/controls/ControlsTestSupport.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/UntrustedXml.h"
-#include "support/ProcessorFixture.h"
+#include "support/RawXmlBlocks.h"
 
-#include <optional>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -11,29 +11,6 @@ int parsedDepth (const juce::XmlElement& e)
     for (auto* child : e.getChildIterator())
         deepest = juce::jmax (deepest, parsedDepth (*child));
     return deepest + (e.isTextElement() ? 0 : 1);
-}
-
-juce::String nested (int levels)
-{
-    juce::String open, close;
-    open.preallocateBytes ((size_t) levels * 3);
-    close.preallocateBytes ((size_t) levels * 4);
-    for (int i = 0; i < levels; ++i)
-    {
-        open << "<a>";
-        close << "</a>";
-    }
-    return "<Brivane_Synth>" + open + close + "</Brivane_Synth>";
-}
-
-juce::MemoryBlock wrap (const juce::String& text)
-{
-    // the binary XML form, without a parser round trip that would refuse or rewrite the text
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt ((int) text.getNumBytesAsUTF8() + 1);
-    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8() + 1);
-    return out.getMemoryBlock();
 }
 }   // namespace
 
@@ -103,62 +80,20 @@ TEST (UntrustedXml, MalformedUtf8IsReplacedWithoutSwallowingWhatFollows)
     EXPECT_EQ (UntrustedXml::toValidUtf8 (block, 2).toStdString(), "a\xef\xbf\xbd");
 }
 
-TEST (UntrustedXml, StateWithMalformedTextStillLoads)
-{
-    DrelinAudioProcessor p;
-    const auto block = wrap (juce::String::fromUTF8 ("<Brivane_Synth><PARAM id=\"hr1\" value=\"0.7\"/>"
-                                                     "<PROGRAM NAME=\"Bad \xff name\"/></Brivane_Synth>"));
-    p.setStateInformation (block.getData(), (int) block.getSize());
-    EXPECT_FLOAT_EQ (p.getParameterValue (ParameterRow::hr1), 0.7f);
-    EXPECT_EQ (p.apvts.state.getChildWithName ("PROGRAM").getProperty ("NAME").toString(),
-               juce::String::fromUTF8 ("Bad \xef\xbf\xbd name"));
-}
-
-TEST (UntrustedXml, ParsesWhatTheProcessorSaves)
-{
-    DrelinAudioProcessor p;
-    const auto block = test::saveState (p);
-    auto ours = UntrustedXml::fromBinary (block.getData(), (int) block.getSize());
-    auto juces = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-    ASSERT_NE (ours, nullptr);
-    ASSERT_NE (juces, nullptr);
-    EXPECT_TRUE (ours->isEquivalentTo (juces.get(), false));
-}
-
 TEST (UntrustedXml, RefusesNestingBeyondTheLimitAndBadHeaders)
 {
-    const auto deepest = wrap (nested (UntrustedXml::maxNestingDepth - 1));   // the root and its descendants
+    // the root and its descendants
+    const auto deepest = test::rawXmlBlock (test::nestedXml (UntrustedXml::maxNestingDepth - 1));
     EXPECT_NE (UntrustedXml::fromBinary (deepest.getData(), (int) deepest.getSize()), nullptr);
-    const auto tooDeep = wrap (nested (UntrustedXml::maxNestingDepth));
+    const auto tooDeep = test::rawXmlBlock (test::nestedXml (UntrustedXml::maxNestingDepth));
     EXPECT_EQ (UntrustedXml::fromBinary (tooDeep.getData(), (int) tooDeep.getSize()), nullptr);
 
-    auto wrongMagic = wrap ("<a/>");
+    auto wrongMagic = test::rawXmlBlock ("<a/>");
     static_cast<char*> (wrongMagic.getData())[3] = '?';
-    auto zeroLength = wrap ("<a/>");
+    auto zeroLength = test::rawXmlBlock ("<a/>");
     static_cast<juce::uint32*> (zeroLength.getData())[1] = 0;
     for (auto* block : { &wrongMagic, &zeroLength })
         EXPECT_EQ (UntrustedXml::fromBinary (block->getData(), (int) block->getSize()), nullptr);
     EXPECT_EQ (UntrustedXml::fromBinary (wrongMagic.getData(), 8), nullptr);
     EXPECT_EQ (UntrustedXml::fromBinary (nullptr, 100), nullptr);
-}
-
-// Each of these used to crash or hang inside JUCE's parser.
-TEST (UntrustedXml, TextThatDefeatsTheParserLeavesTheProcessorAsItWas)
-{
-    const juce::String cases[] = {
-        nested (200000),   // overflowed the stack
-        "<Brivane_Synth><PARAM id=\"hr1\" value=\"0.1\"/><?pi?>x</Brivane_Synth>",   // never finished
-        "<Brivane_Synth><PARAM id=\"hr1\" value=\"0.1\"/>&#x",   // read past the end
-    };
-    for (const auto& text : cases)
-    {
-        DrelinAudioProcessor p;
-        test::setPlain (p, ParameterRow::hr1, 0.42f);
-        p.internalBpm = 97.0f;
-
-        const auto block = wrap (text);
-        p.setStateInformation (block.getData(), (int) block.getSize());
-        EXPECT_FLOAT_EQ (p.getParameterValue (ParameterRow::hr1), 0.42f) << text.substring (0, 80);
-        EXPECT_EQ (p.internalBpm.load(), 97.0f);
-    }
 }

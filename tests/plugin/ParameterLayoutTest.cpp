@@ -16,7 +16,15 @@ TEST (ParameterLayout, NinetyEightParametersInRowOrder)
         EXPECT_EQ (withId->paramID, juce::String (parameterTable[row].id));
         EXPECT_EQ (withId->getName (64), juce::String (parameterTable[row].name));
         EXPECT_EQ (withId->isAutomatable(), row != mwtarget);
-        EXPECT_NE (p.parameterValues[(size_t) row], nullptr);
+
+        // The processor reads the row's own parameter.
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (params[row]);
+        ASSERT_NE (ranged, nullptr);
+        const auto& range = ranged->getNormalisableRange();
+        const float before = ranged->getValue();
+        ranged->setValueNotifyingHost (1.0f);
+        EXPECT_NEAR (p.getParameterValue (row), range.end, 1.0e-5f * (range.end - range.start));
+        ranged->setValueNotifyingHost (before);
     }
 }
 
@@ -158,3 +166,25 @@ TEST (ValueText, NonFiniteValuesGiveTextNotACrash)
     }
     SUCCEED();
 }
+
+struct LookupCase
+{
+    const char* id;
+    int row;
+};
+
+class ParameterLookup : public ::testing::TestWithParam<LookupCase>
+{};
+
+TEST_P (ParameterLookup, FindsTheExactIdOnly)
+{
+    EXPECT_EQ (DrelinAudioProcessor::findParameterIndex (GetParam().id), GetParam().row);
+}
+
+INSTANTIATE_TEST_SUITE_P (Ids, ParameterLookup,
+                          ::testing::Values (LookupCase { "lfowave", 49 }, LookupCase { "LFOWAVE", -1 },
+                                             LookupCase { "lfowave ", -1 }, LookupCase { "", -1 },
+                                             LookupCase { "Time", -1 }, LookupCase { "pt1", 1 },
+                                             LookupCase { "delay", 77 }, LookupCase { "ps1", 0 },
+                                             LookupCase { "mixdecay", 97 }),
+                          [] (const auto& testInfo) { return "case" + std::to_string (testInfo.index); });

@@ -66,8 +66,8 @@ TEST_F (EditorRig, ProcessorOffersItsOwnEditor)
     EXPECT_TRUE (processor->hasEditor());
     auto editor = openEditor();
     ASSERT_NE (editor, nullptr);
-    ASSERT_NE (editor->mainWindow, nullptr);
     EXPECT_EQ (editor->getNumChildComponents(), 1);
+    EXPECT_EQ (editor->getChildComponent (0), &editor->getMainWindow());
     EXPECT_TRUE (editor->isResizable());
 }
 
@@ -89,10 +89,10 @@ TEST_F (EditorRig, SizeFollowsTheStoredWidthWithTheHeightOfTheLayout)
         auto editor = openEditor();
         EXPECT_EQ (editor->getWidth(), c.width);
         EXPECT_EQ (editor->getHeight(), c.height);
-        EXPECT_EQ (editor->mainWindow->getBounds(), juce::Rectangle<int> (0, 0, 804, 440));
-        EXPECT_FLOAT_EQ (scaleOf (*editor->mainWindow), (float) c.width / 804.0f);
+        EXPECT_EQ (editor->getMainWindow().getBounds(), juce::Rectangle<int> (0, 0, 804, 440));
+        EXPECT_FLOAT_EQ (scaleOf (editor->getMainWindow()), (float) c.width / 804.0f);
         // The scaled window covers the editor but for the height's rounding.
-        const auto covered = editor->mainWindow->getBoundsInParent();
+        const auto covered = editor->getMainWindow().getBoundsInParent();
         EXPECT_EQ (covered.getWidth(), c.width);
         EXPECT_NEAR (covered.getHeight(), c.height, 1);
     }
@@ -138,8 +138,8 @@ TEST_F (EditorRig, ThroughItsConstrainerEverySizeHasTheLayoutsShape)
         editor->setBoundsConstrained ({ 0, 0, width, height });
         EXPECT_GE (editor->getWidth(), DrelinAudioProcessorEditor::minWidth);
         EXPECT_EQ (editor->getHeight(), MainWindow::heightForWidth (editor->getWidth()));
-        EXPECT_FLOAT_EQ (scaleOf (*editor->mainWindow), (float) editor->getWidth() / 804.0f);
-        EXPECT_EQ (editor->mainWindow->controls().windowWidth, editor->getWidth());
+        EXPECT_FLOAT_EQ (scaleOf (editor->getMainWindow()), (float) editor->getWidth() / 804.0f);
+        EXPECT_EQ (editor->getMainWindow().controls().windowWidth, editor->getWidth());
     }
 }
 
@@ -157,9 +157,9 @@ TEST_F (EditorRig, ASizeForcedOnItIsKeptWithTheWholeWindowFittedInsideAndCentred
         auto editor = openEditor();
         editor->setSize (c.width, c.height);
         EXPECT_EQ (editor->getLocalBounds(), juce::Rectangle<int> (c.width, c.height));   // not put back
-        EXPECT_EQ (editor->mainWindow->controls().windowWidth, c.width);
+        EXPECT_EQ (editor->getMainWindow().controls().windowWidth, c.width);
 
-        const auto covered = editor->mainWindow->getBoundsInParent();
+        const auto covered = editor->getMainWindow().getBoundsInParent();
         EXPECT_TRUE (editor->getLocalBounds().contains (covered)) << covered.toString();
         EXPECT_NEAR (covered.getX(), c.window.getX(), 1);
         EXPECT_NEAR (covered.getY(), c.window.getY(), 1);
@@ -172,7 +172,7 @@ TEST_F (EditorRig, UnderADesktopScaleTheWindowIsLaidOutSmallerBeforeItsScale)
 {
     juce::Desktop::getInstance().setGlobalScaleFactor (1.25f);
     auto editor = openEditor();
-    const auto bounds = editor->mainWindow->getBounds();
+    const auto bounds = editor->getMainWindow().getBounds();
     juce::Desktop::getInstance().setGlobalScaleFactor (1.0f);
 
     EXPECT_EQ (bounds.getWidth(), 643);
@@ -187,7 +187,7 @@ TEST_F (EditorRig, ClosingWritesTheSettingsThatTheNextEditorOpensWith)
     {
         auto editor = openEditor();
         editor->setSize (900, 100);
-        auto& window = *editor->mainWindow;
+        auto& window = editor->getMainWindow();
         window.applyHelpOptionsChoice (MainWindow::lightThemeItem);
         window.applyHelpOptionsChoice (MainWindow::tooltipsOffItem);
         window.applyHelpOptionsChoice (MainWindow::showRandomizersItem);
@@ -208,7 +208,7 @@ TEST_F (EditorRig, ClosingWritesTheSettingsThatTheNextEditorOpensWith)
     auto next = openEditor();
     EXPECT_EQ (next->getWidth(), 900);
     EXPECT_EQ (next->getHeight(), 493);
-    auto& window = *next->mainWindow;
+    auto& window = next->getMainWindow();
     EXPECT_FALSE (window.controls().lookAndFeel->darkTheme);
     EXPECT_FALSE (window.controls().tooltipWindow.tipsEnabled);
     EXPECT_TRUE (window.controls().randomizersShown);
@@ -221,7 +221,7 @@ TEST_F (EditorRig, ThePadTargetsChosenInOneEditorAreThoseOfTheNext)
         auto editor = openEditor();
         test::TestWindow window (editor->getWidth(), editor->getHeight());
         window.root.addAndMakeVisible (*editor);
-        auto& w = *editor->mainWindow;
+        auto& w = editor->getMainWindow();
         w.controls().xTargetButton.triggerClick();
         test::chooseFromMenu (5);   // "X: Peak Freq Shift"
         w.controls().yTargetButton.triggerClick();
@@ -236,11 +236,11 @@ TEST_F (EditorRig, ThePadTargetsChosenInOneEditorAreThoseOfTheNext)
     EXPECT_EQ (stored.values[SettingIndex::glb_ydo], 7);
 
     auto next = openEditor();
-    auto& pad = *next->mainWindow->controls().xyPad;
+    auto& pad = *next->getMainWindow().controls().xyPad;
     EXPECT_EQ (pad.parameterX, processor->apvts.getParameter ("fffilter1"));
     EXPECT_EQ (pad.parameterY, processor->apvts.getParameter ("delay"));
-    EXPECT_EQ (next->mainWindow->controls().xTargetButton.getButtonText(), "X: Peak Freq Shift");
-    EXPECT_EQ (next->mainWindow->controls().yTargetButton.getButtonText(), "Y: FX Time");
+    EXPECT_EQ (next->getMainWindow().controls().xTargetButton.getButtonText(), "X: Peak Freq Shift");
+    EXPECT_EQ (next->getMainWindow().controls().yTargetButton.getButtonText(), "Y: FX Time");
 }
 
 TEST_F (EditorRig, ASettingsFileThatCannotBeWrittenIsReportedInABoxThatGoesWithTheProcessor)
@@ -250,7 +250,7 @@ TEST_F (EditorRig, ASettingsFileThatCannotBeWrittenIsReportedInABoxThatGoesWithT
     ASSERT_TRUE (file.createDirectory().wasOk());   // nothing can replace a folder
 
     openEditor().reset();
-    auto* box = processor->editorClosingMessageBox.getWindow();
+    auto* box = processor->services.editorClosingMessageBox.getWindow();
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getName(), "Saving Settings");
     EXPECT_TRUE (box->getAlertType() == juce::MessageBoxIconType::WarningIcon);
@@ -346,7 +346,7 @@ TEST_F (EditorRig, ASettingsFileThatCannotBeReadWholeSurvivesAnOpenAndAClose)
         const SettingsOnDisk before (file);
 
         openEditor().reset();
-        EXPECT_FALSE (processor->editorClosingMessageBox.isOpen()) << "nothing was to be saved";
+        EXPECT_FALSE (processor->services.editorClosingMessageBox.isOpen()) << "nothing was to be saved";
         EXPECT_TRUE (SettingsOnDisk (file) == before);
         ::chmod (file.getFullPathName().toRawUTF8(), 0600);
     }
@@ -392,7 +392,7 @@ TEST_F (EditorRig, SettingsThatCannotBeSavedAnywhereAreSaidToHaveFailed)
     const SettingsOnDisk before (file);
     openEditor().reset();
     EXPECT_TRUE (SettingsOnDisk (file) == before);
-    auto* box = processor->editorClosingMessageBox.getWindow();
+    auto* box = processor->services.editorClosingMessageBox.getWindow();
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getName(), "Saving Settings");
 }
@@ -409,7 +409,7 @@ TEST_F (EditorRig, ASymlinkedSettingsFileIsWrittenWhereItPoints)
         EXPECT_EQ (editor->getWidth(), 700);
         editor->setSize (900, 100);
     }
-    EXPECT_FALSE (processor->editorClosingMessageBox.isOpen());
+    EXPECT_FALSE (processor->services.editorClosingMessageBox.isOpen());
     EXPECT_TRUE (settingsFile().isSymbolicLink());
     EXPECT_EQ (settingsFile().getLinkedTarget(), target);
     StructSetting stored;
@@ -428,12 +428,12 @@ TEST_F (EditorRig, AReadOnlySettingsFileIsLeftAloneAndAChangeIsSaidOnceToHaveFai
     const SettingsOnDisk before (file);
 
     openEditor().reset();   // nothing changed: nothing to say
-    EXPECT_FALSE (processor->editorClosingMessageBox.isOpen());
+    EXPECT_FALSE (processor->services.editorClosingMessageBox.isOpen());
     EXPECT_TRUE (SettingsOnDisk (file) == before);
 
     openEditor()->setSize (900, 100);
     EXPECT_TRUE (SettingsOnDisk (file) == before);
-    auto* box = processor->editorClosingMessageBox.getWindow();
+    auto* box = processor->services.editorClosingMessageBox.getWindow();
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getName(), "Saving Settings");
     EXPECT_EQ (openEditor()->getWidth(), 700);
@@ -450,7 +450,7 @@ TEST_F (EditorRig, PicturesOfTheWholeEditorInBothThemes)
         test::TestWindow window (editor->getWidth(), editor->getHeight());
         window.root.addAndMakeVisible (*editor);
         // Until the views have rendered and the window's timer has polled once.
-        auto& w = *editor->mainWindow;
+        auto& w = editor->getMainWindow();
         EXPECT_TRUE (test::pumpUntil ([&w] {
             return ! w.controls().waveView->getWavePath().isEmpty() && ! w.controls().ccStateLabel.isVisible();
         }));
@@ -516,7 +516,7 @@ TEST_F (EditorRig, PicturesAtSizesAHostForcesAndAtTheWidthsStoredWidthsOpenAt)
                 editor->setSize (c.forcedWidth, c.forcedHeight);
             test::TestWindow window (editor->getWidth(), editor->getHeight());
             window.root.addAndMakeVisible (*editor);
-            auto& w = *editor->mainWindow;
+            auto& w = editor->getMainWindow();
             EXPECT_TRUE (test::pumpUntil ([&w] { return ! w.controls().waveView->getWavePath().isEmpty(); }));
             test::pumpUntil ([] { return false; }, 100);
 
@@ -572,6 +572,6 @@ TEST_F (EditorRig, WithTheEditorOpenWhatTheAudioThreadTriggersAllocatesNothingTh
     // The changes reach the editor on the message thread.
     test::setPlain (*processor, ParameterRow::arpon, 1.0f);
     onAudioThread ([&] { test::setPlain (*processor, ParameterRow::arpon, 0.0f); });
-    EXPECT_TRUE (test::pumpUntil ([&editor] { return ! editor->mainWindow->controls().arpOnToggle.getToggleState(); }));
+    EXPECT_TRUE (test::pumpUntil ([&editor] { return ! editor->getMainWindow().controls().arpOnToggle.getToggleState(); }));
     processor->releaseResources();
 }

@@ -67,12 +67,12 @@ TEST (ProcessBlock, EffectsFallAsleepAfterSilenceAndWakeOnTheNextNote)
     rig.noteOn (0.0, 60);
     rig.noteOff (0.1, 60);
     rig.render (1.0);
-    EXPECT_FALSE (rig.processor.effectsAsleep);
+    EXPECT_FALSE (rig.processor.areEffectsAsleep());
     rig.render (3.0);   // the tail dies away, then 2.3 s of near-silence
-    EXPECT_TRUE (rig.processor.effectsAsleep);
+    EXPECT_TRUE (rig.processor.areEffectsAsleep());
     rig.noteOn (4.05, 62);
     rig.render (0.1);
-    EXPECT_FALSE (rig.processor.effectsAsleep);
+    EXPECT_FALSE (rig.processor.areEffectsAsleep());
 }
 
 TEST (ProcessBlock, BypassSilencesAndStopsEveryVoice)
@@ -156,7 +156,7 @@ TEST (ProcessBlock, APlayHeadDrivesTheTempoChoice)
     head.position.reset();   // a play head that gives no position keeps the last transport
     rig.render (0.05);
     EXPECT_TRUE (rig.processor.hostSynced.load());
-    EXPECT_EQ (rig.processor.hostBpm, 90.0);
+    EXPECT_EQ (rig.processor.displayBpm.load(), 90.0f);
 
     rig.processor.setPlayHead (nullptr);
     rig.render (0.05);
@@ -259,7 +259,7 @@ struct HeapRun
         allEffectsOn (rig);
         rig.set (ParameterRow::numvoices, 20.0f);
         // The convolution's impulse response arrives from its loader thread; wait for it.
-        for (int i = 0; i < 2000 && rig.processor.ampliFx.convolution.getCurrentIRSize() <= 1; ++i)
+        for (int i = 0; i < 2000 && ! rig.processor.isAmpCabinetLoaded(); ++i)
         {
             rig.render (0.01);
             juce::Thread::sleep (1);
@@ -403,10 +403,10 @@ TEST (ProcessBlockHeap, EffectsFallAsleepAndWake)
             midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
         if (block % 300 == 5)
             midi.addEvent (juce::MidiMessage::noteOff (1, 60), 0);
-        const bool wasAsleep = run.rig.processor.effectsAsleep;
+        const bool wasAsleep = run.rig.processor.areEffectsAsleep();
         run.block (midi);
-        asleep += run.rig.processor.effectsAsleep && ! wasAsleep ? 1 : 0;
-        wakes += wasAsleep && ! run.rig.processor.effectsAsleep ? 1 : 0;
+        asleep += run.rig.processor.areEffectsAsleep() && ! wasAsleep ? 1 : 0;
+        wakes += wasAsleep && ! run.rig.processor.areEffectsAsleep() ? 1 : 0;
     }
     EXPECT_EQ (asleep, 2);
     EXPECT_EQ (wakes, 2);

@@ -1,4 +1,5 @@
 #include "support/ProcessorFixture.h"
+#include "support/StandInTuning.h"
 
 #include <cmath>
 #include <limits>
@@ -18,9 +19,10 @@ TEST (ProcessorFrame, FactsAfterConstruction)
     EXPECT_EQ (p.getTotalNumInputChannels(), 0);
     EXPECT_EQ (p.getTotalNumOutputChannels(), 2);
     EXPECT_EQ (p.getBus (false, 0)->getName(), "Output");
-    EXPECT_TRUE (p.dataFolderFile.isDirectory());
-    EXPECT_EQ (p.dataFolderFile.getFileName(), "Brivane_Synth");
-    EXPECT_EQ (p.dataFolderFile.getParentDirectory().getFileName(), "Tarvelo Data");
+    const juce::File dataFolder (p.dataFolder);
+    EXPECT_TRUE (dataFolder.isDirectory());
+    EXPECT_EQ (dataFolder.getFileName(), "Brivane_Synth");
+    EXPECT_EQ (dataFolder.getParentDirectory().getFileName(), "Tarvelo Data");
 }
 
 TEST (ProcessorFrame, ProgramsIgnoreTheirIndex)
@@ -64,4 +66,15 @@ TEST (ProcessorFrame, OnlyStereoOutWithoutInputIsSupported)
     EXPECT_FALSE (p.isBusesLayoutSupported (withInput));
     EXPECT_EQ (p.getOutputChannelName (0), "1");
     EXPECT_EQ (p.getInputChannelName (1), "2");
+}
+
+TEST (MtsEsp, ProcessorRegistersAndDeregistersItsClient)
+{
+    test::StandInTuning lib;
+    {
+        DrelinAudioProcessor p;
+        EXPECT_NE (p.mtsClient, nullptr);
+        EXPECT_EQ (lib.clientCount(), 1);
+    }
+    EXPECT_EQ (lib.clientCount(), 0);
 }

@@ -26,8 +26,8 @@ TEST (ProcessorPresets, StartsWithBrivaneSpaceWhenTheFolderHasIt)
     DrelinAudioProcessor p;
     EXPECT_EQ (p.presetManager.getCurrentPresetName(), "Brivane Space");
     EXPECT_FLOAT_EQ (p.getParameterValue (ps1), 0.8f);
-    EXPECT_EQ (p.presetManager.loadCounter.load(), 1);
-    EXPECT_EQ (p.presetManager.visibleCount, 2u);
+    EXPECT_EQ (p.presetManager.getLoadCounter(), 1);
+    EXPECT_EQ (p.presetManager.getVisibleCount(), 2u);
     EXPECT_EQ (p.presetManager.getProductFolder().getFullPathName(), p.dataFolder);
 
     // The loaded preset's PROGRAM travels with the plug-in state.
@@ -44,7 +44,7 @@ TEST (ProcessorPresets, WithoutItTheInitialStateStays)
 
     DrelinAudioProcessor p;
     EXPECT_EQ (p.presetManager.getCurrentPresetName(), "[init]");
-    EXPECT_EQ (p.presetManager.loadCounter.load(), 0);
+    EXPECT_EQ (p.presetManager.getLoadCounter(), 0);
     EXPECT_FLOAT_EQ (p.getParameterValue (ps1), parameterTable[ps1].defaultValue);
 }
 
@@ -58,22 +58,22 @@ TEST (ProcessorPresets, ARestoredStateBecomesTheCurrentUnsavedPreset)
     const auto block = test::saveState (a);
 
     DrelinAudioProcessor b;
-    ASSERT_TRUE (b.presetManager.currentIndex.has_value());
+    ASSERT_TRUE (b.presetManager.getCurrentIndex().has_value());
     b.setStateInformation (block.getData(), (int) block.getSize());
 
     auto& manager = b.presetManager;
     EXPECT_FLOAT_EQ (b.getParameterValue (ps1), 0.3f);
     EXPECT_EQ (manager.getCurrentPresetName(), "Brivane Space");
-    EXPECT_EQ (manager.loadedPreset->info.author, "Tarvelo");
-    EXPECT_EQ (manager.loadedPreset->file, "");
-    EXPECT_FALSE (manager.loadedPreset->modified);
-    EXPECT_EQ (manager.currentPreset, nullptr);
-    EXPECT_FALSE (manager.currentIndex.has_value());
-    EXPECT_FALSE (manager.selectionTree.hasProperty (tarvelo::index));
-    EXPECT_EQ (manager.loadCounter.load(), 1);   // restoring is no load
+    EXPECT_EQ (manager.getLoadedPreset()->info.author, "Tarvelo");
+    EXPECT_EQ (manager.getLoadedPreset()->file, "");
+    EXPECT_FALSE (manager.getLoadedPreset()->modified);
+    EXPECT_EQ (manager.getCurrentPreset(), nullptr);
+    EXPECT_FALSE (manager.getCurrentIndex().has_value());
+    EXPECT_FALSE (manager.getSelectionTree().hasProperty (tarvelo::index));
+    EXPECT_EQ (manager.getLoadCounter(), 1);   // restoring is no load
 
     // Nothing to save over, and a rescan keeps the restored sound.
-    EXPECT_TRUE (manager.saveCurrentPreset (manager.loadedPreset->info).failed());
+    EXPECT_TRUE (manager.saveCurrentPreset (manager.getLoadedPreset()->info).failed());
     manager.rescanPresets();
     EXPECT_FLOAT_EQ (b.getParameterValue (ps1), 0.3f);
 

@@ -179,9 +179,9 @@ TEST (FactoryBank, AFreshDataFolderOpensOnBrivaneSpaceWithTheWholeBank)
 
     auto& manager = processor.presetManager;
     EXPECT_EQ (manager.getCurrentPresetName(), "Brivane Space");
-    EXPECT_EQ (manager.loadCounter.load(), 1);
+    EXPECT_EQ (manager.getLoadCounter(), 1);
     EXPECT_TRUE (manager.getScanProblems().isEmpty()) << manager.getScanProblems().joinIntoString ("\n");
-    ASSERT_EQ (manager.visibleCount, factorysounds::all().size());
+    ASSERT_EQ (manager.getVisibleCount(), factorysounds::all().size());
     EXPECT_EQ (manager.getAuthors(), juce::StringArray ({ "Factory" }));
 
     // Every sound of the table, each in the Factory folder under the name the naming rule gives it.
@@ -218,7 +218,7 @@ TEST (FactoryBank, AProductFolderThatCantTakeTheBankStillStartsWithWhatIsThere)
     ASSERT_TRUE (home.presets.getChildFile ("Factory").replaceWithText ("in the way"));
 
     DrelinAudioProcessor processor;
-    EXPECT_EQ (processor.presetManager.visibleCount, 1u);
+    EXPECT_EQ (processor.presetManager.getVisibleCount(), 1u);
     EXPECT_EQ (processor.presetManager.getCurrentPresetName(), "[init]");
     EXPECT_FALSE (home.presets.getChildFile (factorybank::recordName).exists());
 }

@@ -72,7 +72,7 @@ protected:
         processor.apvts.copyState();
     }
 
-    juce::String selectedIndex() const { return manager.selectionTree.getProperty (tarvelo::index).toString(); }
+    juce::String selectedIndex() const { return manager.getSelectionTree().getProperty (tarvelo::index).toString(); }
 
     /** Every file below the folder with its bytes, to prove that nothing was written. */
     std::map<juce::String, std::string> snapshotFiles() const
@@ -106,9 +106,9 @@ std::unique_ptr<juce::XmlElement> parsed (const juce::File& file) { return juce:
 TEST_F (PresetFolder, StartsWithTheInitialStateAndMarksTheFolderOnFirstRun)
 {
     EXPECT_EQ (manager.getCurrentPresetName(), "[init]");
-    EXPECT_FALSE (manager.currentIndex.has_value());
-    EXPECT_EQ (manager.loadCounter.load(), 0);
-    EXPECT_FALSE (manager.loadedPreset->modified);
+    EXPECT_FALSE (manager.getCurrentIndex().has_value());
+    EXPECT_EQ (manager.getLoadCounter(), 0);
+    EXPECT_FALSE (manager.getLoadedPreset()->modified);
     EXPECT_TRUE (folder.getChildFile (".user-presets").existsAsFile());
 
     // An existing folder is left as it is.
@@ -160,7 +160,7 @@ TEST_F (PresetFolder, ListIsSortedByCodePointAndIndexesTypesAndAuthors)
     EXPECT_EQ (visibleNames(), names ({ "Beta", "Zeta", "alpha" }));
     EXPECT_EQ (manager.getTypes(), names ({ "", "Bass", "pad" }));
     EXPECT_EQ (manager.getAuthors(), names ({ "", "Al", "kim" }));
-    EXPECT_EQ (manager.visibleCount, 3u);
+    EXPECT_EQ (manager.getVisibleCount(), 3u);
 }
 
 TEST_F (PresetFolder, ScanNormalisesParametersWithTheirExactTexts)
@@ -171,7 +171,7 @@ TEST_F (PresetFolder, ScanNormalisesParametersWithTheirExactTexts)
                                   "<NOTES TEXT=\"n\"/></Vorlik_Hum>");
     const auto before = snapshotFiles();
     manager.loadAllPresets();
-    ASSERT_EQ (manager.visibleCount, 1u);
+    ASSERT_EQ (manager.getVisibleCount(), 1u);
     const auto& doc = manager.getPreset (0)->document;
 
     EXPECT_EQ (doc.getTagName(), "Brivane_Synth");   // any root tag loads
@@ -239,8 +239,8 @@ TEST_F (PresetFolder, SavedFileHasTheExactLayout)
 
     // Saving made it the current, loaded, unmodified preset.
     EXPECT_EQ (manager.getCurrentPresetName(), "Warm Pad");
-    EXPECT_EQ (manager.currentIndex, std::optional<size_t> (0));
-    EXPECT_FALSE (manager.loadedPreset->modified);
+    EXPECT_EQ (manager.getCurrentIndex(), std::optional<size_t> (0));
+    EXPECT_FALSE (manager.getLoadedPreset()->modified);
 }
 
 namespace
@@ -293,7 +293,7 @@ TEST_F (PresetFolder, NumbersAreWrittenAndReadTheSameInAGermanLocale)
     writeBytes ("Missing.xml", "<Brivane_Synth><PROGRAM NAME=\"Missing\"/><PARAM id=\"qt1\"/></Brivane_Synth>");
     manager.rescanPresets();
     manager.selectPresetByName ("Missing");
-    EXPECT_EQ (manager.currentPreset->document.getChildByAttribute ("id", "qt1")->getStringAttribute ("value"),
+    EXPECT_EQ (manager.getCurrentPreset()->document.getChildByAttribute ("id", "qt1")->getStringAttribute ("value"),
                "0.5000000000");
     EXPECT_FLOAT_EQ (processor.getParameterValue (qt1), 0.5f);
 
@@ -315,11 +315,11 @@ TEST_F (PresetFolder, AnEmptyOrUnreadableFolderGivesOneFallbackPreset)
         const auto before = snapshotFiles();
         manager.rescanPresets();
 
-        ASSERT_EQ (manager.visibleCount, 1u);
+        ASSERT_EQ (manager.getVisibleCount(), 1u);
         EXPECT_EQ (manager.getPreset (0)->info.name, "[init]");
         EXPECT_EQ (manager.getPreset (0)->file, "");
-        EXPECT_EQ (manager.currentPreset, manager.getPreset (0));
-        EXPECT_EQ (manager.currentIndex, std::optional<size_t> (0));
+        EXPECT_EQ (manager.getCurrentPreset(), manager.getPreset (0));
+        EXPECT_EQ (manager.getCurrentIndex(), std::optional<size_t> (0));
         EXPECT_EQ (manager.getScanProblems().size(), withBrokenFiles ? 2 : 0);
         EXPECT_EQ (snapshotFiles(), before);
     }
@@ -346,7 +346,7 @@ TEST_F (PresetFolder, StepsWrapAroundAndAnEmptyListStaysStill)
         s.next ? manager.selectNextPreset() : manager.selectPreviousPreset();
         EXPECT_EQ (manager.getCurrentPresetName(), s.name);
         EXPECT_EQ (selectedIndex(), juce::String (s.row));
-        EXPECT_EQ (manager.loadCounter.load(), ++loads);
+        EXPECT_EQ (manager.getLoadCounter(), ++loads);
     }
     EXPECT_FLOAT_EQ (start(), 0.2f);
 
@@ -356,12 +356,12 @@ TEST_F (PresetFolder, StepsWrapAroundAndAnEmptyListStaysStill)
 
     // A filter that matches nothing: stepping and selecting do nothing at all.
     manager.applyFilter ({ { "no such type" }, {} });
-    ASSERT_EQ (manager.visibleCount, 0u);
-    const int before = manager.loadCounter.load();
+    ASSERT_EQ (manager.getVisibleCount(), 0u);
+    const int before = manager.getLoadCounter();
     manager.selectNextPreset();
     manager.selectPreviousPreset();
     manager.selectPreset (0);
-    EXPECT_EQ (manager.loadCounter.load(), before);
+    EXPECT_EQ (manager.getLoadCounter(), before);
     EXPECT_EQ (manager.getCurrentPresetName(), "C");
     EXPECT_EQ (manager.getPreset (0), nullptr);
 }
@@ -373,23 +373,19 @@ TEST_F (PresetFolder, OnlyTheFirstChangeAfterALoadMarksItAndEveryLoadCounts)
     int calls = 0;
     manager.onPresetLoaded = [&] (const tarvelo::Preset* p) {
         ++calls;
-        EXPECT_EQ (p, manager.currentPreset);
+        EXPECT_EQ (p, manager.getCurrentPreset());
     };
 
     manager.selectPreset (0);
-    EXPECT_FALSE (manager.loadedPreset->modified);
+    EXPECT_FALSE (manager.getLoadedPreset()->modified) << "the load itself changes nothing";
     changeSound (0.6f);
-    EXPECT_TRUE (manager.loadedPreset->modified);
-    EXPECT_TRUE (manager.changeSeen);
-
-    manager.loadedPreset->modified = false;   // the second change must not set it again
+    EXPECT_TRUE (manager.getLoadedPreset()->modified);
     changeSound (0.7f);
-    EXPECT_FALSE (manager.loadedPreset->modified);
+    EXPECT_TRUE (manager.getLoadedPreset()->modified);
 
     manager.selectPreset (0);   // the same preset again is a load of its own
-    EXPECT_FALSE (manager.loadedPreset->modified);
-    EXPECT_FALSE (manager.changeSeen);
-    EXPECT_EQ (manager.loadCounter.load(), 2);
+    EXPECT_FALSE (manager.getLoadedPreset()->modified);
+    EXPECT_EQ (manager.getLoadCounter(), 2);
     EXPECT_EQ (calls, 2);
     EXPECT_FLOAT_EQ (start(), 0.25f);
     EXPECT_FALSE (processor.undoManager.canUndo());
@@ -402,7 +398,7 @@ TEST_F (PresetFolder, SelectingByNameIsExact)
 
     manager.selectPresetByName ("brivane space");
     manager.selectPresetByName ("Brivane Space ");
-    EXPECT_EQ (manager.loadCounter.load(), 0);
+    EXPECT_EQ (manager.getLoadCounter(), 0);
     EXPECT_EQ (manager.getCurrentPresetName(), "[init]");
 
     manager.selectPresetByName ("Brivane Space");
@@ -447,7 +443,7 @@ TEST_P (FilterTable, TypesUniteAuthorsUniteAndTheTwoIntersect)
     for (const auto& n : c.expected)
         expected.add (n);
     EXPECT_EQ (visibleNames(), expected);
-    EXPECT_EQ (manager.visibleCount, c.expected.size());
+    EXPECT_EQ (manager.getVisibleCount(), c.expected.size());
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -468,7 +464,7 @@ TEST_F (PresetFolder, StepsStayInsideTheFilterAndAFilterSurvivesARescan)
     manager.selectPresetByName ("P3");
 
     manager.applyFilter ({ { "Bass" }, {} });
-    EXPECT_FALSE (manager.currentIndex.has_value());   // P3 isn't among the rows
+    EXPECT_FALSE (manager.getCurrentIndex().has_value());   // P3 isn't among the rows
     manager.selectNextPreset();
     EXPECT_EQ (manager.getCurrentPresetName(), "P1");
     manager.selectNextPreset();
@@ -477,11 +473,11 @@ TEST_F (PresetFolder, StepsStayInsideTheFilterAndAFilterSurvivesARescan)
 
     manager.rescanPresets();
     EXPECT_EQ (visibleNames(), names ({ "P1", "P2" }));
-    EXPECT_EQ (manager.currentIndex, std::optional<size_t> (0));
+    EXPECT_EQ (manager.getCurrentIndex(), std::optional<size_t> (0));
 
     manager.clearFilters();
-    EXPECT_EQ (manager.visibleCount, 3u);
-    EXPECT_EQ (manager.currentIndex, std::optional<size_t> (0));
+    EXPECT_EQ (manager.getVisibleCount(), 3u);
+    EXPECT_EQ (manager.getCurrentIndex(), std::optional<size_t> (0));
 }
 
 TEST_F (PresetFolder, FallbackUnderAnActiveFilterKeepsTheVisibleListConsistent)
@@ -489,23 +485,23 @@ TEST_F (PresetFolder, FallbackUnderAnActiveFilterKeepsTheVisibleListConsistent)
     writePreset ("1.xml", "P1", "Bass");
     manager.loadAllPresets();
     manager.applyFilter ({ { "Bass" }, {} });
-    ASSERT_EQ (manager.visibleCount, 1u);
+    ASSERT_EQ (manager.getVisibleCount(), 1u);
     ASSERT_TRUE (folder.getChildFile ("1.xml").deleteFile());
 
     manager.rescanPresets();   // only the fallback "[init]" is left, and the filter doesn't show it
-    EXPECT_EQ (manager.visibleCount, 0u);
-    for (size_t row = 0; row < manager.visibleCount; ++row)
+    EXPECT_EQ (manager.getVisibleCount(), 0u);
+    for (size_t row = 0; row < manager.getVisibleCount(); ++row)
         EXPECT_NE (manager.getPreset (row), nullptr);
     manager.selectNextPreset();
     manager.selectPreviousPreset();
     manager.selectPreset (0);
     manager.selectPresetByName ("[init]");
-    EXPECT_EQ (manager.loadCounter.load(), 0);
+    EXPECT_EQ (manager.getLoadCounter(), 0);
 
     manager.clearFilters();
-    ASSERT_EQ (manager.visibleCount, 1u);
+    ASSERT_EQ (manager.getVisibleCount(), 1u);
     EXPECT_EQ (manager.getPreset (0)->file, "");
-    EXPECT_EQ (manager.currentIndex, std::optional<size_t> (0));
+    EXPECT_EQ (manager.getCurrentIndex(), std::optional<size_t> (0));
 }
 
 TEST_F (PresetFolder, RescanReloadsOnlyASoundThatHoldsNoUnsavedChange)
@@ -516,18 +512,18 @@ TEST_F (PresetFolder, RescanReloadsOnlyASoundThatHoldsNoUnsavedChange)
     manager.selectPresetByName ("A");
 
     manager.rescanPresets();   // untouched: reloading loses nothing
-    EXPECT_EQ (manager.loadCounter.load(), 2);
+    EXPECT_EQ (manager.getLoadCounter(), 2);
     EXPECT_EQ (manager.getCurrentPresetName(), "A");
 
     changeSound (0.9f);
     manager.rescanPresets();
     EXPECT_FLOAT_EQ (start(), 0.9f);
-    EXPECT_EQ (manager.loadCounter.load(), 2);
-    EXPECT_TRUE (manager.loadedPreset->modified);
-    EXPECT_EQ (manager.currentIndex, std::optional<size_t> (0));   // still shown as the current row
+    EXPECT_EQ (manager.getLoadCounter(), 2);
+    EXPECT_TRUE (manager.getLoadedPreset()->modified);
+    EXPECT_EQ (manager.getCurrentIndex(), std::optional<size_t> (0));   // still shown as the current row
     EXPECT_EQ (selectedIndex(), "0");
-    ASSERT_NE (manager.currentPreset, nullptr);
-    EXPECT_EQ (manager.currentPreset->info.name, "A");
+    ASSERT_NE (manager.getCurrentPreset(), nullptr);
+    EXPECT_EQ (manager.getCurrentPreset()->info.name, "A");
 
     // A restored host state is unsaved too, even though nothing has changed since.
     auto restored = processor.apvts.copyState();
@@ -536,7 +532,7 @@ TEST_F (PresetFolder, RescanReloadsOnlyASoundThatHoldsNoUnsavedChange)
     manager.setCurrentFromState (restored);
     manager.rescanPresets();
     EXPECT_FLOAT_EQ (start(), 0.4f);
-    EXPECT_EQ (manager.loadCounter.load(), 2);
+    EXPECT_EQ (manager.getLoadCounter(), 2);
 }
 
 TEST_F (PresetFolder, SavingAsNewTwiceNeverOverwrites)
@@ -558,8 +554,8 @@ TEST_F (PresetFolder, SavingAsNewTwiceNeverOverwrites)
     // The file just written is the current preset, under the name the scan gave it: never the
     // older preset of the same name, whose sound would replace the one just saved.
     EXPECT_EQ (manager.getCurrentPresetName(), "Warm Pad (2)");
-    EXPECT_EQ (manager.loadedPreset->file, second.getFullPathName());
-    EXPECT_EQ (manager.currentIndex, std::optional<size_t> (1));
+    EXPECT_EQ (manager.getLoadedPreset()->file, second.getFullPathName());
+    EXPECT_EQ (manager.getCurrentIndex(), std::optional<size_t> (1));
     EXPECT_FLOAT_EQ (start(), 0.6f);
 }
 
@@ -578,16 +574,16 @@ TEST_F (PresetFolder, AFileSavedUnderAFilterThatHidesItIsCurrentAndTheNextSaveWr
     const auto bright = folder.getChildFile ("Lead - Bright.xml");
     EXPECT_EQ (visibleNames(), names ({ "Deep", "Low" }));
     EXPECT_EQ (manager.getCurrentPresetName(), "Bright");
-    EXPECT_EQ (manager.loadedPreset->file, bright.getFullPathName());
-    ASSERT_NE (manager.currentPreset, nullptr);
-    EXPECT_EQ (manager.currentPreset->file, bright.getFullPathName());
-    EXPECT_FALSE (manager.currentIndex.has_value());
-    EXPECT_FALSE (manager.selectionTree.hasProperty (tarvelo::index));
+    EXPECT_EQ (manager.getLoadedPreset()->file, bright.getFullPathName());
+    ASSERT_NE (manager.getCurrentPreset(), nullptr);
+    EXPECT_EQ (manager.getCurrentPreset()->file, bright.getFullPathName());
+    EXPECT_FALSE (manager.getCurrentIndex().has_value());
+    EXPECT_FALSE (manager.getSelectionTree().hasProperty (tarvelo::index));
     EXPECT_FLOAT_EQ (start(), 0.6f);
 
     // A later save over it writes its file; the original stays as it was.
     changeSound (0.7f);
-    ASSERT_TRUE (manager.saveCurrentPreset (manager.loadedPreset->info).wasOk());
+    ASSERT_TRUE (manager.saveCurrentPreset (manager.getLoadedPreset()->info).wasOk());
     EXPECT_EQ (parsed (bright)->getChildByAttribute ("id", "ps1")->getStringAttribute ("value"), "0.6999999881");
     EXPECT_EQ (snapshotFiles()[folder.getChildFile ("Bass - Deep.xml").getFullPathName()], deepBytes);
 
@@ -597,10 +593,10 @@ TEST_F (PresetFolder, AFileSavedUnderAFilterThatHidesItIsCurrentAndTheNextSaveWr
     ASSERT_TRUE (manager.saveCurrentPreset ({ "Low", "kim", "Keys", "" }).wasOk());
     const auto keys = folder.getChildFile ("Keys - Low.xml");
     EXPECT_FALSE (folder.getChildFile ("Bass - Low.xml").exists());
-    EXPECT_EQ (manager.loadedPreset->file, keys.getFullPathName());
+    EXPECT_EQ (manager.getLoadedPreset()->file, keys.getFullPathName());
     EXPECT_EQ (manager.getCurrentPresetName(), "Low");
     changeSound (0.9f);
-    ASSERT_TRUE (manager.saveCurrentPreset (manager.loadedPreset->info).wasOk());
+    ASSERT_TRUE (manager.saveCurrentPreset (manager.getLoadedPreset()->info).wasOk());
     EXPECT_FALSE (folder.getChildFile ("Bass - Low.xml").exists());
     EXPECT_EQ (parsed (keys)->getChildByAttribute ("id", "ps1")->getStringAttribute ("value"), "0.8999999762");
 
@@ -620,7 +616,7 @@ TEST_F (PresetFolder, ACurrentPresetChangedWithoutALoadReachesTheHooks)
     tarvelo::PresetLoadedHook loadsOnly (manager, [&] (const tarvelo::Preset*) { heard.add ("load"); });
     tarvelo::PresetLoadedHook both (
         manager, [&] (const tarvelo::Preset*) { heard.add ("load"); },
-        [&] { heard.add ("changed " + manager.getCurrentPresetName() + " " + manager.loadedPreset->info.type); });
+        [&] { heard.add ("changed " + manager.getCurrentPresetName() + " " + manager.getLoadedPreset()->info.type); });
 
     auto restored = processor.apvts.copyState();
     restored.getChildWithName ("PROGRAM").setProperty ("NAME", "From the host", nullptr);
@@ -632,7 +628,7 @@ TEST_F (PresetFolder, ACurrentPresetChangedWithoutALoadReachesTheHooks)
     manager.selectPresetByName ("Warm");
     changeSound (0.9f);
     heard.clear();
-    ASSERT_TRUE (manager.updatePresetInfo (manager.currentPreset, { "Hot", "", "Lead", "" }).wasOk());
+    ASSERT_TRUE (manager.updatePresetInfo (manager.getCurrentPreset(), { "Hot", "", "Lead", "" }).wasOk());
     EXPECT_EQ (heard.joinIntoString (","), "changed Hot Lead");
 
     // An edit of another preset is no change of the current one.
@@ -654,8 +650,8 @@ TEST_F (PresetFolder, SavingOverFollowsANewTypeInTheSameFolder)
     EXPECT_TRUE (moved.existsAsFile());
     EXPECT_FALSE (folder.getChildFile ("sub/Old.xml").exists());
     EXPECT_EQ (parsed (moved)->getChildByName ("PROGRAM")->getStringAttribute ("TYPE"), "Bass");
-    EXPECT_EQ (manager.loadedPreset->file, moved.getFullPathName());
-    EXPECT_FALSE (manager.loadedPreset->modified);
+    EXPECT_EQ (manager.getLoadedPreset()->file, moved.getFullPathName());
+    EXPECT_FALSE (manager.getLoadedPreset()->modified);
     EXPECT_FLOAT_EQ (start(), 0.9f);
 
     // Renamed onto a name that another file has: the _2 form.
@@ -677,7 +673,7 @@ TEST_F (PresetFolder, SavingOverARestoredStateDoesNothing)
     const auto before = snapshotFiles();
     EXPECT_TRUE (manager.saveCurrentPreset ({ "A", "", "", "" }).failed());
     EXPECT_EQ (snapshotFiles(), before);
-    EXPECT_EQ (manager.loadCounter.load(), 1);   // not even a rescan
+    EXPECT_EQ (manager.getLoadCounter(), 1);   // not even a rescan
 }
 
 TEST_F (PresetFolder, FailedWritesAreReportedAndKeepTheSound)
@@ -686,7 +682,7 @@ TEST_F (PresetFolder, FailedWritesAreReportedAndKeepTheSound)
     manager.loadAllPresets();
     manager.selectPreset (0);
     changeSound (0.9f);
-    auto* a = manager.currentPreset;
+    auto* a = manager.getCurrentPreset();
     ASSERT_TRUE (folder.getChildFile ("sub").deleteRecursively());
 
     const auto overA = manager.saveCurrentPreset ({ "A2", "", "", "" });
@@ -698,9 +694,9 @@ TEST_F (PresetFolder, FailedWritesAreReportedAndKeepTheSound)
     EXPECT_TRUE (manager.savePresetAs ({ "New", "", "", "" }).failed());
 
     EXPECT_FLOAT_EQ (start(), 0.9f);
-    EXPECT_EQ (manager.loadCounter.load(), 1);
-    EXPECT_TRUE (manager.loadedPreset->modified);
-    EXPECT_EQ (manager.currentPreset, a);   // no rescan destroyed the list
+    EXPECT_EQ (manager.getLoadCounter(), 1);
+    EXPECT_TRUE (manager.getLoadedPreset()->modified);
+    EXPECT_EQ (manager.getCurrentPreset(), a);   // no rescan destroyed the list
     EXPECT_FALSE (folder.exists());
 }
 
@@ -711,7 +707,7 @@ TEST_F (PresetFolder, MetadataEditsRewriteAndRenameAtOnce)
     manager.loadAllPresets();
     manager.selectPresetByName ("Warm");
 
-    ASSERT_TRUE (manager.updatePresetInfo (manager.currentPreset, { "", "", "", "soft and slow" }).wasOk());
+    ASSERT_TRUE (manager.updatePresetInfo (manager.getCurrentPreset(), { "", "", "", "soft and slow" }).wasOk());
     const auto file = folder.getChildFile ("sub/Pad - Warm.xml");
     ASSERT_TRUE (file.existsAsFile());
     const auto xml = parsed (file);
@@ -719,7 +715,7 @@ TEST_F (PresetFolder, MetadataEditsRewriteAndRenameAtOnce)
     EXPECT_EQ (xml->getChildByName ("PROGRAM")->getStringAttribute ("AUTHOR"), "kim");
     EXPECT_EQ (xml->getChildByName ("NOTES")->getStringAttribute ("TEXT"), "soft and slow");
 
-    ASSERT_TRUE (manager.updatePresetInfo (manager.currentPreset, { "Hot", "", "", "" }).wasOk());
+    ASSERT_TRUE (manager.updatePresetInfo (manager.getCurrentPreset(), { "Hot", "", "", "" }).wasOk());
     EXPECT_FALSE (file.exists());
     EXPECT_TRUE (folder.getChildFile ("sub/Pad - Hot.xml").existsAsFile());
     EXPECT_EQ (manager.getCurrentPresetName(), "Hot");
@@ -727,7 +723,7 @@ TEST_F (PresetFolder, MetadataEditsRewriteAndRenameAtOnce)
     manager.rescanPresets();
     EXPECT_EQ (visibleNames(), names ({ "Hot", "Other" }));
     EXPECT_EQ (manager.getCurrentPresetName(), "Hot");
-    EXPECT_EQ (manager.currentPreset->file, folder.getChildFile ("sub/Pad - Hot.xml").getFullPathName());
+    EXPECT_EQ (manager.getCurrentPreset()->file, folder.getChildFile ("sub/Pad - Hot.xml").getFullPathName());
 }
 
 TEST_F (PresetFolder, SavingOverTheLoadedPresetAfterItsRenameWritesTheRenamedFile)
@@ -742,12 +738,12 @@ TEST_F (PresetFolder, SavingOverTheLoadedPresetAfterItsRenameWritesTheRenamedFil
     manager.applyFilter ({ { "Bass" }, {} });
     manager.rescanPresets();
     manager.clearFilters();
-    ASSERT_NE (manager.currentPreset, nullptr);
-    ASSERT_TRUE (manager.updatePresetInfo (manager.currentPreset, { "Hot", "", "", "" }).wasOk());
+    ASSERT_NE (manager.getCurrentPreset(), nullptr);
+    ASSERT_TRUE (manager.updatePresetInfo (manager.getCurrentPreset(), { "Hot", "", "", "" }).wasOk());
     manager.rescanPresets();
     EXPECT_FLOAT_EQ (start(), 0.9f);
 
-    ASSERT_TRUE (manager.saveCurrentPreset (manager.loadedPreset->info).wasOk());
+    ASSERT_TRUE (manager.saveCurrentPreset (manager.getLoadedPreset()->info).wasOk());
     EXPECT_FALSE (folder.getChildFile ("Pad - Warm.xml").exists());   // never recreated beside the new name
     const auto renamed = folder.getChildFile ("Pad - Hot.xml");
     ASSERT_TRUE (renamed.existsAsFile());
@@ -766,8 +762,8 @@ TEST_F (PresetFolder, ARescanSeesAKnobTurnedAMomentAgo)
     test::setPlain (processor, ps1, 0.9f);
     manager.rescanPresets();
     EXPECT_FLOAT_EQ (start(), 0.9f);
-    EXPECT_TRUE (manager.loadedPreset->modified);
-    EXPECT_EQ (manager.loadCounter.load(), 1);
+    EXPECT_TRUE (manager.getLoadedPreset()->modified);
+    EXPECT_EQ (manager.getLoadCounter(), 1);
 }
 
 //==============================================================================
@@ -807,9 +803,9 @@ TEST_P (HostileFiles, AreSkippedOrRepairedAndNeverWritten)
 
     const bool listed = manager.getScanProblems().joinIntoString ("\n").contains (hostile.getFullPathName());
     EXPECT_EQ (listed, c.skipped) << manager.getScanProblems().joinIntoString ("\n");
-    EXPECT_EQ (manager.visibleCount, c.skipped ? 1u : 2u);
+    EXPECT_EQ (manager.getVisibleCount(), c.skipped ? 1u : 2u);
 
-    for (size_t row = 0; row < manager.visibleCount; ++row)
+    for (size_t row = 0; row < manager.getVisibleCount(); ++row)
     {
         manager.selectPreset (row);
         for (int r = 0; r < numParameters; ++r)
@@ -995,7 +991,7 @@ TEST_F (PresetFolder, HostileNamesStayInTheFolderAndNeverReplaceAFile)
         EXPECT_LE (f.getFileName().getNumBytesAsUTF8(), 255u);
     }
     EXPECT_EQ (folder.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false).size(), 1);
-    EXPECT_EQ (manager.visibleCount, std::size (hostile) + 1);
+    EXPECT_EQ (manager.getVisibleCount(), std::size (hostile) + 1);
 }
 
 TEST_F (PresetFolder, RevealShowsTheCurrentFileOrTheFolder)
@@ -1035,12 +1031,12 @@ TEST_F (PresetFolder, ALoadItselfIsNoChangeOfTheSound)
     writeBytes ("Odd.xml", ("<Brivane_Synth><PROGRAM NAME=\"Odd\"/>" + params + "</Brivane_Synth>").toStdString());
     manager.loadAllPresets();
     manager.selectPreset (0);
-    EXPECT_FALSE (manager.loadedPreset->modified);
+    EXPECT_FALSE (manager.getLoadedPreset()->modified);
     processor.apvts.copyState();   // what the editor's timer does
-    EXPECT_FALSE (manager.loadedPreset->modified);
+    EXPECT_FALSE (manager.getLoadedPreset()->modified);
 
     changeSound (0.9f);
-    EXPECT_TRUE (manager.loadedPreset->modified);
+    EXPECT_TRUE (manager.getLoadedPreset()->modified);
 }
 
 TEST_F (PresetFolder, LoadHooksAreCalledInTheOrderMadeAndLeaveInAnyOrder)

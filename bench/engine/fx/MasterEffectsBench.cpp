@@ -72,7 +72,7 @@ static void Amp (benchmark::State& state)
     amp.setControls (0.5f, 0.002f);
     juce::AudioBuffer<float> warmUp (2, blockSize);
     const auto deadline = juce::Time::getMillisecondCounter() + 10000;
-    while (amp.convolution.getCurrentIRSize() <= 1 && juce::Time::getMillisecondCounter() < deadline)
+    while (! amp.hasCabinetResponse() && juce::Time::getMillisecondCounter() < deadline)
     {
         warmUp.clear();
         amp.process (warmUp);   // the response arrives from the convolution's loader thread
@@ -108,7 +108,7 @@ static void CrossfadeWhileSwitching (benchmark::State& state)
     } switching;
     switching.fader.prepare ({ rate, (juce::uint32) blockSize, 2 });
     runBlocks (state, switching, [&] {
-        if (! switching.fader.gain.isSmoothing())
+        if (! switching.fader.isFading())
             switching.on = ! switching.on;
     });
 }

@@ -72,7 +72,7 @@ struct GeneratorPanelRig : public ::testing::Test
 
     void typeTag (const juce::String& text) { panel->controls().tagEditor.setText (text, true); }
     juce::String status() const { return panel->controls().statusLabel.getText(); }
-    const std::vector<tarvelo::TrainingEntry>& entries() const { return processor.brain.getTrainingSet().entries; }
+    const std::vector<tarvelo::TrainingEntry>& entries() const { return processor.brain.getTrainingSet().getEntries(); }
 
     /** Sets a weight slider as the user's drag does. */
     void setWeight (size_t row, double value)

@@ -775,7 +775,7 @@ TEST_F (SoundControls, TheLfoLampsFollowTheGlobalLfoThroughTheTimer)
     auto& w = open();
     const auto lampsAre = [&w] (std::array<float, 5> levels) {
         for (int i = 0; i < 5; ++i)
-            if (std::abs (w.controls().lfoLamps[i].level - levels[(size_t) i]) > 1e-6f)
+            if (std::abs (w.controls().lfoLamps[i].getLevel() - levels[(size_t) i]) > 1e-6f)
                 return false;
         return true;
     };
@@ -860,7 +860,7 @@ TEST_F (SoundControls, PicturesWithEverySectionSwitchedOn)
         settings.values[SettingIndex::glb_col] = dark ? 1 : 0;
         auto& w = openShown();
         EXPECT_TRUE (test::pumpUntil ([&w] {
-            return ! w.controls().waveView->getWavePath().isEmpty() && w.controls().lfoLamps[2].level > 0.0f;
+            return ! w.controls().waveView->getWavePath().isEmpty() && w.controls().lfoLamps[2].getLevel() > 0.0f;
         }));
         test::pumpUntil ([] { return false; }, 100);
         EXPECT_TRUE (w.controls().czView->isVisible() && w.controls().waveCycleLabel.isVisible()

@@ -125,7 +125,7 @@ TEST_F (MainWindowRig, TheThemeSwitchReachesEveryLookAndFeelAndChild)
         EXPECT_EQ (own, expected);
         EXPECT_FALSE (tarvelo::isDarkTheme (*child));
     }
-    EXPECT_TRUE (w.controls().headerBar.barImage == tarvelo::loadBarLogo (false));
+    EXPECT_TRUE (w.controls().headerBar.getBarImage() == tarvelo::loadBarLogo (false));
     EXPECT_EQ (w.controls().bpmLabel.findColour (juce::Label::backgroundColourId), juce::Colour (0x30ffffff));
 
     const auto lightPicture = snapshot();
@@ -386,7 +386,7 @@ TEST_F (MainWindowRig, TheBottomBarIsSetUpAroundTheKeyboard)
     EXPECT_EQ (bar.getBounds(), juce::Rectangle<int> (2, 382, 342, 24));
     EXPECT_FALSE (bar.ownBackground);   // no brand caption
     EXPECT_FLOAT_EQ (bar.nameX, 0.31f);
-    EXPECT_EQ (bar.productName, "Brivane");
+    EXPECT_EQ (bar.getProductName(), "Brivane");
     EXPECT_TRUE (bar.versionLine.startsWith ("v1.0.0"));
     EXPECT_EQ (bar.backgroundColour, juce::Colour (0xff868686));
     // The product name's red, lightened until it reads (bold and large: 3:1) on the window behind
@@ -395,7 +395,7 @@ TEST_F (MainWindowRig, TheBottomBarIsSetUpAroundTheKeyboard)
     EXPECT_GE (contrastRatio (bar.textColour, behindBar), largeTextContrastFloor);
     EXPECT_GT (bar.textColour.getRed(), bar.textColour.getGreen() + 40);
     EXPECT_GE (contrastRatio (bar.versionColour, behindBar), textContrastFloor);
-    EXPECT_EQ (bar.barTypeface, w.controls().centredButtonsLookAndFeel->typeface);
+    EXPECT_EQ (bar.getBarTypeface(), w.controls().centredButtonsLookAndFeel->typeface);
 
     EXPECT_EQ (w.controls().generatorButton.getBounds(), juce::Rectangle<int> (281, 384, 36, 22));
     EXPECT_EQ (w.controls().generatorButton.getButtonText(), "Quarrix");

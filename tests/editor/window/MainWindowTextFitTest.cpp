@@ -88,10 +88,10 @@ TEST_F (TextFit, TheTextsOnceCutOffShowWholeInTheirBoxes)
     EXPECT_LT (shown.getRight(), (float) w.controls().generatorButton.getX());
 
     // The About popup: every word of the credits and of the whole version line, inside it.
-    const auto p = bar.imageArea.getCentre();
+    const auto p = bar.getImageArea().getCentre();
     pointerAt (bar, p, test::leftButton);
     pointerAt (bar, p);
-    auto& about = bar.aboutPopup;
+    auto& about = bar.getAboutPopup();
     ASSERT_TRUE (about.isShowing());
     const auto aboutGlyphs = test::GlyphRecorder::of (about);
     for (const auto& word : juce::StringArray::fromTokens (about.creditsText + " " + about.versionLine, " \n", {}))

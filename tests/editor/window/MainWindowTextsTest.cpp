@@ -280,13 +280,13 @@ TEST_F (NamedTexts, TheAboutPopupReadsInBothThemes)
         SCOPED_TRACE (dark ? "dark" : "light");
         auto& w = showIn (dark);
         auto& bar = w.controls().headerBar;
-        const auto p = bar.imageArea.getCentre();
+        const auto p = bar.getImageArea().getCentre();
         pointerAt (bar, p, test::leftButton);
         pointerAt (bar, p);
-        ASSERT_TRUE (bar.aboutPopup.isShowing());
+        ASSERT_TRUE (bar.getAboutPopup().isShowing());
         const auto picture = w.createComponentSnapshot (w.getLocalBounds(), true, editorScale);
         EXPECT_TRUE (test::writePicture (picture, dark ? "editor-about-dark.png" : "editor-about-light.png"));
-        EXPECT_GT (test::expectTextsReachTheFloor (w, bar.aboutPopup, picture, editorScale), 5);
+        EXPECT_GT (test::expectTextsReachTheFloor (w, bar.getAboutPopup(), picture, editorScale), 5);
         close();
     }
 }

@@ -1,4 +1,5 @@
 #include "engine/fx/AmpliFx.h"
+#include "support/AllocationCounter.h"
 #include "support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,11 @@ std::unique_ptr<AmpliFx> loadedAmp (double rate, float wet, float punch, int blo
     {
         silence.clear();
         amp->process (silence);
-        if (amp->convolution.getCurrentIRSize() > 1)
+        if (amp->hasCabinetResponse())
             break;
         juce::Thread::sleep (1);
     } while (juce::Time::getMillisecondCounter() < deadline);
-    EXPECT_GT (amp->convolution.getCurrentIRSize(), 1) << "the cabinet response never arrived";
+    EXPECT_TRUE (amp->hasCabinetResponse()) << "the cabinet response never arrived";
 
     for (int i = 0; i < 4; ++i)   // lets the delay reach its setting
     {
@@ -161,9 +162,15 @@ TEST (AmpliFx, BlockLongerThanPreparedIsProcessedInPlaceWithoutGrowing)
     auto amp = loadedAmp (48000.0, 0.7f, 0.002f, 128);
     auto reference = loadedAmp (48000.0, 0.7f, 0.002f, 128);
     const auto x = test::noise (1000, 0.5f, 41);
-    const auto whole = test::render (*amp, x, x, 1000);
+    juce::AudioBuffer<float> whole (2, 1000);
+    for (int ch = 0; ch < 2; ++ch)
+        whole.copyFrom (ch, 0, x.data(), 1000);
+    {
+        test::ScopedAllocationCounter heap;
+        amp->process (whole);
+        EXPECT_EQ (heap.count(), 0u) << "the dry copy grew";
+    }
     const auto inBlocks = test::render (*reference, x, x, 125);
-    EXPECT_EQ (amp->dryBuffer.getNumSamples(), 128);
     for (int k = 0; k < 1000; ++k)
         ASSERT_NEAR (whole.getSample (0, k), inBlocks.getSample (0, k), 1.0e-5f) << k;
 }

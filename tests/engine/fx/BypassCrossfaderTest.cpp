@@ -1,4 +1,5 @@
 #include "engine/fx/BypassCrossfader.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -150,12 +151,16 @@ TEST (BypassCrossfader, BlockLongerThanPreparedFadesWithoutGrowingItsCopy)
     BypassCrossfader fader;
     fader.prepare (spec (48000.0, 64));
     ConstantEffect effect;
-    const auto* dryBefore = fader.dryBuffer.getReadPointer (0);
+    juce::AudioBuffer<float> block (2, 2000);
+    for (int ch = 0; ch < 2; ++ch)
+        juce::FloatVectorOperations::fill (block.getWritePointer (ch), 0.0f, 2000);
+    {
+        test::ScopedAllocationCounter heap;
+        fader.process (block, true, effect);
+        EXPECT_EQ (heap.count(), 0u) << "the dry copy grew";
+    }
+    const std::vector<float> out (block.getReadPointer (0), block.getReadPointer (0) + 2000);
 
-    const auto out = run (fader, effect, true, 0.0f, 2000, 2000);
-
-    EXPECT_EQ (fader.dryBuffer.getNumSamples(), 64);
-    EXPECT_EQ (fader.dryBuffer.getReadPointer (0), dryBefore);
     // Faded as in prepared-size sections: a continuous 960-sample ramp, then the effect alone.
     for (int k = 0; k < 960; k += 61)
         EXPECT_NEAR (out[(size_t) k], (float) k / 960.0f, 1.0e-4f) << "k = " << k;

@@ -171,12 +171,12 @@ TEST (ShineChorusFx, ShimmerShifterPlaysTheLowBandAnOctaveUp)
     for (double rate : { 22050.0, 48000.0, 96000.0 })
     {
         SCOPED_TRACE (rate);
-        ShineChorusFx fx;
-        fx.prepare ((float) rate);
+        OctavePitchShifter shifter;
+        prepareShimmerShifter (shifter, (float) rate);
         const auto tone = test::sine (150.0, rate, (int) (rate * 1.5));
         std::vector<float> out;
         for (float x : tone)
-            out.push_back (fx.pitchShifter.process (x));
+            out.push_back (shifter.process (x));
         const int settled = (int) (rate * 0.5);
         const auto power = test::powerSpectrum (out.data() + settled, (int) out.size() - settled, 17);
         const double total = test::bandEnergy (power, rate, 0.0, rate * 0.5);
@@ -273,11 +273,9 @@ TEST (PowerOfTwoRingBuffer, ClearSoundsExactlyLikeZeroingEverySample)
 
 TEST (ShineChorusFx, ShifterClearSoundsExactlyLikeZeroingItsRings)
 {
-    ShineChorusFx fx, twin;
-    fx.prepare (48000.0f);
-    twin.prepare (48000.0f);
-    auto& shifter = fx.pitchShifter;
-    auto& zeroed = twin.pitchShifter;
+    OctavePitchShifter shifter, zeroed;
+    prepareShimmerShifter (shifter, 48000.0f);
+    prepareShimmerShifter (zeroed, 48000.0f);
     const auto history = test::noise (OctavePitchShifter::ringSize + 5000, 0.9f, 73);
     for (float x : history)
     {

@@ -1,7 +1,7 @@
 #include "engine/midi/MidiCCLearnManager.h"
-#include "plugin/PluginProcessor.h"
 
 #include "support/DecimalCommaLocale.h"
+#include "support/ParameterTreeHost.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ juce::MidiBuffer controller (int channel, int cc, int value)
     return midi;
 }
 
-/** A manager over the instrument's real parameter tree, with a scratch folder for map files. */
+/** A manager over a tree of the parameter table's parameters, with a scratch folder for map files. */
 class LearnManager : public ::testing::Test
 {
 protected:
@@ -53,7 +53,7 @@ protected:
         return rows;
     }
 
-    DrelinAudioProcessor processor;
+    test::ParameterTableHost processor;
     test::TempFolder scratch;   // one folder per test: test processes and whole test runs may overlap
     juce::File folder = scratch.folder;
     MidiCCLearnManager manager;

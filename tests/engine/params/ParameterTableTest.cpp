@@ -1,6 +1,5 @@
 #include "engine/params/ParameterTable.h"
 #include "engine/params/SharedConstants.h"
-#include "plugin/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -34,28 +33,6 @@ TEST (ParameterTable, DefaultsLieInsideTheirRangesExceptTheTwoStoredBelow)
         EXPECT_TRUE (p.randomGroup == -1 || (p.randomGroup >= 1 && p.randomGroup <= 3));
     }
 }
-
-struct LookupCase
-{
-    const char* id;
-    int row;
-};
-
-class ParameterLookup : public ::testing::TestWithParam<LookupCase>
-{};
-
-TEST_P (ParameterLookup, FindsTheExactIdOnly)
-{
-    EXPECT_EQ (DrelinAudioProcessor::findParameterIndex (GetParam().id), GetParam().row);
-}
-
-INSTANTIATE_TEST_SUITE_P (Ids, ParameterLookup,
-                          ::testing::Values (LookupCase { "lfowave", 49 }, LookupCase { "LFOWAVE", -1 },
-                                             LookupCase { "lfowave ", -1 }, LookupCase { "", -1 },
-                                             LookupCase { "Time", -1 }, LookupCase { "pt1", 1 },
-                                             LookupCase { "delay", 77 }, LookupCase { "ps1", 0 },
-                                             LookupCase { "mixdecay", 97 }),
-                          [] (const auto& testInfo) { return "case" + std::to_string (testInfo.index); });
 
 TEST (ParameterTable, RatioNamesInStoredOrder)
 {

@@ -115,9 +115,9 @@ TEST_F (Table, TheSelectionFollowsTheManagersRow)
     EXPECT_EQ (selectedRow(), 1);
 
     // A click without autoload only selects; with it, it loads.
-    const int loads = manager.loadCounter.load();
+    const int loads = manager.getLoadCounter();
     table.cellClicked (0, PresetsMetadataTable::nameColumn, test::mouseAt (table, {}));
-    EXPECT_EQ (manager.loadCounter.load(), loads);
+    EXPECT_EQ (manager.getLoadCounter(), loads);
     table.autoloadOnClick = true;
     table.cellClicked (0, PresetsMetadataTable::nameColumn, test::mouseAt (table, {}));
     EXPECT_EQ (manager.getCurrentPresetName(), "Glass");
@@ -251,7 +251,7 @@ TEST (TableOfAnEmptyFolder, TheFallbackPresetHasNoFileToEditAndOpensNoEditor)
     test::BrowserHome home {};
     DrelinAudioProcessor processor;
     auto& manager = processor.presetManager;
-    ASSERT_EQ (manager.visibleCount, 1u);
+    ASSERT_EQ (manager.getVisibleCount(), 1u);
     ASSERT_EQ (manager.getPreset (0)->file, "");
 
     test::TestWindow window (640, 300);

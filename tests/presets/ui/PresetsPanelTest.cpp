@@ -26,7 +26,7 @@ struct Browser : ::testing::Test
     void SetUp() override { SKIP_WITHOUT_WINDOWS(); }
 
     float start() const { return processor.getParameterValue (ps1); }
-    int loads() const { return manager.loadCounter.load(); }
+    int loads() const { return manager.getLoadCounter(); }
     juce::StringArray shown (test::ShownBrowser& b) const
     {
         juce::StringArray names;
@@ -156,10 +156,10 @@ TEST_F (Browser, AnEditOfAnotherPresetKeepsTheUnsavedSound)
 
     EXPECT_FLOAT_EQ (start(), 0.9f);
     EXPECT_EQ (loads(), loaded);
-    EXPECT_TRUE (manager.loadedPreset->modified);
+    EXPECT_TRUE (manager.getLoadedPreset()->modified);
     EXPECT_EQ (manager.getCurrentPresetName(), "Warm");
-    ASSERT_NE (manager.currentPreset, nullptr);
-    EXPECT_EQ (manager.currentPreset->info.name, "Warm");
+    ASSERT_NE (manager.getCurrentPreset(), nullptr);
+    EXPECT_EQ (manager.getCurrentPreset()->info.name, "Warm");
     EXPECT_EQ (b.panel.controls().presetTable.getListBox().getSelectedRow(), 3);
 }
 
@@ -177,7 +177,7 @@ TEST_F (Browser, EditingTheCellOfTheChangedCurrentPresetKeepsItsSound)
     EXPECT_EQ (manager.getCurrentPresetName(), "Glass Harp");
 
     // Saving over the renamed preset writes its new file; the old name doesn't come back.
-    ASSERT_TRUE (manager.saveCurrentPreset (manager.loadedPreset->info).wasOk());
+    ASSERT_TRUE (manager.saveCurrentPreset (manager.getLoadedPreset()->info).wasOk());
     const auto files = home.files();
     EXPECT_EQ (files.count ("Pad - Glass.xml"), 0u);
     ASSERT_EQ (files.count ("Pad - Glass Harp.xml"), 1u);

@@ -190,7 +190,7 @@ TEST_F (Toolbar, UndoRedoAndCompareWorkOnTheKnobsSteps)
 
     for (const float v : { 0.7f, 0.8f, 0.9f })
         turnStart (v);
-    EXPECT_TRUE (manager.loadedPreset->modified);
+    EXPECT_TRUE (manager.getLoadedPreset()->modified);
     EXPECT_EQ (toolbar.controls().undoButton.getTooltip(), "3");
     EXPECT_TRUE (toolbar.controls().undoButton.isEnabled());
     EXPECT_FALSE (toolbar.controls().redoButton.isEnabled());

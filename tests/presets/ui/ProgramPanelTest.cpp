@@ -120,7 +120,7 @@ TEST_F (SaveDialog, SaveNewWritesANewFileWithTheEnteredInfoAndMakesItCurrent)
 
     EXPECT_EQ (toolbar.controls().nameButton.getButtonText(), "Bright");
     EXPECT_EQ (toolbar.controls().nameDisplay.getText(), "Lead");
-    EXPECT_EQ (manager.loadedPreset->file, home.presets.getChildFile ("Lead - Bright.xml").getFullPathName());
+    EXPECT_EQ (manager.getLoadedPreset()->file, home.presets.getChildFile ("Lead - Bright.xml").getFullPathName());
     EXPECT_FLOAT_EQ (start(), 0.9f);
 }
 
@@ -302,7 +302,7 @@ TEST_F (SaveDialog, AFailedWriteKeepsTheDialogOpenSaysSoAndLeavesTheFilesAlone)
     EXPECT_TRUE (dialog().isVisible());
     EXPECT_TRUE (info().startsWith (ProgramPanel::saveFailedPrefix));
     EXPECT_EQ (home.files(), before);
-    EXPECT_TRUE (manager.loadedPreset->modified);
+    EXPECT_TRUE (manager.getLoadedPreset()->modified);
     EXPECT_FLOAT_EQ (start(), 0.9f);
 
     // Once the way is free, the same click saves, and the toolbar names the preset again.
