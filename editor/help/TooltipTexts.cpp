@@ -3,7 +3,6 @@
 #include "editor/widgets/ParameterRowControls.h"
 #include "engine/params/ParameterTable.h"
 
-
 // clang-format off
 const TooltipText tooltipTexts[numParameterTooltips + numExtraTooltips] =
 {
