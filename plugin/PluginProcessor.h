@@ -2,6 +2,7 @@
 
 #include "Brain/Brain.h"
 #include "editor/ProcessorServices.h"
+#include "engine/dsp/Rand15.h"
 #include "engine/fx/AmpliFx.h"
 #include "engine/fx/Autogain_Eq.h"
 #include "engine/fx/BypassCrossfader.h"
@@ -167,6 +168,10 @@ public:
     int programIndex = 0;
     std::atomic<double> sampleRate { 44100.0 };
 
+    // The instance's own random sequence (the random LFO shape of the voices and of the global LFO, the
+    // chorus's walks), started as the C library's rand() starts: another instance never moves it.
+    Rand15 randomGenerator { 1 };
+
     ginNot::Synthesiser synth;
 
     // The block's MIDI as the engine reads it: the host's channel messages and the on-screen
@@ -243,6 +248,8 @@ private:
     void readHostTransport() noexcept;
     void runArpeggiator (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
     void runMasterEffects (juce::AudioBuffer<float>& buffer, double secondsPerBeat) noexcept;
+    /** The block's parameter values into the equaliser's inputs. */
+    void writeEqualiserInputs() noexcept;
     void updateEffectsSleep (const juce::AudioBuffer<float>& buffer) noexcept;
     void advanceGlobalLfo (int numSamples, double secondsPerBeat) noexcept;
     /** Seconds of the voice/global LFO's synced period: twice the note value "lforate" selects. */

@@ -95,6 +95,8 @@ public:
     /** 14-bit wheel value; 8192 gives a ratio of exactly 1. */
     void setPitchWheel (int value) noexcept;
     void setLfoFrequency (float hz) noexcept { lfo.setFrequency (hz); }
+    /** The random LFO shape draws from generator (which must outlive the voice). */
+    void useRandomGenerator (Rand15& generator) noexcept { lfo.useRandomGenerator (generator); }
     float getLfoFrequency() const noexcept { return lfo.getFrequency(); }
 
     /** Set by the processor: mono play (voice count 1) and the sustain pedal. */

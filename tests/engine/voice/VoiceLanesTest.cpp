@@ -25,6 +25,7 @@ struct LaneRig : test::SynthRig
         for (int i = 0; i < DrelinAudioProcessor::numSynthVoices; ++i)
         {
             auto* v = new ReferenceVoice();
+            v->useRandomGenerator (referenceGenerator);
             referenceVoices.push_back (v);
             reference.addVoice (v);
         }
@@ -35,13 +36,13 @@ struct LaneRig : test::SynthRig
 
     /** Renders the lanes, then the same events from the start again through the reference voices;
         returns the lanes' channel 0 and leaves the reference's in referenceOut. Each pass starts from
-        the same seed of the process-wide random generator, which the random LFO draws from. */
+        the same seed of the random generator that its voices' random LFOs draw from. */
     std::vector<float> renderBoth (double seconds)
     {
-        Rand15::processWide().reseed (1);
+        processor.randomGenerator.reseed (1);
         auto lanes = render (seconds);
 
-        Rand15::processWide().reseed (1);
+        referenceGenerator.reseed (1);
         position = 0;
         referenceOut = renderInBlocks (
             seconds, nullptr, [this] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int n) {
@@ -62,6 +63,7 @@ struct LaneRig : test::SynthRig
         return lanes;
     }
 
+    Rand15 referenceGenerator { 1 };   // before the voices, which draw from it
     ginNot::Synthesiser reference;
     std::vector<ReferenceVoice*> referenceVoices;   // owned by the synthesiser
     std::vector<float> referenceOut;
@@ -72,7 +74,7 @@ struct LaneCase
     const char* name;
     std::function<void (LaneRig&)> setUp;
     bool exact;   // settled controls from the first sample: the reference's samples to the bit
-    // One note only: the random LFO draws from the process's one generator, which hands its numbers to
+    // One note only: the random LFO draws from the instance's one generator, which hands its numbers to
     // the voices in the order they ask; lanes ask chunk by chunk, the reference voice by voice.
     bool oneNote = false;
 };
