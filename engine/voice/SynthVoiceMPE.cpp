@@ -2,6 +2,7 @@
 
 #include "engine/dsp/DspMaths.h"
 #include "engine/voice/KeyTrackCurve.h"
+#include "engine/voice/VelocityRoutes.h"
 
 #include <cmath>
 #include <limits>
@@ -10,25 +11,8 @@ namespace
 {
 constexpr float twoPi = juce::MathConstants<float>::twoPi;
 
-/** How strongly the note's velocity shift reaches each modulation destination. */
-struct VelocityRoute
-{
-    int destination;
-    float amount;
-};
-
-constexpr VelocityRoute velocityRoutes[] = { { 2, 1.0f / 720.0f }, { 3, 0.0f },  { 7, 0.6f },  { 9, 0.5f },
-                                             { 15, 0.0f },         { 24, 3.5f }, { 26, 1.0f }, { 34, 0.5f } };
-
-constexpr float velocityRouteAmount (int destination)
-{
-    for (const auto& route : velocityRoutes)
-        if (route.destination == destination)
-            return route.amount;
-    return 0.0f;
-}
-
-constexpr int sweepRoute = 2, pulseRoute = 7, warpRoute = 9, resonanceRoute = 24, saturationRoute = 26;
+constexpr int sweepRoute = ParameterRow::pe1, pulseRoute = ParameterRow::pl1, warpRoute = ParameterRow::wr1,
+              resonanceRoute = ParameterRow::qafilter1, saturationRoute = ParameterRow::crap;
 
 /** tan (t) for the noise band-pass, a rational approximation good below the Nyquist limit. */
 inline double tanApproximation (double t) noexcept
@@ -192,22 +176,21 @@ void SynthVoiceMPE::setEnvelope (float attackSeconds, float decaySeconds, float 
     applyEnvelopeTimes();
 }
 
-void SynthVoiceMPE::setFilterMode (int mode) noexcept
+void SynthVoiceMPE::setFilterMode (FilterMode mode) noexcept
 {
     filterMode = mode;
-    const int typeA = mode == 5 || mode == 6 ? TptFilter::lowPass : TptFilter::bandPass;
-    const int typeB = mode == 5 ? TptFilter::lowPass : mode == 6 ? TptFilter::allPass : TptFilter::bandPass;
-    filterA.type = typeA;
-    filterB.type = typeB;
+    // band-pass pairs, a low-pass pair an octave apart, or the blender's low-pass and all-pass
+    filterA.type = mode == FilterMode::lowPassOctave || isBlender (mode) ? TptFilter::lowPass : TptFilter::bandPass;
+    filterB.type = mode == FilterMode::lowPassOctave ? TptFilter::lowPass
+                   : isBlender (mode)                ? TptFilter::allPass
+                                                     : TptFilter::bandPass;
 }
 
 void SynthVoiceMPE::setTone (float newOscGain, float filterModeValue, float resonanceValue, float saturationValue,
                              float dryMix) noexcept
 {
     oscGain.setTargetValue (newOscGain);
-    const int mode = juce::jlimit (0, 6, (int) (filterModeValue * 4.0f));
-    if (mode != filterMode)
-        setFilterMode (mode);
+    setFilterMode ((FilterMode) juce::jlimit (0, 6, (int) (filterModeValue * 4.0f)));
     resonance = (6.0f * resonanceValue * resonanceValue + 3.0f * resonanceValue + 1.0f)
                 / juce::MathConstants<float>::sqrt2;
     saturationOn = saturationValue > 0.0f;
@@ -363,7 +346,7 @@ void SynthVoiceMPE::setKeyTracking (float cornerHz, float gain, float slope) noe
     // The level is kept for the last frequency it was worked out for: new settings must work it out
     // again, or a held note would keep the old level for as long as its pitch stays put.
     if (cornerHz != keyTrackCorner || gain != keyTrackGain || slope != keyTrackSlope)
-        lastKeyTrackFrequency = -1.0f;
+        keyTrackAnchor.frequency = -1.0f;
     keyTrackCorner = cornerHz;
     keyTrackGain = gain;
     keyTrackSlope = slope;
@@ -437,9 +420,7 @@ void SynthVoiceMPE::noteStopped (bool allowTailOff)
     {
         // Silent at once, and the next note starts from silence rather than from this note's level.
         envelope.reset();
-        gliding = false;
-        stolen = false;
-        clearCurrentNote();
+        finishNote();
     }
 }
 
@@ -514,7 +495,7 @@ void SynthVoiceMPE::setFilterCutoffs (float lfoValue, float cutoffA, float cutof
     const float shift = (filterShiftSemis > 0.0f ? -1.0f : 1.0f) * lfoValue * lfoShiftDepth;
     const float s = shift == 0.0f ? 1.0f : lookupPitchRatio (pitchTableA, shift);
     const float m = filterShift.getNextValue() * s * ratio;
-    filterA.setCutoff (cutoffA * m, filterMode == 6 ? q * 0.5f : q);
+    filterA.setCutoff (cutoffA * m, isBlender (filterMode) ? q * 0.5f : q);
     filterB.setCutoff (cutoffB * m, q);
 }
 
@@ -634,14 +615,28 @@ float SynthVoiceMPE::mixPath (float x, float e, float lfoValue, float f, float o
 // The lane render. Step numbers refer to the per-sample order in the class note.
 namespace
 {
-/** A control's values at a chunk's first and last samples as a lane ramp. */
-inline void setRamp (voiceLanes::Ramp& r, int lane, float first, float last, float inverseSpan) noexcept
+inline float flag (bool b) noexcept { return b ? 1.0f : 0.0f; }
+
+/** A filter's coefficients as the lanes' anchor, with g's derivatives at its cutoff. */
+void loadFilterAnchor (voiceLanes::FilterAnchor& anchor, int lane, const TptFilter& filter) noexcept
 {
-    r.start[lane] = first;
-    r.step[lane] = last == first ? 0.0f : (last - first) * inverseSpan;
+    const auto c = filter.getCoefficients();
+    const float p = filter.getPiOverRate();
+    const float slope = p * (1.0f + c.g * c.g);
+    anchor.g.at[lane] = c.cutoff;
+    anchor.g.value[lane] = c.g;
+    anchor.g.slope[lane] = slope;
+    anchor.g.curve[lane] = p * c.g * slope;
+    anchor.h[lane] = c.h;
+    anchor.q[lane] = c.q;
+    anchor.r2[lane] = c.r2;
 }
 
-inline float flag (bool b) noexcept { return b ? 1.0f : 0.0f; }
+void storeFilterAnchor (const voiceLanes::FilterAnchor& anchor, int lane, TptFilter& filter) noexcept
+{
+    filter.setCoefficients (
+        { anchor.g.at[lane], anchor.q[lane], anchor.g.value[lane], anchor.h[lane], anchor.r2[lane] });
+}
 }   // namespace
 
 bool SynthVoiceMPE::sharesLanesWith (const SynthVoiceMPE& other) const noexcept
@@ -720,11 +715,11 @@ void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::
                 if (sounding[l])
                     voices[l]->noiseLane (g, l, from, to);
         renderBeforeFilters (g, layout, from, to);
-        if (layout.filterMode == 6)
+        if (isBlender (layout.filterMode))
             for (int l = 0; l < lanes; ++l)
                 if (sounding[l])
                     voices[l]->mixPathLane (g, l, from, to);
-        if (layout.filterMode != 0)
+        if (layout.filterMode != FilterMode::off)
             renderFilters (g, layout, from, to);
         if (layout.subRuns)
             renderSub (g, layout, from, to);
@@ -746,7 +741,7 @@ void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::
                 g.envStage[l] = 4.0f;   // idle: nothing to run
         renderEnvelopes (g, layout, m);
         // a step's increment becomes the call's from the first sample an even number of samples before its end
-        renderVibrato (g, layout, m, (end - chunkStart - 1) & 1);
+        renderVibrato (g, layout, m);
         for (int l = 0; l < lanes; ++l)
         {
             if (! sounding[l])
@@ -772,9 +767,8 @@ void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::
             if (! sounding[l] || liveSamples[l] == 0)
                 continue;
             auto& v = *voices[l];
-            v.controlPoints (g, l, liveSamples[l]);
-            const float warpLast = g.warpAmount.start[l] + g.warpAmount.step[l] * (float) (liveSamples[l] - 1);
-            layout.warps = layout.warps || g.warpAmount.start[l] > 0.0005f || warpLast > 0.0005f;
+            v.pitchBack (g, l, liveSamples[l]);
+            layout.warps = layout.warps || v.chunkWarps;
         }
 
         // A voice whose note ends inside the chunk leaves the group there: the stages run up to each
@@ -793,7 +787,7 @@ void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::
             {
                 if (sounding[l] && liveSamples[l] == to)
                 {
-                    voices[l]->endLaneCall (g, l, false);
+                    voices[l]->endLaneCall (g, l);
                     voices[l]->finishNote();
                     sounding[l] = false;
                 }
@@ -826,7 +820,7 @@ void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::
 
     for (int l = 0; l < lanes; ++l)
         if (sounding[l])
-            voices[l]->endLaneCall (g, l, true);
+            voices[l]->endLaneCall (g, l);
 }
 
 void SynthVoiceMPE::finishNote() noexcept
@@ -834,6 +828,7 @@ void SynthVoiceMPE::finishNote() noexcept
     gliding = false;
     clearCurrentNote();
     stolen = false;
+    quietStatesToZero();
 }
 
 void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
@@ -880,6 +875,7 @@ void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
 
     g.vibratoPhase[lane] = vibratoPhase;
     g.vibratoIncrement[lane] = vibratoIncrement;
+    g.vibratoStepsOdd[lane] = flag (vibratoStepsOdd);
     g.vibratoCallIncrement[lane] = callVibratoIncrement;
     g.vibratoOn[lane] = flag (vibratoDepthSetting > 0.0001f);
 
@@ -887,6 +883,8 @@ void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
     g.lfoOn[lane] = flag (lfoOn);
     g.lfoDepth2[lane] = lfoDepth2;
     g.lfoGainDepth[lane] = lfoGainDepth;
+    g.lfoMixDepth[lane] = lfoMixDepth;
+    g.pulseMix[lane] = pulseMix;
     g.width[lane] = width;
     g.envToWidth[lane] = envelopeShapesWidth ? envToWidth : 0.0f;
     g.depth2ToPitch[lane] = flag (depth2ToPitch);
@@ -900,10 +898,28 @@ void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
     g.radiansPerHz[lane] = oscillator.pitchRotator.radiansPerHz;
     g.subOctave[lane] = subOneOctave ? 0.5 : 0.25;
     g.envToFilter[lane] = envToFilter;
-    g.cutoffSmoothing[lane] = filterA.cutoffSmoothing;
-    g.cutoffLimit[lane] = filterA.limit;
-    g.smoothedCutoffA[lane] = filterA.smoothedCutoff;
-    g.smoothedCutoffB[lane] = filterB.smoothedCutoff;
+    g.cutoffSmoothing[lane] = filterA.getCutoffSmoothing();
+    g.cutoffLimit[lane] = filterA.getUpperLimitHz();
+    g.smoothedCutoffA[lane] = filterA.getState().smoothedCutoff;
+    g.smoothedCutoffB[lane] = filterB.getState().smoothedCutoff;
+    g.piOverRate[lane] = filterA.getPiOverRate();
+    loadFilterAnchor (g.filterA, lane, filterA);
+    loadFilterAnchor (g.filterB, lane, filterB);
+    g.keyLevel.at[lane] = keyTrackAnchor.frequency;
+    g.keyLevel.value[lane] = keyTrackAnchor.near.level;
+    g.keyLevel.slope[lane] = keyTrackAnchor.near.slope;
+    g.keyLevel.curve[lane] = keyTrackAnchor.near.curve;
+    auto& pulseWeights = g.pulseWeights;
+    pulseWeights.pitchWeight.at[lane] = pulseAnchor.pulse;
+    pulseWeights.pitchWeight.value[lane] = pulseAnchor.pitchValue;
+    pulseWeights.pitchWeight.slope[lane] = pulseAnchor.pitchSlope;
+    pulseWeights.pitchWeight.curve[lane] = pulseAnchor.pitchCurve;
+    pulseWeights.windowValue[lane] = pulseAnchor.windowValue;
+    pulseWeights.windowSlope[lane] = pulseAnchor.windowSlope;
+    pulseWeights.windowCurve[lane] = pulseAnchor.windowCurve;
+    g.keyCorner[lane] = keyTrackCorner;
+    g.keyGainAtCorner[lane] = keyTrackGain;
+    g.keySlope[lane] = keyTrackSlope;
     lastControlRatio = std::numeric_limits<float>::quiet_NaN();   // the ratio control is set again
 
     auto& pitch = oscillator.pitchRotator;
@@ -930,10 +946,10 @@ void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
     g.dcOutY[lane] = dcOutY;
     g.dcOutX1[lane] = dcOutX1;
 
-    g.ic1A[lane] = filterA.ic1;
-    g.ic2A[lane] = filterA.ic2;
-    g.ic1B[lane] = filterB.ic1;
-    g.ic2B[lane] = filterB.ic2;
+    g.ic1A[lane] = filterA.getState().ic1;
+    g.ic2A[lane] = filterA.getState().ic2;
+    g.ic1B[lane] = filterB.getState().ic1;
+    g.ic2B[lane] = filterB.getState().ic2;
     g.clampA[lane] = filterA.stateClamp;
     g.clampB[lane] = filterB.stateClamp;
 
@@ -958,7 +974,7 @@ void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
     g.subGainSmoothing[lane] = subGainSmoothing;
 }
 
-void SynthVoiceMPE::endLaneCall (voiceLanes::Group& g, int lane, bool callFinished) noexcept
+void SynthVoiceMPE::endLaneCall (voiceLanes::Group& g, int lane) noexcept
 {
     if (! dwpmSelected && callRendered > 0)
     {
@@ -984,30 +1000,36 @@ void SynthVoiceMPE::endLaneCall (voiceLanes::Group& g, int lane, bool callFinish
     envelope.smoothedSustain = g.envSmoothedSustain[lane];
     vibratoPhase = g.vibratoPhase[lane];
     vibratoIncrement = g.vibratoIncrement[lane];
+    vibratoStepsOdd = g.vibratoStepsOdd[lane] > 0.0f;
 
     if (callRendered > 0)
     {
         // the oscillator's controls as its last sample left them
         oscillator.shapeSmoothed = g.shapeSmoothed[lane];
         oscillator.applyBaseFrequency (lastControlPitch, lastControlSweepRatio);
-        if (filterMode >= 1 && filterMode <= 5)   // mode 6 steps the voice's own filters
-        {
-            filterA.smoothedCutoff = g.smoothedCutoffA[lane];
-            filterB.smoothedCutoff = g.smoothedCutoffB[lane];
-        }
     }
 
     dcInY = g.dcInY[lane];
     dcInX1 = g.dcInX1[lane];
     dcOutY = g.dcOutY[lane];
     dcOutX1 = g.dcOutX1[lane];
-    if (filterMode >= 1 && filterMode <= 5)   // mode 6 runs the voice's own filters
+    if (usesFilterPair (filterMode))   // the blender runs the voice's own filters
     {
-        filterA.ic1 = g.ic1A[lane];
-        filterA.ic2 = g.ic2A[lane];
-        filterB.ic1 = g.ic1B[lane];
-        filterB.ic2 = g.ic2B[lane];
+        const bool stepped = callRendered > 0;
+        filterA.setState (
+            { g.ic1A[lane], g.ic2A[lane], stepped ? g.smoothedCutoffA[lane] : filterA.getState().smoothedCutoff });
+        filterB.setState (
+            { g.ic1B[lane], g.ic2B[lane], stepped ? g.smoothedCutoffB[lane] : filterB.getState().smoothedCutoff });
+        storeFilterAnchor (g.filterA, lane, filterA);
+        storeFilterAnchor (g.filterB, lane, filterB);
     }
+    keyTrackAnchor = { g.keyLevel.at[lane],
+                       { g.keyLevel.value[lane], g.keyLevel.slope[lane], g.keyLevel.curve[lane] } };
+    const auto& pulseWeights = g.pulseWeights;
+    pulseAnchor = { pulseWeights.pitchWeight.at[lane],    pulseWeights.pitchWeight.value[lane],
+                    pulseWeights.pitchWeight.slope[lane], pulseWeights.pitchWeight.curve[lane],
+                    pulseWeights.windowValue[lane],       pulseWeights.windowSlope[lane],
+                    pulseWeights.windowCurve[lane] };
 
     saturatorActive = g.saturatorActive[lane] > 0.0f;
     previousPositive = g.previousPositive[lane] > 0.0f;
@@ -1020,10 +1042,10 @@ void SynthVoiceMPE::endLaneCall (voiceLanes::Group& g, int lane, bool callFinish
     subLast = g.subLast[lane];
     subFeedbackSmoothed = g.subFeedbackSmoothed[lane];
     subGainSmoothed = g.subGainSmoothed[lane];
+}
 
-    if (! callFinished)
-        return;   // the note ended: nothing after its last sample
-
+void SynthVoiceMPE::quietStatesToZero() noexcept
+{
     filterA.snapToZero();
     filterB.snapToZero();
     if (std::abs (subPhase) <= 1.0e-8)
@@ -1065,7 +1087,7 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
 {
     // Per sample, as the one-voice loop runs them: the LFO, the ramps, the sweep and the gains, into the
     // group's rows; the lanes' stages do the rest (the envelope and vibrato before this, the pitch after).
-    const bool filterPair = filterMode >= 1 && filterMode <= 5;
+    const bool filterPair = usesFilterPair (filterMode);
     const bool vibratoOn = vibratoDepthSetting > 0.0001f;
     // what can move per sample only under the LFO or the velocity ramp
     const bool ratioMoves = depth2ToPitch && lfoOn;
@@ -1074,11 +1096,6 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
         applyRatioControl (pitchControl);
     if (! sweepArgumentsMove)
         applySweepArguments (velocityShift.getCurrentValue(), 0.0f);
-    // The LFO read per sample only where a per-sample use needs it: otherwise (a table shape that
-    // reaches only the pulse) its two values at the chunk's ends, and its phase moved on at once.
-    const bool lfoAtEndsOnly = lfoOn && ! LFO::isSlewed (lfo.getWaveState()) && lfoDepth2 == 0.0f
-                               && lfoGainDepth == 0.0f && lfoShiftDepth == 0.0f && lfoPitchDepth == 0.0f
-                               && ! dwpmSelected;
     // the filter shift and Q, where neither the LFO nor a ramp moves them
     const bool filterScaleSteady = ! filterShift.isSmoothing() && ! (lfoOn && lfoShiftDepth != 0.0f);
     const float steadyFilterScale = filterShift.getTargetValue();
@@ -1121,16 +1138,19 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
         g.rowHeld[kind][lane] = 1.0f;
     };
 
-    // 5. the velocity ramp, whose value the warp, sweep, Q and pulse read
+    // 5. the velocity ramp, whose value the warp, sweep, Q, pulse and drive read
     std::array<float, voiceLanes::chunkSamples> velocity;
     if (callVelocityRamping)
         for (int s = 0; s < live; ++s)
         {
             velocityShift.getNextValue();
-            velocity[(size_t) s] = velocityShift.getCurrentValue();
+            g.velocity[s][lane] = velocity[(size_t) s] = velocityShift.getCurrentValue();
         }
     else
+    {
         velocity.fill (velocityShift.getCurrentValue());
+        hold (g.velocity, voiceLanes::heldVelocity, velocityShift.getCurrentValue());
+    }
 
     // 2., 4. and 6. retuning, glide and the vibrato's depth: the pitch before vibrato
     if (! pitchSteady)
@@ -1169,13 +1189,25 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
             hold (g.vibratoDepth, voiceLanes::heldVibratoDepth, steadyVibratoDepth);
     }
 
-    // 7. warp
+    // 7. warp: the fold amount
+    chunkWarps = false;
     if (callWarpFixed)
+    {
         std::fill_n (chunkWarp.begin(), live, callFixedWarp);
+        hold (g.warpAmount, voiceLanes::heldWarpAmount, 2.0f * callFixedWarp);
+        chunkWarps = 2.0f * callFixedWarp > 0.0005f;
+    }
     else
+    {
         for (int s = 0; s < live; ++s)
-            chunkWarp[(size_t) s] = std::min (1.0f, warpMix.getNextValue()
-                                                        + velocityRouteAmount (warpRoute) * velocity[(size_t) s]);
+        {
+            const float w = std::min (1.0f,
+                                      warpMix.getNextValue() + velocityRouteAmount (warpRoute) * velocity[(size_t) s]);
+            chunkWarp[(size_t) s] = w;
+            g.warpAmount[s][lane] = 2.0f * w;
+            chunkWarps = chunkWarps || 2.0f * w > 0.0005f;
+        }
+    }
 
     // 8. noise envelope (it runs on while the noise is off)
     for (int s = 0; s < live && noiseEnvelopeMode != NoiseEnvelope::none; ++s)
@@ -1190,10 +1222,19 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
     if (noiseOn && noiseEnvelopeMode == NoiseEnvelope::none)
         hold (g.noiseGain, voiceLanes::heldNoiseGain, noiseLevel);
 
-    // 9.-11. the LFO
-    if (lfoOn && ! lfoAtEndsOnly)
+    // 9.-11. the LFO (a table shape read for the whole chunk at once)
+    if (lfoOn && ! LFO::isSlewed (lfo.getWaveState()))
+    {
+        voiceLanes::readLfoTable (lfo.getTable(), lfo.getPhase(), lfo.getPhaseIncrement(), chunkLfo.data(), live);
+        lfo.skipTableReads ((uint32_t) live);
+        for (int s = 0; s < live; ++s)
+            g.lfo[s][lane] = chunkLfo[(size_t) s];
+    }
+    else if (lfoOn)
+    {
         for (int s = 0; s < live; ++s)
             g.lfo[s][lane] = chunkLfo[(size_t) s] = lfo.getNextSlewedSample();
+    }
     else
     {
         hold (g.lfo, voiceLanes::heldLfo, 0.0f);
@@ -1259,137 +1300,37 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
                     lastReciprocalQ = TptFilter::reciprocalQ (q);
                 }
                 chunkQ[(size_t) s] = q;
+                g.q[s][lane] = q;
                 g.r2A[s][lane] = g.r2B[s][lane] = lastReciprocalQ;
             }
         else
         {
             std::fill_n (chunkQ.begin(), live, steadyQ);
+            hold (g.q, voiceLanes::heldQ, steadyQ);
             hold (g.r2A, voiceLanes::heldR2A, lastReciprocalQ);
             hold (g.r2B, voiceLanes::heldR2B, lastReciprocalQ);
         }
     }
-
-    if (live > 0)
-    {
-        // the first and last samples' pulse, the last one's pitch and sweep ratio
-        const float lfoFirst = lfoAtEndsOnly ? lfo.peekTableRead (0) : chunkLfo[0];
-        chunkFirst = { juce::jlimit (0.0f, 1.0f,
-                                     (pulseMix + velocityRouteAmount (pulseRoute) * velocity[0])
-                                         * lfoFactor (lfoMixDepth, lfoFirst)),
-                       velocity[0] };
-        const int last = live - 1;
-        const float vs = velocityShift.getCurrentValue();
-        float lfoLast = chunkLfo[(size_t) last];
-        if (lfoAtEndsOnly)
-        {
-            lfoLast = lfo.peekTableRead ((uint32_t) last);
-            lfo.skipTableReads ((uint32_t) live);
-        }
-        chunkLast = { juce::jlimit (0.0f, 1.0f,
-                                    (pulseMix + velocityRouteAmount (pulseRoute) * vs)
-                                        * lfoFactor (lfoMixDepth, lfoLast)),
-                      vs };
-    }
     return live;
 }
 
-void SynthVoiceMPE::controlPoints (voiceLanes::Group& g, int lane, int live) noexcept
+void SynthVoiceMPE::pitchBack (const voiceLanes::Group& g, int lane, int live) noexcept
 {
-    // What the control stage's per-sample values give at the chunk's first and last samples: the
-    // window and pulse weights, the filter coefficients (tan), the key level. A chunk's start lies one
-    // sample after the last chunk's end: where its inputs have barely moved from there (or not at all)
-    // it takes over what that end worked out, and only the end is worked out anew.
+    // the last sample's pitch and sweep ratio (the oscillator takes them at the call's end), and the
+    // mix path's pitch per sample
     const int lastIndex = live - 1;
-
-    // the last sample's pitch and sweep ratio, and the mix path's pitch per sample
     const bool pitchSteady = g.pitchSteady[lane] > 0.0f;
     const int pitchRow = pitchSteady ? 0 : lastIndex;
     lastControlSweepRatio = g.sweepRatio[pitchRow][lane];
     const float f0 = g.basePitch[pitchRow][lane];
     lastControlPitch = (f0 + g.vibrato[pitchRow][lane] * f0 * 0.1f * g.vibratoDepth[pitchRow][lane]) * pitchBendRatio;
-    if (filterMode == 6)
+    if (isBlender (filterMode))
         for (int s = 0; s < live; ++s)
         {
             const int r = pitchSteady ? 0 : s;
             const float b = g.basePitch[r][lane];
             chunkPitch[(size_t) s] = (b + g.vibrato[r][lane] * b * 0.1f * g.vibratoDepth[r][lane]) * pitchBendRatio;
         }
-
-    const float inverseSpan = lastIndex > 0 ? 1.0f / (float) lastIndex : 0.0f;
-    const auto finishRamp = [&] (voiceLanes::Ramp& r, float firstValue, float lastValue) {
-        setRamp (r, lane, firstValue, lastValue, inverseSpan);
-    };
-    const auto close = [] (float a, float b) { return a == b || std::abs (a - b) <= 1.0e-4f * std::abs (b); };
-
-    const float shapeFirst = g.shape[0][lane];
-    if (! (close (shapeFirst, oscillator.shape) && close (chunkFirst.pulse, oscillator.pulseMix)))
-    {
-        oscillator.shape = shapeFirst;
-        oscillator.applyShape (chunkFirst.pulse);
-    }
-    const float sine0 = oscillator.windowSineWeight, pulse0 = oscillator.windowPulseWeight;
-    const float pitch0 = oscillator.pitchWeight, window0 = oscillator.windowWeight;
-    oscillator.shape = g.shape[lastIndex][lane];
-    oscillator.applyShape (chunkLast.pulse);
-    finishRamp (g.windowSineWeight, sine0, oscillator.windowSineWeight);
-    finishRamp (g.windowPulseWeight, pulse0, oscillator.windowPulseWeight);
-    finishRamp (g.pitchWeight, pitch0, oscillator.pitchWeight);
-    finishRamp (g.windowWeight, window0, oscillator.windowWeight);
-    finishRamp (g.warpAmount, 2.0f * chunkWarp[0], 2.0f * chunkWarp[(size_t) lastIndex]);
-    oscillator.setWarpAmount (2.0f * chunkWarp[(size_t) lastIndex]);
-
-    if (filterMode >= 1 && filterMode <= 5)
-    {
-        // g along the chord of tan through the chunk's two ends (the lanes follow it per sample)
-        const auto chord = [&] (const voiceLanes::Rows& cutoffs, TptFilter& filter, float& lastSlope, float* gStart,
-                                float* gSlope, float* cutoffStart, float* hStart) {
-            const float c0 = cutoffs[0][lane], c1 = cutoffs[lastIndex][lane];
-            float g0, h0;
-            const float previousCutoff = filter.getCutoffHz();
-            if (c0 == previousCutoff && chunkQ[0] == filter.Q)
-            {
-                g0 = filter.g;
-                h0 = filter.h;
-            }
-            else if (std::abs (c0 - previousCutoff) <= 1.0e-3f * previousCutoff && chunkQ[0] == filter.Q)
-            {
-                // one sample on from the last chunk's end, along that chunk's chord
-                g0 = filter.g + (c0 - previousCutoff) * lastSlope;
-                h0 = (float) (1.0 / (1.0 + (double) filter.R2 * (double) g0 + (double) g0 * (double) g0));
-            }
-            else
-            {
-                // the held cutoff holds to the same value again, so applyCutoff sees that sample's cutoff
-                filter.smoothedCutoff = c0;
-                filter.applyCutoff (chunkQ[0]);
-                g0 = filter.g;
-                h0 = filter.h;
-            }
-            filter.smoothedCutoff = c1;
-            filter.applyCutoff (chunkQ[(size_t) lastIndex]);
-            const float g1 = filter.g;
-            gStart[lane] = g0;
-            hStart[lane] = h0;
-            cutoffStart[lane] = c0;
-            gSlope[lane] = lastSlope = c1 != c0 ? (g1 - g0) / (c1 - c0) : filter.piOverRate * (1.0f + g0 * g0);
-        };
-        chord (g.cutoffA, filterA, lastSlopeA, g.gStartA, g.gSlopeA, g.cutoffStartA, g.hA);
-        chord (g.cutoffB, filterB, lastSlopeB, g.gStartB, g.gSlopeB, g.cutoffStartB, g.hB);
-    }
-
-    const auto keyLevelAt = [this] (float oscFreq) {
-        if (oscFreq != lastKeyTrackFrequency)
-        {
-            lastKeyTrackFrequency = oscFreq;
-            lastKeyTrackLevel = keyTrackLevel (oscFreq, keyTrackCorner, keyTrackGain, keyTrackSlope);
-        }
-        return lastKeyTrackLevel;
-    };
-    const float frequencyFirst = g.oscFreq[0][lane];
-    const float key0 = close (frequencyFirst, lastKeyTrackFrequency) ? lastKeyTrackLevel : keyLevelAt (frequencyFirst);
-    finishRamp (g.keyTrack, key0, keyLevelAt (g.oscFreq[lastIndex][lane]));
-    finishRamp (g.driveShift, velocityRouteAmount (saturationRoute) * chunkFirst.velocityShift,
-                velocityRouteAmount (saturationRoute) * chunkLast.velocityShift);
 }
 
 void SynthVoiceMPE::dwpmLane (voiceLanes::Group& g, int lane, int from, int to) noexcept

@@ -8,6 +8,7 @@
 #include "engine/oscillators/DwpmOscillator.h"
 #include "engine/oscillators/OscillatorStage.h"
 #include "engine/oscillators/PitchRatioTable.h"
+#include "engine/voice/KeyTrackCurve.h"
 #include "engine/voice/SynthesiserVoice.h"
 #include "engine/voice/VoiceLanes.h"
 #include "platform/MtsEsp.h"
@@ -30,12 +31,13 @@
     Audio thread only, except prepare (while no block runs).
 
     Rendering runs up to voiceLanes::maxLanes voices at once, one per SIMD lane (VoiceLanes.h), in chunks
-    of 32 samples. Per chunk: the lanes run the envelopes and the vibrato; each voice runs its LFO, ramps,
-    sweep and gains per sample (controlChunk); the lanes work out per sample the pitch, the sines'
-    coefficients, the shape and cutoff smoothers, the sub's frequency and the amp; each voice derives
-    what moves slowly at the chunk's first and last samples (weights, the cutoffs' tan, key level:
-    controlPoints); then the lanes run the oscillator, filters, saturator and sub-oscillator. The DWPM
-    oscillator, the noise and the "CZ PD Blender" path run per voice inside that frame. */
+    of at most 32 samples. Per chunk: the lanes run the envelopes and the vibrato; each voice runs its
+    LFO, ramps, sweep and gains per sample (controlChunk); the lanes work out per sample the pitch, the
+    sines' coefficients, the shape and cutoff smoothers, the window and pulse weights, the key level, the
+    filters' coefficients, the sub's frequency and the amp; then they run the oscillator, filters,
+    saturator and sub-oscillator. The DWPM oscillator, the noise and the "CZ PD Blender" path run per
+    voice inside that frame. Every value belongs to its own sample, so neither the host's block size nor
+    the other voices' notes (which end the chunks) change a voice's samples. */
 class SynthVoiceMPE : public ginNot::SynthesiserVoice
 {
 public:
@@ -118,7 +120,7 @@ private:
 
     void startNote();
     void applyEnvelopeTimes() noexcept;
-    void setFilterMode (int mode) noexcept;
+    void setFilterMode (FilterMode mode) noexcept;
     void setFilterCutoffs (float lfoValue, float cutoffA, float cutoffB, float ratio) noexcept;
     float mixPath (float x, float e, float lfoValue, float f, float oscFreq) noexcept;
     float nextNoiseSample (float oscFreq) noexcept;
@@ -139,9 +141,12 @@ private:
     void applySweepArguments (float velocityShiftValue, float lfoValue) noexcept;
     /** The chunk's per-sample controls up to the sample the lane's envelope ends at; returns that count. */
     int controlChunk (voiceLanes::Group& g, int lane) noexcept;
-    void controlPoints (voiceLanes::Group& g, int lane, int live) noexcept;
-    void endLaneCall (voiceLanes::Group& g, int lane, bool callFinished) noexcept;
+    /** What the voice keeps of the chunk's pitch: the last sample's, and (for the mix path) every one's. */
+    void pitchBack (const voiceLanes::Group& g, int lane, int live) noexcept;
+    void endLaneCall (voiceLanes::Group& g, int lane) noexcept;
+    /** The note's end: the voice is free, and its state values too small to hear are 0. */
     void finishNote() noexcept;
+    void quietStatesToZero() noexcept;
     void dwpmLane (voiceLanes::Group& g, int lane, int from, int to) noexcept;
     void noiseLane (voiceLanes::Group& g, int lane, int from, int to) noexcept;
     void mixPathLane (voiceLanes::Group& g, int lane, int from, int to) noexcept;
@@ -161,6 +166,7 @@ private:
     bool lfoOn = false;
     const float* vibratoTable;   // 2049 points: one cycle and a closing point
     float vibratoPhase = 0.0f, vibratoIncrement = 0.0f;
+    bool vibratoStepsOdd = false;   // the vibrato has taken an odd number of steps (it takes a new rate after those)
     double subPhase = 0.0, subLast = 0.0, subFeedbackSmoothed = 0.0;
     double subInverseRate = 1.0 / 48000.0, subFeedbackCoefficient = 0.0;
     float subGainSmoothing = 0.0f, mixSineInverseRate = 1.0f / 48000.0f;
@@ -193,7 +199,7 @@ private:
     float attackTime = 0.01f, decayTime = 0.5f, sustainLevel = 0.5f, releaseTime = 0.1f;
     float velocitySensitivity = 0.0f;
     bool monoRetrigger = false;
-    int filterMode = -1;
+    FilterMode filterMode = FilterMode::off;
     float resonance = 1.0f;
     bool saturationOn = false;
     float dryGain = 0.0f;
@@ -221,7 +227,20 @@ private:
     bool subOneOctave = true;
     float vibratoDepthSetting = 0.0f, vibratoRateSetting = 20.0f, vibratoAttack = 0.001f;
     float keyTrackCorner = 200.0f, keyTrackGain = 0.9f, keyTrackSlope = 0.25f;
-    float lastKeyTrackFrequency = -1.0f, lastKeyTrackLevel = 1.0f;
+    // the key level as last worked out exactly, at a frequency (-1: none yet), with its derivatives
+    struct KeyTrackAnchor
+    {
+        float frequency = -1.0f;
+        KeyTrackLevelNear near { 1.0f, 0.0f, 0.0f };
+    } keyTrackAnchor;
+    // the pulse's two weights as last worked out exactly, at a pulse mix (-1: none yet), with their
+    // derivatives
+    struct PulseWeightsAnchor
+    {
+        float pulse = -1.0f;
+        float pitchValue = 1.0f, pitchSlope = 0.0f, pitchCurve = 0.0f;
+        float windowValue = 0.0f, windowSlope = 0.0f, windowCurve = 0.0f;
+    } pulseAnchor;
     float dwpmHarmonics = 4.0f, dwpmWidth = 0.304f, dwpmMix = 0.0f, dwpmEnvDepth = 0.0f;
     bool dwpmSelected = false;
     bool microtuningOn = false;
@@ -234,13 +253,8 @@ private:
     float callVibratoIncrement = 0.0f, callSteadyOscGain = 0.0f, callSteadyKeyGain = 0.0f, callFixedWarp = 0.0f;
     // the chunk's per-sample values that the voice's own stages (DWPM, noise, mix path) read
     std::array<float, voiceLanes::chunkSamples> chunkLfo {}, chunkPitch {}, chunkWarp {}, chunkQ {};
-    struct ChunkEnd
-    {
-        float pulse = 0.0f, velocityShift = 0.0f;
-    };
-    ChunkEnd chunkFirst, chunkLast;
+    bool chunkWarps = false;   // the fold amount passes its threshold somewhere in the chunk
     float lastFilterQ = -1.0f, lastReciprocalQ = 1.0f;
-    float lastSlopeA = 0.0f, lastSlopeB = 0.0f;   // the filters' chords in the last chunk, g per hertz
     // the pitch, ratio control and sweep ratio of the last sample rendered
     float lastControlPitch = 0.0f, lastControlRatio = 0.0f, lastControlSweepRatio = 1.0f;
 

@@ -9,6 +9,13 @@
 
 #include "engine/voice/VoiceLanes.h"
 
+#include "engine/dsp/TptFilter.h"
+#include "engine/oscillators/CzOscillator.h"
+#include "engine/voice/KeyTrackCurve.h"
+#include "engine/voice/VelocityRoutes.h"
+
+#include <algorithm>
+
 HWY_BEFORE_NAMESPACE();
 namespace voiceLanes
 {
@@ -25,12 +32,6 @@ namespace HWY_NAMESPACE
 
     constexpr float pi = 3.14159265358979323846f;
     constexpr float twoPi = 6.28318530717958647692f;
-
-    HWY_INLINE VF ramp (const DF d, const Ramp& r, size_t base, VF s)
-    {
-        // step 0 leaves the start exactly as it is: a settled control keeps its value
-        return hn::Add (hn::Load (d, r.start + base), hn::Mul (hn::Load (d, r.step + base), s));
-    }
 
     HWY_INLINE VF row (const DF d, const Rows& rows, int s, size_t base) { return hn::Load (d, rows[s] + base); }
 
@@ -123,15 +124,13 @@ namespace HWY_NAMESPACE
 
             for (int s = from; s < to; ++s)
             {
-                const VF sv = hn::Set (d, (float) s);
                 const VF pk = row (d, g.pitchK, s, base), wk = row (d, g.warpK, s, base);
                 const VF pp = row (d, g.pitchRenorm, s, base), wp = row (d, g.warpRenorm, s, base);
                 const VF period = row (d, g.pulsePeriod, s, base), threshold = row (d, g.threshold, s, base);
-                const VF sineWeight = ramp (d, g.windowSineWeight, base, sv),
-                         pulseWeight = ramp (d, g.windowPulseWeight, base, sv);
-                const VF pitchWeight = ramp (d, g.pitchWeight, base, sv),
-                         windowWeight = ramp (d, g.windowWeight, base, sv);
-                const VF foldAmount = warps ? ramp (d, g.warpAmount, base, sv) : zero;
+                const VF sineWeight = row (d, g.windowSineWeight, s, base),
+                         pulseWeight = row (d, g.windowPulseWeight, s, base);
+                const VF pitchWeight = row (d, g.pitchWeight, s, base), windowWeight = row (d, g.windowWeight, s, base);
+                const VF foldAmount = warps ? row (d, g.warpAmount, s, base) : zero;
 
                 auto renderFrom = [&] (VF a, VF w) {
                     VF b;
@@ -229,8 +228,7 @@ namespace HWY_NAMESPACE
             VF y = hn::Load (d, g.dcInY + base), x1 = hn::Load (d, g.dcInX1 + base);
             for (int s = from; s < to; ++s)
             {
-                const VF o = hn::Mul (row (d, g.oscillator, s, base),
-                                      ramp (d, g.keyTrack, base, hn::Set (d, (float) s)));
+                const VF o = hn::Mul (row (d, g.oscillator, s, base), row (d, g.keyTrack, s, base));
                 hn::Store (hn::Mul (o, dryGain), d, g.dry[s] + base);
                 const VF x = hn::Mul (o, row (d, g.gain, s, base));
                 y = hn::Sub (hn::Add (hn::Mul (c, y), x), x1);
@@ -263,7 +261,7 @@ namespace HWY_NAMESPACE
     {
         const DF d;
         const size_t n = hn::Lanes (d);
-        const bool pair = layout.filterMode != 6;
+        const bool pair = usesFilterPair (layout.filterMode);
         const bool bandA = layout.filterTypeA == 1, bandB = layout.filterTypeB == 1;
         for (size_t base = 0; base < (size_t) layout.lanes; base += n)
         {
@@ -272,34 +270,15 @@ namespace HWY_NAMESPACE
             const VF limitA = hn::Load (d, g.clampA + base), limitB = hn::Load (d, g.clampB + base);
             const VF c = hn::Load (d, g.dcCoefficient + base);
             VF y = hn::Load (d, g.dcOutY + base), x1 = hn::Load (d, g.dcOutX1 + base);
-            const VF hStartA = hn::Load (d, g.hA + base), hStartB = hn::Load (d, g.hB + base);
-            const VF gStartA = hn::Load (d, g.gStartA + base), gSlopeA = hn::Load (d, g.gSlopeA + base);
-            const VF gStartB = hn::Load (d, g.gStartB + base), gSlopeB = hn::Load (d, g.gSlopeB + base);
-            const VF cutoffStartA = hn::Load (d, g.cutoffStartA + base),
-                     cutoffStartB = hn::Load (d, g.cutoffStartB + base);
-            const VF r2StartA = row (d, g.r2A, 0, base), r2StartB = row (d, g.r2B, 0, base);
-            // g, and h where g or r2 has moved from the chunk's start (a settled filter keeps both exactly)
-            const auto coefficients = [&] (VF cutoff, VF r2, VF cutoffStart, VF gStart, VF gSlope, VF r2Start,
-                                           VF hStart, VF& gc, VF& hc) {
-                const MF atStart = hn::Eq (cutoff, cutoffStart);
-                gc = hn::IfThenElse (atStart, gStart,
-                                     hn::Add (gStart, hn::Mul (hn::Sub (cutoff, cutoffStart), gSlope)));
-                const MF settled = hn::And (atStart, hn::Eq (r2, r2Start));
-                hc = hn::AllTrue (d, settled) ? hStart : hn::IfThenElse (settled, hStart, damping (d, gc, r2));
-            };
             for (int s = from; s < to; ++s)
             {
                 VF x = row (d, g.signal, s, base);
                 if (pair)
                 {
-                    const VF r2A = row (d, g.r2A, s, base), r2B = row (d, g.r2B, s, base);
-                    VF gA, hA, gB, hB;
-                    coefficients (row (d, g.cutoffA, s, base), r2A, cutoffStartA, gStartA, gSlopeA, r2StartA, hStartA,
-                                  gA, hA);
-                    coefficients (row (d, g.cutoffB, s, base), r2B, cutoffStartB, gStartB, gSlopeB, r2StartB, hStartB,
-                                  gB, hB);
-                    const VF a = tptStep (x, ic1A, ic2A, limitA, gA, hA, r2A, bandA);
-                    const VF b = tptStep (x, ic1B, ic2B, limitB, gB, hB, r2B, bandB);
+                    const VF a = tptStep (x, ic1A, ic2A, limitA, row (d, g.coefficientGA, s, base),
+                                          row (d, g.coefficientHA, s, base), row (d, g.r2A, s, base), bandA);
+                    const VF b = tptStep (x, ic1B, ic2B, limitB, row (d, g.coefficientGB, s, base),
+                                          row (d, g.coefficientHB, s, base), row (d, g.r2B, s, base), bandB);
                     x = hn::Mul (hn::Add (a, b), hn::Set (d, 1.14f));
                 }
                 y = hn::Sub (hn::Add (hn::Mul (c, y), x), x1);
@@ -435,7 +414,9 @@ namespace HWY_NAMESPACE
                     drive = hn::IfThenElse (ramping, stepped, drive);
                     const VF driveNow = hn::IfThenElse (ramping, drive,
                                                         hn::IfThenElse (hn::Gt (countdown, zero), drive, driveTarget));
-                    VF y = hn::Mul (hn::Add (driveNow, ramp (d, g.driveShift, base, hn::Set (d, (float) s))), x);
+                    const VF driveShift = hn::Mul (hn::Set (d, velocityRouteAmount (ParameterRow::crap)),
+                                                   row (d, g.velocity, s, base));
+                    VF y = hn::Mul (hn::Add (driveNow, driveShift), x);
                     const VF y2s = hn::Mul (y, y);
                     const VF curved = hn::Sub (
                         y, hn::Mul (hn::Mul (hn::Mul (hn::Mul (hn::Set (d, 0.145f), y2s), y2s), y2s), y));
@@ -618,7 +599,7 @@ namespace HWY_NAMESPACE
         }
     }
 
-    void RenderVibrato (Group& g, const Layout& layout, int numSamples, int incrementFrom)
+    void RenderVibrato (Group& g, const Layout& layout, int numSamples)
     {
         const DF d;
         const hn::RebindToSigned<DF> di;
@@ -628,6 +609,7 @@ namespace HWY_NAMESPACE
         for (size_t base = 0; base < (size_t) layout.lanes; base += n)
         {
             VF phase = hn::Load (d, g.vibratoPhase + base), increment = hn::Load (d, g.vibratoIncrement + base);
+            VF odd = hn::Load (d, g.vibratoStepsOdd + base);
             const VF callIncrement = hn::Load (d, g.vibratoCallIncrement + base),
                      live = hn::Load (d, g.liveSamples + base);
             const MF on = hn::Gt (hn::Load (d, g.vibratoOn + base), zero);
@@ -645,11 +627,12 @@ namespace HWY_NAMESPACE
                 VF next = hn::Add (phase, increment);
                 next = hn::IfThenElse (hn::Ge (next, cycle), hn::Sub (next, cycle), next);
                 phase = hn::IfThenElse (runs, next, phase);
-                if (s >= incrementFrom)
-                    increment = hn::IfThenElse (runs, callIncrement, increment);
+                increment = hn::IfThenElse (hn::And (runs, hn::Gt (odd, zero)), callIncrement, increment);
+                odd = hn::IfThenElse (runs, hn::Sub (hn::Set (d, 1.0f), odd), odd);
             }
             hn::Store (phase, d, g.vibratoPhase + base);
             hn::Store (increment, d, g.vibratoIncrement + base);
+            hn::Store (odd, d, g.vibratoStepsOdd + base);
         }
     }
 
@@ -659,7 +642,8 @@ namespace HWY_NAMESPACE
         const size_t n = hn::Lanes (d);
         Rows* const rows[heldRows] = { &g.basePitch,   &g.vibratoDepth, &g.warpRatio, &g.sustainRatio,
                                        &g.sweepRatio,  &g.lfo,          &g.gain,      &g.keyGain,
-                                       &g.filterScale, &g.r2A,          &g.r2B,       &g.noiseGain };
+                                       &g.filterScale, &g.r2A,          &g.r2B,       &g.q,
+                                       &g.noiseGain,   &g.velocity,     &g.warpAmount };
         for (int r = 0; r < heldRows; ++r)
             for (size_t base = 0; base < (size_t) layout.lanes; base += n)
             {
@@ -675,188 +659,410 @@ namespace HWY_NAMESPACE
             }
     }
 
-    void RenderControls (Group& g, const Layout& layout, int numSamples)
+    /** Near an anchor: its value plus the quadratic in the distance from its point (at the point
+        itself, the value exactly). */
+    HWY_INLINE VF nearAnchor (VF x, VF at, VF value, VF slope, VF curve)
+    {
+        const VF dx = hn::Sub (x, at);
+        return hn::Add (value, hn::Mul (dx, hn::Add (slope, hn::Mul (dx, curve))));
+    }
+
+    /** The playing lanes whose x lies farther from their anchor's point than the tolerance allows. */
+    HWY_INLINE MF awayFromAnchor (const DF d, VF x, VF at, MF playing)
+    {
+        const VF allowed = hn::Mul (hn::Set (d, anchorTolerance), hn::Abs (at));
+        return hn::And (playing, hn::Gt (hn::Abs (hn::Sub (x, at)), allowed));
+    }
+
+    /** Calls work (lane) for every lane of the vector at base whose mask is set. */
+    template <typename Work>
+    HWY_INLINE void forEachLane (const DF d, MF mask, size_t base, Work&& work)
+    {
+        HWY_ALIGN float flags[maxLanes];
+        hn::Store (hn::VecFromMask (d, mask), d, flags);
+        for (size_t i = 0; i < hn::Lanes (d); ++i)
+            if (flags[i] != 0.0f)
+                work (base + i);
+    }
+
+    /** The equal-power pair of a blend b (0..1): S((1 - b) pi/2) and S(b pi/2). */
+    HWY_INLINE void equalPowerPair (const DF d, VF blend, VF& first, VF& second)
+    {
+        const VF halfPi = hn::Set (d, 1.57079632679489661923f);
+        first = rationalSine (d, hn::Mul (hn::Sub (hn::Set (d, 1.0f), blend), halfPi));
+        second = rationalSine (d, hn::Mul (blend, halfPi));
+    }
+
+    /** 22. One filter's g and h at a sample's cutoff and 1/Q, into its rows: g about its anchor (worked
+        out anew, exactly, in the lanes whose cutoff has moved away from it or whose 1/Q has changed), h
+        the anchor's where the cutoff sits on the anchor, else from g and 1/Q. */
+    HWY_INLINE void filterCoefficients (const DF d, Group& g, int s, size_t base, MF playing, VF cutoff, VF r2,
+                                        FilterAnchor& anchor, VF& at, VF& value, VF& slope, VF& curve, VF& h, VF& r2At,
+                                        Rows& gRow, Rows& hRow)
+    {
+        const MF away = hn::Or (awayFromAnchor (d, cutoff, at, playing), hn::And (playing, hn::Ne (r2, r2At)));
+        if (HWY_UNLIKELY (! hn::AllFalse (d, away)))
+        {
+            HWY_ALIGN float hz[maxLanes], reciprocal[maxLanes];
+            hn::Store (cutoff, d, hz);
+            hn::Store (r2, d, reciprocal);
+            forEachLane (d, away, base, [&] (size_t l) {
+                const float c = hz[l - base], p = g.piOverRate[l];
+                const float g0 = TptFilter::gAt (c, p);
+                const float slope0 = p * (1.0f + g0 * g0);
+                const float q = TptFilter::heldQ (g.q[s][l]);
+                anchor.g.at[l] = c;
+                anchor.g.value[l] = g0;
+                anchor.g.slope[l] = slope0;
+                anchor.g.curve[l] = p * g0 * slope0;
+                anchor.h[l] = TptFilter::hAt (g0, q);
+                anchor.q[l] = q;
+                anchor.r2[l] = reciprocal[l - base];
+            });
+            at = hn::Load (d, anchor.g.at + base);
+            value = hn::Load (d, anchor.g.value + base);
+            slope = hn::Load (d, anchor.g.slope + base);
+            curve = hn::Load (d, anchor.g.curve + base);
+            h = hn::Load (d, anchor.h + base);
+            r2At = hn::Load (d, anchor.r2 + base);
+        }
+        const VF gc = nearAnchor (cutoff, at, value, slope, curve);
+        const MF onAnchor = hn::Eq (cutoff, at);
+        const VF hc = hn::AllTrue (d, onAnchor) ? h : hn::IfThenElse (onAnchor, h, damping (d, gc, r2));
+        hn::Store (gc, d, gRow[s] + base);
+        hn::Store (hc, d, hRow[s] + base);
+    }
+
+    /** The lanes of the vector at base still playing at sample s. */
+    HWY_INLINE MF playingAt (const DF d, const Group& g, size_t base, int s)
+    {
+        return hn::Lt (hn::Set (d, (float) s), hn::Load (d, g.liveSamples + base));
+    }
+
+    /** 6. and 16. The pitch with vibrato (a vibrato depth of 0 adds nothing), both sines' coefficients
+        and renormalisation periods, the pulse period and the sub's frequency. Where every lane's pitch
+        holds all chunk they are worked out at the first sample and copied down. */
+    HWY_INLINE void pitchPass (Group& g, const Layout& layout, size_t base, int numSamples, bool pitchSteady)
     {
         const DF d;
         const DD dd;
         const DH dh;
         const size_t n = hn::Lanes (d), nd = hn::Lanes (dd);
         const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
-        const int mode = layout.oscillatorMode, filterMode = layout.filterMode;
-        const bool pair = filterMode >= 1 && filterMode <= 5;
-        float cutoffFactorA = 1.0f, cutoffFactorB = 2.0f, envelopeFactor = 2.0f;
-        switch (filterMode)
+        const int mode = layout.oscillatorMode;
+        const MF sync = hn::Gt (hn::Load (d, g.syncSum + base), zero);
+        const VF pitchBend = hn::Load (d, g.pitchBend + base), beating = hn::Load (d, g.beatingHz + base);
+        const VF rateTimesFactor = hn::Load (d, g.rateTimesFactor + base),
+                 quarterRate = hn::Load (d, g.quarterRate + base);
+        const MF steadyLanes = hn::Gt (hn::Load (d, g.pitchSteady + base), zero);
+        const bool someSteady = ! hn::AllFalse (d, steadyLanes);
+        // a steady lane's pitch rows hold only their first sample
+        const auto pitchRow = [&] (const Rows& rows, int s) {
+            const VF v = row (d, rows, s, base);
+            return someSteady && s > 0 ? hn::IfThenElse (steadyLanes, row (d, rows, 0, base), v) : v;
+        };
+
+        VF frequency, pitchK, pitchPeriod, warpK, warpPeriod, pulsePeriod = zero;
+        const auto pitchAt = [&] (int s) {
+            const VF f0 = pitchRow (g.basePitch, s);
+            const VF vib = hn::Mul (hn::Mul (hn::Mul (pitchRow (g.vibrato, s), f0), hn::Set (d, 0.1f)),
+                                    pitchRow (g.vibratoDepth, s));
+            const VF f = hn::Mul (hn::Add (f0, vib), pitchBend);
+            frequency = hn::Mul (pitchRow (g.sweepRatio, s), f);
+            const VF warpRatio = pitchRow (g.warpRatio, s);
+            VF warpHz, pulseHz;
+            if (mode == 1)
+            {
+                pulseHz = hn::Mul (warpRatio, frequency);
+                warpHz = hn::Add (pulseHz, beating);
+            }
+            else if (mode == 2)
+            {
+                warpHz = pulseHz = hn::Add (hn::Mul (warpRatio, frequency), beating);
+            }
+            else
+            {
+                pulseHz = hn::Add (beating, warpRatio);
+                warpHz = hn::IfThenElse (sync, hn::Mul (pulseHz, frequency), pulseHz);
+            }
+            rotatorCoefficients (d, frequency, quarterRate, g.radiansPerHz + base, pitchK, pitchPeriod);
+            rotatorCoefficients (d, warpHz, quarterRate, g.radiansPerHz + base, warpK, warpPeriod);
+            if (mode != 1)   // mode 1 has no pulse
+                pulsePeriod = hn::Div (rateTimesFactor, hn::Max (hn::Set (d, 1.0e-3f), hn::Abs (pulseHz)));
+            hn::Store (frequency, d, g.oscFreq[s] + base);
+            const VF sustainRatio = pitchRow (g.sustainRatio, s);
+            hn::Store (sustainRatio, d, g.sustainRatio[s] + base);
+            if (! layout.subRuns)
+                return;
+            // a ratio of 1 divides nothing (the division would give hz exactly)
+            const bool unitRatios = hn::AllTrue (d, hn::Eq (sustainRatio, one));
+            for (size_t i = 0; i < n; i += nd)
+            {
+                const auto hz = hn::PromoteTo (dd, hn::Load (dh, g.oscFreq[s] + base + i));
+                const auto quotient = unitRatios
+                                          ? hz
+                                          : hn::Div (hz,
+                                                     hn::PromoteTo (dd, hn::Load (dh, g.sustainRatio[s] + base + i)));
+                hn::Store (hn::Mul (quotient, hn::Load (dd, g.subOctave + base + i)), dd, g.subFrequency[s] + base + i);
+            }
+        };
+
+        for (int s = 0; s < numSamples; ++s)
         {
-            case 1:
-                cutoffFactorA = 0.74915355f;
-                cutoffFactorB = 2.0f;
-                envelopeFactor = 1.0f;
-                break;
-            case 2:
-                cutoffFactorA = 0.6674199f;
-                cutoffFactorB = 1.3348398f;
-                break;
-            case 3:
-                cutoffFactorA = 0.74915355f;
-                cutoffFactorB = 1.4983071f;
-                envelopeFactor = 4.0f;
-                break;
-            case 4:
-                cutoffFactorA = 0.5f;
-                cutoffFactorB = 2.0f;
-                break;
-            default: break;
+            if (! pitchSteady || s == 0)
+            {
+                pitchAt (s);
+            }
+            else
+            {
+                hn::Store (frequency, d, g.oscFreq[s] + base);
+                for (size_t i = 0; i < n && layout.subRuns; i += nd)
+                    hn::Store (hn::Load (dd, g.subFrequency[0] + base + i), dd, g.subFrequency[s] + base + i);
+            }
+            hn::Store (pitchK, d, g.pitchK[s] + base);
+            hn::Store (warpK, d, g.warpK[s] + base);
+            hn::Store (pitchPeriod, d, g.pitchRenorm[s] + base);
+            hn::Store (warpPeriod, d, g.warpRenorm[s] + base);
+            if (mode != 1)
+                hn::Store (pulsePeriod, d, g.pulsePeriod[s] + base);
         }
+    }
+
+    /** 17. The key level at the pitch, about its anchor (worked out anew, exactly, in the lanes whose
+        pitch has moved away from it). */
+    HWY_INLINE void keyLevelPass (Group& g, size_t base, int numSamples, bool pitchSteady)
+    {
+        const DF d;
+        VF at = hn::Load (d, g.keyLevel.at + base), value = hn::Load (d, g.keyLevel.value + base);
+        VF slope = hn::Load (d, g.keyLevel.slope + base), curve = hn::Load (d, g.keyLevel.curve + base);
+        VF level = value;
+        for (int s = 0; s < numSamples; ++s)
+        {
+            if (! pitchSteady || s == 0)
+            {
+                const VF frequency = row (d, g.oscFreq, s, base);
+                const MF away = awayFromAnchor (d, frequency, at, playingAt (d, g, base, s));
+                if (HWY_UNLIKELY (! hn::AllFalse (d, away)))
+                {
+                    HWY_ALIGN float hz[maxLanes];
+                    hn::Store (frequency, d, hz);
+                    forEachLane (d, away, base, [&] (size_t l) {
+                        const auto near = keyTrackCurveLevelNear (hz[l - base], g.keyCorner[l], g.keyGainAtCorner[l],
+                                                                  g.keySlope[l]);
+                        g.keyLevel.at[l] = hz[l - base];
+                        g.keyLevel.value[l] = near.level;
+                        g.keyLevel.slope[l] = near.slope;
+                        g.keyLevel.curve[l] = near.curve;
+                    });
+                    at = hn::Load (d, g.keyLevel.at + base);
+                    value = hn::Load (d, g.keyLevel.value + base);
+                    slope = hn::Load (d, g.keyLevel.slope + base);
+                    curve = hn::Load (d, g.keyLevel.curve + base);
+                }
+                level = nearAnchor (frequency, at, value, slope, curve);
+            }
+            hn::Store (level, d, g.keyTrack[s] + base);
+        }
+    }
+
+    /** 14. The shape smoother, the window threshold and the window weights (worked out anew only where
+        some lane's shape has moved). */
+    HWY_INLINE void shapePass (Group& g, const Layout& layout, size_t base, int numSamples)
+    {
+        const DF d;
+        const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
+        const int mode = layout.oscillatorMode;
+        const MF lfoOn = hn::Gt (hn::Load (d, g.lfoOn + base), zero);
+        const MF toPitch = hn::Gt (hn::Load (d, g.depth2ToPitch + base), zero);
+        const VF depth2 = hn::Load (d, g.lfoDepth2 + base);
+        const VF width = hn::Load (d, g.width + base), envToWidth = hn::Load (d, g.envToWidth + base);
+        const VF shapeCoef = hn::Load (d, g.shapeCoef + base), shapeGain = hn::Load (d, g.shapeGain + base);
+        VF shapeSmoothed = hn::Load (d, g.shapeSmoothed + base);
+        VF lastShape = zero, sineWeight = zero, pulseWeight = zero;
+        for (int s = 0; s < numSamples; ++s)
+        {
+            const VF e = row (d, g.envelope, s, base), lfoValue = row (d, g.lfo, s, base);
+            const VF shapedWidth = hn::Add (width, hn::Mul (e, envToWidth));
+            const VF fDepth2 = lfoFactor (d, lfoOn, depth2, lfoValue);
+            const VF widthArgument = hn::IfThenElse (toPitch, shapedWidth, hn::Mul (fDepth2, shapedWidth));
+            const VF target = hn::Min (hn::Max (hn::Mul (widthArgument, widthArgument), zero), one);
+            shapeSmoothed = hn::IfThenElse (playingAt (d, g, base, s),
+                                            hn::Add (hn::Mul (shapeCoef, shapeSmoothed), hn::Mul (shapeGain, target)),
+                                            shapeSmoothed);
+            const VF shape = hn::Max (hn::Set (d, 1.0e-11f), shapeSmoothed);
+            VF threshold;
+            if (mode == 1)
+                threshold = hn::Sub (hn::Mul (shape, hn::Set (d, 1.5f)), one);
+            else if (mode == 2)
+                threshold = hn::Add (hn::Mul (hn::Sub (one, shape), hn::Set (d, 0.91f)), hn::Set (d, 0.09f));
+            else
+                threshold = hn::Sub (one, hn::Mul (shape, hn::Set (d, 0.95f)));
+            if (s == 0 || ! hn::AllTrue (d, hn::Eq (shape, lastShape)))
+            {
+                lastShape = shape;
+                equalPowerPair (d, hn::Add (hn::Mul (hn::Sqrt (shape), hn::Set (d, 0.4f)), hn::Set (d, 0.6f)),
+                                sineWeight, pulseWeight);
+            }
+            hn::Store (threshold, d, g.threshold[s] + base);
+            hn::Store (shape, d, g.shape[s] + base);
+            hn::Store (sineWeight, d, g.windowSineWeight[s] + base);
+            hn::Store (pulseWeight, d, g.windowPulseWeight[s] + base);
+        }
+        hn::Store (shapeSmoothed, d, g.shapeSmoothed + base);
+    }
+
+    /** 13. The pulse mix, with the velocity's and the LFO's shares, and its weights about their anchor
+        (worked out anew, exactly, in the lanes whose pulse mix has moved away from it). Where neither
+        moves it in any lane the weights are worked out once. */
+    HWY_INLINE void pulsePass (Group& g, size_t base, int numSamples)
+    {
+        const DF d;
+        const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
+        const MF lfoOn = hn::Gt (hn::Load (d, g.lfoOn + base), zero);
+        const VF mixDepth = hn::Load (d, g.lfoMixDepth + base), pulseMix = hn::Load (d, g.pulseMix + base);
+        const bool moves = ! hn::AllTrue (d, hn::Gt (hn::Load (d, g.rowHeld[heldVelocity] + base), zero))
+                           || ! hn::AllFalse (d, hn::And (lfoOn, hn::Ne (mixDepth, zero)));
+        auto& anchor = g.pulseWeights;
+        VF at = hn::Load (d, anchor.pitchWeight.at + base);
+        VF pitchValue = hn::Load (d, anchor.pitchWeight.value + base),
+           pitchSlope = hn::Load (d, anchor.pitchWeight.slope + base);
+        VF pitchCurve = hn::Load (d, anchor.pitchWeight.curve + base);
+        VF windowValue = hn::Load (d, anchor.windowValue + base), windowSlope = hn::Load (d, anchor.windowSlope + base);
+        VF windowCurve = hn::Load (d, anchor.windowCurve + base);
+        VF pitchWeight = pitchValue, windowWeight = windowValue;
+        for (int s = 0; s < numSamples; ++s)
+        {
+            if (moves || s == 0)
+            {
+                const VF velocityShare = hn::Mul (hn::Set (d, velocityRouteAmount (ParameterRow::pl1)),
+                                                  row (d, g.velocity, s, base));
+                const VF lfoShare = lfoFactor (d, lfoOn, mixDepth, row (d, g.lfo, s, base));
+                const VF pulse = hn::Min (hn::Max (hn::Mul (hn::Add (pulseMix, velocityShare), lfoShare), zero), one);
+                const MF away = hn::And (playingAt (d, g, base, s),
+                                         hn::Gt (hn::Abs (hn::Sub (pulse, at)), hn::Set (d, pulseAnchorTolerance)));
+                if (HWY_UNLIKELY (! hn::AllFalse (d, away)))
+                {
+                    HWY_ALIGN float mix[maxLanes];
+                    hn::Store (pulse, d, mix);
+                    forEachLane (d, away, base, [&] (size_t l) { anchorPulseWeights (anchor, l, mix[l - base]); });
+                    at = hn::Load (d, anchor.pitchWeight.at + base);
+                    pitchValue = hn::Load (d, anchor.pitchWeight.value + base);
+                    pitchSlope = hn::Load (d, anchor.pitchWeight.slope + base);
+                    pitchCurve = hn::Load (d, anchor.pitchWeight.curve + base);
+                    windowValue = hn::Load (d, anchor.windowValue + base);
+                    windowSlope = hn::Load (d, anchor.windowSlope + base);
+                    windowCurve = hn::Load (d, anchor.windowCurve + base);
+                }
+                pitchWeight = nearAnchor (pulse, at, pitchValue, pitchSlope, pitchCurve);
+                windowWeight = nearAnchor (pulse, at, windowValue, windowSlope, windowCurve);
+            }
+            hn::Store (pitchWeight, d, g.pitchWeight[s] + base);
+            hn::Store (windowWeight, d, g.windowWeight[s] + base);
+        }
+    }
+
+    /** 22. The cutoff smoothers and the filters' coefficients. */
+    HWY_INLINE void filterPass (Group& g, const Layout& layout, size_t base, int numSamples)
+    {
+        const DF d;
+        const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
+        const auto tuning = filterPairTuning (layout.filterMode);
+        const VF envToFilter = hn::Load (d, g.envToFilter + base), smoothing = hn::Load (d, g.cutoffSmoothing + base);
+        const VF limit = hn::Load (d, g.cutoffLimit + base);
+        VF smoothedA = hn::Load (d, g.smoothedCutoffA + base), smoothedB = hn::Load (d, g.smoothedCutoffB + base);
+        VF atA = hn::Load (d, g.filterA.g.at + base), valueA = hn::Load (d, g.filterA.g.value + base);
+        VF slopeA = hn::Load (d, g.filterA.g.slope + base), curveA = hn::Load (d, g.filterA.g.curve + base);
+        VF anchorHA = hn::Load (d, g.filterA.h + base), anchorR2A = hn::Load (d, g.filterA.r2 + base);
+        VF atB = hn::Load (d, g.filterB.g.at + base), valueB = hn::Load (d, g.filterB.g.value + base);
+        VF slopeB = hn::Load (d, g.filterB.g.slope + base), curveB = hn::Load (d, g.filterB.g.curve + base);
+        VF anchorHB = hn::Load (d, g.filterB.h + base), anchorR2B = hn::Load (d, g.filterB.r2 + base);
+        for (int s = 0; s < numSamples; ++s)
+        {
+            const MF playing = playingAt (d, g, base, s);
+            const VF e = row (d, g.envelope, s, base);
+            const VF shaped = tuning.envelopeSquared ? hn::Mul (hn::Mul (hn::Set (d, tuning.envelopeDepth), e), e)
+                                                     : hn::Mul (hn::Set (d, tuning.envelopeDepth), e);
+            const VF c = hn::Mul (hn::Add (hn::Mul (shaped, envToFilter), one), row (d, g.oscFreq, s, base));
+            const VF m = row (d, g.filterScale, s, base);
+            const VF targetA = hn::Mul (hn::Mul (hn::Set (d, tuning.ratioA), c), m);
+            const VF targetB = hn::Mul (hn::Mul (hn::Set (d, tuning.ratioB), c), m);
+            const MF stepA = hn::And (playing, hn::Eq (hn::Sub (targetA, targetA), zero));   // finite targets only
+            const MF stepB = hn::And (playing, hn::Eq (hn::Sub (targetB, targetB), zero));
+            smoothedA = hn::IfThenElse (stepA, hn::Add (smoothedA, hn::Mul (hn::Sub (targetA, smoothedA), smoothing)),
+                                        smoothedA);
+            smoothedB = hn::IfThenElse (stepB, hn::Add (smoothedB, hn::Mul (hn::Sub (targetB, smoothedB), smoothing)),
+                                        smoothedB);
+            const VF low = hn::Set (d, 20.0f);
+            const VF cutoffA = hn::IfThenElse (hn::Lt (smoothedA, low), low, hn::Min (limit, smoothedA));
+            const VF cutoffB = hn::IfThenElse (hn::Lt (smoothedB, low), low, hn::Min (limit, smoothedB));
+            filterCoefficients (d, g, s, base, playing, cutoffA, row (d, g.r2A, s, base), g.filterA, atA, valueA,
+                                slopeA, curveA, anchorHA, anchorR2A, g.coefficientGA, g.coefficientHA);
+            filterCoefficients (d, g, s, base, playing, cutoffB, row (d, g.r2B, s, base), g.filterB, atB, valueB,
+                                slopeB, curveB, anchorHB, anchorR2B, g.coefficientGB, g.coefficientHB);
+        }
+        hn::Store (smoothedA, d, g.smoothedCutoffA + base);
+        hn::Store (smoothedB, d, g.smoothedCutoffB + base);
+    }
+
+    /** 20. The amp: the LFO's gain share, the envelope and the key gain. */
+    HWY_INLINE void ampPass (Group& g, size_t base, int numSamples)
+    {
+        const DF d;
+        const MF lfoOn = hn::Gt (hn::Load (d, g.lfoOn + base), hn::Zero (d));
+        const VF gainDepth = hn::Load (d, g.lfoGainDepth + base);
+        for (int s = 0; s < numSamples; ++s)
+        {
+            const VF amp = hn::Mul (
+                hn::Mul (lfoFactor (d, lfoOn, gainDepth, row (d, g.lfo, s, base)), row (d, g.envelope, s, base)),
+                row (d, g.keyGain, s, base));
+            hn::Store (amp, d, g.amp[s] + base);
+        }
+    }
+
+    void RenderControls (Group& g, const Layout& layout, int numSamples)
+    {
+        const DF d;
+        const size_t n = hn::Lanes (d);
         for (size_t base = 0; base < (size_t) layout.lanes; base += n)
         {
-            const MF lfoOn = hn::Gt (hn::Load (d, g.lfoOn + base), zero);
-            const MF toPitch = hn::Gt (hn::Load (d, g.depth2ToPitch + base), zero);
-            const MF sync = hn::Gt (hn::Load (d, g.syncSum + base), zero);
-            const VF pitchBend = hn::Load (d, g.pitchBend + base), depth2 = hn::Load (d, g.lfoDepth2 + base);
-            const VF gainDepth = hn::Load (d, g.lfoGainDepth + base);
-            const VF width = hn::Load (d, g.width + base), envToWidth = hn::Load (d, g.envToWidth + base);
-            const VF shapeCoef = hn::Load (d, g.shapeCoef + base), shapeGain = hn::Load (d, g.shapeGain + base);
-            const VF beating = hn::Load (d, g.beatingHz + base),
-                     rateTimesFactor = hn::Load (d, g.rateTimesFactor + base);
-            const VF quarterRate = hn::Load (d, g.quarterRate + base);
-            const VF envToFilter = hn::Load (d, g.envToFilter + base),
-                     smoothing = hn::Load (d, g.cutoffSmoothing + base);
-            const VF limit = hn::Load (d, g.cutoffLimit + base), live = hn::Load (d, g.liveSamples + base);
-            VF shapeSmoothed = hn::Load (d, g.shapeSmoothed + base);
-            VF smoothedA = hn::Load (d, g.smoothedCutoffA + base), smoothedB = hn::Load (d, g.smoothedCutoffB + base);
-            // Every lane's pitch steady all chunk: what follows from it is worked out once.
-            const MF steadyLanes = hn::Gt (hn::Load (d, g.pitchSteady + base), zero);
-            const bool pitchSteady = hn::AllTrue (d, steadyLanes);
-            const bool someSteady = ! hn::AllFalse (d, steadyLanes);
-            // a steady lane's pitch rows hold only their first sample
-            const auto pitchRow = [&] (const Rows& rows, int s) {
-                const VF v = row (d, rows, s, base);
-                return someSteady && s > 0 ? hn::IfThenElse (steadyLanes, row (d, rows, 0, base), v) : v;
-            };
+            // every lane's pitch steady all chunk: what follows from it is worked out once
+            const bool pitchSteady = hn::AllTrue (d, hn::Gt (hn::Load (d, g.pitchSteady + base), hn::Zero (d)));
+            pitchPass (g, layout, base, numSamples, pitchSteady);
+            keyLevelPass (g, base, numSamples, pitchSteady);
+            shapePass (g, layout, base, numSamples);
+            pulsePass (g, base, numSamples);
+            if (usesFilterPair (layout.filterMode))
+                filterPass (g, layout, base, numSamples);
+            ampPass (g, base, numSamples);
+        }
+    }
 
-            // 6. and 16. pitch with vibrato (a vibrato depth of 0 adds nothing), both sines' frequencies
-            // and coefficients, the pulse period, the sub's frequency
-            VF frequency, pitchK, pitchPeriod, warpK, warpPeriod, pulsePeriod;
-            const auto pitchAt = [&] (int s) {
-                const VF f0 = pitchRow (g.basePitch, s);
-                const VF vib = hn::Mul (hn::Mul (hn::Mul (pitchRow (g.vibrato, s), f0), hn::Set (d, 0.1f)),
-                                        pitchRow (g.vibratoDepth, s));
-                const VF f = hn::Mul (hn::Add (f0, vib), pitchBend);
-                frequency = hn::Mul (pitchRow (g.sweepRatio, s), f);
-                const VF warpRatio = pitchRow (g.warpRatio, s);
-                VF warpHz, pulseHz;
-                if (mode == 1)
-                {
-                    pulseHz = hn::Mul (warpRatio, frequency);
-                    warpHz = hn::Add (pulseHz, beating);
-                }
-                else if (mode == 2)
-                {
-                    warpHz = pulseHz = hn::Add (hn::Mul (warpRatio, frequency), beating);
-                }
-                else
-                {
-                    pulseHz = hn::Add (beating, warpRatio);
-                    warpHz = hn::IfThenElse (sync, hn::Mul (pulseHz, frequency), pulseHz);
-                }
-                rotatorCoefficients (d, frequency, quarterRate, g.radiansPerHz + base, pitchK, pitchPeriod);
-                rotatorCoefficients (d, warpHz, quarterRate, g.radiansPerHz + base, warpK, warpPeriod);
-                if (mode != 1)   // mode 1 has no pulse
-                    pulsePeriod = hn::Div (rateTimesFactor, hn::Max (hn::Set (d, 1.0e-3f), hn::Abs (pulseHz)));
-                hn::Store (frequency, d, g.oscFreq[s] + base);
-                const VF sustainRatio = pitchRow (g.sustainRatio, s);
-                hn::Store (sustainRatio, d, g.sustainRatio[s] + base);
-                if (! layout.subRuns)
-                    return;
-                // a ratio of 1 divides nothing (the division would give hz exactly)
-                const bool unitRatios = hn::AllTrue (d, hn::Eq (sustainRatio, one));
-                for (size_t i = 0; i < n; i += nd)
-                {
-                    const auto hz = hn::PromoteTo (dd, hn::Load (dh, g.oscFreq[s] + base + i));
-                    const auto quotient = unitRatios
-                                              ? hz
-                                              : hn::Div (
-                                                  hz, hn::PromoteTo (dd, hn::Load (dh, g.sustainRatio[s] + base + i)));
-                    hn::Store (hn::Mul (quotient, hn::Load (dd, g.subOctave + base + i)), dd,
-                               g.subFrequency[s] + base + i);
-                }
-            };
-            if (pitchSteady)
-                pitchAt (0);
-
-            for (int s = 0; s < numSamples; ++s)
+    void ReadLfoTable (const float* table, uint32_t phase, uint32_t increment, float* out, int count)
+    {
+        const DF d;
+        const hn::RebindToUnsigned<DF> du;
+        const hn::RebindToSigned<DF> di;
+        const size_t n = hn::Lanes (d);
+        const auto step = hn::Set (du, increment);
+        const auto lanePhases = hn::Add (hn::Set (du, phase), hn::Mul (hn::Iota (du, 0), step));
+        const auto vectorStep = hn::Mul (hn::Set (du, (uint32_t) n), step);
+        auto at = lanePhases;
+        const VF scale = hn::Set (d, 1.0f / 16777216.0f), one = hn::Set (d, 1.0f);
+        for (int s = 0; s < count; s += (int) n)
+        {
+            const auto index = hn::BitCast (di, hn::ShiftRight<24> (at));
+            const VF f = hn::Mul (hn::ConvertTo (d, hn::BitCast (di, hn::And (at, hn::Set (du, 0xFFFFFFu)))), scale);
+            const VF a = hn::GatherIndex (d, table, index), b = hn::GatherIndex (d, table + 1, index);
+            const VF value = hn::Add (hn::Mul (hn::Sub (one, f), a), hn::Mul (f, b));
+            if (s + (int) n <= count)
+                hn::StoreU (value, d, out + s);
+            else
             {
-                const MF playing = hn::Lt (hn::Set (d, (float) s), live);
-                const VF e = row (d, g.envelope, s, base), lfoValue = row (d, g.lfo, s, base);
-                if (! pitchSteady)
-                {
-                    pitchAt (s);
-                }
-                else if (s > 0)
-                {
-                    hn::Store (frequency, d, g.oscFreq[s] + base);
-                    for (size_t i = 0; i < n && layout.subRuns; i += nd)
-                        hn::Store (hn::Load (dd, g.subFrequency[0] + base + i), dd, g.subFrequency[s] + base + i);
-                }
-
-                // 14. the shape smoother and the window threshold
-                const VF shapedWidth = hn::Add (width, hn::Mul (e, envToWidth));
-                const VF fDepth2 = lfoFactor (d, lfoOn, depth2, lfoValue);
-                const VF widthArgument = hn::IfThenElse (toPitch, shapedWidth, hn::Mul (fDepth2, shapedWidth));
-                const VF target = hn::Min (hn::Max (hn::Mul (widthArgument, widthArgument), zero), one);
-                shapeSmoothed = hn::IfThenElse (
-                    playing, hn::Add (hn::Mul (shapeCoef, shapeSmoothed), hn::Mul (shapeGain, target)), shapeSmoothed);
-                const VF shape = hn::Max (hn::Set (d, 1.0e-11f), shapeSmoothed);
-                VF threshold;
-                if (mode == 1)
-                    threshold = hn::Sub (hn::Mul (shape, hn::Set (d, 1.5f)), one);
-                else if (mode == 2)
-                    threshold = hn::Add (hn::Mul (hn::Sub (one, shape), hn::Set (d, 0.91f)), hn::Set (d, 0.09f));
-                else
-                    threshold = hn::Sub (one, hn::Mul (shape, hn::Set (d, 0.95f)));
-
-                hn::Store (pitchK, d, g.pitchK[s] + base);
-                hn::Store (warpK, d, g.warpK[s] + base);
-                hn::Store (pitchPeriod, d, g.pitchRenorm[s] + base);
-                hn::Store (warpPeriod, d, g.warpRenorm[s] + base);
-                if (mode != 1)
-                    hn::Store (pulsePeriod, d, g.pulsePeriod[s] + base);
-                hn::Store (threshold, d, g.threshold[s] + base);
-                hn::Store (shape, d, g.shape[s] + base);
-
-                // 22. the cutoff smoothers
-                if (pair)
-                {
-                    const VF ef = hn::Mul (hn::Set (d, envelopeFactor), e);
-                    const VF c = hn::Mul (
-                        hn::Add (hn::Mul (filterMode == 3 ? hn::Mul (ef, e) : (filterMode == 1 ? e : ef), envToFilter),
-                                 one),
-                        frequency);
-                    const VF m = row (d, g.filterScale, s, base);
-                    const VF targetA = hn::Mul (filterMode == 5 ? c : hn::Mul (hn::Set (d, cutoffFactorA), c), m);
-                    const VF targetB = hn::Mul (hn::Mul (hn::Set (d, cutoffFactorB), c), m);
-                    const MF stepA = hn::And (playing,
-                                              hn::Eq (hn::Sub (targetA, targetA), zero));   // finite targets only
-                    const MF stepB = hn::And (playing, hn::Eq (hn::Sub (targetB, targetB), zero));
-                    smoothedA = hn::IfThenElse (
-                        stepA, hn::Add (smoothedA, hn::Mul (hn::Sub (targetA, smoothedA), smoothing)), smoothedA);
-                    smoothedB = hn::IfThenElse (
-                        stepB, hn::Add (smoothedB, hn::Mul (hn::Sub (targetB, smoothedB), smoothing)), smoothedB);
-                    const VF low = hn::Set (d, 20.0f);
-                    hn::Store (hn::IfThenElse (hn::Lt (smoothedA, low), low, hn::Min (limit, smoothedA)), d,
-                               g.cutoffA[s] + base);
-                    hn::Store (hn::IfThenElse (hn::Lt (smoothedB, low), low, hn::Min (limit, smoothedB)), d,
-                               g.cutoffB[s] + base);
-                }
-
-                // 20. the amp
-                const VF amp = hn::Mul (hn::Mul (lfoFactor (d, lfoOn, gainDepth, lfoValue), e),
-                                        row (d, g.keyGain, s, base));
-                hn::Store (amp, d, g.amp[s] + base);
+                HWY_ALIGN float rest[maxLanes];
+                hn::Store (value, d, rest);
+                std::copy (rest, rest + (count - s), out + s);
             }
-            hn::Store (shapeSmoothed, d, g.shapeSmoothed + base);
-            hn::Store (smoothedA, d, g.smoothedCutoffA + base);
-            hn::Store (smoothedB, d, g.smoothedCutoffB + base);
+            at = hn::Add (at, vectorStep);
         }
     }
 
@@ -877,15 +1083,16 @@ HWY_EXPORT (RenderBeforeFilters);
 HWY_EXPORT (RenderFilters);
 HWY_EXPORT (RenderSub);
 HWY_EXPORT (RenderAfterFilters);
+HWY_EXPORT (ReadLfoTable);
 HWY_EXPORT (TargetName);
 
 void renderEnvelopes (Group& g, const Layout& l, int numSamples) noexcept
 {
     HWY_DYNAMIC_DISPATCH (RenderEnvelopes) (g, l, numSamples);
 }
-void renderVibrato (Group& g, const Layout& l, int numSamples, int incrementFrom) noexcept
+void renderVibrato (Group& g, const Layout& l, int numSamples) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (RenderVibrato) (g, l, numSamples, incrementFrom);
+    HWY_DYNAMIC_DISPATCH (RenderVibrato) (g, l, numSamples);
 }
 void spreadHeldRows (Group& g, const Layout& l, int numSamples) noexcept
 {
@@ -914,6 +1121,25 @@ void renderSub (Group& g, const Layout& l, int from, int to) noexcept
 void renderAfterFilters (Group& g, const Layout& l, int from, int to) noexcept
 {
     HWY_DYNAMIC_DISPATCH (RenderAfterFilters) (g, l, from, to);
+}
+void anchorPulseWeights (PulseAnchor& anchor, size_t lane, float p) noexcept
+{
+    // the weights as the oscillator works them out; their derivatives those of the sines they stand for
+    constexpr float halfPi = juce::MathConstants<float>::halfPi;
+    constexpr double h = juce::MathConstants<double>::halfPi;
+    anchor.pitchWeight.at[lane] = p;
+    anchor.pitchWeight.value[lane] = rationalSine ((1.0f - p) * halfPi);
+    anchor.windowValue[lane] = rationalSine (p * halfPi);
+    const double pitchAngle = (1.0 - (double) p) * h, windowAngle = (double) p * h;
+    anchor.pitchWeight.slope[lane] = (float) (-h * std::cos (pitchAngle));
+    anchor.pitchWeight.curve[lane] = (float) (-0.5 * h * h * std::sin (pitchAngle));
+    anchor.windowSlope[lane] = (float) (h * std::cos (windowAngle));
+    anchor.windowCurve[lane] = (float) (-0.5 * h * h * std::sin (windowAngle));
+}
+
+void readLfoTable (const float* table, uint32_t phase, uint32_t increment, float* out, int count) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (ReadLfoTable) (table, phase, increment, out, count);
 }
 const char* targetName() noexcept { return HWY_DYNAMIC_DISPATCH (TargetName)(); }
 }   // namespace voiceLanes

@@ -474,9 +474,7 @@ void ReferenceVoice::noteStopped (bool allowTailOff)
     {
         // Silent at once, and the next note starts from silence rather than from this note's level.
         envelope.reset();
-        gliding = false;
-        stolen = false;
-        clearCurrentNote();
+        finishNote();
     }
 }
 
@@ -741,8 +739,9 @@ void ReferenceVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
         vibratoPhase += vibratoIncrement;
         if (vibratoPhase >= 2048.0f)
             vibratoPhase -= 2048.0f;
-        if (((end - i - 1) & 1) == 0)
+        if (vibratoStepsOdd)
             vibratoIncrement = newVibratoIncrement;
+        vibratoStepsOdd = ! vibratoStepsOdd;
 
         // 2. retuning
         const double mtsRatio = retuning ? MTS_RetuningAsRatio (mtsClient, mtsNote & 127, mtsChannel) : 1.0;
@@ -751,9 +750,7 @@ void ReferenceVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
         if (envelope.isIdle())
         {
             addChunk();
-            gliding = false;
-            clearCurrentNote();
-            stolen = false;
+            finishNote();
             return;
         }
 
@@ -961,7 +958,13 @@ void ReferenceVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
             addChunk();
     }
     addChunk();
+}
 
+void ReferenceVoice::finishNote() noexcept
+{
+    gliding = false;
+    clearCurrentNote();
+    stolen = false;
     filterA.snapToZero();
     filterB.snapToZero();
     if (std::abs (subPhase) <= 1.0e-8)

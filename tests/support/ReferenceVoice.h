@@ -91,6 +91,7 @@ private:
     };
 
     void startNote();
+    void finishNote() noexcept;
     void applyEnvelopeTimes() noexcept;
     void setFilterMode (int mode) noexcept;
     void setFilterCutoffs (float lfoValue, float cutoffA, float cutoffB, float ratio) noexcept;
@@ -119,6 +120,7 @@ private:
     bool lfoOn = false;
     const float* vibratoTable;   // 2049 points: one cycle and a closing point
     float vibratoPhase = 0.0f, vibratoIncrement = 0.0f;
+    bool vibratoStepsOdd = false;
     double subPhase = 0.0, subLast = 0.0, subFeedbackSmoothed = 0.0;
     double subInverseRate = 1.0 / 48000.0, subFeedbackCoefficient = 0.0;
     float subGainSmoothing = 0.0f, mixSineInverseRate = 1.0f / 48000.0f;
