@@ -94,10 +94,9 @@ public:
     /** Copies the block's parameter values into every voice. Audio thread, before the render. */
     void pushVoiceParameters (double secondsPerBeat) noexcept;
 
-    /** The block's settings into one voice, through its setters in their order (any voice type with
-        SynthVoiceMPE's setters). */
-    template <typename Voice>
-    void pushParametersInto (Voice& v, double secondsPerBeat) const noexcept
+    /** The block's settings into one voice, through its setters in their order (the voices' settings
+        code, which the tests' reference voice shares). */
+    void pushParametersInto (SynthVoiceCore& v, double secondsPerBeat) const noexcept
     {
         using namespace ParameterRow;
         auto P = [this] (int row) { return getParameterValue (row); };

@@ -1,615 +1,10 @@
 #include "engine/voice/SynthVoiceMPE.h"
 
 #include "engine/dsp/DspMaths.h"
-#include "engine/voice/KeyTrackCurve.h"
 #include "engine/voice/VelocityRoutes.h"
 
 #include <cmath>
 #include <limits>
-
-namespace
-{
-constexpr float twoPi = juce::MathConstants<float>::twoPi;
-
-constexpr int sweepRoute = ParameterRow::pe1, pulseRoute = ParameterRow::pl1, warpRoute = ParameterRow::wr1,
-              resonanceRoute = ParameterRow::qafilter1, saturationRoute = ParameterRow::crap;
-
-/** tan (t) for the noise band-pass, a rational approximation good below the Nyquist limit. */
-inline double tanApproximation (double t) noexcept
-{
-    const double t2 = t * t;
-    return ((0.13333333333333333 * t2 + 0.3333333333333333) * t2 + 1.0) * t
-           / ((0.06666666666666667 * t2 + 0.6666666666666666) * t2 + 1.0);
-}
-
-inline float noteToHz (float note) noexcept { return 440.0f * std::exp2 ((note - 69.0f) / 12.0f); }
-
-inline float snapped (float v) noexcept { return std::abs (v) < 1.0e-8f ? 0.0f : v; }
-
-/** The voices' read-only tables: the same for every voice, so made once and shared (40 private
-    copies would only crowd the cache). Built on first use, which is a voice's construction. The pitch
-    ratios are the engine's one shared table. */
-struct VoiceTables
-{
-    VoiceTables()
-    {
-        // A square wave smoothed by a slow one-pole: a rounded trapezoid for the vibrato.
-        double y = 0.0;
-        double peak = 0.0;
-        for (int period = 0; period < 3; ++period)
-        {
-            for (int i = 0; i < 2048; ++i)
-            {
-                const double s = i < 1024 ? 1.0 : -1.0;
-                y += (s - y) * 0.00030679617;
-                if (std::abs (y) < 1.0e-15)
-                    y = 0.0;
-                if (period == 2)
-                {
-                    vibrato[(size_t) i] = (float) y;
-                    peak = std::max (peak, std::abs (y));
-                }
-            }
-        }
-        if (peak > 0.0)
-            for (int i = 0; i < 2048; ++i)
-                vibrato[(size_t) i] = (float) (vibrato[(size_t) i] / peak);
-        vibrato[2048] = vibrato[0];
-
-        for (int i = 0; i < 2048; ++i)
-            mixSine[(size_t) i] = std::sin (twoPi * (float) i / 2048.0f);
-    }
-
-    std::array<float, 2049> vibrato {};
-    std::array<float, 2048> mixSine {};
-};
-
-const VoiceTables& voiceTables()
-{
-    static const VoiceTables tables;
-    return tables;
-}
-}   // namespace
-
-//==============================================================================
-SynthVoiceMPE::SynthVoiceMPE()
-    : pitchTableA (sharedPitchRatioTable()), pitchTableBend (pitchTableA), mixSine (voiceTables().mixSine.data()),
-      vibratoTable (voiceTables().vibrato.data())
-{
-    for (int i = 0; i < 128; ++i)
-        keyGainTable[(size_t) i] = 1.0f - (float) i / 127.0f;
-
-    mixDelay.assign (4, 0.0f);   // sized for the rate in prepare
-    warpMix.setCurrentAndTarget (0.0f);
-    vibratoDepth.setCurrentAndTarget (0.0f);
-    mixDelayRamp.setCurrentAndTarget (0.0f);
-}
-
-SynthVoiceMPE::~SynthVoiceMPE() = default;
-
-void SynthVoiceMPE::prepare (double newSampleRate, int blockSize, int numChannels)
-{
-    sampleRate = newSampleRate > 0.0 ? newSampleRate : 48000.0;
-    const auto fs = sampleRate;
-
-    envelope.setSampleRate ((float) fs);
-    envelope.gainStep = 1.0f / (0.02f * (float) fs);
-
-    oscillator.setSampleRate ((float) fs);
-    dcCoefficient = 1.0f - 126.0f / (float) fs;
-    dcInY = dcInX1 = dcOutY = dcOutX1 = 0.0f;
-    lfo.setSampleRate ((float) fs);
-    dwpm.prepare ((float) fs, oversampling ? 4 : 1);
-    subPhase = subLast = subFeedbackSmoothed = 0.0;
-    subInverseRate = 1.0 / std::max (16000.0, fs);
-    subFeedbackCoefficient = std::exp (-2.0 * juce::MathConstants<double>::pi * 4500.0 * subInverseRate);
-    subGainSmoothing = 10.0f * juce::MathConstants<float>::pi / (float) fs;
-    mixSineInverseRate = (float) subInverseRate;
-    oscillatorStage.prepare ((float) fs);
-
-    velocityShift.reset (fs, 0.008);
-    keyGain.reset (fs, 0.005);
-    filterShift.reset (fs, 0.01);
-    saturationDrive.reset (fs, 0.01);
-    oscGain.reset (fs, 0.05);
-    mixDepthRamp.reset (fs, 0.05);
-    warpMix.setRampLength (fs, 0.04);
-    vibratoDepth.setRampLength (fs, 0.04);
-    mixDelayRamp.setRampLength (fs, 0.02);
-    glideMs = -1;   // the next push recomputes the glide length for this rate
-
-    const juce::dsp::ProcessSpec spec { fs, (juce::uint32) juce::jmax (1, blockSize),
-                                        (juce::uint32) juce::jmax (1, numChannels) };
-    filterA.prepare (spec);
-    filterB.prepare (spec);
-    filterA.stateClamp = filterB.stateClamp = 6.4f;
-
-    vibratoIncrementPerHz = 2048.0f / (float) fs;
-    mixDelay.assign ((size_t) std::max (4, roundEven (4.0 * fs) + 2), 0.0f);
-    mixWritePosition = mixReadPosition = mixFillCount = 0;
-    mixDelayMs = -1.0f;   // likewise the mix delay and its rise time
-
-    for (int i = 0; i < 128; ++i)
-        keyGainTable[(size_t) i] = 1.0f - (float) i / 127.0f;
-    keyGainKey = keyGainAtKey = -1.0f;   // the next push rebuilds the table from its settings
-}
-
-//==============================================================================
-void SynthVoiceMPE::setMixModulation (float fmDepthSemis, float newFmEnvDepth, float newMixDepth, float newMixRatio,
-                                      float newMixDelayMs, float newMixDecayMs) noexcept
-{
-    fmDepth = fmDepthSemis;
-    fmEnvDepth = newFmEnvDepth;
-    mixDepth = newMixDepth;
-    mixDepthRamp.setTargetValue (newMixDepth);
-    mixRatio = newMixRatio;
-
-    const auto fs = (float) sampleRate;
-    if (newMixDelayMs != mixDelayMs)
-    {
-        mixDelayMs = newMixDelayMs;
-        mixDelayTarget = std::min ((float) mixDelay.size() - 2.0f, std::max (0.0f, mixDelayMs) * 0.001f * fs);
-        mixRiseStep = 1.0f / (std::max (1.0f, mixDelayMs) * 0.001f * fs);
-    }
-    mixDecayMs = newMixDecayMs;
-    mixFallStep = 1.0f / (std::max (1.0f, newMixDecayMs) * 0.001f * fs);
-}
-
-void SynthVoiceMPE::applyEnvelopeTimes() noexcept
-{
-    // A stolen voice keeps its 5 ms fade whatever the block's settings say.
-    if (stolen)
-        envelope.setParameters (attackTime, 0.005f, 0.0f, 0.005f);
-    else
-        envelope.setParameters (attackTime, decayTime, sustainLevel, releaseTime);
-}
-
-void SynthVoiceMPE::setEnvelope (float attackSeconds, float decaySeconds, float newSustain, float releaseSeconds,
-                                 float newVelocitySensitivity, bool newMonoRetrigger) noexcept
-{
-    attackTime = attackSeconds;
-    decayTime = decaySeconds;
-    sustainLevel = newSustain < 0.001f ? 0.0f : newSustain;
-    releaseTime = releaseSeconds;
-    velocitySensitivity = newVelocitySensitivity;
-    monoRetrigger = newMonoRetrigger;
-    applyEnvelopeTimes();
-}
-
-void SynthVoiceMPE::setFilterMode (FilterMode mode) noexcept
-{
-    filterMode = mode;
-    // band-pass pairs, a low-pass pair an octave apart, or the blender's low-pass and all-pass
-    filterA.type = mode == FilterMode::lowPassOctave || isBlender (mode) ? TptFilter::lowPass : TptFilter::bandPass;
-    filterB.type = mode == FilterMode::lowPassOctave ? TptFilter::lowPass
-                   : isBlender (mode)                ? TptFilter::allPass
-                                                     : TptFilter::bandPass;
-}
-
-void SynthVoiceMPE::setTone (float newOscGain, float filterModeValue, float resonanceValue, float saturationValue,
-                             float dryMix) noexcept
-{
-    oscGain.setTargetValue (newOscGain);
-    setFilterMode ((FilterMode) juce::jlimit (0, 6, (int) (filterModeValue * 4.0f)));
-    resonance = (6.0f * resonanceValue * resonanceValue + 3.0f * resonanceValue + 1.0f)
-                / juce::MathConstants<float>::sqrt2;
-    saturationOn = saturationValue > 0.0f;
-    saturationDrive.setTargetValue (saturationValue + 1.9f);
-    dryGain = dryMix * dryMix;
-}
-
-void SynthVoiceMPE::setOscillator (float ratioMode, float newWidth, float newPitchControl, float sweepStart,
-                                   float sweepSustain, float sweepTime, bool syncSum) noexcept
-{
-    oscillator.setMode ((int) (ratioMode + 0.5f));
-    width = newWidth;
-    pitchControl = newPitchControl;
-    sweepStartValue = sweepStart;
-    sweepSustainValue = sweepSustain;
-    oscillator.setSweepRange (sweepStart, sweepSustain);
-    lastSweepStart = sweepStart;
-    lastSweepSustain = sweepSustain;
-    oscillator.setSweepRate (pulseTimeCoefficient (sweepTime, oscillator.getSampleRate()));
-    oscillator.setSyncSum (syncSum);
-}
-
-void SynthVoiceMPE::setLfoDepths (float waveValue, float pitchDepth, float depth2, float newMixDepth, float gainDepth,
-                                  float shiftDepth) noexcept
-{
-    lfoOn = lfo.setWaveform ((int) (waveValue * 4.0f));
-    if (! lfoOn)
-    {
-        lfoPitchDepth = lfoDepth2 = lfoMixDepth = lfoGainDepth = lfoShiftDepth = 0.0f;
-        return;
-    }
-    lfoPitchDepth = 0.2f * pitchDepth * pitchDepth * pitchDepth;
-    lfoDepth2 = depth2 * depth2;
-    lfoMixDepth = newMixDepth * newMixDepth;
-    lfoGainDepth = gainDepth * gainDepth;
-    lfoShiftDepth = 36.0f * shiftDepth;
-}
-
-void SynthVoiceMPE::setEnvelopeShape (float curveValue, float depth2Target, float newEnvToWidth) noexcept
-{
-    envelope.setCurve (curveValue);
-    depth2ToPitch = depth2Target >= 0.5f;
-    envToWidth = newEnvToWidth;
-}
-
-void SynthVoiceMPE::setOversampling (bool on) noexcept
-{
-    if (on == oversampling)
-        return;
-    oversampling = on;
-    oscillator.setOversampling (on);
-    dwpm.prepare ((float) sampleRate, on ? 4 : 1);
-}
-
-void SynthVoiceMPE::setBeating (float hz) noexcept { oscillator.setBeatingHz (hz); }
-
-void SynthVoiceMPE::setKeyGain (float keyNumber, float gainAtKey) noexcept
-{
-    if (keyNumber == keyGainKey && gainAtKey == keyGainAtKey)
-        return;   // the table already holds these values
-    keyGainKey = keyNumber;
-    keyGainAtKey = gainAtKey;
-    const float k = keyNumber;
-    const int kneeKey = (int) k;
-    for (int i = 0; i < 128; ++i)
-    {
-        const float g = i < kneeKey ? std::max (1.0f - (float) i / k, gainAtKey) : gainAtKey;
-        keyGainTable[(size_t) i] = (1.0f - (float) i / 127.0f) * g;
-    }
-}
-
-void SynthVoiceMPE::setPulseAndWarp (float pulse, float warpMixTarget, float newVelocityShift) noexcept
-{
-    pulseMix = pulse * pulse;
-    warpMix.setTarget (warpMixTarget);
-    velocityShiftAmount = newVelocityShift;
-}
-
-void SynthVoiceMPE::setWarpTiming (float warpBeginValue, float warpTimeMs) noexcept
-{
-    warpBegin = warpBeginValue;
-    warpTime = warpTimeMs / 1000.0f;
-}
-
-void SynthVoiceMPE::setFilterShift (float semitones) noexcept
-{
-    if (semitones == filterShiftSemis)
-        return;
-    filterShiftSemis = semitones;
-    filterShift.setTargetValue (std::exp2 (semitones / 12.0f));
-}
-
-void SynthVoiceMPE::setEnvToFilter (float amount) noexcept { envToFilter = amount; }
-
-void SynthVoiceMPE::setNoise (bool on, float level, float envelopeValue, float highPassValue,
-                              bool afterFilters) noexcept
-{
-    noiseOn = on;
-    noiseLevel = level;
-    noiseHighPassHz = (highPassValue * highPassValue * highPassValue * 11750.0f + 250.0f) * 1.25f;
-    noiseAfterFilters = afterFilters;
-
-    const float samplesPerMs = 0.001f * (float) sampleRate;
-    if (envelopeValue <= 0.495f)
-    {
-        noiseEnvelopeMode = NoiseEnvelope::attack;
-        noiseAttackStep = 1.0f / std::max (1.0f, (std::floor (envelopeValue * 4000.0f) + 20.0f) * samplesPerMs);
-        noiseStartLevel = 0.0f;
-    }
-    else if (envelopeValue >= 0.505f)
-    {
-        noiseEnvelopeMode = NoiseEnvelope::decay;
-        noiseDecayStep = 1.0f
-                         / std::max (1.0f, (std::floor ((envelopeValue - 0.495f) * 4000.0f) - 20.0f) * samplesPerMs);
-        noiseStartLevel = 1.0f;
-    }
-    else
-    {
-        noiseEnvelopeMode = NoiseEnvelope::none;
-        noiseStartLevel = 1.0f;
-    }
-}
-
-void SynthVoiceMPE::setGlideTime (float ms) noexcept
-{
-    const int rounded = roundEven (ms);
-    if (rounded == glideMs)
-        return;
-    glideMs = rounded;
-    glideNote.reset ((int) std::floor (glideMs * 0.001 * sampleRate));
-}
-
-void SynthVoiceMPE::setPitchBendRange (float semitones) noexcept { pitchBendRange = semitones; }
-
-void SynthVoiceMPE::setMasterTuning (float a4Hz) noexcept { masterRatio = a4Hz / 440.0f; }
-
-void SynthVoiceMPE::setSub (float mix, float strain, float oneOctaveValue) noexcept
-{
-    subGain = mix * mix;
-    subFeedback = strain > 0.0f ? 0.995f : 0.1f;
-    subOneOctave = oneOctaveValue >= 0.5f;
-}
-
-void SynthVoiceMPE::setVibrato (float depth, float rateHz, float attackMs) noexcept
-{
-    vibratoDepthSetting = depth * depth;
-    vibratoRateSetting = rateHz;
-    vibratoAttack = (attackMs + 1.0f) * 0.001f;
-}
-
-void SynthVoiceMPE::setKeyTracking (float cornerHz, float gain, float slope) noexcept
-{
-    // The level is kept for the last frequency it was worked out for: new settings must work it out
-    // again, or a held note would keep the old level for as long as its pitch stays put.
-    if (cornerHz != keyTrackCorner || gain != keyTrackGain || slope != keyTrackSlope)
-        keyTrackAnchor.frequency = -1.0f;
-    keyTrackCorner = cornerHz;
-    keyTrackGain = gain;
-    keyTrackSlope = slope;
-}
-
-void SynthVoiceMPE::setDwpm (float newPitchControl, float newWidth, float pulse, float envDepth, bool selected) noexcept
-{
-    dwpmHarmonics = newPitchControl * 8.0f;
-    dwpmWidth = newWidth;
-    dwpmMix = pulse * 0.45f;
-    dwpmEnvDepth = envDepth;
-    dwpmSelected = selected;
-}
-
-void SynthVoiceMPE::setLfoSlope (float slopeValue) noexcept
-{
-    if (lfo.getFrequency() > 0.0f)
-        lfo.slewLimiter.setSlope (slopeValue * 0.186f + 0.01f, lfo.getFrequency());
-}
-
-void SynthVoiceMPE::setTuningSource (bool newMicrotuningOn, juce::uint8 scaleRoot, const MTSClient* client) noexcept
-{
-    microtuningOn = newMicrotuningOn;
-    scaleRootByte = scaleRoot;
-    mtsClient = client;
-}
-
-void SynthVoiceMPE::setPitchWheel (int value) noexcept
-{
-    pitchBendRatio = value == 8192 ? 1.0f
-                                   : lookupPitchRatio (pitchTableBend,
-                                                       ((float) value * 1.2208e-4f - 1.0000204f) * pitchBendRange);
-}
-
-float SynthVoiceMPE::keyTrackLevel (float f, float corner, float gain, float slope) noexcept
-{
-    return keyTrackCurveLevel (f, corner, gain, slope);
-}
-
-float SynthVoiceMPE::velocityShiftOf (int destination) const noexcept
-{
-    return velocityRouteAmount (destination) * velocityShift.getCurrentValue();
-}
-
-//==============================================================================
-void SynthVoiceMPE::noteStarted()
-{
-    gliding = false;   // a started voice never glides: only a move does
-    applyEnvelopeTimes();
-    startNote();
-}
-
-void SynthVoiceMPE::noteChangedLegato()
-{
-    gliding = mono;
-    startNote();
-}
-
-void SynthVoiceMPE::noteStopped (bool allowTailOff)
-{
-    applyEnvelopeTimes();
-    if (stolen && allowTailOff)
-    {
-        envelope.noteOff();
-        return;
-    }
-    if (sustained)
-        return;
-    envelope.noteOff();
-    if (! allowTailOff)
-    {
-        // Silent at once, and the next note starts from silence rather than from this note's level.
-        envelope.reset();
-        finishNote();
-    }
-}
-
-void SynthVoiceMPE::clearMixDelay() noexcept
-{
-    // Only what was written since the last clear: a full clear of four seconds per note is too dear.
-    const int n = (int) mixDelay.size();
-    for (int k = 1; k <= mixFillCount; ++k)
-        mixDelay[(size_t) ((mixWritePosition + k) % n)] = 0.0f;
-    mixFillCount = 0;
-}
-
-void SynthVoiceMPE::startNote()
-{
-    const auto note = getCurrentlyPlayingNote();
-    if (! note.isValid())
-        return;
-
-    const int n = note.initialNote;
-    noteNumber = (float) n;
-    frequency = noteToHz ((float) n);
-    noteGain = n > 60 ? 60.0f / (float) n : 1.0f;
-    mtsNote = (n + scaleRootByte) & 0xff;
-
-    const float v = (float) note.noteOnVelocity.as14BitInt() / 16383.0f;
-    const float x = velocitySensitivity * v + 1.0f - velocitySensitivity;
-    const int velocityIndex = std::min (127, (int) (std::sqrt (x) * 128.0f + 0.5f) + 4);
-
-    if (gliding)
-    {
-        glideNote.setTargetValue ((float) n);
-        if ((mono && monoRetrigger) || envelope.getStage() == AdsrEnvelope::Stage::release)
-        {
-            envelope.noteOn (velocityIndex);
-            lfo.restart();
-        }
-        return;
-    }
-
-    glideNote.setCurrentAndTargetValue ((float) n);
-    keyGain.setTargetValue (keyGainTable[(size_t) n]);
-    velocityShift.setTargetValue (v * v * velocityShiftAmount);
-    envelope.noteOn (velocityIndex);
-    lfo.restart();
-    oscillator.resetPhases();
-    dwpm.reset (0.0f, frequency);
-    noiseEnvelopeLevel = noiseStartLevel;
-    mixSinePhase = 0.0f;
-    clearMixDelay();
-    blipState = BlipState::rising;
-    blipLevel = 0.0f;
-    onset = 0.0f;
-    onsetDone = false;
-
-    const int warpSamples = std::max (1, (int) std::floor (warpTime * sampleRate));
-    warpMix.current = warpBegin;
-    warpMix.rampSamples = warpMix.countdown = warpSamples;
-    warpMix.step = (warpMix.target - warpBegin) / (float) warpSamples;
-
-    // The vibrato depth rises from 0 over the attack on every note, not only when its setting changed.
-    const int vibratoSamples = std::max (1, (int) std::floor (vibratoAttack * sampleRate));
-    vibratoDepth.current = 0.0f;
-    vibratoDepth.target = vibratoDepthSetting;
-    vibratoDepth.rampSamples = vibratoDepth.countdown = vibratoSamples;
-    vibratoDepth.step = vibratoDepthSetting / (float) vibratoSamples;
-}
-
-//==============================================================================
-void SynthVoiceMPE::setFilterCutoffs (float lfoValue, float cutoffA, float cutoffB, float ratio) noexcept
-{
-    const float q = 2.0f * resonance + velocityShiftOf (resonanceRoute);
-    const float shift = (filterShiftSemis > 0.0f ? -1.0f : 1.0f) * lfoValue * lfoShiftDepth;
-    const float s = shift == 0.0f ? 1.0f : lookupPitchRatio (pitchTableA, shift);
-    const float m = filterShift.getNextValue() * s * ratio;
-    filterA.setCutoff (cutoffA * m, isBlender (filterMode) ? q * 0.5f : q);
-    filterB.setCutoff (cutoffB * m, q);
-}
-
-float SynthVoiceMPE::nextNoiseSample (float oscFreq) noexcept
-{
-    auto& st = oscillatorStage;
-    const double p = st.pinkNoise.getNextSample();
-
-    // band-pass around the pitch
-    const double fc = juce::jlimit (20.0, st.limit, (double) oscFreq);
-    const double g = tanApproximation (fc * st.piOverRate);
-    const double r = 1.0 / juce::jlimit (0.1, 80.0, st.q);
-    const double h = 1.0 / (1.0 + r * g + g * g);
-    const double hp = h * (p - (r + g) * st.s1 - st.s2);
-    const double bp = g * hp + st.s1;
-    st.s1 = bp + g * hp;
-    st.s2 = 2.0 * g * bp + st.s2;
-
-    // two one-pole high-pass stages
-    const double d = bp - st.u1;
-    st.u1 = st.highPassCoef * st.u1 + st.highPassGain * bp;
-    const double noise = d - st.u2;
-    st.u2 = st.highPassCoef * st.u2 + st.highPassGain * d;
-    return (float) noise;
-}
-
-float SynthVoiceMPE::mixPath (float x, float e, float lfoValue, float f, float oscFreq) noexcept
-{
-    const float l = filterA.processSample (x);
-    const float fmRatio = lookupPitchRatio (pitchTableA, (e * fmEnvDepth * 36.0f + fmDepth) * l * noteGain);
-
-    // mix sine
-    const float position = mixSinePhase * 2048.0f;
-    const int i0 = (int) position;
-    const float frac = position - (float) i0;
-    const float a = mixSine[(size_t) (i0 & 2047)], b = mixSine[(size_t) ((i0 + 1) & 2047)];
-    const float s = a + (b - a) * frac;
-    mixSinePhase += f * mixRatio * mixSineInverseRate;
-    if (mixSinePhase >= 1.0f)
-        mixSinePhase -= std::floor (mixSinePhase);   // a pitch above the rate steps more than a cycle
-    const float m1 = (s + 1.0f) * std::abs (mixDepthRamp.getNextValue());
-    const float sign = mixDepth >= 0.0f ? 1.0f : -1.0f;
-
-    // blip
-    float blipGain = 1.0f;
-    if (mixDecayMs < 4000.0f)
-    {
-        switch (blipState)
-        {
-            case BlipState::rising:
-                blipLevel += mixRiseStep;
-                if (blipLevel >= 1.0f)
-                {
-                    blipLevel = 1.0f;
-                    blipState = BlipState::falling;
-                }
-                blipGain = 1.0f;
-                break;
-            case BlipState::falling:
-                blipLevel -= mixFallStep;
-                blipGain = blipLevel * blipLevel * blipLevel;
-                if (blipLevel < 0.001f)
-                    blipState = BlipState::silent;
-                break;
-            case BlipState::silent: blipGain = 0.0f; break;
-        }
-    }
-
-    // onset
-    float onsetGain = 1.0f;
-    if (! onsetDone)
-    {
-        onset += mixRiseStep;
-        float o = std::min (onset, 1.0f);
-        o *= o;
-        o *= o;
-        o *= o;
-        o *= o;   // onset^16
-        onsetGain = std::tanh (4.0f * o);
-        if (onset >= 1.0f)
-            onsetDone = true;
-    }
-
-    // delay write
-    const int size = (int) mixDelay.size();
-    mixDelay[(size_t) mixWritePosition] = onsetGain * m1 * blipGain;
-    mixWritePosition = (mixWritePosition - 1 + size) % size;
-    mixFillCount = std::min (mixFillCount + 1, size);
-
-    const float c = (2.0f * e * e * envToFilter + 1.0f) * oscFreq;
-    setFilterCutoffs (lfoValue, 2.0f * c, c, fmRatio);
-    const float allPassed = filterB.processSample (l);
-
-    // delay read
-    if (! mixDelayRamp.isRamping())
-        mixDelayRamp.setTarget (mixDelayTarget);
-    const float d = mixDelayRamp.getNextValue();
-    if (d >= 0.0f)
-    {
-        const float limited = std::min ((float) (size - 2), d);
-        mixDelayWhole = (int) std::floor (limited);
-        mixDelayFraction = limited - (float) mixDelayWhole;
-    }
-    int r0 = mixReadPosition + mixDelayWhole, r1 = r0 + 1;
-    if (r1 >= size)
-    {
-        r0 %= size;
-        r1 %= size;
-    }
-    const float md = mixDelay[(size_t) r0] + (mixDelay[(size_t) r1] - mixDelay[(size_t) r0]) * mixDelayFraction;
-    mixReadPosition = (mixReadPosition - 1 + size) % size;
-
-    return (1.0f - md) * allPassed - sign * md * l;
-}
 
 //==============================================================================
 // The lane render. Step numbers refer to the per-sample order in the class note.
@@ -823,14 +218,6 @@ void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::
             voices[l]->endLaneCall (g, l);
 }
 
-void SynthVoiceMPE::finishNote() noexcept
-{
-    gliding = false;
-    clearCurrentNote();
-    stolen = false;
-    quietStatesToZero();
-}
-
 void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
 {
     const double noiseHighPass =
@@ -852,8 +239,8 @@ void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
     callKeyGainRamping = keyGain.isSmoothing();
     callSteadyOscGain = oscGain.getTargetValue();
     callSteadyKeyGain = keyGain.getTargetValue();
-    callWarpFixed = ! callVelocityRamping && ! warpMix.isRamping();
-    callFixedWarp = std::min (1.0f, warpMix.target + velocityShiftOf (warpRoute));
+    callWarpFixed = ! callVelocityRamping && ! warpMix.isSmoothing();
+    callFixedWarp = std::min (1.0f, warpMix.target + velocityShiftOf (ParameterRow::wr1));
     // A sub switched off and faded to 0 stays there (the smoother's fixed point).
     callSubSilent = subGain == 0.0f && subGainSmoothed == 0.0f;
     callRendered = 0;
@@ -905,10 +292,10 @@ void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
     g.piOverRate[lane] = filterA.getPiOverRate();
     loadFilterAnchor (g.filterA, lane, filterA);
     loadFilterAnchor (g.filterB, lane, filterB);
-    g.keyLevel.at[lane] = keyTrackAnchor.frequency;
-    g.keyLevel.value[lane] = keyTrackAnchor.near.level;
-    g.keyLevel.slope[lane] = keyTrackAnchor.near.slope;
-    g.keyLevel.curve[lane] = keyTrackAnchor.near.curve;
+    g.keyLevel.at[lane] = keyTrackFrequency;
+    g.keyLevel.value[lane] = keyTrackLevelThere;
+    g.keyLevel.slope[lane] = keyTrackNear.slope;
+    g.keyLevel.curve[lane] = keyTrackNear.curve;
     auto& pulseWeights = g.pulseWeights;
     pulseWeights.pitchWeight.at[lane] = pulseAnchor.pulse;
     pulseWeights.pitchWeight.value[lane] = pulseAnchor.pitchValue;
@@ -1023,8 +410,9 @@ void SynthVoiceMPE::endLaneCall (voiceLanes::Group& g, int lane) noexcept
         storeFilterAnchor (g.filterA, lane, filterA);
         storeFilterAnchor (g.filterB, lane, filterB);
     }
-    keyTrackAnchor = { g.keyLevel.at[lane],
-                       { g.keyLevel.value[lane], g.keyLevel.slope[lane], g.keyLevel.curve[lane] } };
+    keyTrackFrequency = g.keyLevel.at[lane];
+    keyTrackLevelThere = g.keyLevel.value[lane];
+    keyTrackNear = { keyTrackLevelThere, g.keyLevel.slope[lane], g.keyLevel.curve[lane] };
     const auto& pulseWeights = g.pulseWeights;
     pulseAnchor = { pulseWeights.pitchWeight.at[lane],    pulseWeights.pitchWeight.value[lane],
                     pulseWeights.pitchWeight.slope[lane], pulseWeights.pitchWeight.curve[lane],
@@ -1044,22 +432,6 @@ void SynthVoiceMPE::endLaneCall (voiceLanes::Group& g, int lane) noexcept
     subGainSmoothed = g.subGainSmoothed[lane];
 }
 
-void SynthVoiceMPE::quietStatesToZero() noexcept
-{
-    filterA.snapToZero();
-    filterB.snapToZero();
-    if (std::abs (subPhase) <= 1.0e-8)
-        subPhase = 0.0;
-    if (std::abs (subLast) <= 1.0e-8)
-        subLast = 0.0;
-    if (std::abs (subFeedbackSmoothed) <= 1.0e-8)
-        subFeedbackSmoothed = 0.0;
-    dcInY = snapped (dcInY);
-    dcOutY = snapped (dcOutY);
-    saturatorY1 = snapped (saturatorY1);
-    saturatorY2 = snapped (saturatorY2);
-}
-
 void SynthVoiceMPE::applyRatioControl (float ratioArgument) noexcept
 {
     if (ratioArgument != lastControlRatio)
@@ -1072,7 +444,7 @@ void SynthVoiceMPE::applyRatioControl (float ratioArgument) noexcept
 
 void SynthVoiceMPE::applySweepArguments (float velocityShiftValue, float lfoValue) noexcept
 {
-    const float m2 = velocityRouteAmount (sweepRoute) * velocityShiftValue;
+    const float m2 = velocityRouteAmount (ParameterRow::pe1) * velocityShiftValue;
     const float sweepStartArgument = sweepStartValue + m2;
     const float sweepSustainArgument = sweepSustainValue * lfoFactor (lfoPitchDepth, lfoValue) + m2;
     if (sweepStartArgument != lastSweepStart || sweepSustainArgument != lastSweepSustain)
@@ -1099,7 +471,7 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
     // the filter shift and Q, where neither the LFO nor a ramp moves them
     const bool filterScaleSteady = ! filterShift.isSmoothing() && ! (lfoOn && lfoShiftDepth != 0.0f);
     const float steadyFilterScale = filterShift.getTargetValue();
-    const float steadyQ = 2.0f * resonance + velocityShiftOf (resonanceRoute);
+    const float steadyQ = 2.0f * resonance + velocityShiftOf (ParameterRow::qafilter1);
     if (filterPair && ! callVelocityRamping && steadyQ != lastFilterQ)
     {
         lastFilterQ = steadyQ;
@@ -1109,9 +481,9 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
     const float steadySustainRatio = oscillator.getSweepSustainRatio();
     const float steadyBasePitch = masterRatio * frequency;
     // a vibrato depth ramp at rest (or off) stays as it is all chunk
-    if (! vibratoDepth.isRamping())
-        vibratoDepth.setCurrentAndTarget (vibratoDepthSetting);
-    const bool vibratoRamping = vibratoDepth.isRamping();
+    if (! vibratoDepth.isSmoothing())
+        vibratoDepth.setCurrentAndTargetValue (vibratoDepthSetting);
+    const bool vibratoRamping = vibratoDepth.isSmoothing();
     const float steadyVibratoDepth = vibratoOn ? vibratoDepth.target : 0.0f;
     // No vibrato, glide, retuning, sweep or moving ratio: the pitch rows keep their first values.
     const bool pitchSteady = ! vibratoOn && ! gliding && ! callRetuning && oscillator.sweepPosition > 1.0f
@@ -1171,13 +543,13 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
         if (vibratoRamping)
             for (int s = 0; s < live; ++s)
             {
-                if (! vibratoDepth.isRamping())
-                    vibratoDepth.setCurrentAndTarget (vibratoDepthSetting);
+                if (! vibratoDepth.isSmoothing())
+                    vibratoDepth.setCurrentAndTargetValue (vibratoDepthSetting);
                 float depth = 0.0f;
                 if (vibratoOn)
                 {
                     depth = vibratoDepth.target;
-                    if (vibratoDepth.isRamping())
+                    if (vibratoDepth.isSmoothing())
                     {
                         const float r = vibratoDepth.getNextValue();
                         depth = r * r;
@@ -1201,8 +573,8 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
     {
         for (int s = 0; s < live; ++s)
         {
-            const float w = std::min (1.0f,
-                                      warpMix.getNextValue() + velocityRouteAmount (warpRoute) * velocity[(size_t) s]);
+            const float w = std::min (1.0f, warpMix.getNextValue()
+                                                + velocityRouteAmount (ParameterRow::wr1) * velocity[(size_t) s]);
             chunkWarp[(size_t) s] = w;
             g.warpAmount[s][lane] = 2.0f * w;
             chunkWarps = chunkWarps || 2.0f * w > 0.0005f;
@@ -1293,7 +665,7 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
         if (callVelocityRamping)
             for (int s = 0; s < live; ++s)
             {
-                const float q = 2.0f * resonance + velocityRouteAmount (resonanceRoute) * velocity[(size_t) s];
+                const float q = 2.0f * resonance + velocityRouteAmount (ParameterRow::qafilter1) * velocity[(size_t) s];
                 if (q != lastFilterQ)
                 {
                     lastFilterQ = q;
