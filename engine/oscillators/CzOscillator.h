@@ -135,6 +135,40 @@ public:
         code that renders the raw samples itself (the editor's waveform view). */
     OnePoleCoefficients getOutputLowpass1() const noexcept { return { lp1Gain, lp1Coef }; }
     OnePoleCoefficients getOutputLowpass2() const noexcept { return { lp2Gain, lp2Coef }; }
+    /** The shape's one-pole smoother (setShape with smoothing): smoothed = keep x smoothed + input x width^2. */
+    OnePoleCoefficients getShapeSmoother() const noexcept { return { shapeGain, shapeCoef }; }
+
+    bool getSyncSum() const noexcept { return syncSum; }
+    float getBeatingHz() const noexcept { return beatingHz; }
+    /** The internal rate: the sample rate times the oversampling factor. */
+    float getRateTimesFactor() const noexcept { return rateTimesFactor; }
+    /** The pitch sweep has not yet reached its sustain. */
+    bool isSweepRunning() const noexcept { return ! (sweepPosition > 1.0f); }
+
+    /** What renderSample and getNextSample run from sample to sample: both sines, the pulse counter,
+        the held value and the output low-pass; and the shape smoother's value. For code that runs those
+        steps itself (the voice's lanes): it takes the state, runs, and hands it back. */
+    struct State
+    {
+        SineRotator::State pitchSine, warpSine;
+        float pulsePhase, held, lowpass1, lowpass2;
+        float shapeSmoothed;
+    };
+    State getState() const noexcept
+    {
+        return { pitchRotator.getState(), warpRotator.getState(), pulsePhase, held, lp1State, lp2State, shapeSmoothed };
+    }
+    void setState (const State& s) noexcept
+    {
+        pitchRotator.setState (s.pitchSine);
+        warpRotator.setState (s.warpSine);
+        pulsePhase = s.pulsePhase;
+        held = s.held;
+        lp1State = s.lowpass1;
+        lp2State = s.lowpass2;
+        shapeSmoothed = s.shapeSmoothed;
+        shapeSettled = false;
+    }
 
 private:
     /** renderSample on the next values of the pitch sine (a) and the window sine (w). */
@@ -187,8 +221,6 @@ private:
     int cachedRatioMode;
     float cachedRatioControl;
     const float* pitchTable;   // the shared read-only table
-
-    friend class SynthVoiceMPE;   // its lane render keeps the sines, pulse and output states in lanes
 };
 
 //==============================================================================

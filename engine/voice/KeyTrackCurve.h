@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/voice/VoiceStates.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,18 +29,12 @@ inline float keyTrackCurveLevel (float f, float corner, float gain, float slope)
     return 0.25f + 0.75f * keyTrackCurve (f, corner, gain, slope);
 }
 
-/** keyTrackCurveLevel at f, with its slope and half its second derivative there (per hertz): near f,
-    level (f + d) is about level + d (slope + d x curve). */
-struct KeyTrackLevelNear
-{
-    float level, slope, curve;
-};
-
-inline KeyTrackLevelNear keyTrackCurveLevelNear (float f, float corner, float gain, float slope) noexcept
+/** keyTrackCurveLevel at f, with its slope and half its second derivative there (per hertz). */
+inline QuadraticNear keyTrackCurveLevelNear (float f, float corner, float gain, float slope) noexcept
 {
     const float level = keyTrackCurveLevel (f, corner, gain, slope);
     if (f <= 12.0f)
-        return { level, 0.0f, 0.0f };
+        return { f, level, 0.0f, 0.0f };
     const double c = std::max (32.0f, corner);
     const double k = 1.0 - (double) gain;
     const double m = std::min (3.0 * k, 6.0 * k * (double) slope);
@@ -59,5 +55,5 @@ inline KeyTrackLevelNear keyTrackCurveLevelNear (float f, float corner, float ga
         first = p * curve / (double) f;
         second = p * (p - 1.0) * curve / ((double) f * (double) f);
     }
-    return { level, (float) (0.75 * first), (float) (0.375 * second) };
+    return { f, level, (float) (0.75 * first), (float) (0.375 * second) };
 }

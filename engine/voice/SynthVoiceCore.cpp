@@ -11,14 +11,6 @@ namespace
 {
 constexpr float twoPi = juce::MathConstants<float>::twoPi;
 
-/** tan (t) for the noise band-pass, a rational approximation good below the Nyquist limit. */
-inline double tanApproximation (double t) noexcept
-{
-    const double t2 = t * t;
-    return ((0.13333333333333333 * t2 + 0.3333333333333333) * t2 + 1.0) * t
-           / ((0.06666666666666667 * t2 + 0.6666666666666666) * t2 + 1.0);
-}
-
 inline float snapped (float v) noexcept { return std::abs (v) < 1.0e-8f ? 0.0f : v; }
 
 /** The voices' read-only tables: the same for every voice, so made once and shared (40 private
@@ -92,10 +84,10 @@ void SynthVoiceCore::prepare (double newSampleRate, int blockSize, int numChanne
 
     oscillator.setSampleRate ((float) fs);
     dcCoefficient = 1.0f - 126.0f / (float) fs;
-    dcInY = dcInX1 = dcOutY = dcOutX1 = 0.0f;
+    dcIn.y = dcIn.x1 = dcOut.y = dcOut.x1 = 0.0f;
     lfo.setSampleRate ((float) fs);
     dwpm.prepare ((float) fs, oversampling ? 4 : 1);
-    subPhase = subLast = subFeedbackSmoothed = 0.0;
+    subState.phase = subState.last = subState.feedback = 0.0;
     subInverseRate = 1.0 / std::max (16000.0, fs);
     subFeedbackCoefficient = std::exp (-2.0 * juce::MathConstants<double>::pi * 4500.0 * subInverseRate);
     subGainSmoothing = 10.0f * juce::MathConstants<float>::pi / (float) fs;
@@ -341,7 +333,7 @@ void SynthVoiceCore::setKeyTracking (float cornerHz, float gain, float slope) no
     // The level is kept for the last frequency it was worked out for: new settings must work it out
     // again, or a held note would keep the old level for as long as its pitch stays put.
     if (cornerHz != keyTrackCorner || gain != keyTrackGain || slope != keyTrackSlope)
-        keyTrackFrequency = -1.0f;
+        keyTrackNear.at = -1.0f;
     keyTrackCorner = cornerHz;
     keyTrackGain = gain;
     keyTrackSlope = slope;
@@ -380,11 +372,6 @@ void SynthVoiceCore::setPitchWheel (int value) noexcept
 float SynthVoiceCore::keyTrackLevel (float f, float corner, float gain, float slope) noexcept
 {
     return keyTrackCurveLevel (f, corner, gain, slope);
-}
-
-float SynthVoiceCore::velocityShiftOf (int destination) const noexcept
-{
-    return velocityRouteAmount (destination) * velocityShift.getCurrentValue();
 }
 
 //==============================================================================
@@ -484,129 +471,6 @@ void SynthVoiceCore::startNote()
     vibratoDepth.step = vibratoDepthSetting / (float) vibratoSamples;
 }
 
-//==============================================================================
-void SynthVoiceCore::setFilterCutoffs (float lfoValue, float cutoffA, float cutoffB, float ratio) noexcept
-{
-    const float q = 2.0f * resonance + velocityShiftOf (ParameterRow::qafilter1);
-    const float shift = (filterShiftSemis > 0.0f ? -1.0f : 1.0f) * lfoValue * lfoShiftDepth;
-    const float s = shift == 0.0f ? 1.0f : lookupPitchRatio (pitchTableA, shift);
-    const float m = filterShift.getNextValue() * s * ratio;
-    filterA.setCutoff (cutoffA * m, isBlender (filterMode) ? q * 0.5f : q);
-    filterB.setCutoff (cutoffB * m, q);
-}
-
-float SynthVoiceCore::nextNoiseSample (float oscFreq) noexcept
-{
-    auto& st = oscillatorStage;
-    const double p = st.pinkNoise.getNextSample();
-
-    // band-pass around the pitch
-    const double fc = juce::jlimit (20.0, st.limit, (double) oscFreq);
-    const double g = tanApproximation (fc * st.piOverRate);
-    const double r = 1.0 / juce::jlimit (0.1, 80.0, st.q);
-    const double h = 1.0 / (1.0 + r * g + g * g);
-    const double hp = h * (p - (r + g) * st.s1 - st.s2);
-    const double bp = g * hp + st.s1;
-    st.s1 = bp + g * hp;
-    st.s2 = 2.0 * g * bp + st.s2;
-
-    // two one-pole high-pass stages
-    const double d = bp - st.u1;
-    st.u1 = st.highPassCoef * st.u1 + st.highPassGain * bp;
-    const double noise = d - st.u2;
-    st.u2 = st.highPassCoef * st.u2 + st.highPassGain * d;
-    return (float) noise;
-}
-
-float SynthVoiceCore::mixPath (float x, float e, float lfoValue, float f, float oscFreq) noexcept
-{
-    const float l = filterA.processSample (x);
-    const float fmRatio = lookupPitchRatio (pitchTableA, (e * fmEnvDepth * 36.0f + fmDepth) * l * noteGain);
-
-    // mix sine
-    const float position = mixSinePhase * 2048.0f;
-    const int i0 = (int) position;
-    const float frac = position - (float) i0;
-    const float a = mixSine[(size_t) (i0 & 2047)], b = mixSine[(size_t) ((i0 + 1) & 2047)];
-    const float s = a + (b - a) * frac;
-    mixSinePhase += f * mixRatio * mixSineInverseRate;
-    if (mixSinePhase >= 1.0f)
-        mixSinePhase -= std::floor (mixSinePhase);   // a pitch above the rate steps more than a cycle
-    const float m1 = (s + 1.0f) * std::abs (mixDepthRamp.getNextValue());
-    const float sign = mixDepth >= 0.0f ? 1.0f : -1.0f;
-
-    // blip
-    float blipGain = 1.0f;
-    if (mixDecayMs < 4000.0f)
-    {
-        switch (blipState)
-        {
-            case BlipState::rising:
-                blipLevel += mixRiseStep;
-                if (blipLevel >= 1.0f)
-                {
-                    blipLevel = 1.0f;
-                    blipState = BlipState::falling;
-                }
-                blipGain = 1.0f;
-                break;
-            case BlipState::falling:
-                blipLevel -= mixFallStep;
-                blipGain = blipLevel * blipLevel * blipLevel;
-                if (blipLevel < 0.001f)
-                    blipState = BlipState::silent;
-                break;
-            case BlipState::silent: blipGain = 0.0f; break;
-        }
-    }
-
-    // onset
-    float onsetGain = 1.0f;
-    if (! onsetDone)
-    {
-        onset += mixRiseStep;
-        float o = std::min (onset, 1.0f);
-        o *= o;
-        o *= o;
-        o *= o;
-        o *= o;   // onset^16
-        onsetGain = std::tanh (4.0f * o);
-        if (onset >= 1.0f)
-            onsetDone = true;
-    }
-
-    // delay write
-    const int size = (int) mixDelay.size();
-    mixDelay[(size_t) mixWritePosition] = onsetGain * m1 * blipGain;
-    mixWritePosition = (mixWritePosition - 1 + size) % size;
-    mixFillCount = std::min (mixFillCount + 1, size);
-
-    const float c = (2.0f * e * e * envToFilter + 1.0f) * oscFreq;
-    setFilterCutoffs (lfoValue, 2.0f * c, c, fmRatio);
-    const float allPassed = filterB.processSample (l);
-
-    // delay read
-    if (! mixDelayRamp.isSmoothing())
-        mixDelayRamp.setTargetUnlessClose (mixDelayTarget);
-    const float d = mixDelayRamp.getNextValue();
-    if (d >= 0.0f)
-    {
-        const float limited = std::min ((float) (size - 2), d);
-        mixDelayWhole = (int) std::floor (limited);
-        mixDelayFraction = limited - (float) mixDelayWhole;
-    }
-    int r0 = mixReadPosition + mixDelayWhole, r1 = r0 + 1;
-    if (r1 >= size)
-    {
-        r0 %= size;
-        r1 %= size;
-    }
-    const float md = mixDelay[(size_t) r0] + (mixDelay[(size_t) r1] - mixDelay[(size_t) r0]) * mixDelayFraction;
-    mixReadPosition = (mixReadPosition - 1 + size) % size;
-
-    return (1.0f - md) * allPassed - sign * md * l;
-}
-
 void SynthVoiceCore::finishNote() noexcept
 {
     gliding = false;
@@ -619,14 +483,14 @@ void SynthVoiceCore::quietStatesToZero() noexcept
 {
     filterA.snapToZero();
     filterB.snapToZero();
-    if (std::abs (subPhase) <= 1.0e-8)
-        subPhase = 0.0;
-    if (std::abs (subLast) <= 1.0e-8)
-        subLast = 0.0;
-    if (std::abs (subFeedbackSmoothed) <= 1.0e-8)
-        subFeedbackSmoothed = 0.0;
-    dcInY = snapped (dcInY);
-    dcOutY = snapped (dcOutY);
-    saturatorY1 = snapped (saturatorY1);
-    saturatorY2 = snapped (saturatorY2);
+    if (std::abs (subState.phase) <= 1.0e-8)
+        subState.phase = 0.0;
+    if (std::abs (subState.last) <= 1.0e-8)
+        subState.last = 0.0;
+    if (std::abs (subState.feedback) <= 1.0e-8)
+        subState.feedback = 0.0;
+    dcIn.y = snapped (dcIn.y);
+    dcOut.y = snapped (dcOut.y);
+    saturatorState.y1 = snapped (saturatorState.y1);
+    saturatorState.y2 = snapped (saturatorState.y2);
 }

@@ -10,6 +10,8 @@
 #include "engine/oscillators/PitchRatioTable.h"
 #include "engine/voice/FilterMode.h"
 #include "engine/voice/SynthesiserVoice.h"
+#include "engine/voice/VelocityRoutes.h"
+#include "engine/voice/VoiceStates.h"
 #include "platform/MtsEsp.h"
 
 #include <array>
@@ -118,6 +120,13 @@ protected:
     /** The "CZ PD Blender" path, on the voice's own filters. */
     float mixPath (float x, float e, float lfoValue, float f, float oscFreq) noexcept;
     float nextNoiseSample (float oscFreq) noexcept;
+    /** tan (t) for the noise band-pass, a rational approximation good below the Nyquist limit. */
+    static double tanApproximation (double t) noexcept
+    {
+        const double t2 = t * t;
+        return ((0.13333333333333333 * t2 + 0.3333333333333333) * t2 + 1.0) * t
+               / ((0.06666666666666667 * t2 + 0.6666666666666666) * t2 + 1.0);
+    }
     void clearMixDelay() noexcept;
     float lfoFactor (float depth, float lfoValue) const noexcept
     {
@@ -143,13 +152,13 @@ protected:
     LFO lfo { 44100.0f };
     bool lfoOn = false;
     const float* vibratoTable;   // 2049 points: one cycle and a closing point
-    float vibratoPhase = 0.0f, vibratoIncrement = 0.0f;
-    bool vibratoStepsOdd = false;   // the vibrato has taken an odd number of steps (it takes a new rate after those)
-    double subPhase = 0.0, subLast = 0.0, subFeedbackSmoothed = 0.0;
+    VibratoState vibratoState;
+    SubOscillatorState subState;
     double subInverseRate = 1.0 / 48000.0, subFeedbackCoefficient = 0.0;
     float subGainSmoothing = 0.0f, mixSineInverseRate = 1.0f / 48000.0f;
     float lastSweepStart = 0.5f, lastSweepSustain = 0.5f;
-    float dcInY = 0.0f, dcInX1 = 0.0f, dcOutY = 0.0f, dcOutX1 = 0.0f, dcCoefficient = 1.0f - 126.0f / 48000.0f;
+    DcBlockerState dcIn, dcOut;   // before and after the filters
+    float dcCoefficient = 1.0f - 126.0f / 48000.0f;
     std::array<float, 128> keyGainTable {};
     float keyGainKey = -1.0f, keyGainAtKey = -1.0f;   // the settings keyGainTable was built from
     float vibratoIncrementPerHz = 2048.0f / 48000.0f;
@@ -201,12 +210,12 @@ protected:
     int glideMs = -1;
     float pitchBendRange = 5.0f;
     float masterRatio = 1.0f;
-    float subGain = 0.0f, subGainSmoothed = 0.0f, subFeedback = 0.1f;
+    float subGain = 0.0f, subFeedback = 0.1f;
     bool subOneOctave = true;
     float vibratoDepthSetting = 0.0f, vibratoRateSetting = 20.0f, vibratoAttack = 0.001f;
     float keyTrackCorner = 200.0f, keyTrackGain = 0.9f, keyTrackSlope = 0.25f;
-    // the key level as last worked out, at a frequency (-1: none yet; new key-tracking settings clear it)
-    float keyTrackFrequency = -1.0f, keyTrackLevelThere = 1.0f;
+    // the key level as last worked out, at a frequency (none yet; new key-tracking settings clear it)
+    QuadraticNear keyTrackNear { -1.0f, 1.0f, 0.0f, 0.0f };
     float dwpmHarmonics = 4.0f, dwpmWidth = 0.304f, dwpmMix = 0.0f, dwpmEnvDepth = 0.0f;
     bool dwpmSelected = false;
     bool microtuningOn = false;
@@ -219,8 +228,136 @@ protected:
     float mixSinePhase = 0.0f;
     int mixDelayWhole = 0;
     float mixDelayFraction = 0.0f;
-    bool saturatorActive = false, previousPositive = false;
-    float saturatorY1 = 0.0f, saturatorY2 = 0.0f;
+    SaturatorState saturatorState;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthVoiceCore)
 };
+
+//==============================================================================
+// Per sample, from either render: defined here so that the renders inline them.
+inline float SynthVoiceCore::velocityShiftOf (int row) const noexcept
+{
+    return velocityRouteAmount (row) * velocityShift.getCurrentValue();
+}
+
+inline void SynthVoiceCore::setFilterCutoffs (float lfoValue, float cutoffA, float cutoffB, float ratio) noexcept
+{
+    const float q = 2.0f * resonance + velocityShiftOf (ParameterRow::qafilter1);
+    const float shift = (filterShiftSemis > 0.0f ? -1.0f : 1.0f) * lfoValue * lfoShiftDepth;
+    const float s = shift == 0.0f ? 1.0f : lookupPitchRatio (pitchTableA, shift);
+    const float m = filterShift.getNextValue() * s * ratio;
+    filterA.setCutoff (cutoffA * m, isBlender (filterMode) ? q * 0.5f : q);
+    filterB.setCutoff (cutoffB * m, q);
+}
+
+inline float SynthVoiceCore::nextNoiseSample (float oscFreq) noexcept
+{
+    auto& st = oscillatorStage;
+    const double p = st.pinkNoise.getNextSample();
+
+    // band-pass around the pitch
+    const double fc = juce::jlimit (20.0, st.limit, (double) oscFreq);
+    const double g = tanApproximation (fc * st.piOverRate);
+    const double r = 1.0 / juce::jlimit (0.1, 80.0, st.q);
+    const double h = 1.0 / (1.0 + r * g + g * g);
+    const double hp = h * (p - (r + g) * st.s1 - st.s2);
+    const double bp = g * hp + st.s1;
+    st.s1 = bp + g * hp;
+    st.s2 = 2.0 * g * bp + st.s2;
+
+    // two one-pole high-pass stages
+    const double d = bp - st.u1;
+    st.u1 = st.highPassCoef * st.u1 + st.highPassGain * bp;
+    const double noise = d - st.u2;
+    st.u2 = st.highPassCoef * st.u2 + st.highPassGain * d;
+    return (float) noise;
+}
+
+inline float SynthVoiceCore::mixPath (float x, float e, float lfoValue, float f, float oscFreq) noexcept
+{
+    const float l = filterA.processSample (x);
+    const float fmRatio = lookupPitchRatio (pitchTableA, (e * fmEnvDepth * 36.0f + fmDepth) * l * noteGain);
+
+    // mix sine
+    const float position = mixSinePhase * 2048.0f;
+    const int i0 = (int) position;
+    const float frac = position - (float) i0;
+    const float a = mixSine[(size_t) (i0 & 2047)], b = mixSine[(size_t) ((i0 + 1) & 2047)];
+    const float s = a + (b - a) * frac;
+    mixSinePhase += f * mixRatio * mixSineInverseRate;
+    if (mixSinePhase >= 1.0f)
+        mixSinePhase -= std::floor (mixSinePhase);   // a pitch above the rate steps more than a cycle
+    const float m1 = (s + 1.0f) * std::abs (mixDepthRamp.getNextValue());
+    const float sign = mixDepth >= 0.0f ? 1.0f : -1.0f;
+
+    // blip
+    float blipGain = 1.0f;
+    if (mixDecayMs < 4000.0f)
+    {
+        switch (blipState)
+        {
+            case BlipState::rising:
+                blipLevel += mixRiseStep;
+                if (blipLevel >= 1.0f)
+                {
+                    blipLevel = 1.0f;
+                    blipState = BlipState::falling;
+                }
+                blipGain = 1.0f;
+                break;
+            case BlipState::falling:
+                blipLevel -= mixFallStep;
+                blipGain = blipLevel * blipLevel * blipLevel;
+                if (blipLevel < 0.001f)
+                    blipState = BlipState::silent;
+                break;
+            case BlipState::silent: blipGain = 0.0f; break;
+        }
+    }
+
+    // onset
+    float onsetGain = 1.0f;
+    if (! onsetDone)
+    {
+        onset += mixRiseStep;
+        float o = std::min (onset, 1.0f);
+        o *= o;
+        o *= o;
+        o *= o;
+        o *= o;   // onset^16
+        onsetGain = std::tanh (4.0f * o);
+        if (onset >= 1.0f)
+            onsetDone = true;
+    }
+
+    // delay write
+    const int size = (int) mixDelay.size();
+    mixDelay[(size_t) mixWritePosition] = onsetGain * m1 * blipGain;
+    mixWritePosition = (mixWritePosition - 1 + size) % size;
+    mixFillCount = std::min (mixFillCount + 1, size);
+
+    const float c = (2.0f * e * e * envToFilter + 1.0f) * oscFreq;
+    setFilterCutoffs (lfoValue, 2.0f * c, c, fmRatio);
+    const float allPassed = filterB.processSample (l);
+
+    // delay read
+    if (! mixDelayRamp.isSmoothing())
+        mixDelayRamp.setTargetUnlessClose (mixDelayTarget);
+    const float d = mixDelayRamp.getNextValue();
+    if (d >= 0.0f)
+    {
+        const float limited = std::min ((float) (size - 2), d);
+        mixDelayWhole = (int) std::floor (limited);
+        mixDelayFraction = limited - (float) mixDelayWhole;
+    }
+    int r0 = mixReadPosition + mixDelayWhole, r1 = r0 + 1;
+    if (r1 >= size)
+    {
+        r0 %= size;
+        r1 %= size;
+    }
+    const float md = mixDelay[(size_t) r0] + (mixDelay[(size_t) r1] - mixDelay[(size_t) r0]) * mixDelayFraction;
+    mixReadPosition = (mixReadPosition - 1 + size) % size;
+
+    return (1.0f - md) * allPassed - sign * md * l;
+}

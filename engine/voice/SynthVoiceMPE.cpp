@@ -12,26 +12,6 @@ namespace
 {
 inline float flag (bool b) noexcept { return b ? 1.0f : 0.0f; }
 
-/** A filter's coefficients as the lanes' anchor, with g's derivatives at its cutoff. */
-void loadFilterAnchor (voiceLanes::FilterAnchor& anchor, int lane, const TptFilter& filter) noexcept
-{
-    const auto c = filter.getCoefficients();
-    const float p = filter.getPiOverRate();
-    const float slope = p * (1.0f + c.g * c.g);
-    anchor.g.at[lane] = c.cutoff;
-    anchor.g.value[lane] = c.g;
-    anchor.g.slope[lane] = slope;
-    anchor.g.curve[lane] = p * c.g * slope;
-    anchor.h[lane] = c.h;
-    anchor.q[lane] = c.q;
-    anchor.r2[lane] = c.r2;
-}
-
-void storeFilterAnchor (const voiceLanes::FilterAnchor& anchor, int lane, TptFilter& filter) noexcept
-{
-    filter.setCoefficients (
-        { anchor.g.at[lane], anchor.q[lane], anchor.g.value[lane], anchor.h[lane], anchor.r2[lane] });
-}
 }   // namespace
 
 bool SynthVoiceMPE::sharesLanesWith (const SynthVoiceMPE& other) const noexcept
@@ -133,7 +113,7 @@ void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::
         layout.warps = layout.subRuns = false;
         for (int l = 0; l < maxLanes; ++l)
             if (l >= lanes || ! sounding[l])
-                g.envStage[l] = 4.0f;   // idle: nothing to run
+                g.envelopes.stage[l] = (int32_t) AdsrEnvelope::Stage::idle;   // nothing to run
         renderEnvelopes (g, layout, m);
         // a step's increment becomes the call's from the first sample an even number of samples before its end
         renderVibrato (g, layout, m);
@@ -233,7 +213,6 @@ void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
 
     // Settings and ramps that no sample of this call can change, read once: a ramp not running now
     // doesn't start before the next setter call.
-    const bool envelopeShapesWidth = envToWidth < -0.001f || envToWidth > 0.001f;
     callVelocityRamping = velocityShift.isSmoothing();
     callOscGainRamping = oscGain.isSmoothing();
     callKeyGainRamping = keyGain.isSmoothing();
@@ -242,30 +221,29 @@ void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
     callWarpFixed = ! callVelocityRamping && ! warpMix.isSmoothing();
     callFixedWarp = std::min (1.0f, warpMix.target + velocityShiftOf (ParameterRow::wr1));
     // A sub switched off and faded to 0 stays there (the smoother's fixed point).
-    callSubSilent = subGain == 0.0f && subGainSmoothed == 0.0f;
+    callSubSilent = subGain == 0.0f && subState.gainSmoothed == 0.0f;
     callRendered = 0;
 
-    g.envStage[lane] = (float) (int) envelope.state;
-    g.envValue[lane] = envelope.value;
-    g.envGain[lane] = envelope.gain;
-    g.envGainTarget[lane] = envelope.gainTarget;
-    g.envGainStep[lane] = envelope.gainStep;
-    g.envSmoothedSustain[lane] = envelope.smoothedSustain;
-    g.envSustain[lane] = envelope.sustain;
-    g.envSustainStep[lane] = envelope.sustainStep;
-    g.envAttackStep[lane] = envelope.attackStep;
-    g.envDecayCoef[lane] = envelope.decayCoef;
-    g.envDecayOffset[lane] = envelope.decayOffset;
-    g.envReleaseCoef[lane] = envelope.releaseCoef;
-    g.envReleaseOffset[lane] = envelope.releaseOffset;
-    g.envFloor[lane] = envelope.floor;
+    lastControlRatio = std::numeric_limits<float>::quiet_NaN();   // the ratio control is set again
 
-    g.vibratoPhase[lane] = vibratoPhase;
-    g.vibratoIncrement[lane] = vibratoIncrement;
-    g.vibratoStepsOdd[lane] = flag (vibratoStepsOdd);
-    g.vibratoCallIncrement[lane] = callVibratoIncrement;
-    g.vibratoOn[lane] = flag (vibratoDepthSetting > 0.0001f);
+    writeLaneSettings (g, lane);
+    g.envelopes.load (lane, envelope);
+    g.vibratos.load (lane, vibratoState, callVibratoIncrement, vibratoDepthSetting > 0.0001f);
+    g.oscillators.load (lane, oscillator);
+    g.pulseWeights.pitchWeight.load ((size_t) lane, pitchWeightNear);
+    g.pulseWeights.windowWeight.load ((size_t) lane, windowWeightNear);
+    g.keyLevel.load ((size_t) lane, keyTrackNear);
+    g.dcBlockers.load (lane, dcIn, dcOut, dcCoefficient);
+    g.filterA.load (lane, filterA);
+    g.filterB.load (lane, filterB);
+    g.saturators.load (lane, saturatorState, saturationOn, saturationDrive);
+    g.subs.load (lane, subState, subInverseRate, subFeedbackCoefficient, (double) subFeedback,
+                 subOneOctave ? 0.5 : 0.25, subGain, subGainSmoothing);
+}
 
+void SynthVoiceMPE::writeLaneSettings (voiceLanes::Group& g, int lane) const noexcept
+{
+    const bool envelopeShapesWidth = envToWidth < -0.001f || envToWidth > 0.001f;
     g.pitchBend[lane] = pitchBendRatio;
     g.lfoOn[lane] = flag (lfoOn);
     g.lfoDepth2[lane] = lfoDepth2;
@@ -275,161 +253,31 @@ void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
     g.width[lane] = width;
     g.envToWidth[lane] = envelopeShapesWidth ? envToWidth : 0.0f;
     g.depth2ToPitch[lane] = flag (depth2ToPitch);
-    g.shapeCoef[lane] = oscillator.shapeCoef;
-    g.shapeGain[lane] = oscillator.shapeGain;
-    g.shapeSmoothed[lane] = oscillator.shapeSmoothed;
-    g.syncSum[lane] = flag (oscillator.syncSum);
-    g.beatingHz[lane] = oscillator.beatingHz;
-    g.rateTimesFactor[lane] = oscillator.rateTimesFactor;
-    g.quarterRate[lane] = (float) (0.25 * oscillator.pitchRotator.rate);
-    g.radiansPerHz[lane] = oscillator.pitchRotator.radiansPerHz;
-    g.subOctave[lane] = subOneOctave ? 0.5 : 0.25;
     g.envToFilter[lane] = envToFilter;
-    g.cutoffSmoothing[lane] = filterA.getCutoffSmoothing();
-    g.cutoffLimit[lane] = filterA.getUpperLimitHz();
-    g.smoothedCutoffA[lane] = filterA.getState().smoothedCutoff;
-    g.smoothedCutoffB[lane] = filterB.getState().smoothedCutoff;
-    g.piOverRate[lane] = filterA.getPiOverRate();
-    loadFilterAnchor (g.filterA, lane, filterA);
-    loadFilterAnchor (g.filterB, lane, filterB);
-    g.keyLevel.at[lane] = keyTrackFrequency;
-    g.keyLevel.value[lane] = keyTrackLevelThere;
-    g.keyLevel.slope[lane] = keyTrackNear.slope;
-    g.keyLevel.curve[lane] = keyTrackNear.curve;
-    auto& pulseWeights = g.pulseWeights;
-    pulseWeights.pitchWeight.at[lane] = pulseAnchor.pulse;
-    pulseWeights.pitchWeight.value[lane] = pulseAnchor.pitchValue;
-    pulseWeights.pitchWeight.slope[lane] = pulseAnchor.pitchSlope;
-    pulseWeights.pitchWeight.curve[lane] = pulseAnchor.pitchCurve;
-    pulseWeights.windowValue[lane] = pulseAnchor.windowValue;
-    pulseWeights.windowSlope[lane] = pulseAnchor.windowSlope;
-    pulseWeights.windowCurve[lane] = pulseAnchor.windowCurve;
     g.keyCorner[lane] = keyTrackCorner;
     g.keyGainAtCorner[lane] = keyTrackGain;
     g.keySlope[lane] = keyTrackSlope;
-    lastControlRatio = std::numeric_limits<float>::quiet_NaN();   // the ratio control is set again
-
-    auto& pitch = oscillator.pitchRotator;
-    auto& warp = oscillator.warpRotator;
-    g.pitchX[lane] = pitch.x;
-    g.pitchY[lane] = pitch.y;
-    g.pitchCount[lane] = (float) pitch.counter;
-    g.warpX[lane] = warp.x;
-    g.warpY[lane] = warp.y;
-    g.warpCount[lane] = (float) warp.counter;
-    g.pulsePhase[lane] = oscillator.pulsePhase;
-    g.held[lane] = oscillator.held;
-    g.lp1State[lane] = oscillator.lp1State;
-    g.lp2State[lane] = oscillator.lp2State;
-    g.lp1Gain[lane] = oscillator.lp1Gain;
-    g.lp1Coef[lane] = oscillator.lp1Coef;
-    g.lp2Gain[lane] = oscillator.lp2Gain;
-    g.lp2Coef[lane] = oscillator.lp2Coef;
-
     g.dryGain[lane] = dryGain;
-    g.dcCoefficient[lane] = dcCoefficient;
-    g.dcInY[lane] = dcInY;
-    g.dcInX1[lane] = dcInX1;
-    g.dcOutY[lane] = dcOutY;
-    g.dcOutX1[lane] = dcOutX1;
-
-    g.ic1A[lane] = filterA.getState().ic1;
-    g.ic2A[lane] = filterA.getState().ic2;
-    g.ic1B[lane] = filterB.getState().ic1;
-    g.ic2B[lane] = filterB.getState().ic2;
-    g.clampA[lane] = filterA.stateClamp;
-    g.clampB[lane] = filterB.stateClamp;
-
-    g.saturationOn[lane] = flag (saturationOn);
-    g.saturatorActive[lane] = flag (saturatorActive);
-    g.previousPositive[lane] = flag (previousPositive);
-    g.saturatorY1[lane] = saturatorY1;
-    g.saturatorY2[lane] = saturatorY2;
-    g.driveCurrent[lane] = saturationDrive.current;
-    g.driveTarget[lane] = saturationDrive.target;
-    g.driveStep[lane] = saturationDrive.step;
-    g.driveCountdown[lane] = (float) saturationDrive.countdown;
-
-    g.subPhase[lane] = subPhase;
-    g.subLast[lane] = subLast;
-    g.subFeedbackSmoothed[lane] = subFeedbackSmoothed;
-    g.subInverseRate[lane] = subInverseRate;
-    g.subFeedbackShare[lane] = 1.0 - subFeedbackCoefficient;
-    g.subFeedback[lane] = (double) subFeedback;
-    g.subGain[lane] = subGain;
-    g.subGainSmoothed[lane] = subGainSmoothed;
-    g.subGainSmoothing[lane] = subGainSmoothing;
 }
 
 void SynthVoiceMPE::endLaneCall (voiceLanes::Group& g, int lane) noexcept
 {
-    if (! dwpmSelected && callRendered > 0)
-    {
-        auto& pitch = oscillator.pitchRotator;
-        auto& warp = oscillator.warpRotator;
-        pitch.x = g.pitchX[lane];
-        pitch.y = g.pitchY[lane];
-        pitch.counter = (int) g.pitchCount[lane];
-        pitch.lastSync = 0.0f;   // a step has run since any restart
-        warp.x = g.warpX[lane];
-        warp.y = g.warpY[lane];
-        warp.counter = (int) g.warpCount[lane];
-        warp.lastSync = 0.0f;
-        oscillator.pulsePhase = g.pulsePhase[lane];
-        oscillator.held = g.held[lane];
-        oscillator.lp1State = g.lp1State[lane];
-        oscillator.lp2State = g.lp2State[lane];
-    }
-
-    envelope.state = (AdsrEnvelope::Stage) (int) g.envStage[lane];
-    envelope.value = g.envValue[lane];
-    envelope.gain = g.envGain[lane];
-    envelope.smoothedSustain = g.envSmoothedSustain[lane];
-    vibratoPhase = g.vibratoPhase[lane];
-    vibratoIncrement = g.vibratoIncrement[lane];
-    vibratoStepsOdd = g.vibratoStepsOdd[lane] > 0.0f;
-
+    g.envelopes.store (lane, envelope);
+    g.vibratos.store (lane, vibratoState);
+    g.oscillators.store (lane, oscillator, ! dwpmSelected && callRendered > 0);
     if (callRendered > 0)
-    {
-        // the oscillator's controls as its last sample left them
-        oscillator.shapeSmoothed = g.shapeSmoothed[lane];
-        oscillator.applyBaseFrequency (lastControlPitch, lastControlSweepRatio);
-    }
-
-    dcInY = g.dcInY[lane];
-    dcInX1 = g.dcInX1[lane];
-    dcOutY = g.dcOutY[lane];
-    dcOutX1 = g.dcOutX1[lane];
+        oscillator.applyBaseFrequency (lastControlPitch, lastControlSweepRatio);   // as its last sample left it
+    pitchWeightNear = g.pulseWeights.pitchWeight.near ((size_t) lane);
+    windowWeightNear = g.pulseWeights.windowWeight.near ((size_t) lane);
+    keyTrackNear = g.keyLevel.near ((size_t) lane);
+    g.dcBlockers.store (lane, dcIn, dcOut);
     if (usesFilterPair (filterMode))   // the blender runs the voice's own filters
     {
-        const bool stepped = callRendered > 0;
-        filterA.setState (
-            { g.ic1A[lane], g.ic2A[lane], stepped ? g.smoothedCutoffA[lane] : filterA.getState().smoothedCutoff });
-        filterB.setState (
-            { g.ic1B[lane], g.ic2B[lane], stepped ? g.smoothedCutoffB[lane] : filterB.getState().smoothedCutoff });
-        storeFilterAnchor (g.filterA, lane, filterA);
-        storeFilterAnchor (g.filterB, lane, filterB);
+        g.filterA.store (lane, filterA);
+        g.filterB.store (lane, filterB);
     }
-    keyTrackFrequency = g.keyLevel.at[lane];
-    keyTrackLevelThere = g.keyLevel.value[lane];
-    keyTrackNear = { keyTrackLevelThere, g.keyLevel.slope[lane], g.keyLevel.curve[lane] };
-    const auto& pulseWeights = g.pulseWeights;
-    pulseAnchor = { pulseWeights.pitchWeight.at[lane],    pulseWeights.pitchWeight.value[lane],
-                    pulseWeights.pitchWeight.slope[lane], pulseWeights.pitchWeight.curve[lane],
-                    pulseWeights.windowValue[lane],       pulseWeights.windowSlope[lane],
-                    pulseWeights.windowCurve[lane] };
-
-    saturatorActive = g.saturatorActive[lane] > 0.0f;
-    previousPositive = g.previousPositive[lane] > 0.0f;
-    saturatorY1 = g.saturatorY1[lane];
-    saturatorY2 = g.saturatorY2[lane];
-    saturationDrive.current = g.driveCurrent[lane];
-    saturationDrive.countdown = (int) g.driveCountdown[lane];
-
-    subPhase = g.subPhase[lane];
-    subLast = g.subLast[lane];
-    subFeedbackSmoothed = g.subFeedbackSmoothed[lane];
-    subGainSmoothed = g.subGainSmoothed[lane];
+    g.saturators.store (lane, saturatorState, saturationDrive);
+    g.subs.store (lane, subState);
 }
 
 void SynthVoiceMPE::applyRatioControl (float ratioArgument) noexcept
@@ -486,8 +334,8 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
     const bool vibratoRamping = vibratoDepth.isSmoothing();
     const float steadyVibratoDepth = vibratoOn ? vibratoDepth.target : 0.0f;
     // No vibrato, glide, retuning, sweep or moving ratio: the pitch rows keep their first values.
-    const bool pitchSteady = ! vibratoOn && ! gliding && ! callRetuning && oscillator.sweepPosition > 1.0f
-                             && ! ratioMoves && ! sweepArgumentsMove;
+    const bool pitchSteady = ! vibratoOn && ! gliding && ! callRetuning && ! oscillator.isSweepRunning() && ! ratioMoves
+                             && ! sweepArgumentsMove;
     g.pitchSteady[lane] = flag (pitchSteady);
     if (pitchSteady)
     {
@@ -620,7 +468,7 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
             hold (g.warpRatio, voiceLanes::heldWarpRatio, steadyWarpRatio);
         if (! sweepArgumentsMove)
             hold (g.sustainRatio, voiceLanes::heldSustainRatio, steadySustainRatio);
-        if (ratioMoves || sweepArgumentsMove || ! (oscillator.sweepPosition > 1.0f))
+        if (ratioMoves || sweepArgumentsMove || oscillator.isSweepRunning())
             for (int s = 0; s < live; ++s)
             {
                 if (ratioMoves)

@@ -36,7 +36,9 @@ private:
     static void renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::AudioBuffer<float>& outputBuffer,
                              int startSample, int numSamples, voiceLanes::Group& g) noexcept;
     bool sharesLanesWith (const SynthVoiceMPE& other) const noexcept;
+    /** The call's settings and the voice's states into its lane. */
     void beginLaneCall (voiceLanes::Group& g, int lane) noexcept;
+    void writeLaneSettings (voiceLanes::Group& g, int lane) const noexcept;
     /** The oscillator's ratio control and sweep range, set anew only where their arguments moved. */
     void applyRatioControl (float ratioArgument) noexcept;
     void applySweepArguments (float velocityShiftValue, float lfoValue) noexcept;
@@ -44,6 +46,7 @@ private:
     int controlChunk (voiceLanes::Group& g, int lane) noexcept;
     /** What the voice keeps of the chunk's pitch: the last sample's, and (for the mix path) every one's. */
     void pitchBack (const voiceLanes::Group& g, int lane, int live) noexcept;
+    /** The voice's states back from its lane, as its last sample left them. */
     void endLaneCall (voiceLanes::Group& g, int lane) noexcept;
     void dwpmLane (voiceLanes::Group& g, int lane, int from, int to) noexcept;
     void noiseLane (voiceLanes::Group& g, int lane, int from, int to) noexcept;
@@ -61,15 +64,8 @@ private:
     // the pitch, ratio control and sweep ratio of the last sample rendered
     float lastControlPitch = 0.0f, lastControlRatio = 0.0f, lastControlSweepRatio = 1.0f;
 
-    // the key level's and the pulse weights' derivatives where they were last worked out (the lanes'
-    // quadratics about those points)
-    KeyTrackLevelNear keyTrackNear { 1.0f, 0.0f, 0.0f };
-    struct PulseWeightsAnchor
-    {
-        float pulse = -1.0f;   // -1: none yet
-        float pitchValue = 1.0f, pitchSlope = 0.0f, pitchCurve = 0.0f;
-        float windowValue = 0.0f, windowSlope = 0.0f, windowCurve = 0.0f;
-    } pulseAnchor;
+    // the pulse's two weights where they were last worked out exactly, with their derivatives
+    QuadraticNear pitchWeightNear, windowWeightNear;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthVoiceMPE)
 };

@@ -113,14 +113,16 @@ namespace HWY_NAMESPACE
         const VF smallest = hn::Set (d, 1.0e-8f), zero = hn::Zero (d), foldFrom = hn::Set (d, 0.0005f);
         for (size_t base = 0; base < (size_t) layout.lanes; base += n)
         {
-            VF px = hn::Load (d, g.pitchX + base), py = hn::Load (d, g.pitchY + base);
-            VF pc = hn::Load (d, g.pitchCount + base);
-            VF wx = hn::Load (d, g.warpX + base), wy = hn::Load (d, g.warpY + base);
-            VF wc = hn::Load (d, g.warpCount + base);
-            VF phase = hn::Load (d, g.pulsePhase + base), held = hn::Load (d, g.held + base);
-            VF lp1 = hn::Load (d, g.lp1State + base), lp2 = hn::Load (d, g.lp2State + base);
-            const VF lp1Gain = hn::Load (d, g.lp1Gain + base), lp1Coef = hn::Load (d, g.lp1Coef + base);
-            const VF lp2Gain = hn::Load (d, g.lp2Gain + base), lp2Coef = hn::Load (d, g.lp2Coef + base);
+            VF px = hn::Load (d, g.oscillators.pitchX + base), py = hn::Load (d, g.oscillators.pitchY + base);
+            VF pc = hn::Load (d, g.oscillators.pitchCount + base);
+            VF wx = hn::Load (d, g.oscillators.warpX + base), wy = hn::Load (d, g.oscillators.warpY + base);
+            VF wc = hn::Load (d, g.oscillators.warpCount + base);
+            VF phase = hn::Load (d, g.oscillators.pulsePhase + base), held = hn::Load (d, g.oscillators.held + base);
+            VF lp1 = hn::Load (d, g.oscillators.lp1State + base), lp2 = hn::Load (d, g.oscillators.lp2State + base);
+            const VF lp1Gain = hn::Load (d, g.oscillators.lp1Gain + base),
+                     lp1Coef = hn::Load (d, g.oscillators.lp1Coef + base);
+            const VF lp2Gain = hn::Load (d, g.oscillators.lp2Gain + base),
+                     lp2Coef = hn::Load (d, g.oscillators.lp2Coef + base);
 
             for (int s = from; s < to; ++s)
             {
@@ -183,16 +185,16 @@ namespace HWY_NAMESPACE
                 hn::Store (out, d, g.oscillator[s] + base);
             }
 
-            hn::Store (px, d, g.pitchX + base);
-            hn::Store (py, d, g.pitchY + base);
-            hn::Store (pc, d, g.pitchCount + base);
-            hn::Store (wx, d, g.warpX + base);
-            hn::Store (wy, d, g.warpY + base);
-            hn::Store (wc, d, g.warpCount + base);
-            hn::Store (phase, d, g.pulsePhase + base);
-            hn::Store (held, d, g.held + base);
-            hn::Store (lp1, d, g.lp1State + base);
-            hn::Store (lp2, d, g.lp2State + base);
+            hn::Store (px, d, g.oscillators.pitchX + base);
+            hn::Store (py, d, g.oscillators.pitchY + base);
+            hn::Store (pc, d, g.oscillators.pitchCount + base);
+            hn::Store (wx, d, g.oscillators.warpX + base);
+            hn::Store (wy, d, g.oscillators.warpY + base);
+            hn::Store (wc, d, g.oscillators.warpCount + base);
+            hn::Store (phase, d, g.oscillators.pulsePhase + base);
+            hn::Store (held, d, g.oscillators.held + base);
+            hn::Store (lp1, d, g.oscillators.lp1State + base);
+            hn::Store (lp2, d, g.oscillators.lp2State + base);
         }
     }
 
@@ -224,8 +226,8 @@ namespace HWY_NAMESPACE
         const size_t n = hn::Lanes (d);
         for (size_t base = 0; base < (size_t) layout.lanes; base += n)
         {
-            const VF dryGain = hn::Load (d, g.dryGain + base), c = hn::Load (d, g.dcCoefficient + base);
-            VF y = hn::Load (d, g.dcInY + base), x1 = hn::Load (d, g.dcInX1 + base);
+            const VF dryGain = hn::Load (d, g.dryGain + base), c = hn::Load (d, g.dcBlockers.coefficient + base);
+            VF y = hn::Load (d, g.dcBlockers.inY + base), x1 = hn::Load (d, g.dcBlockers.inX1 + base);
             for (int s = from; s < to; ++s)
             {
                 const VF o = hn::Mul (row (d, g.oscillator, s, base), row (d, g.keyTrack, s, base));
@@ -239,8 +241,8 @@ namespace HWY_NAMESPACE
                                                  row (d, g.noiseGain, s, base)));
                 hn::Store (out, d, g.signal[s] + base);
             }
-            hn::Store (y, d, g.dcInY + base);
-            hn::Store (x1, d, g.dcInX1 + base);
+            hn::Store (y, d, g.dcBlockers.inY + base);
+            hn::Store (x1, d, g.dcBlockers.inX1 + base);
         }
     }
 
@@ -265,11 +267,12 @@ namespace HWY_NAMESPACE
         const bool bandA = layout.filterTypeA == 1, bandB = layout.filterTypeB == 1;
         for (size_t base = 0; base < (size_t) layout.lanes; base += n)
         {
-            VF ic1A = hn::Load (d, g.ic1A + base), ic2A = hn::Load (d, g.ic2A + base);
-            VF ic1B = hn::Load (d, g.ic1B + base), ic2B = hn::Load (d, g.ic2B + base);
-            const VF limitA = hn::Load (d, g.clampA + base), limitB = hn::Load (d, g.clampB + base);
-            const VF c = hn::Load (d, g.dcCoefficient + base);
-            VF y = hn::Load (d, g.dcOutY + base), x1 = hn::Load (d, g.dcOutX1 + base);
+            VF ic1A = hn::Load (d, g.filterA.ic1 + base), ic2A = hn::Load (d, g.filterA.ic2 + base);
+            VF ic1B = hn::Load (d, g.filterB.ic1 + base), ic2B = hn::Load (d, g.filterB.ic2 + base);
+            const VF limitA = hn::Load (d, g.filterA.stateClamp + base),
+                     limitB = hn::Load (d, g.filterB.stateClamp + base);
+            const VF c = hn::Load (d, g.dcBlockers.coefficient + base);
+            VF y = hn::Load (d, g.dcBlockers.outY + base), x1 = hn::Load (d, g.dcBlockers.outX1 + base);
             for (int s = from; s < to; ++s)
             {
                 VF x = row (d, g.signal, s, base);
@@ -285,12 +288,12 @@ namespace HWY_NAMESPACE
                 x1 = x;
                 hn::Store (y, d, g.signal[s] + base);
             }
-            hn::Store (ic1A, d, g.ic1A + base);
-            hn::Store (ic2A, d, g.ic2A + base);
-            hn::Store (ic1B, d, g.ic1B + base);
-            hn::Store (ic2B, d, g.ic2B + base);
-            hn::Store (y, d, g.dcOutY + base);
-            hn::Store (x1, d, g.dcOutX1 + base);
+            hn::Store (ic1A, d, g.filterA.ic1 + base);
+            hn::Store (ic2A, d, g.filterA.ic2 + base);
+            hn::Store (ic1B, d, g.filterB.ic1 + base);
+            hn::Store (ic2B, d, g.filterB.ic2 + base);
+            hn::Store (y, d, g.dcBlockers.outY + base);
+            hn::Store (x1, d, g.dcBlockers.outX1 + base);
         }
     }
 
@@ -328,13 +331,13 @@ namespace HWY_NAMESPACE
         const size_t n = hn::Lanes (d);
         for (size_t base = 0; base < (size_t) layout.lanes; base += n)
         {
-            VD phase = hn::Load (d, g.subPhase + base), last = hn::Load (d, g.subLast + base);
-            VD feedback = hn::Load (d, g.subFeedbackSmoothed + base);
-            const VD inverseRate = hn::Load (d, g.subInverseRate + base),
-                     share = hn::Load (d, g.subFeedbackShare + base);
-            const VD strain = hn::Load (d, g.subFeedback + base);
-            auto smoothed = hn::Load (h, g.subGainSmoothed + base);
-            const auto target = hn::Load (h, g.subGain + base), smoothing = hn::Load (h, g.subGainSmoothing + base);
+            VD phase = hn::Load (d, g.subs.phase + base), last = hn::Load (d, g.subs.last + base);
+            VD feedback = hn::Load (d, g.subs.feedback + base);
+            const VD inverseRate = hn::Load (d, g.subs.inverseRate + base),
+                     share = hn::Load (d, g.subs.feedbackShare + base);
+            const VD strain = hn::Load (d, g.subs.strain + base);
+            auto smoothed = hn::Load (h, g.subs.gainSmoothed + base);
+            const auto target = hn::Load (h, g.subs.gain + base), smoothing = hn::Load (h, g.subs.gainSmoothing + base);
             const auto targetOff = hn::Eq (target, hn::Zero (h));
             const bool someSwitchedOff = ! hn::AllFalse (h, targetOff);   // only those can stop
             for (int s = from; s < to; ++s)
@@ -372,10 +375,10 @@ namespace HWY_NAMESPACE
                 const auto out = hn::IfThenElse (off, hn::Zero (h), hn::DemoteTo (h, newLast));
                 hn::Store (hn::Mul (out, smoothed), h, g.sub[s] + base);
             }
-            hn::Store (phase, d, g.subPhase + base);
-            hn::Store (last, d, g.subLast + base);
-            hn::Store (feedback, d, g.subFeedbackSmoothed + base);
-            hn::Store (smoothed, h, g.subGainSmoothed + base);
+            hn::Store (phase, d, g.subs.phase + base);
+            hn::Store (last, d, g.subs.last + base);
+            hn::Store (feedback, d, g.subs.feedback + base);
+            hn::Store (smoothed, h, g.subs.gainSmoothed + base);
         }
     }
 
@@ -386,12 +389,14 @@ namespace HWY_NAMESPACE
         const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
         for (size_t base = 0; base < (size_t) layout.lanes; base += n)
         {
-            const VF saturationOn = hn::Load (d, g.saturationOn + base);
-            VF active = hn::Load (d, g.saturatorActive + base),
-               previousPositive = hn::Load (d, g.previousPositive + base);
-            VF y1 = hn::Load (d, g.saturatorY1 + base), y2 = hn::Load (d, g.saturatorY2 + base);
-            VF drive = hn::Load (d, g.driveCurrent + base), countdown = hn::Load (d, g.driveCountdown + base);
-            const VF driveTarget = hn::Load (d, g.driveTarget + base), driveStep = hn::Load (d, g.driveStep + base);
+            const VF saturationOn = hn::Load (d, g.saturators.on + base);
+            VF active = hn::Load (d, g.saturators.active + base),
+               previousPositive = hn::Load (d, g.saturators.previousPositive + base);
+            VF y1 = hn::Load (d, g.saturators.y1 + base), y2 = hn::Load (d, g.saturators.y2 + base);
+            VF drive = hn::Load (d, g.saturators.driveCurrent + base),
+               countdown = hn::Load (d, g.saturators.driveCountdown + base);
+            const VF driveTarget = hn::Load (d, g.saturators.driveTarget + base),
+                     driveStep = hn::Load (d, g.saturators.driveStep + base);
             for (int s = from; s < to; ++s)
             {
                 const VF amp = row (d, g.amp, s, base);
@@ -430,12 +435,12 @@ namespace HWY_NAMESPACE
                 x = hn::Add (x, hn::Mul (hn::Add (row (d, g.sub, s, base), row (d, g.dry, s, base)), amp));
                 hn::Store (hn::Mul (hn::Set (d, 0.5f), x), d, g.signal[s] + base);
             }
-            hn::Store (active, d, g.saturatorActive + base);
-            hn::Store (previousPositive, d, g.previousPositive + base);
-            hn::Store (y1, d, g.saturatorY1 + base);
-            hn::Store (y2, d, g.saturatorY2 + base);
-            hn::Store (drive, d, g.driveCurrent + base);
-            hn::Store (countdown, d, g.driveCountdown + base);
+            hn::Store (active, d, g.saturators.active + base);
+            hn::Store (previousPositive, d, g.saturators.previousPositive + base);
+            hn::Store (y1, d, g.saturators.y1 + base);
+            hn::Store (y2, d, g.saturators.y2 + base);
+            hn::Store (drive, d, g.saturators.driveCurrent + base);
+            hn::Store (countdown, d, g.saturators.driveCountdown + base);
         }
     }
 
@@ -508,28 +513,40 @@ namespace HWY_NAMESPACE
     void RenderEnvelopes (Group& g, const Layout& layout, int numSamples)
     {
         const DF d;
+        const hn::RebindToSigned<DF> di;
+        using Stage = AdsrEnvelope::Stage;
         const size_t n = hn::Lanes (d);
         const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
-        const VF attackStage = zero, decayStage = one, sustainStage = hn::Set (d, 2.0f),
-                 releaseStage = hn::Set (d, 3.0f);
-        const VF idleStage = hn::Set (d, 4.0f);
+        const auto stageCode = [&] (Stage stage) { return hn::Set (di, (int32_t) stage); };
+        const auto attackStage = stageCode (Stage::attack), decayStage = stageCode (Stage::decay),
+                   sustainStage = stageCode (Stage::sustain), releaseStage = stageCode (Stage::release),
+                   idleStage = stageCode (Stage::idle);
+        // the lanes whose stage is the one given, as a float mask; and a float mask for the stage's selects
+        const auto inStage = [&] (hn::Vec<decltype (di)> stage, hn::Vec<decltype (di)> code) {
+            return hn::RebindMask (d, hn::Eq (stage, code));
+        };
+        const auto forStage = [&] (MF mask) { return hn::RebindMask (di, mask); };
         for (size_t base = 0; base < (size_t) layout.lanes; base += n)
         {
-            VF stage = hn::Load (d, g.envStage + base), value = hn::Load (d, g.envValue + base);
-            VF gain = hn::Load (d, g.envGain + base), smoothedSustain = hn::Load (d, g.envSmoothedSustain + base);
-            const VF gainTarget = hn::Load (d, g.envGainTarget + base), gainStep = hn::Load (d, g.envGainStep + base);
-            const VF sustain = hn::Load (d, g.envSustain + base), sustainStep = hn::Load (d, g.envSustainStep + base);
-            const VF attackStep = hn::Load (d, g.envAttackStep + base);
-            const VF decayCoef = hn::Load (d, g.envDecayCoef + base),
-                     decayOffset = hn::Load (d, g.envDecayOffset + base);
-            const VF releaseCoef = hn::Load (d, g.envReleaseCoef + base),
-                     releaseOffset = hn::Load (d, g.envReleaseOffset + base);
-            const VF floor = hn::Load (d, g.envFloor + base);
+            auto stage = hn::Load (di, g.envelopes.stage + base);
+            VF value = hn::Load (d, g.envelopes.value + base);
+            VF gain = hn::Load (d, g.envelopes.gain + base),
+               smoothedSustain = hn::Load (d, g.envelopes.smoothedSustain + base);
+            const VF gainTarget = hn::Load (d, g.envelopes.gainTarget + base),
+                     gainStep = hn::Load (d, g.envelopes.gainStep + base);
+            const VF sustain = hn::Load (d, g.envelopes.sustain + base),
+                     sustainStep = hn::Load (d, g.envelopes.sustainStep + base);
+            const VF attackStep = hn::Load (d, g.envelopes.attackStep + base);
+            const VF decayCoef = hn::Load (d, g.envelopes.decayCoef + base),
+                     decayOffset = hn::Load (d, g.envelopes.decayOffset + base);
+            const VF releaseCoef = hn::Load (d, g.envelopes.releaseCoef + base),
+                     releaseOffset = hn::Load (d, g.envelopes.releaseOffset + base);
+            const VF floor = hn::Load (d, g.envelopes.floor + base);
 
             // Held notes: each lane idle, or sustaining with its sustain level and gain settled. The loop
             // below would then give every sample the same value, and end the idle lanes at once.
-            const MF idle = hn::Eq (stage, idleStage);
-            const MF holding = hn::And (hn::Eq (stage, sustainStage),
+            const MF idle = inStage (stage, idleStage);
+            const MF holding = hn::And (inStage (stage, sustainStage),
                                         hn::And (hn::Eq (smoothedSustain, sustain), hn::Eq (gain, gainTarget)));
             if (numSamples > 0 && hn::AllTrue (d, hn::Or (idle, holding)))
             {
@@ -538,7 +555,7 @@ namespace HWY_NAMESPACE
                 for (int s = 0; s < numSamples; ++s)
                     hn::Store (out, d, g.envelope[s] + base);
                 hn::Store (hn::IfThenElse (idle, zero, hn::Set (d, (float) numSamples)), d, g.liveSamples + base);
-                hn::Store (hn::IfThenElse (idle, value, smoothedSustain), d, g.envValue + base);
+                hn::Store (hn::IfThenElse (idle, value, smoothedSustain), d, g.envelopes.value + base);
                 continue;   // stage, gain and sustain level stay as they are
             }
 
@@ -547,10 +564,11 @@ namespace HWY_NAMESPACE
             for (int s = 0; s < numSamples; ++s)
             {
                 // a lane whose envelope is idle at a sample's start plays no more samples
-                const MF endsHere = hn::AndNot (hn::Ne (stage, idleStage), running);
+                const MF idleNow = inStage (stage, idleStage);
+                const MF endsHere = hn::And (idleNow, running);
                 live = hn::IfThenElse (hn::And (endsHere, hn::Eq (live, hn::Set (d, (float) numSamples))),
                                        hn::Set (d, (float) s), live);
-                running = hn::And (running, hn::Ne (stage, idleStage));
+                running = hn::AndNot (idleNow, running);
                 if (hn::AllFalse (d, running))
                 {
                     for (int t = s; t < numSamples; ++t)
@@ -561,8 +579,8 @@ namespace HWY_NAMESPACE
                 smoothedSustain = hn::IfThenElse (hn::And (running, hn::Ne (smoothedSustain, sustain)),
                                                   slewTowards (smoothedSustain, sustain, sustainStep), smoothedSustain);
 
-                const MF inAttack = hn::Eq (stage, attackStage), inDecay = hn::Eq (stage, decayStage);
-                const MF inSustain = hn::Eq (stage, sustainStage), inRelease = hn::Eq (stage, releaseStage);
+                const MF inAttack = inStage (stage, attackStage), inDecay = inStage (stage, decayStage);
+                const MF inSustain = inStage (stage, sustainStage), inRelease = inStage (stage, releaseStage);
 
                 const VF attacked = hn::Add (value, attackStep);
                 const MF attackEnds = hn::Ge (attacked, one);
@@ -571,20 +589,21 @@ namespace HWY_NAMESPACE
                 const VF released = hn::Add (hn::Mul (releaseCoef, value), releaseOffset);
                 const MF releaseEnds = hn::Ge (floor, released);
 
-                VF newValue = value, result = zero, newStage = stage;
+                VF newValue = value, result = zero;
+                auto newStage = stage;
                 newValue = hn::IfThenElse (inAttack, hn::IfThenElse (attackEnds, one, attacked), newValue);
-                newStage = hn::IfThenElse (hn::And (inAttack, attackEnds), decayStage, newStage);
+                newStage = hn::IfThenElse (forStage (hn::And (inAttack, attackEnds)), decayStage, newStage);
                 newValue = hn::IfThenElse (inDecay, hn::IfThenElse (decayEnds, smoothedSustain, decayed), newValue);
-                newStage = hn::IfThenElse (hn::And (inDecay, decayEnds),
-                                           hn::IfThenElse (hn::Gt (smoothedSustain, floor), sustainStage, idleStage),
-                                           newStage);
+                newStage = hn::IfThenElse (
+                    forStage (hn::And (inDecay, decayEnds)),
+                    hn::IfThenElse (forStage (hn::Gt (smoothedSustain, floor)), sustainStage, idleStage), newStage);
                 newValue = hn::IfThenElse (inSustain, smoothedSustain, newValue);
                 newValue = hn::IfThenElse (inRelease, hn::IfThenElse (releaseEnds, zero, released), newValue);
-                newStage = hn::IfThenElse (hn::And (inRelease, releaseEnds), idleStage, newStage);
+                newStage = hn::IfThenElse (forStage (hn::And (inRelease, releaseEnds)), idleStage, newStage);
                 result = newValue;   // every stage's result is its new value (0 where the release ends)
 
                 value = hn::IfThenElse (running, newValue, value);
-                stage = hn::IfThenElse (running, newStage, stage);
+                stage = hn::IfThenElse (forStage (running), newStage, stage);
                 gain = hn::IfThenElse (hn::And (running, hn::Ne (gain, gainTarget)),
                                        slewTowards (gain, gainTarget, gainStep), gain);
                 const VF out = hn::Mul (gain, result);
@@ -592,10 +611,10 @@ namespace HWY_NAMESPACE
             }
             // a lane still running at the end plays the whole chunk; one found idle at the next chunk's start ends there
             hn::Store (live, d, g.liveSamples + base);
-            hn::Store (stage, d, g.envStage + base);
-            hn::Store (value, d, g.envValue + base);
-            hn::Store (gain, d, g.envGain + base);
-            hn::Store (smoothedSustain, d, g.envSmoothedSustain + base);
+            hn::Store (stage, di, g.envelopes.stage + base);
+            hn::Store (value, d, g.envelopes.value + base);
+            hn::Store (gain, d, g.envelopes.gain + base);
+            hn::Store (smoothedSustain, d, g.envelopes.smoothedSustain + base);
         }
     }
 
@@ -608,11 +627,11 @@ namespace HWY_NAMESPACE
         const float* table = layout.vibratoTable;
         for (size_t base = 0; base < (size_t) layout.lanes; base += n)
         {
-            VF phase = hn::Load (d, g.vibratoPhase + base), increment = hn::Load (d, g.vibratoIncrement + base);
-            VF odd = hn::Load (d, g.vibratoStepsOdd + base);
-            const VF callIncrement = hn::Load (d, g.vibratoCallIncrement + base),
+            VF phase = hn::Load (d, g.vibratos.phase + base), increment = hn::Load (d, g.vibratos.increment + base);
+            VF odd = hn::Load (d, g.vibratos.stepsOdd + base);
+            const VF callIncrement = hn::Load (d, g.vibratos.callIncrement + base),
                      live = hn::Load (d, g.liveSamples + base);
-            const MF on = hn::Gt (hn::Load (d, g.vibratoOn + base), zero);
+            const MF on = hn::Gt (hn::Load (d, g.vibratos.on + base), zero);
             for (int s = 0; s < numSamples; ++s)
             {
                 // the index held to the table, so that a lane no voice uses reads inside it too
@@ -630,9 +649,9 @@ namespace HWY_NAMESPACE
                 increment = hn::IfThenElse (hn::And (runs, hn::Gt (odd, zero)), callIncrement, increment);
                 odd = hn::IfThenElse (runs, hn::Sub (hn::Set (d, 1.0f), odd), odd);
             }
-            hn::Store (phase, d, g.vibratoPhase + base);
-            hn::Store (increment, d, g.vibratoIncrement + base);
-            hn::Store (odd, d, g.vibratoStepsOdd + base);
+            hn::Store (phase, d, g.vibratos.phase + base);
+            hn::Store (increment, d, g.vibratos.increment + base);
+            hn::Store (odd, d, g.vibratos.stepsOdd + base);
         }
     }
 
@@ -697,7 +716,7 @@ namespace HWY_NAMESPACE
         out anew, exactly, in the lanes whose cutoff has moved away from it or whose 1/Q has changed), h
         the anchor's where the cutoff sits on the anchor, else from g and 1/Q. */
     HWY_INLINE void filterCoefficients (const DF d, Group& g, int s, size_t base, MF playing, VF cutoff, VF r2,
-                                        FilterAnchor& anchor, VF& at, VF& value, VF& slope, VF& curve, VF& h, VF& r2At,
+                                        FilterLanes& anchor, VF& at, VF& value, VF& slope, VF& curve, VF& h, VF& r2At,
                                         Rows& gRow, Rows& hRow)
     {
         const MF away = hn::Or (awayFromAnchor (d, cutoff, at, playing), hn::And (playing, hn::Ne (r2, r2At)));
@@ -707,17 +726,10 @@ namespace HWY_NAMESPACE
             hn::Store (cutoff, d, hz);
             hn::Store (r2, d, reciprocal);
             forEachLane (d, away, base, [&] (size_t l) {
-                const float c = hz[l - base], p = g.piOverRate[l];
-                const float g0 = TptFilter::gAt (c, p);
-                const float slope0 = p * (1.0f + g0 * g0);
+                const float c = hz[l - base];
+                const float g0 = TptFilter::gAt (c, anchor.piOverRate[l]);
                 const float q = TptFilter::heldQ (g.q[s][l]);
-                anchor.g.at[l] = c;
-                anchor.g.value[l] = g0;
-                anchor.g.slope[l] = slope0;
-                anchor.g.curve[l] = p * g0 * slope0;
-                anchor.h[l] = TptFilter::hAt (g0, q);
-                anchor.q[l] = q;
-                anchor.r2[l] = reciprocal[l - base];
+                anchor.setAnchor (l, c, g0, TptFilter::hAt (g0, q), q, reciprocal[l - base]);
             });
             at = hn::Load (d, anchor.g.at + base);
             value = hn::Load (d, anchor.g.value + base);
@@ -750,10 +762,10 @@ namespace HWY_NAMESPACE
         const size_t n = hn::Lanes (d), nd = hn::Lanes (dd);
         const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
         const int mode = layout.oscillatorMode;
-        const MF sync = hn::Gt (hn::Load (d, g.syncSum + base), zero);
-        const VF pitchBend = hn::Load (d, g.pitchBend + base), beating = hn::Load (d, g.beatingHz + base);
-        const VF rateTimesFactor = hn::Load (d, g.rateTimesFactor + base),
-                 quarterRate = hn::Load (d, g.quarterRate + base);
+        const MF sync = hn::Gt (hn::Load (d, g.oscillators.syncSum + base), zero);
+        const VF pitchBend = hn::Load (d, g.pitchBend + base), beating = hn::Load (d, g.oscillators.beatingHz + base);
+        const VF rateTimesFactor = hn::Load (d, g.oscillators.rateTimesFactor + base),
+                 quarterRate = hn::Load (d, g.oscillators.quarterRate + base);
         const MF steadyLanes = hn::Gt (hn::Load (d, g.pitchSteady + base), zero);
         const bool someSteady = ! hn::AllFalse (d, steadyLanes);
         // a steady lane's pitch rows hold only their first sample
@@ -785,8 +797,8 @@ namespace HWY_NAMESPACE
                 pulseHz = hn::Add (beating, warpRatio);
                 warpHz = hn::IfThenElse (sync, hn::Mul (pulseHz, frequency), pulseHz);
             }
-            rotatorCoefficients (d, frequency, quarterRate, g.radiansPerHz + base, pitchK, pitchPeriod);
-            rotatorCoefficients (d, warpHz, quarterRate, g.radiansPerHz + base, warpK, warpPeriod);
+            rotatorCoefficients (d, frequency, quarterRate, g.oscillators.radiansPerHz + base, pitchK, pitchPeriod);
+            rotatorCoefficients (d, warpHz, quarterRate, g.oscillators.radiansPerHz + base, warpK, warpPeriod);
             if (mode != 1)   // mode 1 has no pulse
                 pulsePeriod = hn::Div (rateTimesFactor, hn::Max (hn::Set (d, 1.0e-3f), hn::Abs (pulseHz)));
             hn::Store (frequency, d, g.oscFreq[s] + base);
@@ -803,7 +815,8 @@ namespace HWY_NAMESPACE
                                           ? hz
                                           : hn::Div (hz,
                                                      hn::PromoteTo (dd, hn::Load (dh, g.sustainRatio[s] + base + i)));
-                hn::Store (hn::Mul (quotient, hn::Load (dd, g.subOctave + base + i)), dd, g.subFrequency[s] + base + i);
+                hn::Store (hn::Mul (quotient, hn::Load (dd, g.subs.octave + base + i)), dd,
+                           g.subFrequency[s] + base + i);
             }
         };
 
@@ -847,12 +860,8 @@ namespace HWY_NAMESPACE
                     HWY_ALIGN float hz[maxLanes];
                     hn::Store (frequency, d, hz);
                     forEachLane (d, away, base, [&] (size_t l) {
-                        const auto near = keyTrackCurveLevelNear (hz[l - base], g.keyCorner[l], g.keyGainAtCorner[l],
-                                                                  g.keySlope[l]);
-                        g.keyLevel.at[l] = hz[l - base];
-                        g.keyLevel.value[l] = near.level;
-                        g.keyLevel.slope[l] = near.slope;
-                        g.keyLevel.curve[l] = near.curve;
+                        g.keyLevel.load (l, keyTrackCurveLevelNear (hz[l - base], g.keyCorner[l], g.keyGainAtCorner[l],
+                                                                    g.keySlope[l]));
                     });
                     at = hn::Load (d, g.keyLevel.at + base);
                     value = hn::Load (d, g.keyLevel.value + base);
@@ -876,8 +885,9 @@ namespace HWY_NAMESPACE
         const MF toPitch = hn::Gt (hn::Load (d, g.depth2ToPitch + base), zero);
         const VF depth2 = hn::Load (d, g.lfoDepth2 + base);
         const VF width = hn::Load (d, g.width + base), envToWidth = hn::Load (d, g.envToWidth + base);
-        const VF shapeCoef = hn::Load (d, g.shapeCoef + base), shapeGain = hn::Load (d, g.shapeGain + base);
-        VF shapeSmoothed = hn::Load (d, g.shapeSmoothed + base);
+        const VF shapeCoef = hn::Load (d, g.oscillators.shapeCoef + base),
+                 shapeGain = hn::Load (d, g.oscillators.shapeGain + base);
+        VF shapeSmoothed = hn::Load (d, g.oscillators.shapeSmoothed + base);
         VF lastShape = zero, sineWeight = zero, pulseWeight = zero;
         for (int s = 0; s < numSamples; ++s)
         {
@@ -908,7 +918,7 @@ namespace HWY_NAMESPACE
             hn::Store (sineWeight, d, g.windowSineWeight[s] + base);
             hn::Store (pulseWeight, d, g.windowPulseWeight[s] + base);
         }
-        hn::Store (shapeSmoothed, d, g.shapeSmoothed + base);
+        hn::Store (shapeSmoothed, d, g.oscillators.shapeSmoothed + base);
     }
 
     /** 13. The pulse mix, with the velocity's and the LFO's shares, and its weights about their anchor
@@ -927,8 +937,9 @@ namespace HWY_NAMESPACE
         VF pitchValue = hn::Load (d, anchor.pitchWeight.value + base),
            pitchSlope = hn::Load (d, anchor.pitchWeight.slope + base);
         VF pitchCurve = hn::Load (d, anchor.pitchWeight.curve + base);
-        VF windowValue = hn::Load (d, anchor.windowValue + base), windowSlope = hn::Load (d, anchor.windowSlope + base);
-        VF windowCurve = hn::Load (d, anchor.windowCurve + base);
+        VF windowValue = hn::Load (d, anchor.windowWeight.value + base),
+           windowSlope = hn::Load (d, anchor.windowWeight.slope + base);
+        VF windowCurve = hn::Load (d, anchor.windowWeight.curve + base);
         VF pitchWeight = pitchValue, windowWeight = windowValue;
         for (int s = 0; s < numSamples; ++s)
         {
@@ -949,9 +960,9 @@ namespace HWY_NAMESPACE
                     pitchValue = hn::Load (d, anchor.pitchWeight.value + base);
                     pitchSlope = hn::Load (d, anchor.pitchWeight.slope + base);
                     pitchCurve = hn::Load (d, anchor.pitchWeight.curve + base);
-                    windowValue = hn::Load (d, anchor.windowValue + base);
-                    windowSlope = hn::Load (d, anchor.windowSlope + base);
-                    windowCurve = hn::Load (d, anchor.windowCurve + base);
+                    windowValue = hn::Load (d, anchor.windowWeight.value + base);
+                    windowSlope = hn::Load (d, anchor.windowWeight.slope + base);
+                    windowCurve = hn::Load (d, anchor.windowWeight.curve + base);
                 }
                 pitchWeight = nearAnchor (pulse, at, pitchValue, pitchSlope, pitchCurve);
                 windowWeight = nearAnchor (pulse, at, windowValue, windowSlope, windowCurve);
@@ -967,9 +978,11 @@ namespace HWY_NAMESPACE
         const DF d;
         const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
         const auto tuning = filterPairTuning (layout.filterMode);
-        const VF envToFilter = hn::Load (d, g.envToFilter + base), smoothing = hn::Load (d, g.cutoffSmoothing + base);
-        const VF limit = hn::Load (d, g.cutoffLimit + base);
-        VF smoothedA = hn::Load (d, g.smoothedCutoffA + base), smoothedB = hn::Load (d, g.smoothedCutoffB + base);
+        const VF envToFilter = hn::Load (d, g.envToFilter + base);
+        const VF smoothingA = hn::Load (d, g.filterA.smoothing + base), limitA = hn::Load (d, g.filterA.limit + base);
+        const VF smoothingB = hn::Load (d, g.filterB.smoothing + base), limitB = hn::Load (d, g.filterB.limit + base);
+        VF smoothedA = hn::Load (d, g.filterA.smoothedCutoff + base),
+           smoothedB = hn::Load (d, g.filterB.smoothedCutoff + base);
         VF atA = hn::Load (d, g.filterA.g.at + base), valueA = hn::Load (d, g.filterA.g.value + base);
         VF slopeA = hn::Load (d, g.filterA.g.slope + base), curveA = hn::Load (d, g.filterA.g.curve + base);
         VF anchorHA = hn::Load (d, g.filterA.h + base), anchorR2A = hn::Load (d, g.filterA.r2 + base);
@@ -988,20 +1001,20 @@ namespace HWY_NAMESPACE
             const VF targetB = hn::Mul (hn::Mul (hn::Set (d, tuning.ratioB), c), m);
             const MF stepA = hn::And (playing, hn::Eq (hn::Sub (targetA, targetA), zero));   // finite targets only
             const MF stepB = hn::And (playing, hn::Eq (hn::Sub (targetB, targetB), zero));
-            smoothedA = hn::IfThenElse (stepA, hn::Add (smoothedA, hn::Mul (hn::Sub (targetA, smoothedA), smoothing)),
+            smoothedA = hn::IfThenElse (stepA, hn::Add (smoothedA, hn::Mul (hn::Sub (targetA, smoothedA), smoothingA)),
                                         smoothedA);
-            smoothedB = hn::IfThenElse (stepB, hn::Add (smoothedB, hn::Mul (hn::Sub (targetB, smoothedB), smoothing)),
+            smoothedB = hn::IfThenElse (stepB, hn::Add (smoothedB, hn::Mul (hn::Sub (targetB, smoothedB), smoothingB)),
                                         smoothedB);
             const VF low = hn::Set (d, 20.0f);
-            const VF cutoffA = hn::IfThenElse (hn::Lt (smoothedA, low), low, hn::Min (limit, smoothedA));
-            const VF cutoffB = hn::IfThenElse (hn::Lt (smoothedB, low), low, hn::Min (limit, smoothedB));
+            const VF cutoffA = hn::IfThenElse (hn::Lt (smoothedA, low), low, hn::Min (limitA, smoothedA));
+            const VF cutoffB = hn::IfThenElse (hn::Lt (smoothedB, low), low, hn::Min (limitB, smoothedB));
             filterCoefficients (d, g, s, base, playing, cutoffA, row (d, g.r2A, s, base), g.filterA, atA, valueA,
                                 slopeA, curveA, anchorHA, anchorR2A, g.coefficientGA, g.coefficientHA);
             filterCoefficients (d, g, s, base, playing, cutoffB, row (d, g.r2B, s, base), g.filterB, atB, valueB,
                                 slopeB, curveB, anchorHB, anchorR2B, g.coefficientGB, g.coefficientHB);
         }
-        hn::Store (smoothedA, d, g.smoothedCutoffA + base);
-        hn::Store (smoothedB, d, g.smoothedCutoffB + base);
+        hn::Store (smoothedA, d, g.filterA.smoothedCutoff + base);
+        hn::Store (smoothedB, d, g.filterB.smoothedCutoff + base);
     }
 
     /** 20. The amp: the LFO's gain share, the envelope and the key gain. */
@@ -1127,14 +1140,11 @@ void anchorPulseWeights (PulseAnchor& anchor, size_t lane, float p) noexcept
     // the weights as the oscillator works them out; their derivatives those of the sines they stand for
     constexpr float halfPi = juce::MathConstants<float>::halfPi;
     constexpr double h = juce::MathConstants<double>::halfPi;
-    anchor.pitchWeight.at[lane] = p;
-    anchor.pitchWeight.value[lane] = rationalSine ((1.0f - p) * halfPi);
-    anchor.windowValue[lane] = rationalSine (p * halfPi);
     const double pitchAngle = (1.0 - (double) p) * h, windowAngle = (double) p * h;
-    anchor.pitchWeight.slope[lane] = (float) (-h * std::cos (pitchAngle));
-    anchor.pitchWeight.curve[lane] = (float) (-0.5 * h * h * std::sin (pitchAngle));
-    anchor.windowSlope[lane] = (float) (h * std::cos (windowAngle));
-    anchor.windowCurve[lane] = (float) (-0.5 * h * h * std::sin (windowAngle));
+    anchor.pitchWeight.load (lane, { p, rationalSine ((1.0f - p) * halfPi), (float) (-h * std::cos (pitchAngle)),
+                                     (float) (-0.5 * h * h * std::sin (pitchAngle)) });
+    anchor.windowWeight.load (lane, { p, rationalSine (p * halfPi), (float) (h * std::cos (windowAngle)),
+                                      (float) (-0.5 * h * h * std::sin (windowAngle)) });
 }
 
 void readLfoTable (const float* table, uint32_t phase, uint32_t increment, float* out, int count) noexcept

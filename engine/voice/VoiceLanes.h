@@ -1,6 +1,11 @@
 #pragma once
 
+#include "engine/dsp/LinearRamp.h"
+#include "engine/dsp/TptFilter.h"
+#include "engine/modulation/AdsrEnvelope.h"
+#include "engine/oscillators/CzOscillator.h"
 #include "engine/voice/FilterMode.h"
+#include "engine/voice/VoiceStates.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -61,20 +66,126 @@ enum HeldRow
 struct alignas (64) Anchors
 {
     float at[maxLanes], value[maxLanes], slope[maxLanes], curve[maxLanes];
+
+    void load (size_t lane, const QuadraticNear& near) noexcept
+    {
+        at[lane] = near.at;
+        value[lane] = near.value;
+        slope[lane] = near.slope;
+        curve[lane] = near.curve;
+    }
+    QuadraticNear near (size_t lane) const noexcept { return { at[lane], value[lane], slope[lane], curve[lane] }; }
 };
 
-/** The pulse's two weights, S((1 - p) pi/2) and S(p pi/2), about a pulse mix p. */
+/** The pulse's two weights, S((1 - p) pi/2) and S(p pi/2), about the same pulse mix p. */
 struct alignas (64) PulseAnchor
 {
-    Anchors pitchWeight;   // its point is the pulse mix for both
-    float windowValue[maxLanes], windowSlope[maxLanes], windowCurve[maxLanes];
+    Anchors pitchWeight, windowWeight;
 };
 
-/** A filter's g about a cutoff, with the h, Q and 1/Q it was worked out with there. */
-struct alignas (64) FilterAnchor
+// What the lanes run of each voice, a lane per voice: the states (and what their steps take) of its DSP
+// objects. Each takes a voice's records at the start of a render call (load) and hands them back at
+// its end (store); this is the one place that knows both layouts.
+
+/** The amplitude envelopes (AdsrEnvelope). */
+struct alignas (64) EnvelopeLanes
 {
+    int32_t stage[maxLanes];   // AdsrEnvelope::Stage
+    float value[maxLanes], gain[maxLanes], smoothedSustain[maxLanes];
+    float attackStep[maxLanes], decayCoef[maxLanes], decayOffset[maxLanes], releaseCoef[maxLanes],
+        releaseOffset[maxLanes];
+    float sustain[maxLanes], sustainStep[maxLanes], gainTarget[maxLanes], gainStep[maxLanes], floor[maxLanes];
+
+    void load (int lane, const AdsrEnvelope& envelope) noexcept;
+    void store (int lane, AdsrEnvelope& envelope) const noexcept;
+};
+
+/** The vibrato oscillators (VibratoState), with the call's increment and whether each is on. */
+struct alignas (64) VibratoLanes
+{
+    float phase[maxLanes], increment[maxLanes], stepsOdd[maxLanes];
+    float callIncrement[maxLanes], on[maxLanes];
+
+    void load (int lane, const VibratoState& state, float newCallIncrement, bool isOn) noexcept;
+    void store (int lane, VibratoState& state) const noexcept;
+};
+
+/** The phase-distortion oscillators (CzOscillator): both sines, the pulse counter, the held value, the
+    output low-pass and the shape smoother, and what their steps take. */
+struct alignas (64) OscillatorLanes
+{
+    float pitchX[maxLanes], pitchY[maxLanes], pitchCount[maxLanes];
+    float warpX[maxLanes], warpY[maxLanes], warpCount[maxLanes];
+    float pulsePhase[maxLanes], held[maxLanes], lp1State[maxLanes], lp2State[maxLanes], shapeSmoothed[maxLanes];
+    float lp1Gain[maxLanes], lp1Coef[maxLanes], lp2Gain[maxLanes], lp2Coef[maxLanes];
+    float shapeGain[maxLanes], shapeCoef[maxLanes];
+    float syncSum[maxLanes], beatingHz[maxLanes], rateTimesFactor[maxLanes], quarterRate[maxLanes];
+    double radiansPerHz[maxLanes];
+
+    void load (int lane, const CzOscillator& oscillator) noexcept;
+    /** The shape smoother's state back into the oscillator, and, where the lanes ran its steps, the rest. */
+    void store (int lane, CzOscillator& oscillator, bool stepsRan) const noexcept;
+};
+
+/** One filter of each voice's pair (TptFilter): its state, its coefficients about their anchor (g about
+    a cutoff, with the h, Q and 1/Q worked out there) and what its steps take. */
+struct alignas (64) FilterLanes
+{
+    float ic1[maxLanes], ic2[maxLanes], smoothedCutoff[maxLanes];
     Anchors g;
     float h[maxLanes], q[maxLanes], r2[maxLanes];
+    float stateClamp[maxLanes], smoothing[maxLanes], limit[maxLanes], piOverRate[maxLanes];
+
+    void load (int lane, const TptFilter& filter) noexcept;
+    void store (int lane, TptFilter& filter) const noexcept;
+
+    /** g, h, Q and 1/Q as the filter works them out at a cutoff; g's derivatives there follow from g. */
+    void setAnchor (size_t lane, float cutoff, float g0, float h0, float heldQ, float reciprocalQ) noexcept
+    {
+        const float p = piOverRate[lane];
+        const float slope = p * (1.0f + g0 * g0);   // tan' = 1 + tan^2
+        g.at[lane] = cutoff;
+        g.value[lane] = g0;
+        g.slope[lane] = slope;
+        g.curve[lane] = p * g0 * slope;   // tan'' / 2 = tan (1 + tan^2)
+        h[lane] = h0;
+        q[lane] = heldQ;
+        r2[lane] = reciprocalQ;
+    }
+};
+
+/** The DC blockers before and after the filters. */
+struct alignas (64) DcBlockerLanes
+{
+    float inY[maxLanes], inX1[maxLanes], outY[maxLanes], outX1[maxLanes], coefficient[maxLanes];
+
+    void load (int lane, const DcBlockerState& in, const DcBlockerState& out, float newCoefficient) noexcept;
+    void store (int lane, DcBlockerState& in, DcBlockerState& out) const noexcept;
+};
+
+/** The saturators (SaturatorState), with their drive ramps (LinearRamp, stepped on the samples they
+    saturate). */
+struct alignas (64) SaturatorLanes
+{
+    float on[maxLanes], active[maxLanes], previousPositive[maxLanes], y1[maxLanes], y2[maxLanes];
+    float driveCurrent[maxLanes], driveTarget[maxLanes], driveStep[maxLanes], driveCountdown[maxLanes];
+
+    void load (int lane, const SaturatorState& state, bool isOn, const LinearRamp& drive) noexcept;
+    void store (int lane, SaturatorState& state, LinearRamp& drive) const noexcept;
+};
+
+/** The sub-oscillators (SubOscillatorState) and what their steps take. */
+struct alignas (64) SubOscillatorLanes
+{
+    double phase[maxLanes], last[maxLanes], feedback[maxLanes];
+    double inverseRate[maxLanes], feedbackShare[maxLanes], strain[maxLanes], octave[maxLanes];
+    float gain[maxLanes], gainSmoothed[maxLanes], gainSmoothing[maxLanes];
+
+    /** octaveRatio: 0.5 or 0.25 of the oscillator's frequency; feedbackCoefficient k of the feedback's
+        one-pole (it takes 1 - k of the difference each sample). */
+    void load (int lane, const SubOscillatorState& state, double newInverseRate, double feedbackCoefficient,
+               double newStrain, double octaveRatio, float newGain, float newGainSmoothing) noexcept;
+    void store (int lane, SubOscillatorState& state) const noexcept;
 };
 
 struct alignas (64) Group
@@ -84,64 +195,42 @@ struct alignas (64) Group
     // shift and the fold amount
     Rows envelope, lfo, vibrato, vibratoDepth, basePitch, sweepRatio, sustainRatio, warpRatio, filterScale, keyGain;
     Rows velocity, warpAmount;
-    // the amplitude envelope (AdsrEnvelope), its stage as 0 attack .. 4 idle
-    float envStage[maxLanes], envValue[maxLanes], envGain[maxLanes], envGainTarget[maxLanes], envGainStep[maxLanes];
-    float envSmoothedSustain[maxLanes], envSustain[maxLanes], envSustainStep[maxLanes], envAttackStep[maxLanes];
-    float envDecayCoef[maxLanes], envDecayOffset[maxLanes], envReleaseCoef[maxLanes], envReleaseOffset[maxLanes],
-        envFloor[maxLanes];
-    // the vibrato oscillator: its phase (in table points), this sample's and the call's increment, whether
-    // it has taken an odd number of steps (its increment takes the call's after those), on or off
-    float vibratoPhase[maxLanes], vibratoIncrement[maxLanes], vibratoCallIncrement[maxLanes];
-    float vibratoStepsOdd[maxLanes], vibratoOn[maxLanes];
     // settings per lane for the control stage
     float pitchBend[maxLanes], lfoOn[maxLanes], lfoDepth2[maxLanes], lfoGainDepth[maxLanes], lfoMixDepth[maxLanes];
     float pulseMix[maxLanes];
-    float width[maxLanes], envToWidth[maxLanes], depth2ToPitch[maxLanes];
-    float shapeCoef[maxLanes], shapeGain[maxLanes], shapeSmoothed[maxLanes];
-    float syncSum[maxLanes], beatingHz[maxLanes], rateTimesFactor[maxLanes], quarterRate[maxLanes];
-    double radiansPerHz[maxLanes], subOctave[maxLanes];
-    float envToFilter[maxLanes], cutoffSmoothing[maxLanes], cutoffLimit[maxLanes];
-    float smoothedCutoffA[maxLanes], smoothedCutoffB[maxLanes];
+    float width[maxLanes], envToWidth[maxLanes], depth2ToPitch[maxLanes], envToFilter[maxLanes];
     float liveSamples[maxLanes];   // samples of the chunk each lane still plays
     float rowHeld[heldRows][maxLanes];   // 1: the lane's row holds its first sample's value (HeldRow)
-    float
-        pitchSteady[maxLanes];   // 1: the pitch rows hold their first sample's values all chunk (only row 0 is written)
+    // 1: the pitch rows hold their first sample's values all chunk (only row 0 is written)
+    float pitchSteady[maxLanes];
     // ... and what the control stage works out from them, per sample
     Rows pitchRenorm, warpRenorm, shape, oscFreq, cutoffA, cutoffB;
     Rows windowSineWeight, windowPulseWeight, pitchWeight, windowWeight, keyTrack;
 
-    // the phase-distortion oscillator: its two sines, pulse, held value and output low-pass
-    float pitchX[maxLanes], pitchY[maxLanes], pitchCount[maxLanes];
-    float warpX[maxLanes], warpY[maxLanes], warpCount[maxLanes];
-    float pulsePhase[maxLanes], held[maxLanes], lp1State[maxLanes], lp2State[maxLanes];
-    float lp1Gain[maxLanes], lp1Coef[maxLanes], lp2Gain[maxLanes], lp2Coef[maxLanes];
+    EnvelopeLanes envelopes;
+    VibratoLanes vibratos;
+
+    // the phase-distortion oscillator and its per-sample coefficients
+    OscillatorLanes oscillators;
     Rows pitchK, warpK, pulsePeriod, threshold;
     PulseAnchor pulseWeights;
 
-    // key level (about its anchor: level, its slope and half its second derivative per hertz), the
+    // key level about its anchor (level, its slope and half its second derivative per hertz), the
     // curve's settings, dry copy and the DC blockers
     Anchors keyLevel;
     float keyCorner[maxLanes], keyGainAtCorner[maxLanes], keySlope[maxLanes];
-    float dryGain[maxLanes], dcCoefficient[maxLanes];
-    float dcInY[maxLanes], dcInX1[maxLanes], dcOutY[maxLanes], dcOutX1[maxLanes];
+    float dryGain[maxLanes];
+    DcBlockerLanes dcBlockers;
 
-    // the filter pair: 1/Q and Q per sample, each filter's anchor and the coefficients per sample
+    // the filter pair, with 1/Q and Q per sample, and the coefficients per sample
+    FilterLanes filterA, filterB;
     Rows r2A, r2B, q;
-    FilterAnchor filterA, filterB;
-    float piOverRate[maxLanes];
     Rows coefficientGA, coefficientHA, coefficientGB, coefficientHB;
-    float ic1A[maxLanes], ic2A[maxLanes], ic1B[maxLanes], ic2B[maxLanes], clampA[maxLanes], clampB[maxLanes];
 
-    // the saturator, with its drive ramp (which steps only on the samples it saturates)
-    float saturationOn[maxLanes], saturatorActive[maxLanes], previousPositive[maxLanes];
-    float saturatorY1[maxLanes], saturatorY2[maxLanes];
-    float driveCurrent[maxLanes], driveTarget[maxLanes], driveStep[maxLanes], driveCountdown[maxLanes];
+    SaturatorLanes saturators;
 
-    // the sub-oscillator
+    SubOscillatorLanes subs;
     DoubleRows subFrequency;
-    double subPhase[maxLanes], subLast[maxLanes], subFeedbackSmoothed[maxLanes];
-    double subInverseRate[maxLanes], subFeedbackShare[maxLanes], subFeedback[maxLanes];
-    float subGain[maxLanes], subGainSmoothed[maxLanes], subGainSmoothing[maxLanes];
 
     // the chunk's per-sample rows
     Rows oscillator, gain, amp, noise, noiseGain, signal, dry, sub;

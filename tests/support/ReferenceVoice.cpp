@@ -1,6 +1,7 @@
 #include "support/ReferenceVoice.h"
 
 #include "engine/dsp/DspMaths.h"
+#include "engine/voice/KeyTrackCurve.h"
 #include "engine/voice/VelocityRoutes.h"
 
 #include <cmath>
@@ -36,21 +37,22 @@ inline double wrapTurns (double t) noexcept
 // Inlined into the render loop: the sub sits on every sample's path while it sounds.
 forcedinline float ReferenceVoice::nextSubSample (float oscFreq, float sustainRatio) noexcept
 {
-    subGainSmoothed += (subGain - subGainSmoothed) * subGainSmoothing;
-    if (subGain == 0.0f && subGainSmoothed < 1.0e-7f)
+    subState.gainSmoothed += (subGain - subState.gainSmoothed) * subGainSmoothing;
+    if (subGain == 0.0f && subState.gainSmoothed < 1.0e-7f)
     {
         // Switched off and faded below -140 dB: the sub can't be heard, so it isn't run.
-        subGainSmoothed = 0.0f;
+        subState.gainSmoothed = 0.0f;
         return 0.0f;
     }
     const double fsub = (double) oscFreq / (double) sustainRatio * (subOneOctave ? 0.5 : 0.25);
-    subPhase = wrapTurns (subPhase + fsub * subInverseRate);
+    subState.phase = wrapTurns (subState.phase + fsub * subInverseRate);
     const double a = std::max (0.0, 1.0 - fsub * (1.0 / 1800.0));
-    subFeedbackSmoothed += ((double) subFeedback * a * subLast - subFeedbackSmoothed) * (1.0 - subFeedbackCoefficient);
+    subState.feedback += ((double) subFeedback * a * subState.last - subState.feedback)
+                         * (1.0 - subFeedbackCoefficient);
     // a multiplication, not a division: this sits in the feedback loop
-    const double theta = wrapTurns (subFeedbackSmoothed * (1.0 / juce::MathConstants<double>::twoPi) + subPhase);
-    subLast = juce::jlimit (0.1, 1.0, a) * sineOfTurns (theta);
-    return (float) subLast;
+    const double theta = wrapTurns (subState.feedback * (1.0 / juce::MathConstants<double>::twoPi) + subState.phase);
+    subState.last = juce::jlimit (0.1, 1.0, a) * sineOfTurns (theta);
+    return (float) subState.last;
 }
 
 void ReferenceVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
@@ -83,7 +85,7 @@ void ReferenceVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
     const bool warpFixed = ! velocityRamping && ! warpMix.isSmoothing();
     const float fixedWarp = std::min (1.0f, warpMix.target + velocityShiftOf (ParameterRow::wr1));
     // A sub switched off and faded to 0 stays there (the smoother's fixed point): not run at all.
-    const bool subSilent = subGain == 0.0f && subGainSmoothed == 0.0f;
+    const bool subSilent = subGain == 0.0f && subState.gainSmoothed == 0.0f;
 
     // The samples gather in a buffer of the voice's own and reach the output a chunk at a time: a store
     // into the output could alias any of the voice's members and would force them all to be reloaded.
@@ -100,16 +102,16 @@ void ReferenceVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
     for (int i = startSample; i < end; ++i)
     {
         // 1. vibrato oscillator
-        const int vibratoIndex = (int) vibratoPhase;
+        const int vibratoIndex = (int) vibratoState.phase;
         const float vibratoValue = vibratoTable[(size_t) vibratoIndex]
                                    + (vibratoTable[(size_t) vibratoIndex + 1] - vibratoTable[(size_t) vibratoIndex])
-                                         * (vibratoPhase - (float) vibratoIndex);
-        vibratoPhase += vibratoIncrement;
-        if (vibratoPhase >= 2048.0f)
-            vibratoPhase -= 2048.0f;
-        if (vibratoStepsOdd)
-            vibratoIncrement = newVibratoIncrement;
-        vibratoStepsOdd = ! vibratoStepsOdd;
+                                         * (vibratoState.phase - (float) vibratoIndex);
+        vibratoState.phase += vibratoState.increment;
+        if (vibratoState.phase >= 2048.0f)
+            vibratoState.phase -= 2048.0f;
+        if (vibratoState.stepsOdd)
+            vibratoState.increment = newVibratoIncrement;
+        vibratoState.stepsOdd = ! vibratoState.stepsOdd;
 
         // 2. retuning
         const double mtsRatio = retuning ? MTS_RetuningAsRatio (mtsClient, mtsNote & 127, mtsChannel) : 1.0;
@@ -227,19 +229,16 @@ void ReferenceVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
             o = oscillator.getNextSample();
         }
 
-        if (oscFreq != keyTrackFrequency)
-        {
-            keyTrackFrequency = oscFreq;
-            keyTrackLevelThere = keyTrackLevel (oscFreq, keyTrackCorner, keyTrackGain, keyTrackSlope);
-        }
-        o *= keyTrackLevelThere;
+        if (oscFreq != keyTrackNear.at)
+            keyTrackNear = keyTrackCurveLevelNear (oscFreq, keyTrackCorner, keyTrackGain, keyTrackSlope);
+        o *= keyTrackNear.value;
 
         // 18.-21. dry copy, gain, DC blocker, noise before the filters
         const float dry = o * dryGain;
         float x = o * (oscGainRamping ? oscGain.getNextValue() : steadyOscGain);
-        dcInY = dcCoefficient * dcInY + x - dcInX1;
-        dcInX1 = x;
-        x = dcInY;
+        dcIn.y = dcCoefficient * dcIn.y + x - dcIn.x1;
+        dcIn.x1 = x;
+        x = dcIn.y;
 
         const float amp = lfoFactor (lfoGainDepth, lfoValue) * e
                           * (keyGainRamping ? keyGain.getNextValue() : steadyKeyGain);
@@ -260,9 +259,9 @@ void ReferenceVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
                 setFilterCutoffs (lfoValue, tuning.ratioA * c, tuning.ratioB * c, 1.0f);
                 x = (filterA.processSample (x) + filterB.processSample (x)) * 1.14f;
             }
-            dcOutY = dcCoefficient * dcOutY + x - dcOutX1;
-            dcOutX1 = x;
-            x = dcOutY;
+            dcOut.y = dcCoefficient * dcOut.y + x - dcOut.x1;
+            dcOut.x1 = x;
+            x = dcOut.y;
         }
 
         // 23.-24. level, noise after the filters
@@ -271,10 +270,10 @@ void ReferenceVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
             x += nextNoiseSample (oscFreq) * amp * noiseGain;
 
         // 25. saturation, switched only where the signal falls through zero
-        if (x <= 0.0f && previousPositive)
-            saturatorActive = saturationOn;
-        previousPositive = x > 0.0f;
-        if (saturatorActive)
+        if (x <= 0.0f && saturatorState.previousPositive)
+            saturatorState.active = saturationOn;
+        saturatorState.previousPositive = x > 0.0f;
+        if (saturatorState.active)
         {
             float y = (saturationDrive.getNextValue() + velocityShiftOf (ParameterRow::crap)) * x;
             if (y < -1.0f)
@@ -286,14 +285,14 @@ void ReferenceVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
                 const float y2 = y * y;
                 y = y - 0.145f * y2 * y2 * y2 * y;
             }
-            x = y - 0.5f * saturatorY2;
-            saturatorY2 = saturatorY1;
-            saturatorY1 = y;
+            x = y - 0.5f * saturatorState.y2;
+            saturatorState.y2 = saturatorState.y1;
+            saturatorState.y1 = y;
         }
 
         // 26.-28. sub-oscillator, dry copy, output
         const float sub = subSilent ? 0.0f : nextSubSample (oscFreq, sustainRatio);
-        x += (sub * subGainSmoothed + dry) * amp;
+        x += (sub * subState.gainSmoothed + dry) * amp;
 
         rendered[(size_t) chunkFill] = 0.5f * x;
         if (++chunkFill == (int) rendered.size())
