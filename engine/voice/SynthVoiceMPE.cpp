@@ -46,85 +46,49 @@ void SynthVoiceMPE::renderInLanes (SynthVoiceMPE* const* voices, int count, juce
     }
 }
 
-void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::AudioBuffer<float>& outputBuffer,
-                                 int startSample, int numSamples, voiceLanes::Group& g) noexcept
+/** One group's render call: its voices in lanes, chunk by chunk. */
+struct SynthVoiceMPE::GroupRender
 {
-    using namespace voiceLanes;
-    const auto& lead = *voices[0];
-    Layout layout;
-    layout.lanes = lanes;
-    layout.oscillatorMode = lead.oscillator.getMode();
-    layout.oversampled = lead.oscillator.isOversampling();
-    layout.filterMode = lead.filterMode;
-    layout.filterTypeA = lead.filterA.type;
-    layout.filterTypeB = lead.filterB.type;
-    layout.noiseBeforeFilters = lead.noiseOn && ! lead.noiseAfterFilters;
-    layout.noiseAfterFilters = lead.noiseOn && lead.noiseAfterFilters;
-    layout.vibratoTable = lead.vibratoTable;
-
-    const int end = startSample + numSamples;
-    const int numChannels = outputBuffer.getNumChannels();
-    auto* const* channels = outputBuffer.getArrayOfWritePointers();
-
-    bool sounding[maxLanes] {};
-    int liveSamples[maxLanes] {};
-    for (int l = 0; l < lanes; ++l)
+    GroupRender (SynthVoiceMPE* const* groupVoices, int groupLanes, voiceLanes::Group& lanesOfGroup) noexcept
+        : voices (groupVoices), lanes (groupLanes), g (lanesOfGroup), layout (layoutOf (*groupVoices[0], groupLanes))
     {
-        voices[l]->beginLaneCall (g, l);
-        sounding[l] = true;
+        for (int l = 0; l < lanes; ++l)
+        {
+            voices[l]->beginLaneCall (g, l);
+            sounding[l] = true;
+        }
     }
 
-    const auto runStages = [&] (int from, int to) {
-        if (lead.dwpmSelected)
-        {
-            for (int l = 0; l < lanes; ++l)
-                if (sounding[l])
-                    voices[l]->dwpmLane (g, l, from, to);
-        }
-        else
-        {
-            renderOscillator (g, layout, from, to);
-        }
-        if (lead.noiseOn)
-            for (int l = 0; l < lanes; ++l)
-                if (sounding[l])
-                    voices[l]->noiseLane (g, l, from, to);
-        renderBeforeFilters (g, layout, from, to);
-        if (isBlender (layout.filterMode))
-            for (int l = 0; l < lanes; ++l)
-                if (sounding[l])
-                    voices[l]->mixPathLane (g, l, from, to);
-        if (layout.filterMode != FilterMode::off)
-            renderFilters (g, layout, from, to);
-        if (layout.subRuns)
-            renderSub (g, layout, from, to);
-        else
-            for (int s = from; s < to; ++s)
-                std::fill (g.sub[s], g.sub[s] + maxLanes, 0.0f);
-        renderAfterFilters (g, layout, from, to);
-        for (int l = 0; l < lanes; ++l)
-            if (sounding[l])
-                voices[l]->callRendered += to - from;
-    };
-
-    for (int chunkStart = startSample; chunkStart < end; chunkStart += chunkSamples)
+    /** What every voice of the group shares, from the first one's settings. */
+    static voiceLanes::Layout layoutOf (const SynthVoiceMPE& lead, int lanes) noexcept
     {
-        const int m = std::min (chunkSamples, end - chunkStart);
+        voiceLanes::Layout layout;
+        layout.lanes = lanes;
+        layout.oscillatorMode = lead.oscillator.getMode();
+        layout.oversampled = lead.oscillator.isOversampling();
+        layout.filterMode = lead.filterMode;
+        layout.filterTypeA = lead.filterA.type;
+        layout.filterTypeB = lead.filterB.type;
+        layout.noiseBeforeFilters = lead.noiseOn && ! lead.noiseAfterFilters;
+        layout.noiseAfterFilters = lead.noiseOn && lead.noiseAfterFilters;
+        layout.vibratoTable = lead.vibratoTable;
+        return layout;
+    }
+
+    /** The envelopes, the vibrato and every voice's controls for the chunk's m samples, then the lanes'
+        control stage (steps 1 to 22 but the render). */
+    forcedinline void runControls (int m) noexcept
+    {
+        using namespace voiceLanes;
         layout.warps = layout.subRuns = false;
         for (int l = 0; l < maxLanes; ++l)
             if (l >= lanes || ! sounding[l])
                 g.envelopes.stage[l] = (int32_t) AdsrEnvelope::Stage::idle;   // nothing to run
         renderEnvelopes (g, layout, m);
-        // a step's increment becomes the call's from the first sample an even number of samples before its end
         renderVibrato (g, layout, m);
         for (int l = 0; l < lanes; ++l)
         {
-            if (! sounding[l])
-            {
-                liveSamples[l] = 0;
-                continue;
-            }
-            liveSamples[l] = voices[l]->controlChunk (g, l);
+            liveSamples[l] = sounding[l] ? voices[l]->controlChunk (g, l) : 0;
             layout.subRuns = layout.subRuns || (liveSamples[l] > 0 && ! voices[l]->callSubSilent);
         }
         for (int l = 0; l < maxLanes; ++l)
@@ -141,13 +105,45 @@ void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::
         {
             if (! sounding[l] || liveSamples[l] == 0)
                 continue;
-            auto& v = *voices[l];
-            v.pitchBack (g, l, liveSamples[l]);
-            layout.warps = layout.warps || v.chunkWarps;
+            voices[l]->pitchBack (g, l, liveSamples[l]);
+            layout.warps = layout.warps || voices[l]->chunkWarps;
         }
+    }
 
-        // A voice whose note ends inside the chunk leaves the group there: the stages run up to each
-        // end in turn, and the ended voice takes its states back as they stood at its last sample.
+    /** The render's stages over samples from .. to - 1 of the chunk (steps 17 to 27). */
+    forcedinline void runStages (int from, int to) noexcept
+    {
+        using namespace voiceLanes;
+        const auto eachSounding = [&] (auto&& work) {
+            for (int l = 0; l < lanes; ++l)
+                if (sounding[l])
+                    work (*voices[l], l);
+        };
+        if (voices[0]->dwpmSelected)
+            eachSounding ([&] (SynthVoiceMPE& v, int l) { v.dwpmLane (g, l, from, to); });
+        else
+            renderOscillator (g, layout, from, to);
+        if (voices[0]->noiseOn)
+            eachSounding ([&] (SynthVoiceMPE& v, int l) { v.noiseLane (g, l, from, to); });
+        renderBeforeFilters (g, layout, from, to);
+        if (isBlender (layout.filterMode))
+            eachSounding ([&] (SynthVoiceMPE& v, int l) { v.mixPathLane (g, l, from, to); });
+        if (layout.filterMode != FilterMode::off)
+            renderFilters (g, layout, from, to);
+        if (layout.subRuns)
+            renderSub (g, layout, from, to);
+        else
+            for (int s = from; s < to; ++s)
+                std::fill (g.sub[s], g.sub[s] + maxLanes, 0.0f);
+        renderAfterFilters (g, layout, from, to);
+        eachSounding ([&] (SynthVoiceMPE& v, int) { v.callRendered += to - from; });
+    }
+
+    /** The chunk's m samples through the stages. A voice whose note ends inside the chunk leaves the
+        group there: the stages run up to each end in turn, and the ended voice takes its states back as
+        they stood at its last sample. */
+    forcedinline void runChunk (int m) noexcept
+    {
         for (int from = 0;;)
         {
             int to = m;
@@ -157,7 +153,7 @@ void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::
             if (to > from)
                 runStages (from, to);
             if (to >= m)
-                break;
+                return;
             for (int l = 0; l < lanes; ++l)
             {
                 if (sounding[l] && liveSamples[l] == to)
@@ -169,33 +165,71 @@ void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::
             }
             from = to;
         }
+    }
 
-        // into the output in voice order, as one voice after another would have added its samples
+    /** Step 28: the chunk into the output at sample chunkStart, in voice order, as one voice after
+        another would have added its samples. */
+    forcedinline void addToOutput (juce::AudioBuffer<float>& outputBuffer, int chunkStart, int m) const noexcept
+    {
+        // locals: a store into the output could alias the members, which would be read again each sample
+        const int n = lanes;
+        int live[voiceLanes::maxLanes];
         bool allLive = true;
-        for (int l = 0; l < lanes; ++l)
-            allLive = allLive && liveSamples[l] == m;
-        for (int ch = numChannels; --ch >= 0;)
+        for (int l = 0; l < n; ++l)
+        {
+            live[l] = liveSamples[l];
+            allLive = allLive && live[l] == m;
+        }
+        const auto& signal = g.signal;
+        auto* const* channels = outputBuffer.getArrayOfWritePointers();
+        for (int ch = outputBuffer.getNumChannels(); --ch >= 0;)
         {
             float* out = channels[ch] + chunkStart;
             for (int s = 0; s < m; ++s)
             {
                 float sum = out[s];
-                const float* row = g.signal[s];
+                const float* row = signal[s];
                 if (allLive)
-                    for (int l = 0; l < lanes; ++l)
+                    for (int l = 0; l < n; ++l)
                         sum += row[l];
                 else
-                    for (int l = 0; l < lanes; ++l)
-                        if (s < liveSamples[l])
+                    for (int l = 0; l < n; ++l)
+                        if (s < live[l])
                             sum += row[l];
                 out[s] = sum;
             }
         }
     }
 
-    for (int l = 0; l < lanes; ++l)
-        if (sounding[l])
-            voices[l]->endLaneCall (g, l);
+    /** The states of the voices still sounding back from their lanes. */
+    forcedinline void finish() noexcept
+    {
+        for (int l = 0; l < lanes; ++l)
+            if (sounding[l])
+                voices[l]->endLaneCall (g, l);
+    }
+
+    SynthVoiceMPE* const* voices;
+    const int lanes;
+    voiceLanes::Group& g;
+    voiceLanes::Layout layout;
+    bool sounding[voiceLanes::maxLanes] {};
+    int liveSamples[voiceLanes::maxLanes] {};
+};
+
+void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::AudioBuffer<float>& outputBuffer,
+                                 int startSample, int numSamples, voiceLanes::Group& g) noexcept
+{
+    GroupRender group (voices, lanes, g);
+    const int end = startSample + numSamples;
+    for (int chunkStart = startSample; chunkStart < end; chunkStart += voiceLanes::chunkSamples)
+    {
+        const int m = std::min (voiceLanes::chunkSamples, end - chunkStart);
+        group.runControls (m);
+        group.runChunk (m);
+        group.addToOutput (outputBuffer, chunkStart, m);
+    }
+    group.finish();
 }
 
 void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
@@ -303,146 +337,135 @@ void SynthVoiceMPE::applySweepArguments (float velocityShiftValue, float lfoValu
     }
 }
 
-int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
+forcedinline SynthVoiceMPE::ChunkPlan SynthVoiceMPE::planChunk (LaneChunk& chunk) noexcept
 {
-    // Per sample, as the one-voice loop runs them: the LFO, the ramps, the sweep and the gains, into the
-    // group's rows; the lanes' stages do the rest (the envelope and vibrato before this, the pitch after).
-    const bool filterPair = usesFilterPair (filterMode);
-    const bool vibratoOn = vibratoDepthSetting > 0.0001f;
+    ChunkPlan plan;
+    plan.vibratoOn = vibratoDepthSetting > 0.0001f;
     // what can move per sample only under the LFO or the velocity ramp
-    const bool ratioMoves = depth2ToPitch && lfoOn;
-    const bool sweepArgumentsMove = callVelocityRamping || (lfoOn && lfoPitchDepth != 0.0f);
-    if (! ratioMoves)
+    plan.ratioMoves = depth2ToPitch && lfoOn;
+    plan.sweepArgumentsMove = callVelocityRamping || (lfoOn && lfoPitchDepth != 0.0f);
+    if (! plan.ratioMoves)
         applyRatioControl (pitchControl);
-    if (! sweepArgumentsMove)
+    if (! plan.sweepArgumentsMove)
         applySweepArguments (velocityShift.getCurrentValue(), 0.0f);
-    // the filter shift and Q, where neither the LFO nor a ramp moves them
-    const bool filterScaleSteady = ! filterShift.isSmoothing() && ! (lfoOn && lfoShiftDepth != 0.0f);
-    const float steadyFilterScale = filterShift.getTargetValue();
-    const float steadyQ = 2.0f * resonance + velocityShiftOf (ParameterRow::qafilter1);
-    if (filterPair && ! callVelocityRamping && steadyQ != lastFilterQ)
-    {
-        lastFilterQ = steadyQ;
-        lastReciprocalQ = TptFilter::reciprocalQ (steadyQ);
-    }
-    const float steadyWarpRatio = oscillator.getWarpRatio();
-    const float steadySustainRatio = oscillator.getSweepSustainRatio();
-    const float steadyBasePitch = masterRatio * frequency;
     // a vibrato depth ramp at rest (or off) stays as it is all chunk
     if (! vibratoDepth.isSmoothing())
         vibratoDepth.setCurrentAndTargetValue (vibratoDepthSetting);
-    const bool vibratoRamping = vibratoDepth.isSmoothing();
-    const float steadyVibratoDepth = vibratoOn ? vibratoDepth.target : 0.0f;
+    plan.vibratoRamping = vibratoDepth.isSmoothing();
+
     // No vibrato, glide, retuning, sweep or moving ratio: the pitch rows keep their first values.
-    const bool pitchSteady = ! vibratoOn && ! gliding && ! callRetuning && ! oscillator.isSweepRunning() && ! ratioMoves
-                             && ! sweepArgumentsMove;
-    g.pitchSteady[lane] = flag (pitchSteady);
-    if (pitchSteady)
+    plan.pitchSteady = ! plan.vibratoOn && ! gliding && ! callRetuning && ! oscillator.isSweepRunning()
+                       && ! plan.ratioMoves && ! plan.sweepArgumentsMove;
+    auto& g = chunk.g;
+    const int lane = chunk.lane;
+    g.pitchSteady[lane] = flag (plan.pitchSteady);
+    if (plan.pitchSteady)
     {
         g.basePitch[0][lane] = masterRatio * frequency;
         g.vibratoDepth[0][lane] = 0.0f;   // and the vibrato row is 0 (it is off)
-        g.warpRatio[0][lane] = steadyWarpRatio;
-        g.sustainRatio[0][lane] = steadySustainRatio;
-        g.sweepRatio[0][lane] = steadySustainRatio;   // the sweep has ended
+        g.warpRatio[0][lane] = oscillator.getWarpRatio();
+        g.sustainRatio[0][lane] = oscillator.getSweepSustainRatio();
+        g.sweepRatio[0][lane] = oscillator.getSweepSustainRatio();   // the sweep has ended
     }
+    return plan;
+}
 
-    // The note plays up to the first sample its envelope is idle at (from the lanes' envelope stage).
-    // Each control below runs through those samples in turn, with the same steps in the same order per
-    // state as the one-voice loop; a settled one writes its first sample and holds it (the lanes'
-    // spreadHeldRows fills the rest of its row).
-    const int live = (int) g.liveSamples[lane];
-    for (auto& held : g.rowHeld)
-        held[lane] = 0.0f;
-    const auto hold = [&] (voiceLanes::Rows& rows, voiceLanes::HeldRow kind, float value) {
-        rows[0][lane] = value;
-        g.rowHeld[kind][lane] = 1.0f;
-    };
-
+forcedinline void SynthVoiceMPE::velocityRows (LaneChunk& chunk) noexcept
+{
     // 5. the velocity ramp, whose value the warp, sweep, Q, pulse and drive read
-    std::array<float, voiceLanes::chunkSamples> velocity;
     if (callVelocityRamping)
-        for (int s = 0; s < live; ++s)
+        for (int s = 0; s < chunk.live; ++s)
         {
             velocityShift.getNextValue();
-            g.velocity[s][lane] = velocity[(size_t) s] = velocityShift.getCurrentValue();
+            chunk.g.velocity[s][chunk.lane] = chunk.velocity[(size_t) s] = velocityShift.getCurrentValue();
         }
     else
     {
-        velocity.fill (velocityShift.getCurrentValue());
-        hold (g.velocity, voiceLanes::heldVelocity, velocityShift.getCurrentValue());
+        chunk.velocity.fill (velocityShift.getCurrentValue());
+        chunk.hold (chunk.g.velocity, voiceLanes::heldVelocity, velocityShift.getCurrentValue());
     }
+}
 
+forcedinline void SynthVoiceMPE::pitchRows (LaneChunk& chunk, const ChunkPlan& plan) noexcept
+{
     // 2., 4. and 6. retuning, glide and the vibrato's depth: the pitch before vibrato
-    if (! pitchSteady)
-    {
-        if (callRetuning || gliding)
-            for (int s = 0; s < live; ++s)
-            {
-                const double mtsRatio = callRetuning ? MTS_RetuningAsRatio (mtsClient, mtsNote & 127, callMtsChannel)
-                                                     : 1.0;
-                if (gliding)
-                    frequency = noteToHz (glideNote.getNextValue());
-                g.basePitch[s][lane] = callRetuning ? (float) (masterRatio * frequency * mtsRatio)
-                                                    : masterRatio * frequency;
-            }
-        else
-            hold (g.basePitch, voiceLanes::heldBasePitch, steadyBasePitch);
+    auto& g = chunk.g;
+    const int lane = chunk.lane;
+    if (callRetuning || gliding)
+        for (int s = 0; s < chunk.live; ++s)
+        {
+            const double mtsRatio = callRetuning ? MTS_RetuningAsRatio (mtsClient, mtsNote & 127, callMtsChannel) : 1.0;
+            if (gliding)
+                frequency = noteToHz (glideNote.getNextValue());
+            g.basePitch[s][lane] = callRetuning ? (float) (masterRatio * frequency * mtsRatio)
+                                                : masterRatio * frequency;
+        }
+    else
+        chunk.hold (g.basePitch, voiceLanes::heldBasePitch, masterRatio * frequency);
 
-        if (vibratoRamping)
-            for (int s = 0; s < live; ++s)
+    if (plan.vibratoRamping)
+        for (int s = 0; s < chunk.live; ++s)
+        {
+            if (! vibratoDepth.isSmoothing())
+                vibratoDepth.setCurrentAndTargetValue (vibratoDepthSetting);
+            float depth = 0.0f;
+            if (plan.vibratoOn)
             {
-                if (! vibratoDepth.isSmoothing())
-                    vibratoDepth.setCurrentAndTargetValue (vibratoDepthSetting);
-                float depth = 0.0f;
-                if (vibratoOn)
+                depth = vibratoDepth.target;
+                if (vibratoDepth.isSmoothing())
                 {
-                    depth = vibratoDepth.target;
-                    if (vibratoDepth.isSmoothing())
-                    {
-                        const float r = vibratoDepth.getNextValue();
-                        depth = r * r;
-                    }
+                    const float r = vibratoDepth.getNextValue();
+                    depth = r * r;
                 }
-                g.vibratoDepth[s][lane] = depth;
             }
-        else
-            hold (g.vibratoDepth, voiceLanes::heldVibratoDepth, steadyVibratoDepth);
-    }
+            g.vibratoDepth[s][lane] = depth;
+        }
+    else
+        chunk.hold (g.vibratoDepth, voiceLanes::heldVibratoDepth, plan.vibratoOn ? vibratoDepth.target : 0.0f);
+}
 
+forcedinline void SynthVoiceMPE::warpRows (LaneChunk& chunk) noexcept
+{
     // 7. warp: the fold amount
     chunkWarps = false;
     if (callWarpFixed)
     {
-        std::fill_n (chunkWarp.begin(), live, callFixedWarp);
-        hold (g.warpAmount, voiceLanes::heldWarpAmount, 2.0f * callFixedWarp);
+        std::fill_n (chunkWarp.begin(), chunk.live, callFixedWarp);
+        chunk.hold (chunk.g.warpAmount, voiceLanes::heldWarpAmount, 2.0f * callFixedWarp);
         chunkWarps = 2.0f * callFixedWarp > 0.0005f;
+        return;
     }
-    else
+    for (int s = 0; s < chunk.live; ++s)
     {
-        for (int s = 0; s < live; ++s)
-        {
-            const float w = std::min (1.0f, warpMix.getNextValue()
-                                                + velocityRouteAmount (ParameterRow::wr1) * velocity[(size_t) s]);
-            chunkWarp[(size_t) s] = w;
-            g.warpAmount[s][lane] = 2.0f * w;
-            chunkWarps = chunkWarps || 2.0f * w > 0.0005f;
-        }
+        const float w = std::min (1.0f, warpMix.getNextValue()
+                                            + velocityRouteAmount (ParameterRow::wr1) * chunk.velocity[(size_t) s]);
+        chunkWarp[(size_t) s] = w;
+        chunk.g.warpAmount[s][chunk.lane] = 2.0f * w;
+        chunkWarps = chunkWarps || 2.0f * w > 0.0005f;
     }
+}
 
+forcedinline void SynthVoiceMPE::noiseEnvelopeRows (LaneChunk& chunk) noexcept
+{
     // 8. noise envelope (it runs on while the noise is off)
-    for (int s = 0; s < live && noiseEnvelopeMode != NoiseEnvelope::none; ++s)
+    for (int s = 0; s < chunk.live && noiseEnvelopeMode != NoiseEnvelope::none; ++s)
     {
         if (noiseEnvelopeMode == NoiseEnvelope::attack)
             noiseEnvelopeLevel = std::min (1.0f, noiseEnvelopeLevel + noiseAttackStep);
         else
             noiseEnvelopeLevel = std::max (0.0f, noiseEnvelopeLevel - noiseDecayStep);
         if (noiseOn)
-            g.noiseGain[s][lane] = 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
+            chunk.g.noiseGain[s][chunk.lane] = 2.0f * noiseEnvelopeLevel * noiseEnvelopeLevel * noiseLevel;
     }
     if (noiseOn && noiseEnvelopeMode == NoiseEnvelope::none)
-        hold (g.noiseGain, voiceLanes::heldNoiseGain, noiseLevel);
+        chunk.hold (chunk.g.noiseGain, voiceLanes::heldNoiseGain, noiseLevel);
+}
 
+forcedinline void SynthVoiceMPE::lfoRows (LaneChunk& chunk) noexcept
+{
     // 9.-11. the LFO (a table shape read for the whole chunk at once)
+    auto& g = chunk.g;
+    const int lane = chunk.lane, live = chunk.live;
     if (lfoOn && ! LFO::isSlewed (lfo.getWaveState()))
     {
         voiceLanes::readLfoTable (lfo.getTable(), lfo.getPhase(), lfo.getPhaseIncrement(), chunkLfo.data(), live);
@@ -457,81 +480,123 @@ int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
     }
     else
     {
-        hold (g.lfo, voiceLanes::heldLfo, 0.0f);
+        chunk.hold (g.lfo, voiceLanes::heldLfo, 0.0f);
         std::fill_n (chunkLfo.begin(), live, 0.0f);
     }
+}
 
+forcedinline void SynthVoiceMPE::ratioAndSweepRows (LaneChunk& chunk, const ChunkPlan& plan) noexcept
+{
     // 13.-16. what the window ratio and the sweep take (the sweep's position moves every sample)
-    if (! pitchSteady)
+    auto& g = chunk.g;
+    const int lane = chunk.lane;
+    if (! plan.ratioMoves)
+        chunk.hold (g.warpRatio, voiceLanes::heldWarpRatio, oscillator.getWarpRatio());
+    if (! plan.sweepArgumentsMove)
+        chunk.hold (g.sustainRatio, voiceLanes::heldSustainRatio, oscillator.getSweepSustainRatio());
+    if (plan.ratioMoves || plan.sweepArgumentsMove || oscillator.isSweepRunning())
     {
-        if (! ratioMoves)
-            hold (g.warpRatio, voiceLanes::heldWarpRatio, steadyWarpRatio);
-        if (! sweepArgumentsMove)
-            hold (g.sustainRatio, voiceLanes::heldSustainRatio, steadySustainRatio);
-        if (ratioMoves || sweepArgumentsMove || oscillator.isSweepRunning())
-            for (int s = 0; s < live; ++s)
-            {
-                if (ratioMoves)
-                {
-                    applyRatioControl (pitchControl * lfoFactor (lfoDepth2, chunkLfo[(size_t) s]));
-                    g.warpRatio[s][lane] = oscillator.getWarpRatio();
-                }
-                if (sweepArgumentsMove)
-                {
-                    applySweepArguments (velocity[(size_t) s], chunkLfo[(size_t) s]);
-                    g.sustainRatio[s][lane] = oscillator.getSweepSustainRatio();
-                }
-                g.sweepRatio[s][lane] = oscillator.stepSweep();
-            }
-        else if (live > 0)
-            hold (g.sweepRatio, voiceLanes::heldSweepRatio,
-                  oscillator.stepSweep());   // ended: the sustain ratio from here on
-    }
-
-    // 19.-22. the gains, the filter shift and Q
-    if (callOscGainRamping)
-        for (int s = 0; s < live; ++s)
-            g.gain[s][lane] = oscGain.getNextValue();
-    else
-        hold (g.gain, voiceLanes::heldGain, callSteadyOscGain);
-    if (callKeyGainRamping)
-        for (int s = 0; s < live; ++s)
-            g.keyGain[s][lane] = keyGain.getNextValue();
-    else
-        hold (g.keyGain, voiceLanes::heldKeyGain, callSteadyKeyGain);
-    if (filterPair)
-    {
-        if (filterScaleSteady)
-            hold (g.filterScale, voiceLanes::heldFilterScale, steadyFilterScale);
-        else
-            for (int s = 0; s < live; ++s)
-            {
-                const float shift = (filterShiftSemis > 0.0f ? -1.0f : 1.0f) * chunkLfo[(size_t) s] * lfoShiftDepth;
-                const float shiftRatio = shift == 0.0f ? 1.0f : lookupPitchRatio (pitchTableA, shift);
-                g.filterScale[s][lane] = filterShift.getNextValue() * shiftRatio;
-            }
-        if (callVelocityRamping)
-            for (int s = 0; s < live; ++s)
-            {
-                const float q = 2.0f * resonance + velocityRouteAmount (ParameterRow::qafilter1) * velocity[(size_t) s];
-                if (q != lastFilterQ)
-                {
-                    lastFilterQ = q;
-                    lastReciprocalQ = TptFilter::reciprocalQ (q);
-                }
-                chunkQ[(size_t) s] = q;
-                g.q[s][lane] = q;
-                g.r2A[s][lane] = g.r2B[s][lane] = lastReciprocalQ;
-            }
-        else
+        for (int s = 0; s < chunk.live; ++s)
         {
-            std::fill_n (chunkQ.begin(), live, steadyQ);
-            hold (g.q, voiceLanes::heldQ, steadyQ);
-            hold (g.r2A, voiceLanes::heldR2A, lastReciprocalQ);
-            hold (g.r2B, voiceLanes::heldR2B, lastReciprocalQ);
+            if (plan.ratioMoves)
+            {
+                applyRatioControl (pitchControl * lfoFactor (lfoDepth2, chunkLfo[(size_t) s]));
+                g.warpRatio[s][lane] = oscillator.getWarpRatio();
+            }
+            if (plan.sweepArgumentsMove)
+            {
+                applySweepArguments (chunk.velocity[(size_t) s], chunkLfo[(size_t) s]);
+                g.sustainRatio[s][lane] = oscillator.getSweepSustainRatio();
+            }
+            g.sweepRatio[s][lane] = oscillator.stepSweep();
         }
     }
-    return live;
+    else if (chunk.live > 0)
+    {
+        chunk.hold (g.sweepRatio, voiceLanes::heldSweepRatio, oscillator.stepSweep());   // ended: the sustain ratio
+    }
+}
+
+forcedinline void SynthVoiceMPE::gainRows (LaneChunk& chunk) noexcept
+{
+    // 19. and 20. the oscillator's gain and the key gain
+    auto& g = chunk.g;
+    const int lane = chunk.lane;
+    if (callOscGainRamping)
+        for (int s = 0; s < chunk.live; ++s)
+            g.gain[s][lane] = oscGain.getNextValue();
+    else
+        chunk.hold (g.gain, voiceLanes::heldGain, callSteadyOscGain);
+    if (callKeyGainRamping)
+        for (int s = 0; s < chunk.live; ++s)
+            g.keyGain[s][lane] = keyGain.getNextValue();
+    else
+        chunk.hold (g.keyGain, voiceLanes::heldKeyGain, callSteadyKeyGain);
+}
+
+forcedinline void SynthVoiceMPE::filterRows (LaneChunk& chunk) noexcept
+{
+    // 22. the filter shift (its ramp and the LFO's share) and Q (with the velocity's share)
+    auto& g = chunk.g;
+    const int lane = chunk.lane;
+    if (! filterShift.isSmoothing() && ! (lfoOn && lfoShiftDepth != 0.0f))
+        chunk.hold (g.filterScale, voiceLanes::heldFilterScale, filterShift.getTargetValue());
+    else
+        for (int s = 0; s < chunk.live; ++s)
+        {
+            const float shift = (filterShiftSemis > 0.0f ? -1.0f : 1.0f) * chunkLfo[(size_t) s] * lfoShiftDepth;
+            const float shiftRatio = shift == 0.0f ? 1.0f : lookupPitchRatio (pitchTableA, shift);
+            g.filterScale[s][lane] = filterShift.getNextValue() * shiftRatio;
+        }
+
+    const auto reciprocalQ = [this] (float q) {
+        if (q != lastFilterQ)
+        {
+            lastFilterQ = q;
+            lastReciprocalQ = TptFilter::reciprocalQ (q);
+        }
+        return lastReciprocalQ;
+    };
+    if (callVelocityRamping)
+        for (int s = 0; s < chunk.live; ++s)
+        {
+            const float q = 2.0f * resonance
+                            + velocityRouteAmount (ParameterRow::qafilter1) * chunk.velocity[(size_t) s];
+            g.q[s][lane] = q;
+            g.r2A[s][lane] = g.r2B[s][lane] = reciprocalQ (q);
+        }
+    else
+    {
+        const float q = 2.0f * resonance + velocityShiftOf (ParameterRow::qafilter1);
+        chunk.hold (g.q, voiceLanes::heldQ, q);
+        chunk.hold (g.r2A, voiceLanes::heldR2A, reciprocalQ (q));
+        chunk.hold (g.r2B, voiceLanes::heldR2B, reciprocalQ (q));
+    }
+}
+
+int SynthVoiceMPE::controlChunk (voiceLanes::Group& g, int lane) noexcept
+{
+    // Per sample, as the one-voice loop runs them: the LFO, the ramps, the sweep and the gains, into the
+    // group's rows; the lanes' stages do the rest (the envelope and vibrato before this, the pitch after).
+    // The note plays up to the first sample its envelope is idle at (from the lanes' envelope stage):
+    // each control runs through those samples in turn, with the same steps in the same order per state
+    // as the one-voice loop; a settled one writes its first sample and holds it.
+    LaneChunk chunk { g, lane, (int) g.liveSamples[lane] };
+    for (auto& held : g.rowHeld)
+        held[lane] = 0.0f;
+    const auto plan = planChunk (chunk);
+    velocityRows (chunk);
+    if (! plan.pitchSteady)
+        pitchRows (chunk, plan);
+    warpRows (chunk);
+    noiseEnvelopeRows (chunk);
+    lfoRows (chunk);
+    if (! plan.pitchSteady)
+        ratioAndSweepRows (chunk, plan);
+    gainRows (chunk);
+    if (usesFilterPair (filterMode))
+        filterRows (chunk);
+    return chunk.live;
 }
 
 void SynthVoiceMPE::pitchBack (const voiceLanes::Group& g, int lane, int live) noexcept

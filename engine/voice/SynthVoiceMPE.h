@@ -33,6 +33,7 @@ public:
 
 private:
     // the lane render
+    struct GroupRender;
     static void renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::AudioBuffer<float>& outputBuffer,
                              int startSample, int numSamples, voiceLanes::Group& g) noexcept;
     bool sharesLanesWith (const SynthVoiceMPE& other) const noexcept;
@@ -44,6 +45,44 @@ private:
     void applySweepArguments (float velocityShiftValue, float lfoValue) noexcept;
     /** The chunk's per-sample controls up to the sample the lane's envelope ends at; returns that count. */
     int controlChunk (voiceLanes::Group& g, int lane) noexcept;
+
+    /** One chunk of the voice's controls in its lane: the rows it writes, the samples it plays, and the
+        velocity shift per sample. */
+    struct LaneChunk
+    {
+        LaneChunk (voiceLanes::Group& group, int laneOfVoice, int liveSamples) noexcept
+            : g (group), lane (laneOfVoice), live (liveSamples)
+        {}
+
+        voiceLanes::Group& g;
+        int lane, live;
+        std::array<float, voiceLanes::chunkSamples> velocity;   // as far as live
+
+        /** A control that holds one value all chunk: its first sample, and its row's flag (the lanes'
+            spreadHeldRows fills in the rest). */
+        void hold (voiceLanes::Rows& rows, voiceLanes::HeldRow kind, float value) const noexcept
+        {
+            rows[0][lane] = value;
+            g.rowHeld[kind][lane] = 1.0f;
+        }
+    };
+    /** What can move in the chunk, decided at its start. */
+    struct ChunkPlan
+    {
+        bool vibratoOn = false, vibratoRamping = false;
+        bool ratioMoves = false, sweepArgumentsMove = false;   // under the LFO or the velocity ramp
+        bool pitchSteady = false;   // the pitch rows keep their first values
+    };
+    // controlChunk's steps, by the numbers of the per-sample order
+    ChunkPlan planChunk (LaneChunk& chunk) noexcept;
+    void velocityRows (LaneChunk& chunk) noexcept;
+    void pitchRows (LaneChunk& chunk, const ChunkPlan& plan) noexcept;
+    void warpRows (LaneChunk& chunk) noexcept;
+    void noiseEnvelopeRows (LaneChunk& chunk) noexcept;
+    void lfoRows (LaneChunk& chunk) noexcept;
+    void ratioAndSweepRows (LaneChunk& chunk, const ChunkPlan& plan) noexcept;
+    void gainRows (LaneChunk& chunk) noexcept;
+    void filterRows (LaneChunk& chunk) noexcept;
     /** What the voice keeps of the chunk's pitch: the last sample's, and (for the mix path) every one's. */
     void pitchBack (const voiceLanes::Group& g, int lane, int live) noexcept;
     /** The voice's states back from its lane, as its last sample left them. */
@@ -58,7 +97,7 @@ private:
     int callMtsChannel = 0, callRendered = 0;
     float callVibratoIncrement = 0.0f, callSteadyOscGain = 0.0f, callSteadyKeyGain = 0.0f, callFixedWarp = 0.0f;
     // the chunk's per-sample values that the voice's own stages (DWPM, noise, mix path) read
-    std::array<float, voiceLanes::chunkSamples> chunkLfo {}, chunkPitch {}, chunkWarp {}, chunkQ {};
+    std::array<float, voiceLanes::chunkSamples> chunkLfo {}, chunkPitch {}, chunkWarp {};
     bool chunkWarps = false;   // the fold amount passes its threshold somewhere in the chunk
     float lastFilterQ = -1.0f, lastReciprocalQ = 1.0f;
     // the pitch, ratio control and sweep ratio of the last sample rendered
