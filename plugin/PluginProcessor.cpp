@@ -281,9 +281,12 @@ void DrelinAudioProcessor::prepareToPlay (double newSampleRate, int maximumExpec
     sampleRate.store (sr, std::memory_order_relaxed);
 
     const int outputChannels = getTotalNumOutputChannels();
+    const double secondsPerBeat = 60.0 / (double) internalBpm.load();
     forEachVoice ([&] (SynthVoiceMPE& v) {
         v.prepare (sr, maxBlock, outputChannels);
         v.sustained = false;
+        pushParametersInto (v, secondsPerBeat);
+        v.startSettingsAtTargets();
     });
     synth.turnOffAllVoices (false);
 

@@ -121,6 +121,19 @@ void SynthVoiceCore::prepare (double newSampleRate, int blockSize, int numChanne
     keyGainKey = keyGainAtKey = -1.0f;   // the next push rebuilds the table from its settings
 }
 
+void SynthVoiceCore::startSettingsAtTargets() noexcept
+{
+    oscGain.setCurrentAndTargetValue (oscGain.getTargetValue());
+    filterShift.setCurrentAndTargetValue (filterShift.getTargetValue());
+    saturationDrive.setCurrentAndTargetValue (saturationDrive.getTargetValue());
+    mixDepthRamp.setCurrentAndTargetValue (mixDepthRamp.getTargetValue());
+    mixDelayRamp.setCurrentAndTargetValue (mixDelayTarget);
+    subState.gainSmoothed = subGain;
+    auto state = oscillator.getState();
+    state.shapeSmoothed = juce::jlimit (0.0f, 1.0f, width * width);   // the shape without envelope or LFO
+    oscillator.setState (state);
+}
+
 //==============================================================================
 void SynthVoiceCore::setMixModulation (float fmDepthSemis, float newFmEnvDepth, float newMixDepth, float newMixRatio,
                                        float newMixDelayMs, float newMixDecayMs) noexcept

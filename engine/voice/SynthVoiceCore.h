@@ -55,6 +55,11 @@ public:
     /** Sizes everything for a sample rate; the only call that allocates. */
     void prepare (double sampleRate, int blockSize, int numChannels);
 
+    /** After prepare and a first push of the settings: whatever follows a setting through a ramp or a
+        smoother (the gain, the filter shift, the drive, the mix depth and delay, the sub's gain, the
+        shape) stands at its target, so that the first note sounds as any later one. */
+    void startSettingsAtTargets() noexcept;
+
     //==============================================================================
     // Settings, pushed by the processor once per block in this order (plain parameter values).
     void setMixModulation (float fmDepthSemis, float fmEnvDepth, float mixDepth, float mixRatio, float mixDelayMs,

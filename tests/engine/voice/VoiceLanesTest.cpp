@@ -31,8 +31,12 @@ struct LaneRig : test::SynthRig
             reference.addVoice (v);
         }
         reference.setCurrentPlaybackSampleRate (sampleRate);
-        for (auto* v : referenceVoices)
+        for (auto* v : referenceVoices)   // as the processor prepares its own
+        {
             v->prepare (sampleRate, blockSize, 2);
+            processor.pushParametersInto (*v, 0.5);
+            v->startSettingsAtTargets();
+        }
     }
 
     /** Renders the lanes, then the same events from the start again through the reference voices;
