@@ -64,7 +64,7 @@ struct SynthVoiceMPE::GroupRender
     {
         voiceLanes::Layout layout;
         layout.lanes = lanes;
-        layout.oscillatorMode = lead.oscillator.getMode();
+        layout.oscillatorMode = (CzOscillator::Mode) lead.oscillator.getMode();
         layout.oversampled = lead.oscillator.isOversampling();
         layout.filterMode = lead.filterMode;
         layout.filterTypeA = lead.filterA.type;

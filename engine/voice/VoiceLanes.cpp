@@ -15,6 +15,7 @@
 #include "engine/voice/VelocityRoutes.h"
 
 #include <algorithm>
+#include <type_traits>
 
 HWY_BEFORE_NAMESPACE();
 namespace voiceLanes
@@ -136,7 +137,8 @@ namespace HWY_NAMESPACE
 
                 auto renderFrom = [&] (VF a, VF w) {
                     VF b;
-                    if constexpr (mode == 1)   // the window is the sign of the warp sine against the threshold
+                    if constexpr (mode
+                                  == CzOscillator::justInterval)   // the window: the warp sine against the threshold
                     {
                         const MF open = hn::Ge (w, threshold);
                         b = hn::IfThenElse (open, one, minusOne);
@@ -181,7 +183,7 @@ namespace HWY_NAMESPACE
                     lp1 = hn::Add (hn::Mul (lp1Coef, lp1), hn::Mul (lp1Gain, r));
                     lp2 = hn::Add (hn::Mul (lp2Coef, lp2), hn::Mul (lp2Gain, lp1));
                 }
-                const VF out = mode == 0 ? hn::Min (hn::Max (lp2, minusOne), one) : lp2;
+                const VF out = mode == CzOscillator::fixedWindow ? hn::Min (hn::Max (lp2, minusOne), one) : lp2;
                 hn::Store (out, d, g.oscillator[s] + base);
             }
 
@@ -209,14 +211,18 @@ namespace HWY_NAMESPACE
 
     void RenderOscillator (Group& g, const Layout& layout, int from, int to)
     {
-        switch (layout.oscillatorMode * 2 + (layout.oversampled ? 1 : 0))
+        const auto run = [&] (auto mode) {
+            if (layout.oversampled)
+                oscillatorLanesFolding<decltype (mode)::value, true> (g, layout, from, to);
+            else
+                oscillatorLanesFolding<decltype (mode)::value, false> (g, layout, from, to);
+        };
+        switch (layout.oscillatorMode)
         {
-            case 0: oscillatorLanesFolding<0, false> (g, layout, from, to); break;
-            case 1: oscillatorLanesFolding<0, true> (g, layout, from, to); break;
-            case 2: oscillatorLanesFolding<1, false> (g, layout, from, to); break;
-            case 3: oscillatorLanesFolding<1, true> (g, layout, from, to); break;
-            case 4: oscillatorLanesFolding<2, false> (g, layout, from, to); break;
-            default: oscillatorLanesFolding<2, true> (g, layout, from, to); break;
+            case CzOscillator::justInterval: run (std::integral_constant<int, CzOscillator::justInterval>()); break;
+            case CzOscillator::ratioTable: run (std::integral_constant<int, CzOscillator::ratioTable>()); break;
+            case CzOscillator::fixedWindow:
+            default: run (std::integral_constant<int, CzOscillator::fixedWindow>()); break;
         }
     }
 
@@ -264,7 +270,7 @@ namespace HWY_NAMESPACE
         const DF d;
         const size_t n = hn::Lanes (d);
         const bool pair = usesFilterPair (layout.filterMode);
-        const bool bandA = layout.filterTypeA == 1, bandB = layout.filterTypeB == 1;
+        const bool bandA = layout.filterTypeA == TptFilter::bandPass, bandB = layout.filterTypeB == TptFilter::bandPass;
         for (size_t base = 0; base < (size_t) layout.lanes; base += n)
         {
             VF ic1A = hn::Load (d, g.filterA.ic1 + base), ic2A = hn::Load (d, g.filterA.ic2 + base);
@@ -761,7 +767,7 @@ namespace HWY_NAMESPACE
         const DH dh;
         const size_t n = hn::Lanes (d), nd = hn::Lanes (dd);
         const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
-        const int mode = layout.oscillatorMode;
+        const auto mode = layout.oscillatorMode;
         const MF sync = hn::Gt (hn::Load (d, g.oscillators.syncSum + base), zero);
         const VF pitchBend = hn::Load (d, g.pitchBend + base), beating = hn::Load (d, g.oscillators.beatingHz + base);
         const VF rateTimesFactor = hn::Load (d, g.oscillators.rateTimesFactor + base),
@@ -783,12 +789,12 @@ namespace HWY_NAMESPACE
             frequency = hn::Mul (pitchRow (g.sweepRatio, s), f);
             const VF warpRatio = pitchRow (g.warpRatio, s);
             VF warpHz, pulseHz;
-            if (mode == 1)
+            if (mode == CzOscillator::justInterval)
             {
                 pulseHz = hn::Mul (warpRatio, frequency);
                 warpHz = hn::Add (pulseHz, beating);
             }
-            else if (mode == 2)
+            else if (mode == CzOscillator::ratioTable)
             {
                 warpHz = pulseHz = hn::Add (hn::Mul (warpRatio, frequency), beating);
             }
@@ -799,7 +805,7 @@ namespace HWY_NAMESPACE
             }
             rotatorCoefficients (d, frequency, quarterRate, g.oscillators.radiansPerHz + base, pitchK, pitchPeriod);
             rotatorCoefficients (d, warpHz, quarterRate, g.oscillators.radiansPerHz + base, warpK, warpPeriod);
-            if (mode != 1)   // mode 1 has no pulse
+            if (mode != CzOscillator::justInterval)   // it has no pulse
                 pulsePeriod = hn::Div (rateTimesFactor, hn::Max (hn::Set (d, 1.0e-3f), hn::Abs (pulseHz)));
             hn::Store (frequency, d, g.oscFreq[s] + base);
             const VF sustainRatio = pitchRow (g.sustainRatio, s);
@@ -836,7 +842,7 @@ namespace HWY_NAMESPACE
             hn::Store (warpK, d, g.warpK[s] + base);
             hn::Store (pitchPeriod, d, g.pitchRenorm[s] + base);
             hn::Store (warpPeriod, d, g.warpRenorm[s] + base);
-            if (mode != 1)
+            if (mode != CzOscillator::justInterval)
                 hn::Store (pulsePeriod, d, g.pulsePeriod[s] + base);
         }
     }
@@ -880,7 +886,7 @@ namespace HWY_NAMESPACE
     {
         const DF d;
         const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
-        const int mode = layout.oscillatorMode;
+        const auto mode = layout.oscillatorMode;
         const MF lfoOn = hn::Gt (hn::Load (d, g.lfoOn + base), zero);
         const MF toPitch = hn::Gt (hn::Load (d, g.depth2ToPitch + base), zero);
         const VF depth2 = hn::Load (d, g.lfoDepth2 + base);
@@ -901,9 +907,9 @@ namespace HWY_NAMESPACE
                                             shapeSmoothed);
             const VF shape = hn::Max (hn::Set (d, 1.0e-11f), shapeSmoothed);
             VF threshold;
-            if (mode == 1)
+            if (mode == CzOscillator::justInterval)
                 threshold = hn::Sub (hn::Mul (shape, hn::Set (d, 1.5f)), one);
-            else if (mode == 2)
+            else if (mode == CzOscillator::ratioTable)
                 threshold = hn::Add (hn::Mul (hn::Sub (one, shape), hn::Set (d, 0.91f)), hn::Set (d, 0.09f));
             else
                 threshold = hn::Sub (one, hn::Mul (shape, hn::Set (d, 0.95f)));

@@ -240,11 +240,11 @@ struct alignas (64) Group
 struct Layout
 {
     int lanes = 0;
-    int oscillatorMode = 0;   // CzOscillator::Mode
+    CzOscillator::Mode oscillatorMode = CzOscillator::fixedWindow;
     bool oversampled = false;
     bool warps = false;   // some lane's fold amount is above its threshold somewhere in the chunk
     FilterMode filterMode = FilterMode::off;   // the blender's mix path is run by the voices
-    int filterTypeA = 0, filterTypeB = 0;
+    int filterTypeA = TptFilter::lowPass, filterTypeB = TptFilter::lowPass;   // TptFilter::Type
     bool noiseBeforeFilters = false, noiseAfterFilters = false;
     bool subRuns = false;   // some lane's sub is not silent
     const float* vibratoTable = nullptr;   // one cycle in 2048 points and a closing point
