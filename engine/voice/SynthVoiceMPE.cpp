@@ -264,8 +264,10 @@ void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
     g.envelopes.load (lane, envelope);
     g.vibratos.load (lane, vibratoState, callVibratoIncrement, vibratoDepthSetting > 0.0001f);
     g.oscillators.load (lane, oscillator);
-    g.pulseWeights.pitchWeight.load ((size_t) lane, pitchWeightNear);
-    g.pulseWeights.windowWeight.load ((size_t) lane, windowWeightNear);
+    g.weights.pitchWeight.load ((size_t) lane, pitchWeightNear);
+    g.weights.windowWeight.load ((size_t) lane, windowWeightNear);
+    g.weights.windowSineWeight.load ((size_t) lane, windowSineWeightNear);
+    g.weights.windowPulseWeight.load ((size_t) lane, windowPulseWeightNear);
     g.keyLevel.load ((size_t) lane, keyTrackNear);
     g.dcBlockers.load (lane, dcIn, dcOut, dcCoefficient);
     g.filterA.load (lane, filterA);
@@ -301,8 +303,10 @@ void SynthVoiceMPE::endLaneCall (voiceLanes::Group& g, int lane) noexcept
     g.oscillators.store (lane, oscillator, ! dwpmSelected && callRendered > 0);
     if (callRendered > 0)
         oscillator.applyBaseFrequency (lastControlPitch, lastControlSweepRatio);   // as its last sample left it
-    pitchWeightNear = g.pulseWeights.pitchWeight.near ((size_t) lane);
-    windowWeightNear = g.pulseWeights.windowWeight.near ((size_t) lane);
+    pitchWeightNear = g.weights.pitchWeight.near ((size_t) lane);
+    windowWeightNear = g.weights.windowWeight.near ((size_t) lane);
+    windowSineWeightNear = g.weights.windowSineWeight.near ((size_t) lane);
+    windowPulseWeightNear = g.weights.windowPulseWeight.near ((size_t) lane);
     keyTrackNear = g.keyLevel.near ((size_t) lane);
     g.dcBlockers.store (lane, dcIn, dcOut);
     if (usesFilterPair (filterMode))   // the blender runs the voice's own filters

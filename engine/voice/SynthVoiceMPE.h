@@ -103,8 +103,9 @@ private:
     // the pitch, ratio control and sweep ratio of the last sample rendered
     float lastControlPitch = 0.0f, lastControlRatio = 0.0f, lastControlSweepRatio = 1.0f;
 
-    // the pulse's two weights where they were last worked out exactly, with their derivatives
-    QuadraticNear pitchWeightNear, windowWeightNear;
+    // the oscillator's weights where they were last worked out exactly, with their derivatives: the
+    // pulse's two about the pulse mix, the window's two about the shape's square root
+    QuadraticNear pitchWeightNear, windowWeightNear, windowSineWeightNear, windowPulseWeightNear;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthVoiceMPE)
 };

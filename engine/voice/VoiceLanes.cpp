@@ -672,32 +672,48 @@ namespace HWY_NAMESPACE
         for (int r = 0; r < heldRows; ++r)
             for (size_t base = 0; base < (size_t) layout.lanes; base += n)
             {
-                const MF held = hn::Gt (hn::Load (d, g.rowHeld[r] + base), hn::Zero (d));
+                // a lane that plays nothing this chunk takes whatever its row holds
+                const MF used = hn::Gt (hn::Load (d, g.liveSamples + base), hn::Zero (d));
+                const MF held = hn::And (used, hn::Gt (hn::Load (d, g.rowHeld[r] + base), hn::Zero (d)));
                 if (hn::AllFalse (d, held))
                     continue;
                 auto& row = *rows[r];
                 const VF first = hn::Load (d, row[0] + base);
-                const bool allHeld = hn::AllTrue (d, held);
+                const bool allHeld = hn::AllTrue (d, hn::Or (held, hn::Not (used)));
                 for (int s = 1; s < numSamples; ++s)
                     hn::Store (allHeld ? first : hn::IfThenElse (held, first, hn::Load (d, row[s] + base)), d,
                                row[s] + base);
             }
     }
 
-    /** Near an anchor: its value plus the quadratic in the distance from its point (at the point
-        itself, the value exactly). */
-    HWY_INLINE VF nearAnchor (VF x, VF at, VF value, VF slope, VF curve)
+    /** One vector of lanes of an Anchors, read where it is used (kept in registers, the anchors of a
+        control stage would crowd out everything else). */
+    struct NearAnchor
     {
-        const VF dx = hn::Sub (x, at);
-        return hn::Add (value, hn::Mul (dx, hn::Add (slope, hn::Mul (dx, curve))));
-    }
+        NearAnchor (const DF d, Anchors& lanes, size_t vectorBase) noexcept
+            : tag (d), anchors (lanes), base (vectorBase)
+        {}
 
-    /** The playing lanes whose x lies farther from their anchor's point than the tolerance allows. */
-    HWY_INLINE MF awayFromAnchor (const DF d, VF x, VF at, MF playing)
-    {
-        const VF allowed = hn::Mul (hn::Set (d, anchorTolerance), hn::Abs (at));
-        return hn::And (playing, hn::Gt (hn::Abs (hn::Sub (x, at)), allowed));
-    }
+        VF at() const noexcept { return hn::Load (tag, anchors.at + base); }
+
+        /** The playing lanes whose x lies farther from the point than allowed: to work out anew. */
+        MF due (VF x, VF allowed, MF playing) const noexcept
+        {
+            return hn::And (playing, hn::Gt (hn::Abs (hn::Sub (x, at())), allowed));
+        }
+
+        /** The value at x: at the point itself the value exactly, near it the quadratic. */
+        VF valueAt (VF x) const noexcept
+        {
+            const VF dx = hn::Sub (x, at());
+            const VF slope = hn::Load (tag, anchors.slope + base), curve = hn::Load (tag, anchors.curve + base);
+            return hn::Add (hn::Load (tag, anchors.value + base), hn::Mul (dx, hn::Add (slope, hn::Mul (dx, curve))));
+        }
+
+        DF tag;
+        Anchors& anchors;
+        size_t base;
+    };
 
     /** Calls work (lane) for every lane of the vector at base whose mask is set. */
     template <typename Work>
@@ -710,42 +726,33 @@ namespace HWY_NAMESPACE
                 work (base + i);
     }
 
-    /** The equal-power pair of a blend b (0..1): S((1 - b) pi/2) and S(b pi/2). */
-    HWY_INLINE void equalPowerPair (const DF d, VF blend, VF& first, VF& second)
-    {
-        const VF halfPi = hn::Set (d, 1.57079632679489661923f);
-        first = rationalSine (d, hn::Mul (hn::Sub (hn::Set (d, 1.0f), blend), halfPi));
-        second = rationalSine (d, hn::Mul (blend, halfPi));
-    }
-
     /** 22. One filter's g and h at a sample's cutoff and 1/Q, into its rows: g about its anchor (worked
-        out anew, exactly, in the lanes whose cutoff has moved away from it or whose 1/Q has changed), h
-        the anchor's where the cutoff sits on the anchor, else from g and 1/Q. */
+        out anew, exactly, in the lanes whose cutoff has moved a thousandth away from it or come to rest
+        off it, or whose 1/Q has changed), h the anchor's where the cutoff sits on the anchor, else from g
+        and 1/Q. */
     HWY_INLINE void filterCoefficients (const DF d, Group& g, int s, size_t base, MF playing, VF cutoff, VF r2,
-                                        FilterLanes& anchor, VF& at, VF& value, VF& slope, VF& curve, VF& h, VF& r2At,
-                                        Rows& gRow, Rows& hRow)
+                                        FilterLanes& filter, NearAnchor& anchor, VF& h, VF& r2At, Rows& gRow,
+                                        Rows& hRow)
     {
-        const MF away = hn::Or (awayFromAnchor (d, cutoff, at, playing), hn::And (playing, hn::Ne (r2, r2At)));
-        if (HWY_UNLIKELY (! hn::AllFalse (d, away)))
+        const MF due = hn::Or (
+            anchor.due (cutoff, hn::Mul (hn::Set (d, anchorTolerance), hn::Abs (anchor.at())), playing),
+            hn::And (playing, hn::Ne (r2, r2At)));
+        if (HWY_UNLIKELY (! hn::AllFalse (d, due)))
         {
             HWY_ALIGN float hz[maxLanes], reciprocal[maxLanes];
             hn::Store (cutoff, d, hz);
             hn::Store (r2, d, reciprocal);
-            forEachLane (d, away, base, [&] (size_t l) {
+            forEachLane (d, due, base, [&] (size_t l) {
                 const float c = hz[l - base];
-                const float g0 = TptFilter::gAt (c, anchor.piOverRate[l]);
+                const float g0 = TptFilter::gAt (c, filter.piOverRate[l]);
                 const float q = TptFilter::heldQ (g.q[s][l]);
-                anchor.setAnchor (l, c, g0, TptFilter::hAt (g0, q), q, reciprocal[l - base]);
+                filter.setAnchor (l, c, g0, TptFilter::hAt (g0, q), q, reciprocal[l - base]);
             });
-            at = hn::Load (d, anchor.g.at + base);
-            value = hn::Load (d, anchor.g.value + base);
-            slope = hn::Load (d, anchor.g.slope + base);
-            curve = hn::Load (d, anchor.g.curve + base);
-            h = hn::Load (d, anchor.h + base);
-            r2At = hn::Load (d, anchor.r2 + base);
+            h = hn::Load (d, filter.h + base);
+            r2At = hn::Load (d, filter.r2 + base);
         }
-        const VF gc = nearAnchor (cutoff, at, value, slope, curve);
-        const MF onAnchor = hn::Eq (cutoff, at);
+        const VF gc = anchor.valueAt (cutoff);
+        const MF onAnchor = hn::Eq (cutoff, anchor.at());
         const VF hc = hn::AllTrue (d, onAnchor) ? h : hn::IfThenElse (onAnchor, h, damping (d, gc, r2));
         hn::Store (gc, d, gRow[s] + base);
         hn::Store (hc, d, hRow[s] + base);
@@ -781,7 +788,8 @@ namespace HWY_NAMESPACE
         };
 
         VF frequency, pitchK, pitchPeriod, warpK, warpPeriod, pulsePeriod = zero;
-        const auto pitchAt = [&] (int s) {
+        const auto pitchAt = [&](int s) HWY_ATTR __attribute__ ((always_inline))
+        {
             const VF f0 = pitchRow (g.basePitch, s);
             const VF vib = hn::Mul (hn::Mul (hn::Mul (pitchRow (g.vibrato, s), f0), hn::Set (d, 0.1f)),
                                     pitchRow (g.vibratoDepth, s));
@@ -847,135 +855,138 @@ namespace HWY_NAMESPACE
         }
     }
 
-    /** 17. The key level at the pitch, about its anchor (worked out anew, exactly, in the lanes whose
-        pitch has moved away from it). */
-    HWY_INLINE void keyLevelPass (Group& g, size_t base, int numSamples, bool pitchSteady)
-    {
-        const DF d;
-        VF at = hn::Load (d, g.keyLevel.at + base), value = hn::Load (d, g.keyLevel.value + base);
-        VF slope = hn::Load (d, g.keyLevel.slope + base), curve = hn::Load (d, g.keyLevel.curve + base);
-        VF level = value;
-        for (int s = 0; s < numSamples; ++s)
-        {
-            if (! pitchSteady || s == 0)
-            {
-                const VF frequency = row (d, g.oscFreq, s, base);
-                const MF away = awayFromAnchor (d, frequency, at, playingAt (d, g, base, s));
-                if (HWY_UNLIKELY (! hn::AllFalse (d, away)))
-                {
-                    HWY_ALIGN float hz[maxLanes];
-                    hn::Store (frequency, d, hz);
-                    forEachLane (d, away, base, [&] (size_t l) {
-                        g.keyLevel.load (l, keyTrackCurveLevelNear (hz[l - base], g.keyCorner[l], g.keyGainAtCorner[l],
-                                                                    g.keySlope[l]));
-                    });
-                    at = hn::Load (d, g.keyLevel.at + base);
-                    value = hn::Load (d, g.keyLevel.value + base);
-                    slope = hn::Load (d, g.keyLevel.slope + base);
-                    curve = hn::Load (d, g.keyLevel.curve + base);
-                }
-                level = nearAnchor (frequency, at, value, slope, curve);
-            }
-            hn::Store (level, d, g.keyTrack[s] + base);
-        }
-    }
-
-    /** 14. The shape smoother, the window threshold and the window weights (worked out anew only where
-        some lane's shape has moved). */
-    HWY_INLINE void shapePass (Group& g, const Layout& layout, size_t base, int numSamples)
+    /** 14., 13., 17. and 20., per sample: the shape smoother with the window threshold and weights, the
+        pulse mix with its weights, the key level and the amp. Where nothing moves a value in any lane of
+        the vector all chunk, it is worked out at the first sample and stored down the rest. The weights
+        and the key level follow their anchors (NearAnchor), worked out anew, exactly, where what they
+        depend on has moved away or come to rest off them. */
+    HWY_INLINE void controlsPass (Group& g, const Layout& layout, size_t base, int numSamples, bool pitchSteady)
     {
         const DF d;
         const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
         const auto mode = layout.oscillatorMode;
+        const VF live = hn::Load (d, g.liveSamples + base);
         const MF lfoOn = hn::Gt (hn::Load (d, g.lfoOn + base), zero);
+        auto& weights = g.weights;
+
+        // 14. the shape: its smoother's target moves with the envelope and the LFO; at rest (its fixed
+        // point under a target that holds) it stays all chunk
         const MF toPitch = hn::Gt (hn::Load (d, g.depth2ToPitch + base), zero);
         const VF depth2 = hn::Load (d, g.lfoDepth2 + base);
         const VF width = hn::Load (d, g.width + base), envToWidth = hn::Load (d, g.envToWidth + base);
         const VF shapeCoef = hn::Load (d, g.oscillators.shapeCoef + base),
                  shapeGain = hn::Load (d, g.oscillators.shapeGain + base);
         VF shapeSmoothed = hn::Load (d, g.oscillators.shapeSmoothed + base);
-        VF lastShape = zero, sineWeight = zero, pulseWeight = zero;
+        const auto shapeTarget = [&] (VF e, VF lfoValue) {
+            const VF shapedWidth = hn::Add (width, hn::Mul (e, envToWidth));
+            const VF widthArgument = hn::IfThenElse (toPitch, shapedWidth,
+                                                     hn::Mul (lfoFactor (d, lfoOn, depth2, lfoValue), shapedWidth));
+            return hn::Min (hn::Max (hn::Mul (widthArgument, widthArgument), zero), one);
+        };
+        const auto nextShape = [&] (VF target) {
+            return hn::Add (hn::Mul (shapeCoef, shapeSmoothed), hn::Mul (shapeGain, target));
+        };
+        const bool shapeTargetHolds = hn::AllTrue (d, hn::Eq (envToWidth, zero))
+                                      && hn::AllFalse (d, hn::AndNot (toPitch, hn::And (lfoOn, hn::Ne (depth2, zero))));
+        const bool shapeAtRest = shapeTargetHolds
+                                 && hn::AllTrue (d, hn::Eq (nextShape (shapeTarget (zero, zero)), shapeSmoothed));
+        NearAnchor sineNear (d, weights.windowSineWeight, base), pulseNear (d, weights.windowPulseWeight, base);
+        VF threshold = zero, sineWeight = zero, pulseWeight = zero;
+
+        // 13. the pulse mix: it moves with the velocity ramp and the LFO's mix depth
+        const VF mixDepth = hn::Load (d, g.lfoMixDepth + base), pulseMix = hn::Load (d, g.pulseMix + base);
+        const bool pulseMoves = ! hn::AllTrue (d, hn::Gt (hn::Load (d, g.rowHeld[heldVelocity] + base), zero))
+                                || ! hn::AllFalse (d, hn::And (lfoOn, hn::Ne (mixDepth, zero)));
+        NearAnchor pitchNear (d, weights.pitchWeight, base), windowNear (d, weights.windowWeight, base);
+        VF pitchWeight = zero, windowWeight = zero;
+
+        // 17. the key level
+        NearAnchor keyNear (d, g.keyLevel, base);
+        VF keyLevel = zero;
+
+        // 20. the amp
+        const VF gainDepth = hn::Load (d, g.lfoGainDepth + base);
+
+        const VF weightTolerance = hn::Set (d, pulseAnchorTolerance);
         for (int s = 0; s < numSamples; ++s)
         {
+            const MF playing = hn::Lt (hn::Set (d, (float) s), live);
             const VF e = row (d, g.envelope, s, base), lfoValue = row (d, g.lfo, s, base);
-            const VF shapedWidth = hn::Add (width, hn::Mul (e, envToWidth));
-            const VF fDepth2 = lfoFactor (d, lfoOn, depth2, lfoValue);
-            const VF widthArgument = hn::IfThenElse (toPitch, shapedWidth, hn::Mul (fDepth2, shapedWidth));
-            const VF target = hn::Min (hn::Max (hn::Mul (widthArgument, widthArgument), zero), one);
-            shapeSmoothed = hn::IfThenElse (playingAt (d, g, base, s),
-                                            hn::Add (hn::Mul (shapeCoef, shapeSmoothed), hn::Mul (shapeGain, target)),
-                                            shapeSmoothed);
-            const VF shape = hn::Max (hn::Set (d, 1.0e-11f), shapeSmoothed);
-            VF threshold;
-            if (mode == CzOscillator::justInterval)
-                threshold = hn::Sub (hn::Mul (shape, hn::Set (d, 1.5f)), one);
-            else if (mode == CzOscillator::ratioTable)
-                threshold = hn::Add (hn::Mul (hn::Sub (one, shape), hn::Set (d, 0.91f)), hn::Set (d, 0.09f));
-            else
-                threshold = hn::Sub (one, hn::Mul (shape, hn::Set (d, 0.95f)));
-            if (s == 0 || ! hn::AllTrue (d, hn::Eq (shape, lastShape)))
+
+            // 14.
+            if (! shapeAtRest || s == 0)
             {
-                lastShape = shape;
-                equalPowerPair (d, hn::Add (hn::Mul (hn::Sqrt (shape), hn::Set (d, 0.4f)), hn::Set (d, 0.6f)),
-                                sineWeight, pulseWeight);
+                if (! shapeAtRest)
+                    shapeSmoothed = hn::IfThenElse (playing, nextShape (shapeTarget (e, lfoValue)), shapeSmoothed);
+                const VF shape = hn::Max (hn::Set (d, 1.0e-11f), shapeSmoothed);
+                if (mode == CzOscillator::justInterval)
+                    threshold = hn::Sub (hn::Mul (shape, hn::Set (d, 1.5f)), one);
+                else if (mode == CzOscillator::ratioTable)
+                    threshold = hn::Add (hn::Mul (hn::Sub (one, shape), hn::Set (d, 0.91f)), hn::Set (d, 0.09f));
+                else
+                    threshold = hn::Sub (one, hn::Mul (shape, hn::Set (d, 0.95f)));
+                const VF root = hn::Sqrt (shape);
+                const MF due = sineNear.due (root, weightTolerance, playing);
+                if (HWY_UNLIKELY (! hn::AllFalse (d, due)))
+                {
+                    HWY_ALIGN float shapes[maxLanes];
+                    hn::Store (shape, d, shapes);
+                    forEachLane (d, due, base, [&] (size_t l) { anchorWindowWeights (weights, l, shapes[l - base]); });
+                }
+                sineWeight = sineNear.valueAt (root);
+                pulseWeight = pulseNear.valueAt (root);
             }
             hn::Store (threshold, d, g.threshold[s] + base);
-            hn::Store (shape, d, g.shape[s] + base);
             hn::Store (sineWeight, d, g.windowSineWeight[s] + base);
             hn::Store (pulseWeight, d, g.windowPulseWeight[s] + base);
-        }
-        hn::Store (shapeSmoothed, d, g.oscillators.shapeSmoothed + base);
-    }
 
-    /** 13. The pulse mix, with the velocity's and the LFO's shares, and its weights about their anchor
-        (worked out anew, exactly, in the lanes whose pulse mix has moved away from it). Where neither
-        moves it in any lane the weights are worked out once. */
-    HWY_INLINE void pulsePass (Group& g, size_t base, int numSamples)
-    {
-        const DF d;
-        const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
-        const MF lfoOn = hn::Gt (hn::Load (d, g.lfoOn + base), zero);
-        const VF mixDepth = hn::Load (d, g.lfoMixDepth + base), pulseMix = hn::Load (d, g.pulseMix + base);
-        const bool moves = ! hn::AllTrue (d, hn::Gt (hn::Load (d, g.rowHeld[heldVelocity] + base), zero))
-                           || ! hn::AllFalse (d, hn::And (lfoOn, hn::Ne (mixDepth, zero)));
-        auto& anchor = g.pulseWeights;
-        VF at = hn::Load (d, anchor.pitchWeight.at + base);
-        VF pitchValue = hn::Load (d, anchor.pitchWeight.value + base),
-           pitchSlope = hn::Load (d, anchor.pitchWeight.slope + base);
-        VF pitchCurve = hn::Load (d, anchor.pitchWeight.curve + base);
-        VF windowValue = hn::Load (d, anchor.windowWeight.value + base),
-           windowSlope = hn::Load (d, anchor.windowWeight.slope + base);
-        VF windowCurve = hn::Load (d, anchor.windowWeight.curve + base);
-        VF pitchWeight = pitchValue, windowWeight = windowValue;
-        for (int s = 0; s < numSamples; ++s)
-        {
-            if (moves || s == 0)
+            // 13.
+            if (pulseMoves || s == 0)
             {
                 const VF velocityShare = hn::Mul (hn::Set (d, velocityRouteAmount (ParameterRow::pl1)),
                                                   row (d, g.velocity, s, base));
-                const VF lfoShare = lfoFactor (d, lfoOn, mixDepth, row (d, g.lfo, s, base));
-                const VF pulse = hn::Min (hn::Max (hn::Mul (hn::Add (pulseMix, velocityShare), lfoShare), zero), one);
-                const MF away = hn::And (playingAt (d, g, base, s),
-                                         hn::Gt (hn::Abs (hn::Sub (pulse, at)), hn::Set (d, pulseAnchorTolerance)));
-                if (HWY_UNLIKELY (! hn::AllFalse (d, away)))
+                const VF pulse = hn::Min (
+                    hn::Max (hn::Mul (hn::Add (pulseMix, velocityShare), lfoFactor (d, lfoOn, mixDepth, lfoValue)),
+                             zero),
+                    one);
+                const MF due = pitchNear.due (pulse, weightTolerance, playing);
+                if (HWY_UNLIKELY (! hn::AllFalse (d, due)))
                 {
                     HWY_ALIGN float mix[maxLanes];
                     hn::Store (pulse, d, mix);
-                    forEachLane (d, away, base, [&] (size_t l) { anchorPulseWeights (anchor, l, mix[l - base]); });
-                    at = hn::Load (d, anchor.pitchWeight.at + base);
-                    pitchValue = hn::Load (d, anchor.pitchWeight.value + base);
-                    pitchSlope = hn::Load (d, anchor.pitchWeight.slope + base);
-                    pitchCurve = hn::Load (d, anchor.pitchWeight.curve + base);
-                    windowValue = hn::Load (d, anchor.windowWeight.value + base);
-                    windowSlope = hn::Load (d, anchor.windowWeight.slope + base);
-                    windowCurve = hn::Load (d, anchor.windowWeight.curve + base);
+                    forEachLane (d, due, base, [&] (size_t l) { anchorPulseWeights (weights, l, mix[l - base]); });
                 }
-                pitchWeight = nearAnchor (pulse, at, pitchValue, pitchSlope, pitchCurve);
-                windowWeight = nearAnchor (pulse, at, windowValue, windowSlope, windowCurve);
+                pitchWeight = pitchNear.valueAt (pulse);
+                windowWeight = windowNear.valueAt (pulse);
             }
             hn::Store (pitchWeight, d, g.pitchWeight[s] + base);
             hn::Store (windowWeight, d, g.windowWeight[s] + base);
+
+            // 17.
+            if (! pitchSteady || s == 0)
+            {
+                const VF frequency = row (d, g.oscFreq, s, base);
+                const MF due = keyNear.due (frequency, hn::Mul (hn::Set (d, anchorTolerance), hn::Abs (keyNear.at())),
+                                            playing);
+                if (HWY_UNLIKELY (! hn::AllFalse (d, due)))
+                {
+                    HWY_ALIGN float hz[maxLanes];
+                    hn::Store (frequency, d, hz);
+                    forEachLane (d, due, base, [&] (size_t l) {
+                        g.keyLevel.setPoint (l, keyTrackCurveLevelNear (hz[l - base], g.keyCorner[l],
+                                                                        g.keyGainAtCorner[l], g.keySlope[l]));
+                    });
+                }
+                keyLevel = keyNear.valueAt (frequency);
+            }
+            hn::Store (keyLevel, d, g.keyTrack[s] + base);
+
+            // 20.
+            const VF amp = hn::Mul (hn::Mul (lfoFactor (d, lfoOn, gainDepth, lfoValue), e),
+                                    row (d, g.keyGain, s, base));
+            hn::Store (amp, d, g.amp[s] + base);
         }
+        hn::Store (shapeSmoothed, d, g.oscillators.shapeSmoothed + base);
     }
 
     /** 22. The cutoff smoothers and the filters' coefficients. */
@@ -989,11 +1000,8 @@ namespace HWY_NAMESPACE
         const VF smoothingB = hn::Load (d, g.filterB.smoothing + base), limitB = hn::Load (d, g.filterB.limit + base);
         VF smoothedA = hn::Load (d, g.filterA.smoothedCutoff + base),
            smoothedB = hn::Load (d, g.filterB.smoothedCutoff + base);
-        VF atA = hn::Load (d, g.filterA.g.at + base), valueA = hn::Load (d, g.filterA.g.value + base);
-        VF slopeA = hn::Load (d, g.filterA.g.slope + base), curveA = hn::Load (d, g.filterA.g.curve + base);
+        NearAnchor anchorA (d, g.filterA.g, base), anchorB (d, g.filterB.g, base);
         VF anchorHA = hn::Load (d, g.filterA.h + base), anchorR2A = hn::Load (d, g.filterA.r2 + base);
-        VF atB = hn::Load (d, g.filterB.g.at + base), valueB = hn::Load (d, g.filterB.g.value + base);
-        VF slopeB = hn::Load (d, g.filterB.g.slope + base), curveB = hn::Load (d, g.filterB.g.curve + base);
         VF anchorHB = hn::Load (d, g.filterB.h + base), anchorR2B = hn::Load (d, g.filterB.r2 + base);
         for (int s = 0; s < numSamples; ++s)
         {
@@ -1014,28 +1022,13 @@ namespace HWY_NAMESPACE
             const VF low = hn::Set (d, 20.0f);
             const VF cutoffA = hn::IfThenElse (hn::Lt (smoothedA, low), low, hn::Min (limitA, smoothedA));
             const VF cutoffB = hn::IfThenElse (hn::Lt (smoothedB, low), low, hn::Min (limitB, smoothedB));
-            filterCoefficients (d, g, s, base, playing, cutoffA, row (d, g.r2A, s, base), g.filterA, atA, valueA,
-                                slopeA, curveA, anchorHA, anchorR2A, g.coefficientGA, g.coefficientHA);
-            filterCoefficients (d, g, s, base, playing, cutoffB, row (d, g.r2B, s, base), g.filterB, atB, valueB,
-                                slopeB, curveB, anchorHB, anchorR2B, g.coefficientGB, g.coefficientHB);
+            filterCoefficients (d, g, s, base, playing, cutoffA, row (d, g.r2A, s, base), g.filterA, anchorA, anchorHA,
+                                anchorR2A, g.coefficientGA, g.coefficientHA);
+            filterCoefficients (d, g, s, base, playing, cutoffB, row (d, g.r2B, s, base), g.filterB, anchorB, anchorHB,
+                                anchorR2B, g.coefficientGB, g.coefficientHB);
         }
         hn::Store (smoothedA, d, g.filterA.smoothedCutoff + base);
         hn::Store (smoothedB, d, g.filterB.smoothedCutoff + base);
-    }
-
-    /** 20. The amp: the LFO's gain share, the envelope and the key gain. */
-    HWY_INLINE void ampPass (Group& g, size_t base, int numSamples)
-    {
-        const DF d;
-        const MF lfoOn = hn::Gt (hn::Load (d, g.lfoOn + base), hn::Zero (d));
-        const VF gainDepth = hn::Load (d, g.lfoGainDepth + base);
-        for (int s = 0; s < numSamples; ++s)
-        {
-            const VF amp = hn::Mul (
-                hn::Mul (lfoFactor (d, lfoOn, gainDepth, row (d, g.lfo, s, base)), row (d, g.envelope, s, base)),
-                row (d, g.keyGain, s, base));
-            hn::Store (amp, d, g.amp[s] + base);
-        }
     }
 
     void RenderControls (Group& g, const Layout& layout, int numSamples)
@@ -1047,12 +1040,9 @@ namespace HWY_NAMESPACE
             // every lane's pitch steady all chunk: what follows from it is worked out once
             const bool pitchSteady = hn::AllTrue (d, hn::Gt (hn::Load (d, g.pitchSteady + base), hn::Zero (d)));
             pitchPass (g, layout, base, numSamples, pitchSteady);
-            keyLevelPass (g, base, numSamples, pitchSteady);
-            shapePass (g, layout, base, numSamples);
-            pulsePass (g, base, numSamples);
+            controlsPass (g, layout, base, numSamples, pitchSteady);
             if (usesFilterPair (layout.filterMode))
                 filterPass (g, layout, base, numSamples);
-            ampPass (g, base, numSamples);
         }
     }
 
@@ -1071,7 +1061,11 @@ namespace HWY_NAMESPACE
         {
             const auto index = hn::BitCast (di, hn::ShiftRight<24> (at));
             const VF f = hn::Mul (hn::ConvertTo (d, hn::BitCast (di, hn::And (at, hn::Set (du, 0xFFFFFFu)))), scale);
-            const VF a = hn::GatherIndex (d, table, index), b = hn::GatherIndex (d, table + 1, index);
+            // a slow LFO stays inside one of the table's segments for many samples: no gather there
+            const int first = hn::GetLane (index);
+            const bool oneSegment = hn::AllTrue (di, hn::Eq (index, hn::Set (di, first)));
+            const VF a = oneSegment ? hn::Set (d, table[first]) : hn::GatherIndex (d, table, index);
+            const VF b = oneSegment ? hn::Set (d, table[first + 1]) : hn::GatherIndex (d, table + 1, index);
             const VF value = hn::Add (hn::Mul (hn::Sub (one, f), a), hn::Mul (f, b));
             if (s + (int) n <= count)
                 hn::StoreU (value, d, out + s);
@@ -1141,16 +1135,31 @@ void renderAfterFilters (Group& g, const Layout& l, int from, int to) noexcept
 {
     HWY_DYNAMIC_DISPATCH (RenderAfterFilters) (g, l, from, to);
 }
-void anchorPulseWeights (PulseAnchor& anchor, size_t lane, float p) noexcept
+void anchorPulseWeights (WeightAnchors& weights, size_t lane, float p) noexcept
 {
     // the weights as the oscillator works them out; their derivatives those of the sines they stand for
     constexpr float halfPi = juce::MathConstants<float>::halfPi;
     constexpr double h = juce::MathConstants<double>::halfPi;
     const double pitchAngle = (1.0 - (double) p) * h, windowAngle = (double) p * h;
-    anchor.pitchWeight.load (lane, { p, rationalSine ((1.0f - p) * halfPi), (float) (-h * std::cos (pitchAngle)),
-                                     (float) (-0.5 * h * h * std::sin (pitchAngle)) });
-    anchor.windowWeight.load (lane, { p, rationalSine (p * halfPi), (float) (h * std::cos (windowAngle)),
-                                      (float) (-0.5 * h * h * std::sin (windowAngle)) });
+    weights.pitchWeight.setPoint (lane, { p, rationalSine ((1.0f - p) * halfPi), (float) (-h * std::cos (pitchAngle)),
+                                          (float) (-0.5 * h * h * std::sin (pitchAngle)) });
+    weights.windowWeight.setPoint (lane, { p, rationalSine (p * halfPi), (float) (h * std::cos (windowAngle)),
+                                           (float) (-0.5 * h * h * std::sin (windowAngle)) });
+}
+
+void anchorWindowWeights (WeightAnchors& weights, size_t lane, float shape) noexcept
+{
+    // about u = sqrt (shape), in which both are smooth: the blend is 0.4 u + 0.6
+    constexpr float halfPi = juce::MathConstants<float>::halfPi;
+    constexpr double h = juce::MathConstants<double>::halfPi, du = 0.4 * h;
+    const float u = std::sqrt (shape);
+    const float blend = u * 0.4f + 0.6f;
+    const double sineAngle = (1.0 - (double) blend) * h, pulseAngle = (double) blend * h;
+    weights.windowSineWeight.setPoint (lane, { u, rationalSine ((1.0f - blend) * halfPi),
+                                               (float) (-du * std::cos (sineAngle)),
+                                               (float) (-0.5 * du * du * std::sin (sineAngle)) });
+    weights.windowPulseWeight.setPoint (lane, { u, rationalSine (blend * halfPi), (float) (du * std::cos (pulseAngle)),
+                                                (float) (-0.5 * du * du * std::sin (pulseAngle)) });
 }
 
 void readLfoTable (const float* table, uint32_t phase, uint32_t increment, float* out, int count) noexcept

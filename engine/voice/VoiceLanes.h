@@ -33,7 +33,7 @@ constexpr int chunkSamples = 32;
     fraction of it, before it is worked out anew; and how far the pulse mix may move from where its
     weights were. */
 constexpr float anchorTolerance = 1.0e-3f;
-constexpr float pulseAnchorTolerance = 1.0e-3f;
+constexpr float pulseAnchorTolerance = 1.0e-3f;   // and the square root of the shape
 
 /** One sample row per chunk sample, a lane per voice. */
 using Rows = float[chunkSamples][maxLanes];
@@ -67,7 +67,9 @@ struct alignas (64) Anchors
 {
     float at[maxLanes], value[maxLanes], slope[maxLanes], curve[maxLanes];
 
-    void load (size_t lane, const QuadraticNear& near) noexcept
+    void load (size_t lane, const QuadraticNear& near) noexcept { setPoint (lane, near); }
+    /** The point and what was worked out there. */
+    void setPoint (size_t lane, const QuadraticNear& near) noexcept
     {
         at[lane] = near.at;
         value[lane] = near.value;
@@ -77,10 +79,13 @@ struct alignas (64) Anchors
     QuadraticNear near (size_t lane) const noexcept { return { at[lane], value[lane], slope[lane], curve[lane] }; }
 };
 
-/** The pulse's two weights, S((1 - p) pi/2) and S(p pi/2), about the same pulse mix p. */
-struct alignas (64) PulseAnchor
+/** The oscillator's two pairs of weights about their anchors: the pulse's, S((1 - p) pi/2) and S(p pi/2)
+    about a pulse mix p, and the window's, S((1 - b) pi/2) and S(b pi/2) with b = 0.4 u + 0.6, about u,
+    the shape's square root. Each pair shares its point. */
+struct alignas (64) WeightAnchors
 {
     Anchors pitchWeight, windowWeight;
+    Anchors windowSineWeight, windowPulseWeight;
 };
 
 // What the lanes run of each voice, a lane per voice: the states (and what their steps take) of its DSP
@@ -144,10 +149,7 @@ struct alignas (64) FilterLanes
     {
         const float p = piOverRate[lane];
         const float slope = p * (1.0f + g0 * g0);   // tan' = 1 + tan^2
-        g.at[lane] = cutoff;
-        g.value[lane] = g0;
-        g.slope[lane] = slope;
-        g.curve[lane] = p * g0 * slope;   // tan'' / 2 = tan (1 + tan^2)
+        g.setPoint (lane, { cutoff, g0, slope, p * g0 * slope });   // tan'' / 2 = tan (1 + tan^2)
         h[lane] = h0;
         q[lane] = heldQ;
         r2[lane] = reciprocalQ;
@@ -204,7 +206,7 @@ struct alignas (64) Group
     // 1: the pitch rows hold their first sample's values all chunk (only row 0 is written)
     float pitchSteady[maxLanes];
     // ... and what the control stage works out from them, per sample
-    Rows pitchRenorm, warpRenorm, shape, oscFreq, cutoffA, cutoffB;
+    Rows pitchRenorm, warpRenorm, oscFreq;
     Rows windowSineWeight, windowPulseWeight, pitchWeight, windowWeight, keyTrack;
 
     EnvelopeLanes envelopes;
@@ -213,7 +215,7 @@ struct alignas (64) Group
     // the phase-distortion oscillator and its per-sample coefficients
     OscillatorLanes oscillators;
     Rows pitchK, warpK, pulsePeriod, threshold;
-    PulseAnchor pulseWeights;
+    WeightAnchors weights;
 
     // key level about its anchor (level, its slope and half its second derivative per hertz), the
     // curve's settings, dry copy and the DC blockers
@@ -282,8 +284,10 @@ void renderSub (Group&, const Layout&, int from, int to) noexcept;
 /** Level, noise after the filters, saturation, sub and dry copy: 0.5 x the voice's output in the signal row. */
 void renderAfterFilters (Group&, const Layout&, int from, int to) noexcept;
 
-/** The pulse's weights worked out exactly at pulse mix p into a lane's anchor, with their derivatives. */
-void anchorPulseWeights (PulseAnchor&, size_t lane, float p) noexcept;
+/** The pulse's weights worked out exactly at pulse mix p into a lane's anchors, with their derivatives;
+    the window's likewise at a shape. */
+void anchorPulseWeights (WeightAnchors&, size_t lane, float p) noexcept;
+void anchorWindowWeights (WeightAnchors&, size_t lane, float shape) noexcept;
 
 /** What LFO::peekTableRead (0 .. count - 1) would return for a table and phase, into out. */
 void readLfoTable (const float* table, uint32_t phase, uint32_t increment, float* out, int count) noexcept;

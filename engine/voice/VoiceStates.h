@@ -25,7 +25,8 @@ struct SubOscillatorState
 };
 
 /** A value and its first two derivatives (half the second) where it was last worked out exactly; at
-    -1: nowhere yet. Near there the lanes follow value + d (slope + d x curve) for a distance d. */
+    -1: nowhere yet. Near there the lanes follow value + d (slope + d x curve) for a distance d: within
+    the lanes' tolerance the quadratic's error lies below float rounding. */
 struct QuadraticNear
 {
     float at = -1.0f, value = 0.0f, slope = 0.0f, curve = 0.0f;
