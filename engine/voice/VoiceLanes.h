@@ -18,12 +18,15 @@
     voice; the stages below work out the rest per sample and then run every lane's oscillator, filters,
     saturator and sub-oscillator, with the operations of the one-voice code in the same order. Every
     value is worked out for its own sample, so a chunk's bounds (which follow the host's blocks and
-    the other voices' notes) never show in a voice's samples. Two are approximated while they move: the
-    filters' tan and the key-tracking level follow a quadratic about the value they were last worked out
-    at, worked out anew (exactly) wherever the cutoff or the pitch has moved a thousandth away from
-    there; settled, each lane gives the one-voice code's samples exactly.
+    the other voices' notes) never show in a voice's samples. What costs a tan, a pow or a sine is
+    approximated while it moves: the filters' g, the key-tracking level and the oscillator's two pairs
+    of weights follow a quadratic about the point they were last worked out at (exactly), and are worked
+    out anew wherever the cutoff, the pitch, the pulse mix or the shape has moved a thousandth from it;
+    within that the quadratic's error lies below float rounding. A lane whose controls have held since
+    its note began gives the one-voice code's samples exactly.
 
-    States live here only while a group renders; between calls they are the voices' own. Audio thread. */
+    Each lane's state is its voice's, taken in at the start of a render call and handed back at its end
+    (the load and store of the lane structures below). Audio thread. */
 namespace voiceLanes
 {
 constexpr int maxLanes = 16;

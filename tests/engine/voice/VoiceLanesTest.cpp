@@ -79,7 +79,7 @@ struct LaneCase
     const char* name;
     std::function<void (test::SynthRig&)> setUp;
     // The reference's samples to the bit: the controls that move are all worked out exactly per sample
-    // (the filters' tan and the key level are approximated only while the cutoff or the pitch moves).
+    // (the filters' tan, the key level and the oscillator's weights are approximated while they move).
     bool exact;
     // One note only: the random LFO draws from the instance's one generator, which hands its numbers to
     // the voices in the order they ask; lanes ask chunk by chunk, the reference voice by voice.
