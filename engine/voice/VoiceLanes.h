@@ -22,7 +22,7 @@
     approximated while it moves: the filters' g, the key-tracking level and the oscillator's two pairs
     of weights follow a quadratic about the point they were last worked out at (exactly), and are worked
     out anew wherever the cutoff, the pitch, the pulse mix or the shape has moved a thousandth from it;
-    within that the quadratic's error lies below float rounding. A lane whose controls have held since
+    within that the quadratic is as close as float rounding. A lane whose controls have held since
     its note began gives the one-voice code's samples exactly.
 
     Each lane's state is its voice's, taken in at the start of a render call and handed back at its end

@@ -26,7 +26,7 @@ struct SubOscillatorState
 
 /** A value and its first two derivatives (half the second) where it was last worked out exactly; at
     -1: nowhere yet. Near there the lanes follow value + d (slope + d x curve) for a distance d: within
-    the lanes' tolerance the quadratic's error lies below float rounding. */
+    the lanes' tolerance the quadratic is as close as float rounding. */
 struct QuadraticNear
 {
     float at = -1.0f, value = 0.0f, slope = 0.0f, curve = 0.0f;
