@@ -31,17 +31,13 @@ public:
         (held at 0.001 at least; a junk frequency leaves the target where it was). */
     void setCutoff (float frequencyHz, float newQ) noexcept;
 
-    /** setCutoff's second part: cutoff (held to its range), Q and the coefficients from the smoothed
-        cutoff. For a caller that runs the smoother itself every sample and computes the coefficients at
-        a control rate (the voice's lanes). */
-    void applyCutoff (float newQ) noexcept;
-    /** 1/Q as applyCutoff would compute it for newQ. */
+    /** 1/Q as setCutoff would compute it for newQ. */
     static float reciprocalQ (float newQ) noexcept { return (float) (1.0 / (double) heldQ (newQ)); }
 
-    /** Q as applyCutoff holds it (0.001 at least; NaN becomes that too). */
+    /** Q as setCutoff holds it (0.001 at least; NaN becomes that too). */
     static float heldQ (float newQ) noexcept { return newQ >= smallestQ ? newQ : smallestQ; }
 
-    /** The coefficients applyCutoff works out for a cutoff (already held to its range) and a held Q:
+    /** The coefficients setCutoff works out for a cutoff (already held to its range) and a held Q:
         g = tan (cutoff x pi / rate) and h = 1 / (1 + g / Q + g^2). */
     static float gAt (float cutoffHz, float piOverRate) noexcept { return tanBelowPole (cutoffHz * piOverRate); }
     static float hAt (float g, float heldQ) noexcept
@@ -82,13 +78,13 @@ public:
     void setState (const State& newState) noexcept { state = newState; }
 
     /** The coefficients and what they were worked out for: the cutoff (held to its range), Q (held),
-        g, h and 1/Q, as applyCutoff leaves them. */
+        g, h and 1/Q, as setCutoff leaves them. */
     struct Coefficients
     {
         float cutoff, q, g, h, r2;
     };
     Coefficients getCoefficients() const noexcept { return { cutoff, Q, g, h, R2 }; }
-    /** Coefficients worked out elsewhere, as applyCutoff would have for their cutoff and Q. */
+    /** Coefficients worked out elsewhere, as setCutoff would have for their cutoff and Q. */
     void setCoefficients (const Coefficients& c) noexcept;
 
 private:
@@ -96,6 +92,9 @@ private:
     static constexpr float smallestQ = 1.0e-3f;
 
     void updateCoefficients() noexcept;
+    /** setCutoff's second part: cutoff (held to its range), Q and the coefficients from the smoothed
+        cutoff. */
+    void applyCutoff (float newQ) noexcept;
     /** setCutoff's first part: the cutoff smoother's step towards frequencyHz. */
     void stepCutoffSmoother (float frequencyHz) noexcept;
 

@@ -61,10 +61,8 @@ public:
     /** Once per output sample: advances the sweep and sets both sines' frequencies for base frequency hz. */
     void setBaseFrequency (float hz) noexcept;
 
-    // setShape and setBaseFrequency in their parts, for a caller that runs the shape smoother and the
-    // sweep every sample but derives the rest at a control rate (the voice's lanes):
-    /** Sine blend, weights and threshold from the present shape, and the pulse mix. */
-    void applyShape (float pulseMix) noexcept;
+    // setBaseFrequency in its parts, for a caller that works the frequencies out itself (the voice's
+    // lanes step the sweep per sample and leave the oscillator at their last sample's frequencies):
     /** The sweep's step; returns the ratio setBaseFrequency would apply. */
     float stepSweep() noexcept;
     /** Both sines' frequencies and the pulse period for base frequency hz times sweepRatio. */
@@ -171,6 +169,8 @@ public:
     }
 
 private:
+    /** setShape's second part: sine blend, weights and threshold from the present shape, and the pulse mix. */
+    void applyShape (float pulseMix) noexcept;
     /** renderSample on the next values of the pitch sine (a) and the window sine (w). */
     float renderFrom (float a, float w) noexcept;
     /** The shape smoother's step towards width^2 (setShape's smoothing, without what follows from it). */
