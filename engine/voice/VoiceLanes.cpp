@@ -758,6 +758,14 @@ namespace HWY_NAMESPACE
         hn::Store (hc, d, hRow[s] + base);
     }
 
+    /** True where every lane that plays this chunk meets cond: a lane that plays nothing (no voice, or
+        a note that has ended) holds whatever its cells were left with. */
+    HWY_INLINE bool allInUse (const DF d, const Group& g, size_t base, MF cond)
+    {
+        const MF used = hn::Gt (hn::Load (d, g.liveSamples + base), hn::Zero (d));
+        return hn::AllTrue (d, hn::Or (cond, hn::Not (used)));
+    }
+
     /** The lanes of the vector at base still playing at sample s. */
     HWY_INLINE MF playingAt (const DF d, const Group& g, size_t base, int s)
     {
@@ -886,17 +894,19 @@ namespace HWY_NAMESPACE
         const auto nextShape = [&] (VF target) {
             return hn::Add (hn::Mul (shapeCoef, shapeSmoothed), hn::Mul (shapeGain, target));
         };
-        const bool shapeTargetHolds = hn::AllTrue (d, hn::Eq (envToWidth, zero))
-                                      && hn::AllFalse (d, hn::AndNot (toPitch, hn::And (lfoOn, hn::Ne (depth2, zero))));
+        const bool shapeTargetHolds = allInUse (d, g, base, hn::Eq (envToWidth, zero))
+                                      && allInUse (
+                                          d, g, base,
+                                          hn::Not (hn::AndNot (toPitch, hn::And (lfoOn, hn::Ne (depth2, zero)))));
         const bool shapeAtRest = shapeTargetHolds
-                                 && hn::AllTrue (d, hn::Eq (nextShape (shapeTarget (zero, zero)), shapeSmoothed));
+                                 && allInUse (d, g, base, hn::Eq (nextShape (shapeTarget (zero, zero)), shapeSmoothed));
         NearAnchor sineNear (d, weights.windowSineWeight, base), pulseNear (d, weights.windowPulseWeight, base);
         VF threshold = zero, sineWeight = zero, pulseWeight = zero;
 
         // 13. the pulse mix: it moves with the velocity ramp and the LFO's mix depth
         const VF mixDepth = hn::Load (d, g.lfoMixDepth + base), pulseMix = hn::Load (d, g.pulseMix + base);
-        const bool pulseMoves = ! hn::AllTrue (d, hn::Gt (hn::Load (d, g.rowHeld[heldVelocity] + base), zero))
-                                || ! hn::AllFalse (d, hn::And (lfoOn, hn::Ne (mixDepth, zero)));
+        const bool pulseMoves = ! allInUse (d, g, base, hn::Gt (hn::Load (d, g.rowHeld[heldVelocity] + base), zero))
+                                || ! allInUse (d, g, base, hn::Not (hn::And (lfoOn, hn::Ne (mixDepth, zero))));
         NearAnchor pitchNear (d, weights.pitchWeight, base), windowNear (d, weights.windowWeight, base);
         VF pitchWeight = zero, windowWeight = zero;
 
@@ -990,7 +1000,7 @@ namespace HWY_NAMESPACE
     }
 
     /** 22. The cutoff smoothers and the filters' coefficients. */
-    HWY_INLINE void filterPass (Group& g, const Layout& layout, size_t base, int numSamples)
+    HWY_INLINE void filterPass (Group& g, const Layout& layout, size_t base, int numSamples, bool pitchSteady)
     {
         const DF d;
         const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
@@ -1003,23 +1013,54 @@ namespace HWY_NAMESPACE
         NearAnchor anchorA (d, g.filterA.g, base), anchorB (d, g.filterB.g, base);
         VF anchorHA = hn::Load (d, g.filterA.h + base), anchorR2A = hn::Load (d, g.filterA.r2 + base);
         VF anchorHB = hn::Load (d, g.filterB.h + base), anchorR2B = hn::Load (d, g.filterB.r2 + base);
-        for (int s = 0; s < numSamples; ++s)
-        {
-            const MF playing = playingAt (d, g, base, s);
+
+        const auto targetsAt = [&] (int s, VF& targetA, VF& targetB) {
             const VF e = row (d, g.envelope, s, base);
             const VF shaped = tuning.envelopeSquared ? hn::Mul (hn::Mul (hn::Set (d, tuning.envelopeDepth), e), e)
                                                      : hn::Mul (hn::Set (d, tuning.envelopeDepth), e);
             const VF c = hn::Mul (hn::Add (hn::Mul (shaped, envToFilter), one), row (d, g.oscFreq, s, base));
             const VF m = row (d, g.filterScale, s, base);
-            const VF targetA = hn::Mul (hn::Mul (hn::Set (d, tuning.ratioA), c), m);
-            const VF targetB = hn::Mul (hn::Mul (hn::Set (d, tuning.ratioB), c), m);
-            const MF stepA = hn::And (playing, hn::Eq (hn::Sub (targetA, targetA), zero));   // finite targets only
-            const MF stepB = hn::And (playing, hn::Eq (hn::Sub (targetB, targetB), zero));
-            smoothedA = hn::IfThenElse (stepA, hn::Add (smoothedA, hn::Mul (hn::Sub (targetA, smoothedA), smoothingA)),
-                                        smoothedA);
-            smoothedB = hn::IfThenElse (stepB, hn::Add (smoothedB, hn::Mul (hn::Sub (targetB, smoothedB), smoothingB)),
-                                        smoothedB);
-            const VF low = hn::Set (d, 20.0f);
+            targetA = hn::Mul (hn::Mul (hn::Set (d, tuning.ratioA), c), m);
+            targetB = hn::Mul (hn::Mul (hn::Set (d, tuning.ratioB), c), m);
+        };
+        // one smoother step for the playing lanes, on finite targets only
+        const auto smoothed = [&] (VF current, VF target, VF smoothing, MF playing) {
+            const MF steps = hn::And (playing, hn::Eq (hn::Sub (target, target), zero));
+            return hn::IfThenElse (steps, hn::Add (current, hn::Mul (hn::Sub (target, current), smoothing)), current);
+        };
+        const VF low = hn::Set (d, 20.0f);
+
+        // At rest: the smoothers' targets hold all chunk (no envelope on the cutoff, a steady pitch, a held
+        // filter shift and Q) and both smoothers sit at their fixed points, so every sample would give the
+        // first sample's coefficients.
+        const auto held = [&] (HeldRow kind) {
+            return allInUse (d, g, base, hn::Gt (hn::Load (d, g.rowHeld[kind] + base), zero));
+        };
+        bool atRest = pitchSteady && allInUse (d, g, base, hn::Eq (envToFilter, zero)) && held (heldFilterScale)
+                      && held (heldR2A) && held (heldR2B);
+        if (atRest)
+        {
+            VF targetA, targetB;
+            targetsAt (0, targetA, targetB);
+            const MF playing = playingAt (d, g, base, 0);
+            atRest = allInUse (d, g, base, hn::Eq (smoothed (smoothedA, targetA, smoothingA, playing), smoothedA))
+                     && allInUse (d, g, base, hn::Eq (smoothed (smoothedB, targetB, smoothingB, playing), smoothedB));
+        }
+
+        for (int s = 0; s < numSamples; ++s)
+        {
+            if (atRest && s > 0)
+            {
+                // the first sample's coefficients and 1/Q, as every sample would work them out
+                for (Rows* rows : { &g.coefficientGA, &g.coefficientHA, &g.coefficientGB, &g.coefficientHB })
+                    hn::Store (row (d, *rows, 0, base), d, (*rows)[s] + base);
+                continue;
+            }
+            const MF playing = playingAt (d, g, base, s);
+            VF targetA, targetB;
+            targetsAt (s, targetA, targetB);
+            smoothedA = smoothed (smoothedA, targetA, smoothingA, playing);
+            smoothedB = smoothed (smoothedB, targetB, smoothingB, playing);
             const VF cutoffA = hn::IfThenElse (hn::Lt (smoothedA, low), low, hn::Min (limitA, smoothedA));
             const VF cutoffB = hn::IfThenElse (hn::Lt (smoothedB, low), low, hn::Min (limitB, smoothedB));
             filterCoefficients (d, g, s, base, playing, cutoffA, row (d, g.r2A, s, base), g.filterA, anchorA, anchorHA,
@@ -1038,11 +1079,11 @@ namespace HWY_NAMESPACE
         for (size_t base = 0; base < (size_t) layout.lanes; base += n)
         {
             // every lane's pitch steady all chunk: what follows from it is worked out once
-            const bool pitchSteady = hn::AllTrue (d, hn::Gt (hn::Load (d, g.pitchSteady + base), hn::Zero (d)));
+            const bool pitchSteady = allInUse (d, g, base, hn::Gt (hn::Load (d, g.pitchSteady + base), hn::Zero (d)));
             pitchPass (g, layout, base, numSamples, pitchSteady);
             controlsPass (g, layout, base, numSamples, pitchSteady);
             if (usesFilterPair (layout.filterMode))
-                filterPass (g, layout, base, numSamples);
+                filterPass (g, layout, base, numSamples, pitchSteady);
         }
     }
 
