@@ -105,7 +105,13 @@ DrelinAudioProcessor::DrelinAudioProcessor()
     mtsClient = MTS_RegisterClient();
 
     for (int i = 0; i < numSynthVoices; ++i)
-        synth.addVoice (new SynthVoiceMPE());
+    {
+        auto* voice = new SynthVoiceMPE();
+        voice->useRandomGenerator (randomGenerator);
+        synth.addVoice (voice);
+    }
+    globalLfo.useRandomGenerator (randomGenerator);
+    shineChorusFx.useRandomGenerator (randomGenerator);
     engineMidi.ensureSize ((size_t) MidiBlock::bytesFor (MidiBlock::maxEvents));
 
     // Our own sounds go in before the scan, so that even the first start has them to choose from.
@@ -287,9 +293,12 @@ void DrelinAudioProcessor::prepareToPlay (double newSampleRate, int maximumExpec
     sampleRate.store (sr, std::memory_order_relaxed);
 
     const int outputChannels = getTotalNumOutputChannels();
+    const double secondsPerBeat = 60.0 / (double) internalBpm.load();
     forEachVoice ([&] (SynthVoiceMPE& v) {
         v.prepare (sr, maxBlock, outputChannels);
         v.sustained = false;
+        pushParametersInto (v, secondsPerBeat);
+        v.startSettingsAtTargets();
     });
     synth.turnOffAllVoices (false);
 
@@ -299,6 +308,7 @@ void DrelinAudioProcessor::prepareToPlay (double newSampleRate, int maximumExpec
     synth.maxVoices = count;
 
     arp.prepare (sr);
+    writeEqualiserInputs();
     autogainEq.prepareFilters (sr, maxBlock);
     ampliFx.prepare (sr, maxBlock);
     shineChorusFx.prepare ((float) sr);
@@ -310,7 +320,7 @@ void DrelinAudioProcessor::prepareToPlay (double newSampleRate, int maximumExpec
     const juce::dsp::ProcessSpec spec { sr, (juce::uint32) maxBlock, 2 };
     ampCrossfader.prepare (spec);
     fxCrossfader.prepare (spec);
-    outputStage.prepare (sr, maxBlock);
+    outputStage.prepare (sr, maxBlock, getParameterValue (ParameterRow::volume2));
 
     const int latency = OutputStage::lookAheadSamples (sr);
     if (latency != getLatencySamples())
@@ -440,7 +450,7 @@ void DrelinAudioProcessor::runArpeggiator (juce::AudioBuffer<float>& buffer, juc
     arp.process ({ hostPlaying, hostTimeInSamples }, buffer, midi);
 }
 
-void DrelinAudioProcessor::runMasterEffects (juce::AudioBuffer<float>& buffer, double secondsPerBeat) noexcept
+void DrelinAudioProcessor::writeEqualiserInputs() noexcept
 {
     using namespace ParameterRow;
     auto P = [this] (int row) { return getParameterValue (row); };
@@ -458,6 +468,14 @@ void DrelinAudioProcessor::runMasterEffects (juce::AudioBuffer<float>& buffer, d
     autogainEq.modRate = P (sweeprate);
     autogainEq.notchModDepth = P (sweeptrgt1);
     autogainEq.shelfModDepth = P (sweeptrgt2);
+}
+
+void DrelinAudioProcessor::runMasterEffects (juce::AudioBuffer<float>& buffer, double secondsPerBeat) noexcept
+{
+    using namespace ParameterRow;
+    auto P = [this] (int row) { return getParameterValue (row); };
+
+    writeEqualiserInputs();
     autogainEq.updateTargets();
     autogainEq.process (buffer);
 
@@ -661,8 +679,8 @@ void DrelinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         {
             const int row = findParameterIndex (id);
             if (row >= 0)
-                child->setAttribute ("value",
-                                     LocaleFreeNumbers::writeDouble ((double) parameterTable[row].defaultValue, 6));   // "0.304"
+                child->setAttribute ("value", LocaleFreeNumbers::writeDouble ((double) parameterTable[row].defaultValue,
+                                                                              6));   // "0.304"
         }
     }
 

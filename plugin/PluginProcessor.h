@@ -2,6 +2,7 @@
 
 #include "Brain/Brain.h"
 #include "editor/ProcessorServices.h"
+#include "engine/dsp/Rand15.h"
 #include "engine/fx/AmpliFx.h"
 #include "engine/fx/Autogain_Eq.h"
 #include "engine/fx/BypassCrossfader.h"
@@ -94,10 +95,9 @@ public:
     /** Copies the block's parameter values into every voice. Audio thread, before the render. */
     void pushVoiceParameters (double secondsPerBeat) noexcept;
 
-    /** The block's settings into one voice, through its setters in their order (any voice type with
-        SynthVoiceMPE's setters). */
-    template <typename Voice>
-    void pushParametersInto (Voice& v, double secondsPerBeat) const noexcept
+    /** The block's settings into one voice, through its setters in their order (the voices' settings
+        code, which the tests' reference voice shares). */
+    void pushParametersInto (SynthVoiceCore& v, double secondsPerBeat) const noexcept
     {
         using namespace ParameterRow;
         auto P = [this] (int row) { return getParameterValue (row); };
@@ -178,6 +178,10 @@ public:
     std::atomic<int> scaleRoot { 0 };
     juce::ValueTree filterTreeState { "FilterTreeState" };
 
+    // The instance's own random sequence (the random LFO shape of the voices and of the global LFO, the
+    // chorus's walks), started as the C library's rand() starts: another instance never moves it.
+    Rand15 randomGenerator { 1 };
+
     ginNot::Synthesiser synth;
 
     std::atomic<float> modEnvelopeValue { 0.0f };
@@ -217,6 +221,8 @@ private:
     void readHostTransport() noexcept;
     void runArpeggiator (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
     void runMasterEffects (juce::AudioBuffer<float>& buffer, double secondsPerBeat) noexcept;
+    /** The block's parameter values into the equaliser's inputs. */
+    void writeEqualiserInputs() noexcept;
     void updateEffectsSleep (const juce::AudioBuffer<float>& buffer) noexcept;
     void advanceGlobalLfo (int numSamples, double secondsPerBeat) noexcept;
     /** Seconds of the voice/global LFO's synced period: twice the note value "lforate" selects. */

@@ -2,38 +2,49 @@
 
 #include <juce_core/juce_core.h>
 
-/** A linear ramp towards a target over a fixed number of samples; the last step lands on the target.
-    Unlike juce::SmoothedValue its owner may set current, step and countdown directly, which the voice
-    does to start a ramp from a chosen value at note start. */
+#include <cmath>
+
+/** A linear ramp towards a target over a set number of steps, the last step landing on the target:
+    juce::SmoothedValue's linear ramp, with its state in the open. The voice starts a ramp from a chosen
+    value at note start by setting the fields, and its lanes step the saturator's drive per lane, on
+    the samples that saturate. */
 struct LinearRamp
 {
-    /** Ramp length in samples for the next setTarget; 0 or less makes setTarget jump. */
-    void setRampLength (double newSampleRate, double seconds) noexcept
-    {
-        sampleRate = newSampleRate;
-        rampSamples = (int) std::floor (seconds * newSampleRate);
-    }
+    explicit LinearRamp (float initial = 0.0f) noexcept : target (initial), current (initial) {}
 
-    /** Starts a ramp to x from the current value; nothing changes when x already is the target. */
-    void setTarget (float x) noexcept
+    /** The length of the ramps that follow, in steps (0 or less: a new target is taken at once); the
+        value jumps to its target (SmoothedValue::reset). */
+    void reset (int steps) noexcept
     {
-        if (juce::approximatelyEqual (x, target))
+        rampSamples = steps;
+        setCurrentAndTargetValue (target);
+    }
+    void reset (double sampleRate, double seconds) noexcept { reset ((int) std::floor (seconds * sampleRate)); }
+
+    /** Ramps to x from the current value; nothing changes when x already is the target. */
+    void setTargetValue (float x) noexcept
+    {
+        if (x == target)
             return;
+        if (rampSamples <= 0)
+        {
+            setCurrentAndTargetValue (x);
+            return;
+        }
         target = x;
-        if (rampSamples > 0)
-        {
-            countdown = rampSamples;
-            step = (x - current) / (float) rampSamples;
-        }
-        else
-        {
-            current = x;
-            countdown = 0;
-        }
+        countdown = rampSamples;
+        step = (target - current) / (float) countdown;
     }
 
-    /** Jumps to x at once. */
-    void setCurrentAndTarget (float x) noexcept
+    /** setTargetValue, except that a target within float rounding of the present one (JUCE's
+        approximatelyEqual) leaves the ramp as it is. */
+    void setTargetUnlessClose (float x) noexcept
+    {
+        if (! juce::approximatelyEqual (x, target))
+            setTargetValue (x);
+    }
+
+    void setCurrentAndTargetValue (float x) noexcept
     {
         current = target = x;
         countdown = 0;
@@ -50,49 +61,13 @@ struct LinearRamp
         return current;
     }
 
-    bool isRamping() const noexcept { return countdown > 0; }
+    bool isSmoothing() const noexcept { return countdown > 0; }
+    float getCurrentValue() const noexcept { return current; }
+    float getTargetValue() const noexcept { return target; }
 
-    float target = 0.0f;
-    float current = 0.0f;
+    float target;
+    float current;
     float step = 0.0f;
-    double sampleRate = 44100.0;
-    int rampSamples = 0;
-    int countdown = 0;
-};
-
-/** The setters of juce::SmoothedValue<float> (linear), with its state in the open: the voice's lanes
-    advance it per lane as SmoothedValue::getNextValue would (the last step lands on the target), where
-    a sample's step depends on the signal. */
-struct LinearSmoother
-{
-    explicit LinearSmoother (float initial = 0.0f) noexcept : current (initial), target (initial) {}
-
-    void reset (double sampleRate, double seconds) noexcept
-    {
-        stepsToTarget = (int) std::floor (seconds * sampleRate);
-        setCurrentAndTargetValue (target);
-    }
-
-    void setCurrentAndTargetValue (float x) noexcept
-    {
-        current = target = x;
-        countdown = 0;
-    }
-
-    void setTargetValue (float x) noexcept
-    {
-        if (x == target)
-            return;
-        if (stepsToTarget <= 0)
-        {
-            setCurrentAndTargetValue (x);
-            return;
-        }
-        target = x;
-        countdown = stepsToTarget;
-        step = (target - current) / (float) countdown;
-    }
-
-    float current, target, step = 0.0f;
-    int countdown = 0, stepsToTarget = 0;
+    int rampSamples = 0;   // steps of a ramp that setTargetValue starts
+    int countdown = 0;   // steps left in the present ramp
 };

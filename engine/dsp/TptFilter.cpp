@@ -9,7 +9,7 @@ void TptFilter::prepare (const juce::dsp::ProcessSpec& spec)
     if (spec.sampleRate > 0.0)
         sampleRate = (float) spec.sampleRate;
 
-    ic1 = ic2 = 0.0f;
+    state.ic1 = state.ic2 = 0.0f;
 
     piOverRate = juce::MathConstants<float>::pi / sampleRate;
     limit = sampleRate * 0.5f - 10.0f;
@@ -21,9 +21,19 @@ void TptFilter::prepare (const juce::dsp::ProcessSpec& spec)
 
 void TptFilter::snapToZero() noexcept
 {
-    for (auto* s : { &ic1, &ic2 })
+    for (auto* s : { &state.ic1, &state.ic2 })
         if (std::abs (*s) < 1.0e-8f)
             *s = 0.0f;
 }
 
-void TptFilter::reset() noexcept { ic1 = ic2 = 0.0f; }
+void TptFilter::reset() noexcept { state.ic1 = state.ic2 = 0.0f; }
+
+void TptFilter::setCoefficients (const Coefficients& c) noexcept
+{
+    cutoff = c.cutoff;
+    Q = c.q;
+    g = c.g;
+    h = c.h;
+    R2 = c.r2;
+    r2Q = std::numeric_limits<float>::quiet_NaN();   // the double 1/Q follows at the next change
+}

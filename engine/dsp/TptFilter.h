@@ -31,14 +31,19 @@ public:
         (held at 0.001 at least; a junk frequency leaves the target where it was). */
     void setCutoff (float frequencyHz, float newQ) noexcept;
 
-    /** setCutoff's second part: cutoff (held to its range), Q and the coefficients from the smoothed
-        cutoff. For a caller that runs the smoother itself every sample and computes the coefficients at
-        a control rate (the voice's lanes). */
-    void applyCutoff (float newQ) noexcept;
-    /** 1/Q as applyCutoff would compute it for newQ. */
-    static float reciprocalQ (float newQ) noexcept
+    /** 1/Q as setCutoff would compute it for newQ. */
+    static float reciprocalQ (float newQ) noexcept { return (float) (1.0 / (double) heldQ (newQ)); }
+
+    /** Q as setCutoff holds it (0.001 at least; NaN becomes that too). */
+    static float heldQ (float newQ) noexcept { return newQ >= smallestQ ? newQ : smallestQ; }
+
+    /** The coefficients setCutoff works out for a cutoff (already held to its range) and a held Q:
+        g = tan (cutoff x pi / rate) and h = 1 / (1 + g / Q + g^2). */
+    static float gAt (float cutoffHz, float piOverRate) noexcept { return tanBelowPole (cutoffHz * piOverRate); }
+    static float hAt (float g, float heldQ) noexcept
     {
-        return (float) (1.0 / (double) (newQ >= smallestQ ? newQ : smallestQ));
+        const double r2 = 1.0 / (double) heldQ;
+        return (float) (1.0 / (1.0 + r2 * (double) g + (double) g * (double) g));
     }
 
     /** One sample through channel 0; the output is the one chosen by the type. */
@@ -58,12 +63,38 @@ public:
 
     float getCutoffHz() const noexcept { return cutoff; }
     float getUpperLimitHz() const noexcept { return limit; }
+    float getPiOverRate() const noexcept { return piOverRate; }
+    /** The cutoff smoother's share per sample: smoothed += (target - smoothed) x this. */
+    float getCutoffSmoothing() const noexcept { return cutoffSmoothing; }
+
+    /** What runs from sample to sample: the integrators and the smoothed cutoff. For code that runs
+        the filter's steps itself (the voice's lanes): it takes the state, runs, and hands it back. */
+    struct State
+    {
+        float ic1 = 0.0f, ic2 = 0.0f;   // the integrator states
+        float smoothedCutoff = 0.0f;
+    };
+    const State& getState() const noexcept { return state; }
+    void setState (const State& newState) noexcept { state = newState; }
+
+    /** The coefficients and what they were worked out for: the cutoff (held to its range), Q (held),
+        g, h and 1/Q, as setCutoff leaves them. */
+    struct Coefficients
+    {
+        float cutoff, q, g, h, r2;
+    };
+    Coefficients getCoefficients() const noexcept { return { cutoff, Q, g, h, R2 }; }
+    /** Coefficients worked out elsewhere, as setCutoff would have for their cutoff and Q. */
+    void setCoefficients (const Coefficients& c) noexcept;
 
 private:
     // 1/Q must stay finite: at Q = 0 the damping term turns every output into NaN.
     static constexpr float smallestQ = 1.0e-3f;
 
     void updateCoefficients() noexcept;
+    /** setCutoff's second part: cutoff (held to its range), Q and the coefficients from the smoothed
+        cutoff. */
+    void applyCutoff (float newQ) noexcept;
     /** setCutoff's first part: the cutoff smoother's step towards frequencyHz. */
     void stepCutoffSmoother (float frequencyHz) noexcept;
 
@@ -75,16 +106,13 @@ private:
     float g, h, R2;
     double r2 = 0.0;
     float r2Q = std::numeric_limits<float>::quiet_NaN();   // the Q that r2 was computed from: none yet
-    float ic1 = 0.0f, ic2 = 0.0f;   // the integrator states
+    State state;
     float sampleRate = 44100.0f;
     float cutoff = 1000.0f;
     float Q = 0.70710677f;
     float piOverRate = juce::MathConstants<float>::pi / 44100.0f;
     float limit = 22040.0f;
-    float smoothedCutoff = 0.0f;
     float cutoffSmoothing = 0.0f;
-
-    friend class SynthVoiceMPE;   // its lane render keeps the integrator states and coefficients in lanes
 };
 
 // These run once per sample for each of the voice's two filters: defined here so that the voice inlines them.
@@ -124,12 +152,12 @@ inline void TptFilter::setCutoff (float frequencyHz, float newQ) noexcept
 inline void TptFilter::stepCutoffSmoother (float frequencyHz) noexcept
 {
     if (std::isfinite (frequencyHz))
-        smoothedCutoff += (frequencyHz - smoothedCutoff) * cutoffSmoothing;
+        state.smoothedCutoff += (frequencyHz - state.smoothedCutoff) * cutoffSmoothing;
 }
 
 inline void TptFilter::applyCutoff (float newQ) noexcept
 {
-    const float newCutoff = smoothedCutoff < 20.0f ? 20.0f : juce::jmin (limit, smoothedCutoff);
+    const float newCutoff = state.smoothedCutoff < 20.0f ? 20.0f : juce::jmin (limit, state.smoothedCutoff);
     const float heldQ = newQ >= smallestQ ? newQ : smallestQ;   // also catches NaN
 
     // Called every sample; once the smoother has settled, the tan would give the same coefficients.
@@ -142,6 +170,8 @@ inline void TptFilter::applyCutoff (float newQ) noexcept
 
 inline float TptFilter::processSample (float x) noexcept
 {
+    auto& ic1 = state.ic1;
+    auto& ic2 = state.ic2;
     const float s1 = ic1 = juce::jlimit (-stateClamp, stateClamp, ic1);
     const float s2 = ic2 = juce::jlimit (-stateClamp, stateClamp, ic2);
 

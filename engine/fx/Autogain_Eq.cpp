@@ -45,23 +45,23 @@ void Autogain_Eq::prepareFilters (double newSampleRate, int blockSize)
     install (highPassFilter, Designs::makeHighPass (newSampleRate, 40.0f, 0.1f));
     notchDesigned = shelfDesigned = highPassDesigned = {};
 
+    // Every ramp starts at the inputs' values: a ramp from anywhere else would be heard on the first
+    // note (from a 1 Hz high-pass under the full make-up gain, a spike five times too loud).
+    sampleRate = newSampleRate;
     const int rampSteps = (int) std::floor (newSampleRate * 0.5 * 0.01);   // 10 ms at the half rate
     for (auto* ramp : { &notchHz, &shelfHz, &highPassHz, &lowPassHz })
         ramp->reset (rampSteps);
+    updateTargets();
+    for (auto* ramp : { &notchHz, &shelfHz, &highPassHz, &lowPassHz })
+        ramp->setCurrentAndTargetValue (ramp->getTargetValue());
 
     lowPass8.setSampleRate (newSampleRate);
     lowPass8.reset();
-    lowPassFrequency = juce::jmin (lowPassFrequency, (float) (sampleRate * 0.5));
-    float corner = lowPassFrequency;
-    if (newSampleRate < 44100.0)
-        corner *= 0.84f;
-    lowPassHz.setCurrentAndTargetValue (corner);
-    lowPass8.design (corner);
+    lowPass8.design (lowPassHz.getTargetValue());
 
     modOscillator.prepare ({ newSampleRate * 0.5, (juce::uint32) juce::jmax (1, blockSize), 1 });
     modOscillator.initialise ([] (float x) { return std::sin (x); }, 128);
-
-    sampleRate = newSampleRate;
+    modOscillator.setFrequency (modRate, true);
 }
 
 void Autogain_Eq::updateTargets() noexcept

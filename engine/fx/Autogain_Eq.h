@@ -25,7 +25,8 @@ class Autogain_Eq
 public:
     Autogain_Eq();
 
-    /** Installs placeholder coefficients, jumps the ramps to their targets and designs the low-pass. */
+    /** Installs placeholder coefficients, starts the ramps and the modulator's rate at the inputs'
+        values (write them first) and designs the low-pass. */
     void prepareFilters (double newSampleRate, int blockSize);
 
     /** Hands the inputs to the frequency ramps and the modulator; the low-pass target is held

@@ -2,7 +2,15 @@
 
 #include <cmath>
 
-void OutputStage::prepare (double sampleRate, int maximumBlockSize)
+namespace
+{
+float linearGain (float masterGainDb) noexcept
+{
+    return masterGainDb > -100.0f ? std::pow (10.0f, masterGainDb * 0.05f) : 0.0f;
+}
+}   // namespace
+
+void OutputStage::prepare (double sampleRate, int maximumBlockSize, float masterGainDb)
 {
     const auto sr = sampleRate > 0.0 ? sampleRate : 44100.0;
     const auto block = (juce::uint32) juce::jmax (1, maximumBlockSize);
@@ -12,7 +20,8 @@ void OutputStage::prepare (double sampleRate, int maximumBlockSize)
     meter.setAttackTime (0.0f);
     meter.setReleaseTime (120.0f);
 
-    masterGain.prepare ({ sr, block, 2 });
+    masterGain.setGainLinear (linearGain (masterGainDb));
+    masterGain.prepare ({ sr, block, 2 });   // at the gain set above
     masterGain.setRampDurationSeconds (0.01);
 
     limiterSampleRate = sr;
@@ -60,7 +69,7 @@ void OutputStage::process (juce::AudioBuffer<float>& buffer, float masterGainDb,
     if (buffer.getNumChannels() < 2 || limiterSize == 0)
         return;
 
-    masterGain.setGainLinear (masterGainDb > -100.0f ? std::pow (10.0f, masterGainDb * 0.05f) : 0.0f);
+    masterGain.setGainLinear (linearGain (masterGainDb));
     {
         juce::dsp::AudioBlock<float> block (buffer);
         masterGain.process (juce::dsp::ProcessContextReplacing<float> (block));

@@ -16,7 +16,9 @@
 class OutputStage
 {
 public:
-    void prepare (double sampleRate, int maximumBlockSize);
+    /** Sizes the limiter for the rate; the master level starts at masterGainDb (no ramp up from
+        silence on the first note). */
+    void prepare (double sampleRate, int maximumBlockSize, float masterGainDb);
 
     /** Look-ahead of the limiter in samples at a rate: the latency the processor reports. */
     static int lookAheadSamples (double sampleRate) noexcept { return (int) (sampleRate * 1.4 / 1000.0); }

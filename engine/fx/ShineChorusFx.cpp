@@ -37,6 +37,13 @@ ShineChorusFx::ShineChorusFx()
     prepare (44100.0f);
 }
 
+void ShineChorusFx::useRandomGenerator (Rand15& generator) noexcept
+{
+    randomGenerator = &generator;
+    modA->useRandomGenerator (generator);
+    modB->useRandomGenerator (generator);
+}
+
 void ShineChorusFx::prepare (float newSampleRate)
 {
     sampleRate = newSampleRate;
@@ -46,6 +53,8 @@ void ShineChorusFx::prepare (float newSampleRate)
     // The walks keep the rates of the LFO's constructor: setSampleRate is deliberately not called.
     modA = std::make_unique<LFO> (newSampleRate);
     modB = std::make_unique<LFO> (newSampleRate);
+    if (randomGenerator != nullptr)
+        useRandomGenerator (*randomGenerator);
     modA->setFrequency (0.5f);
     modB->setFrequency (1.2f);
     modA->setWaveform (randomShape);

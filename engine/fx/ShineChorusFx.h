@@ -33,6 +33,9 @@ public:
     ShineChorusFx();
 
     void prepare (float newSampleRate);
+    /** The walks draw from generator (which must outlive the effect), now and after every prepare:
+        the instance's own sequence rather than the process-wide one. */
+    void useRandomGenerator (Rand15& generator) noexcept;
     /** Processes a two-channel block in place: its mono sum in, a stereo pair out. */
     void process (juce::AudioBuffer<float>& buffer) noexcept;
     void processSample (float in, float& left, float& right) noexcept;
@@ -48,6 +51,7 @@ public:
 private:
     std::unique_ptr<PowerOfTwoRingBuffer> delayA, delayB;
     std::unique_ptr<LFO> modA, modB;
+    Rand15* randomGenerator = nullptr;   // null: the process-wide generator
     juce::Reverb reverb;
     juce::dsp::IIR::Filter<float> highPassA, highPassB;
     OctavePitchShifter pitchShifter;

@@ -1,6 +1,5 @@
 #include "engine/midi/Module_arp_retrig.h"
 
-#include "engine/dsp/Rand15.h"
 #include "engine/midi/MidiBlock.h"
 #include "engine/params/MusicalValues.h"
 
@@ -37,13 +36,9 @@ void addAllNotesOff (juce::MidiBuffer& out, int channel, int sampleOffset) noexc
     addThreeByteEvent (out, 0xB0 | (channel - 1), 123, 0, sampleOffset);
 }
 
-/** A fresh seed from the process-wide lock-free generator, rather than from the clock (which
-    setSeedRandomly reads five ways on every call). */
-void reseed (juce::Random& random) noexcept
-{
-    auto& source = Rand15::processWide();
-    random.setSeed (((juce::int64) source.next() << 15) | source.next());
-}
+/** A fresh seed from the clock, mixed into the generator's own state: lock-free, and it draws
+    nothing from any sequence another part of the instrument reads. */
+void reseed (juce::Random& random) noexcept { random.setSeedRandomly(); }
 }   // namespace
 
 //==============================================================================

@@ -76,7 +76,7 @@ private:
     std::atomic<int> currentStep { 0 };
     bool running = false;
 
-    // Re-seeded from the process-wide lock-free generator (Rand15) at each random draw.
+    // Seeded from the clock, and again at each random draw.
     juce::Random accentRandom, noteRandom;
     // Ascending, no duplicates. The minimum size is above what reserving room for every key
     // allocates (JUCE adds a margin), so removals never shrink (reallocate) the storage.

@@ -43,9 +43,9 @@ void AdsrEnvelope::startAttack() noexcept
 {
     gate = true;
     // From silence the gain jumps to its target; while sounding it slews, so a retrigger never clicks.
-    if (floor >= value)
-        gain = gainTarget;
-    state = Stage::attack;
+    if (floor >= state.value)
+        state.gain = gainTarget;
+    state.stage = Stage::attack;
     recalculate();
 }
 
@@ -59,14 +59,14 @@ void AdsrEnvelope::noteOn (int velocityIndex) noexcept
 void AdsrEnvelope::noteOff() noexcept
 {
     gate = false;
-    if (state != Stage::idle)
-        state = Stage::release;
+    if (state.stage != Stage::idle)
+        state.stage = Stage::release;
 }
 
 void AdsrEnvelope::reset() noexcept
 {
-    state = Stage::idle;
-    value = 0.0f;
+    state.stage = Stage::idle;
+    state.value = 0.0f;
     gate = false;
 }
 

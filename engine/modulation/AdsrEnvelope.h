@@ -55,12 +55,38 @@ public:
     /** n samples; keeps the last one for processBlock's result. */
     void advance (int n) noexcept;
 
-    Stage getStage() const noexcept { return state; }
-    bool isIdle() const noexcept { return state == Stage::idle; }
+    Stage getStage() const noexcept { return state.stage; }
+    bool isIdle() const noexcept { return state.stage == Stage::idle; }
     bool isGateOn() const noexcept { return gate; }
     /** The level before the velocity gain. */
-    float getLevel() const noexcept { return value; }
+    float getLevel() const noexcept { return state.value; }
     float getLastOutput() const noexcept { return lastOutput; }
+
+    /** What runs from sample to sample. For code that runs the steps of getNextSample itself (the
+        voice's lanes): it takes the state with the steps, runs, and hands the state back. */
+    struct State
+    {
+        Stage stage = Stage::idle;
+        float value = 0.0f;
+        float gain = 0.0f;   // the slewed velocity gain
+        float smoothedSustain = 1.0f;   // the slewed sustain level
+    };
+    const State& getState() const noexcept { return state; }
+    void setState (const State& newState) noexcept { state = newState; }
+
+    /** What getNextSample steps by, as recalculate, setParameters and noteOn leave it. */
+    struct Steps
+    {
+        float attackStep, decayCoef, decayOffset, releaseCoef, releaseOffset;
+        float sustain, sustainStep;
+        float gainTarget, gainStep;
+        float floor;
+    };
+    Steps getSteps() const noexcept
+    {
+        return { attackStep, decayCoef,   decayOffset, releaseCoef, releaseOffset,
+                 sustain,    sustainStep, gainTarget,  gainStep,    floor };
+    }
 
     /** How far velocity changes the gain: 0 none, 1 full (gain = (velocity/127)^2). */
     float velocitySensitivity = 1.0f;
@@ -85,34 +111,30 @@ private:
     float attackStep = 0.0f;
     float decayCoef = 0.0f, decayOffset = 0.0f;
     float releaseCoef = 0.0f, releaseOffset = 0.0f;
-    Stage state = Stage::idle;
-    float value = 0.0f;
+    State state;
     float gainTarget = 1.0f;
-    float gain = 0.0f;
-    float smoothedSustain = 1.0f;
     float sustainStep = 1.0f / (0.02f * 44100.0f);
     bool gate = false;
     float lastOutput = 0.0f;
     int heldCount = 0;
-
-    friend class SynthVoiceMPE;   // its lane render runs the envelope in lanes
 };
 
 // Once per sample for every voice: defined here so that the voice inlines it.
 inline float AdsrEnvelope::getNextSample() noexcept
 {
+    auto& [stage, value, gain, smoothedSustain] = state;
     if (smoothedSustain != sustain)
         smoothedSustain = slewTowards (smoothedSustain, sustain, sustainStep);
 
     float result = 0.0f;
-    switch (state)
+    switch (stage)
     {
         case Stage::attack:
             value += attackStep;
             if (value >= 1.0f)
             {
                 value = 1.0f;
-                state = Stage::decay;
+                stage = Stage::decay;
             }
             result = value;
             break;
@@ -122,7 +144,7 @@ inline float AdsrEnvelope::getNextSample() noexcept
             if (smoothedSustain >= value)
             {
                 value = smoothedSustain;
-                state = smoothedSustain > floor ? Stage::sustain : Stage::idle;
+                stage = smoothedSustain > floor ? Stage::sustain : Stage::idle;
                 result = smoothedSustain;
             }
             else
@@ -140,7 +162,7 @@ inline float AdsrEnvelope::getNextSample() noexcept
             value = releaseCoef * value + releaseOffset;
             if (floor >= value)
             {
-                state = Stage::idle;
+                stage = Stage::idle;
                 value = 0.0f;
                 result = 0.0f;
             }

@@ -76,6 +76,8 @@ public:
     int getWaveState() const noexcept { return waveState; }
     uint32_t getPhase() const noexcept { return phase; }
     uint32_t getPhaseIncrement() const noexcept { return phaseIncrement; }
+    /** The table the table shapes read: tableSize segments and a closing point. */
+    const float* getTable() const noexcept { return table; }
 
     SlewLimiter slewLimiter;
 

@@ -61,10 +61,8 @@ public:
     /** Once per output sample: advances the sweep and sets both sines' frequencies for base frequency hz. */
     void setBaseFrequency (float hz) noexcept;
 
-    // setShape and setBaseFrequency in their parts, for a caller that runs the shape smoother and the
-    // sweep every sample but derives the rest at a control rate (the voice's lanes):
-    /** Sine blend, weights and threshold from the present shape, and the pulse mix. */
-    void applyShape (float pulseMix) noexcept;
+    // setBaseFrequency in its parts, for a caller that works the frequencies out itself (the voice's
+    // lanes step the sweep per sample and leave the oscillator at their last sample's frequencies):
     /** The sweep's step; returns the ratio setBaseFrequency would apply. */
     float stepSweep() noexcept;
     /** Both sines' frequencies and the pulse period for base frequency hz times sweepRatio. */
@@ -135,8 +133,44 @@ public:
         code that renders the raw samples itself (the editor's waveform view). */
     OnePoleCoefficients getOutputLowpass1() const noexcept { return { lp1Gain, lp1Coef }; }
     OnePoleCoefficients getOutputLowpass2() const noexcept { return { lp2Gain, lp2Coef }; }
+    /** The shape's one-pole smoother (setShape with smoothing): smoothed = keep x smoothed + input x width^2. */
+    OnePoleCoefficients getShapeSmoother() const noexcept { return { shapeGain, shapeCoef }; }
+
+    bool getSyncSum() const noexcept { return syncSum; }
+    float getBeatingHz() const noexcept { return beatingHz; }
+    /** The internal rate: the sample rate times the oversampling factor. */
+    float getRateTimesFactor() const noexcept { return rateTimesFactor; }
+    /** The pitch sweep has not yet reached its sustain. */
+    bool isSweepRunning() const noexcept { return ! (sweepPosition > 1.0f); }
+
+    /** What renderSample and getNextSample run from sample to sample: both sines, the pulse counter,
+        the held value and the output low-pass; and the shape smoother's value. For code that runs those
+        steps itself (the voice's lanes): it takes the state, runs, and hands it back. */
+    struct State
+    {
+        SineRotator::State pitchSine, warpSine;
+        float pulsePhase, held, lowpass1, lowpass2;
+        float shapeSmoothed;
+    };
+    State getState() const noexcept
+    {
+        return { pitchRotator.getState(), warpRotator.getState(), pulsePhase, held, lp1State, lp2State, shapeSmoothed };
+    }
+    void setState (const State& s) noexcept
+    {
+        pitchRotator.setState (s.pitchSine);
+        warpRotator.setState (s.warpSine);
+        pulsePhase = s.pulsePhase;
+        held = s.held;
+        lp1State = s.lowpass1;
+        lp2State = s.lowpass2;
+        shapeSmoothed = s.shapeSmoothed;
+        shapeSettled = false;
+    }
 
 private:
+    /** setShape's second part: sine blend, weights and threshold from the present shape, and the pulse mix. */
+    void applyShape (float pulseMix) noexcept;
     /** renderSample on the next values of the pitch sine (a) and the window sine (w). */
     float renderFrom (float a, float w) noexcept;
     /** The shape smoother's step towards width^2 (setShape's smoothing, without what follows from it). */
@@ -187,8 +221,6 @@ private:
     int cachedRatioMode;
     float cachedRatioControl;
     const float* pitchTable;   // the shared read-only table
-
-    friend class SynthVoiceMPE;   // its lane render keeps the sines, pulse and output states in lanes
 };
 
 //==============================================================================

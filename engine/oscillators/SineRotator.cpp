@@ -14,6 +14,7 @@ void SineRotator::setRate (double newRate) noexcept
 
 void SineRotator::renormalise() noexcept
 {
+    auto& [x, y, lastSync, counter] = state;
     // The recursion runs on an ellipse, x^2 + y^2 - k x y = constant, not on a circle; scaling that
     // invariant (rather than x^2 + y^2) keeps the sine's peak at exactly 1. Scaling the circle's radius
     // instead would step the level by up to 1.5 dB at each renormalisation of a 4 kHz note.
@@ -31,10 +32,4 @@ void SineRotator::renormalise() noexcept
     counter = 0;
 }
 
-void SineRotator::reset() noexcept
-{
-    x = 1.0f;
-    y = 0.0f;
-    lastSync = 0.0f;
-    counter = 0;
-}
+void SineRotator::reset() noexcept { state = {}; }

@@ -30,21 +30,29 @@ public:
 
     float getCoefficient() const noexcept { return k; }
     double getRate() const noexcept { return rate; }
+    double getRadiansPerHz() const noexcept { return radiansPerHz; }
     int getRenormPeriod() const noexcept { return renormPeriod; }
+
+    /** What runs from step to step. For code that runs the steps itself (the voice's lanes): it takes
+        the state, runs, and hands it back. */
+    struct State
+    {
+        float x = 1.0f, y = 0.0f;
+        float lastSync = 0.0f;
+        int counter = 0;   // steps since the last renormalisation
+    };
+    const State& getState() const noexcept { return state; }
+    void setState (const State& newState) noexcept { state = newState; }
 
 private:
     void renormalise() noexcept;
 
-    float x = 1.0f, y = 0.0f;
-    float lastSync = 0.0f;
+    State state;
     float k = 0.0f;
     double radiansPerHz = 6.283185307179586 / 48000.0;
     double rate = 48000.0;
-    int counter = 0;
     int renormPeriod = 8192;
     float lastFrequencyHz = std::numeric_limits<float>::quiet_NaN();   // never equal: the first call computes
-
-    friend class SynthVoiceMPE;   // its lane render runs the sine's steps in lanes
 };
 
 // Both run once per sample (next four times when oversampling): defined here so that callers inline them.
@@ -70,6 +78,7 @@ inline void SineRotator::setFrequency (float hz) noexcept
 
 inline float SineRotator::next (float sync) noexcept
 {
+    auto& [x, y, lastSync, counter] = state;
     if (sync > lastSync)
     {
         lastSync = sync;
@@ -90,6 +99,7 @@ inline float SineRotator::next (float sync) noexcept
 
 inline float SineRotator::nextUnsynced() noexcept
 {
+    auto& [x, y, lastSync, counter] = state;
     if (lastSync != 0.0f)   // a restart (below 0) or the first step after a sync pulse
         return next (0.0f);
     ++counter;
@@ -102,6 +112,7 @@ inline float SineRotator::nextUnsynced() noexcept
 
 inline void SineRotator::nextUnsynced (float (&out)[4]) noexcept
 {
+    auto& [x, y, lastSync, counter] = state;
     if (lastSync != 0.0f || counter + 4 >= renormPeriod)
     {
         for (auto& v : out)

@@ -1,56 +1,29 @@
 #pragma once
 
-#include "engine/dsp/LinearRamp.h"
-#include "engine/dsp/TptFilter.h"
-#include "engine/modulation/AdsrEnvelope.h"
-#include "engine/modulation/LFO.h"
-#include "engine/oscillators/CzOscillator.h"
-#include "engine/oscillators/DwpmOscillator.h"
-#include "engine/oscillators/OscillatorStage.h"
-#include "engine/oscillators/PitchRatioTable.h"
-#include "engine/voice/SynthesiserVoice.h"
+#include "engine/voice/KeyTrackCurve.h"
+#include "engine/voice/SynthVoiceCore.h"
 #include "engine/voice/VoiceLanes.h"
-#include "platform/MtsEsp.h"
 
 #include <array>
-#include <vector>
 
-/*  One note of the instrument. Per sample, in this order:
-
-        vibrato, glide and MTS-ESP retuning -> pitch (times master tuning and the pitch wheel)
-        LFO -> width, pitch control, pulse, pitch sweep, filter shift and gain
-        phase-distortion (or DWPM) oscillator -> key-tracking level -> dry copy
-        -> gain -> DC blocker -> [noise] -> filter section (seven modes; "CZ PD Blender" blends a
-           low-pass and an all-pass by a delayed, tempo-synced sine) -> DC blocker
-        -> x envelope, key level, LFO gain -> [noise] -> saturation
-        + sine sub-oscillator and dry copy (x envelope) -> 0.5 x into every output channel
-
-    The processor pushes every setting once per block before rendering (the setters, in their calling
-    order); the synthesiser starts, moves, stops and renders the voice. Nothing allocates after prepare.
-    Audio thread only, except prepare (while no block runs).
+/*  The voice as the synthesiser renders it (SynthVoiceCore is the rest of it).
 
     Rendering runs up to voiceLanes::maxLanes voices at once, one per SIMD lane (VoiceLanes.h), in chunks
-    of 32 samples. Per chunk: the lanes run the envelopes and the vibrato; each voice runs its LFO, ramps,
-    sweep and gains per sample (controlChunk); the lanes work out per sample the pitch, the sines'
-    coefficients, the shape and cutoff smoothers, the sub's frequency and the amp; each voice derives
-    what moves slowly at the chunk's first and last samples (weights, the cutoffs' tan, key level:
-    controlPoints); then the lanes run the oscillator, filters, saturator and sub-oscillator. The DWPM
-    oscillator, the noise and the "CZ PD Blender" path run per voice inside that frame. */
-class SynthVoiceMPE : public ginNot::SynthesiserVoice
+    of at most 32 samples. Per chunk: the lanes run the envelopes and the vibrato; each voice runs its
+    LFO, ramps, sweep and gains per sample (controlChunk); the lanes work out per sample the pitch, the
+    sines' coefficients, the shape and cutoff smoothers, the window and pulse weights, the key level, the
+    filters' coefficients, the sub's frequency and the amp; then they run the oscillator, filters,
+    saturator and sub-oscillator. The DWPM oscillator, the noise and the "CZ PD Blender" path run per
+    voice inside that frame. Every value belongs to its own sample, so neither the host's block size nor
+    the other voices' notes (which end the chunks) change a voice's samples. */
+class SynthVoiceMPE : public SynthVoiceCore
 {
 public:
-    SynthVoiceMPE();
-    ~SynthVoiceMPE() override;
+    SynthVoiceMPE() = default;
 
-    void noteStarted() override;
-    void noteStopped (bool allowTailOff) override;
-    void notePressureChanged() override {}
-    void notePitchbendChanged() override {}
-    void noteTimbreChanged() override {}
-    void noteKeyStateChanged() override {}
-    void renderNextBlock (juce::AudioBuffer<double>&, int, int) override {}
+    /** A group of one, for the base class: the synthesiser renders through renderInLanes. */
     void renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples) override;
-    void noteChangedLegato() override;
+    using SynthVoiceCore::renderNextBlock;
 
     /** Renders voices[0 .. count) from startSample on, adding to the output exactly as each one's
         renderNextBlock would, in that order; voices that share their settings' layout share lanes.
@@ -58,172 +31,65 @@ public:
     static void renderInLanes (SynthVoiceMPE* const* voices, int count, juce::AudioBuffer<float>& outputBuffer,
                                int startSample, int numSamples, voiceLanes::Group& scratch) noexcept;
 
-    /** Sizes everything for a sample rate; the only call that allocates. */
-    void prepare (double sampleRate, int blockSize, int numChannels);
-
-    //==============================================================================
-    // Settings, pushed by the processor once per block in this order (plain parameter values).
-    void setMixModulation (float fmDepthSemis, float fmEnvDepth, float mixDepth, float mixRatio, float mixDelayMs,
-                           float mixDecayMs) noexcept;
-    void setEnvelope (float attackSeconds, float decaySeconds, float sustainLevel, float releaseSeconds,
-                      float velocitySensitivity, bool monoRetrigger) noexcept;
-    void setTone (float oscGain, float filterModeValue, float resonanceValue, float saturationValue,
-                  float dryMix) noexcept;
-    void setOscillator (float ratioMode, float width, float pitchControl, float sweepStart, float sweepSustain,
-                        float sweepTime, bool syncSum) noexcept;
-    void setLfoDepths (float waveValue, float pitchDepth, float depth2, float mixDepth, float gainDepth,
-                       float shiftDepth) noexcept;
-    void setEnvelopeShape (float curveValue, float depth2Target, float envToWidth) noexcept;
-    void setOversampling (bool on) noexcept;
-    void setBeating (float hz) noexcept;
-    void setKeyGain (float keyNumber, float gainAtKey) noexcept;
-    void setPulseAndWarp (float pulse, float warpMixTarget, float velocityShift) noexcept;
-    void setWarpTiming (float warpBeginValue, float warpTimeMs) noexcept;
-    void setFilterShift (float semitones) noexcept;
-    void setEnvToFilter (float amount) noexcept;
-    void setNoise (bool on, float level, float envelopeValue, float highPassValue, bool afterFilters) noexcept;
-    void setGlideTime (float ms) noexcept;
-    void setPitchBendRange (float semitones) noexcept;
-    void setMasterTuning (float a4Hz) noexcept;
-    void setSub (float mix, float strain, float oneOctaveValue) noexcept;
-    void setVibrato (float depth, float rateHz, float attackMs) noexcept;
-    void setKeyTracking (float cornerHz, float gain, float slope) noexcept;
-    void setDwpm (float pitchControl, float width, float pulse, float envDepth, bool selected) noexcept;
-    void setLfoSlope (float slopeValue) noexcept;
-    void setTuningSource (bool microtuningOn, juce::uint8 scaleRoot, const MTSClient* client) noexcept;
-
-    /** 14-bit wheel value; 8192 gives a ratio of exactly 1. */
-    void setPitchWheel (int value) noexcept;
-    void setLfoFrequency (float hz) noexcept { lfo.setFrequency (hz); }
-    float getLfoFrequency() const noexcept { return lfo.getFrequency(); }
-
-    /** Set by the processor: mono play (voice count 1) and the sustain pedal. */
-    bool mono = false;
-    bool sustained = false;
-
-    float getPitchBendRatio() const noexcept { return pitchBendRatio; }
-
-    /** Output level of a note at frequency f through the key-tracking curve (0.25 .. 1). */
-    static float keyTrackLevel (float f, float corner, float gain, float slope) noexcept;
-
 private:
-    enum class BlipState
-    {
-        rising,
-        falling,
-        silent
-    };
-
-    void startNote();
-    void applyEnvelopeTimes() noexcept;
-    void setFilterMode (int mode) noexcept;
-    void setFilterCutoffs (float lfoValue, float cutoffA, float cutoffB, float ratio) noexcept;
-    float mixPath (float x, float e, float lfoValue, float f, float oscFreq) noexcept;
-    float nextNoiseSample (float oscFreq) noexcept;
-    void clearMixDelay() noexcept;
-    float lfoFactor (float depth, float lfoValue) const noexcept
-    {
-        return lfoOn ? (0.5f * lfoValue + 0.5f) * depth + 1.0f - depth : 1.0f;
-    }
-    float velocityShiftOf (int destination) const noexcept;
-
     // the lane render
+    struct GroupRender;
     static void renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::AudioBuffer<float>& outputBuffer,
                              int startSample, int numSamples, voiceLanes::Group& g) noexcept;
     bool sharesLanesWith (const SynthVoiceMPE& other) const noexcept;
+    /** The call's settings and the voice's states into its lane. */
     void beginLaneCall (voiceLanes::Group& g, int lane) noexcept;
+    void writeLaneSettings (voiceLanes::Group& g, int lane) const noexcept;
     /** The oscillator's ratio control and sweep range, set anew only where their arguments moved. */
     void applyRatioControl (float ratioArgument) noexcept;
     void applySweepArguments (float velocityShiftValue, float lfoValue) noexcept;
     /** The chunk's per-sample controls up to the sample the lane's envelope ends at; returns that count. */
     int controlChunk (voiceLanes::Group& g, int lane) noexcept;
-    void controlPoints (voiceLanes::Group& g, int lane, int live) noexcept;
-    void endLaneCall (voiceLanes::Group& g, int lane, bool callFinished) noexcept;
-    void finishNote() noexcept;
+
+    /** One chunk of the voice's controls in its lane: the rows it writes, the samples it plays, and the
+        velocity shift per sample. */
+    struct LaneChunk
+    {
+        LaneChunk (voiceLanes::Group& group, int laneOfVoice, int liveSamples) noexcept
+            : g (group), lane (laneOfVoice), live (liveSamples)
+        {}
+
+        voiceLanes::Group& g;
+        int lane, live;
+        std::array<float, voiceLanes::chunkSamples> velocity;   // as far as live
+
+        /** A control that holds one value all chunk: its first sample, and its row's flag (the lanes'
+            spreadHeldRows fills in the rest). */
+        void hold (voiceLanes::Rows& rows, voiceLanes::HeldRow kind, float value) const noexcept
+        {
+            rows[0][lane] = value;
+            g.rowHeld[kind][lane] = 1.0f;
+        }
+    };
+    /** What can move in the chunk, decided at its start. */
+    struct ChunkPlan
+    {
+        bool vibratoOn = false, vibratoRamping = false;
+        bool ratioMoves = false, sweepArgumentsMove = false;   // under the LFO or the velocity ramp
+        bool pitchSteady = false;   // the pitch rows keep their first values
+    };
+    // controlChunk's steps, by the numbers of the per-sample order
+    ChunkPlan planChunk (LaneChunk& chunk) noexcept;
+    void velocityRows (LaneChunk& chunk) noexcept;
+    void pitchRows (LaneChunk& chunk, const ChunkPlan& plan) noexcept;
+    void warpRows (LaneChunk& chunk) noexcept;
+    void noiseEnvelopeRows (LaneChunk& chunk) noexcept;
+    void lfoRows (LaneChunk& chunk) noexcept;
+    void ratioAndSweepRows (LaneChunk& chunk, const ChunkPlan& plan) noexcept;
+    void gainRows (LaneChunk& chunk) noexcept;
+    void filterRows (LaneChunk& chunk) noexcept;
+    /** What the voice keeps of the chunk's pitch: the last sample's, and (for the mix path) every one's. */
+    void pitchBack (const voiceLanes::Group& g, int lane, int live) noexcept;
+    /** The voice's states back from its lane, as its last sample left them. */
+    void endLaneCall (voiceLanes::Group& g, int lane) noexcept;
     void dwpmLane (voiceLanes::Group& g, int lane, int from, int to) noexcept;
     void noiseLane (voiceLanes::Group& g, int lane, int from, int to) noexcept;
     void mixPathLane (voiceLanes::Group& g, int lane, int from, int to) noexcept;
-
-    //==============================================================================
-    AdsrEnvelope envelope;
-    TptFilter filterA, filterB;
-    const float* pitchTableA;   // pitch ratios for the filter shift and the mix FM
-    const float* pitchTableBend;   // ... and for the pitch wheel (one shared, read-only table)
-    OscillatorStage oscillatorStage;
-    DwpmOscillator dwpm;
-    CzOscillator oscillator;
-    const float* mixSine;   // 2048 points of one sine cycle
-    std::vector<float> mixDelay;
-    int mixWritePosition = 0, mixReadPosition = 0, mixFillCount = 0;
-    LFO lfo { 44100.0f };
-    bool lfoOn = false;
-    const float* vibratoTable;   // 2049 points: one cycle and a closing point
-    float vibratoPhase = 0.0f, vibratoIncrement = 0.0f;
-    double subPhase = 0.0, subLast = 0.0, subFeedbackSmoothed = 0.0;
-    double subInverseRate = 1.0 / 48000.0, subFeedbackCoefficient = 0.0;
-    float subGainSmoothing = 0.0f, mixSineInverseRate = 1.0f / 48000.0f;
-    float lastSweepStart = 0.5f, lastSweepSustain = 0.5f;
-    float dcInY = 0.0f, dcInX1 = 0.0f, dcOutY = 0.0f, dcOutX1 = 0.0f, dcCoefficient = 1.0f - 126.0f / 48000.0f;
-    std::array<float, 128> keyGainTable {};
-    float keyGainKey = -1.0f, keyGainAtKey = -1.0f;   // the settings keyGainTable was built from
-    float vibratoIncrementPerHz = 2048.0f / 48000.0f;
-
-    juce::SmoothedValue<float> glideNote, velocityShift, keyGain;
-    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> filterShift { 1.0f };
-    juce::SmoothedValue<float> oscGain { 0.5f }, mixDepthRamp;
-    LinearSmoother saturationDrive { 1.9f };   // stepped in lanes on the samples it saturates
-    LinearRamp warpMix, vibratoDepth, mixDelayRamp;
-
-    // note state
-    double sampleRate = 48000.0;
-    float frequency = 440.0f;
-    float noteNumber = 60.0f;
-    float noteGain = 1.0f;
-    bool gliding = false;
-    float pitchBendRatio = 1.0f;
-    int mtsNote = 60;
-    const MTSClient* mtsClient = nullptr;
-
-    // settings
-    float fmDepth = 12.0f, fmEnvDepth = 0.0f, mixDepth = 0.0f, mixRatio = 1.0f, mixDelayMs = -1.0f,
-          mixDecayMs = 4000.0f;
-    float mixDelayTarget = 0.0f, mixRiseStep = 1.0f, mixFallStep = 1.0f;
-    float attackTime = 0.01f, decayTime = 0.5f, sustainLevel = 0.5f, releaseTime = 0.1f;
-    float velocitySensitivity = 0.0f;
-    bool monoRetrigger = false;
-    int filterMode = -1;
-    float resonance = 1.0f;
-    bool saturationOn = false;
-    float dryGain = 0.0f;
-    float width = 0.304f, pitchControl = 0.5f, sweepStartValue = 0.5f, sweepSustainValue = 0.5f;
-    float lfoPitchDepth = 0.0f, lfoDepth2 = 0.0f, lfoMixDepth = 0.0f, lfoGainDepth = 0.0f, lfoShiftDepth = 0.0f;
-    bool depth2ToPitch = false;
-    float envToWidth = 0.0f;
-    bool oversampling = false;
-    float pulseMix = 0.0f, velocityShiftAmount = 0.0f;
-    float warpBegin = 0.0f, warpTime = 0.01f;
-    float filterShiftSemis = 0.0f, envToFilter = 0.0f;
-    bool noiseOn = false, noiseAfterFilters = true;
-    float noiseLevel = 0.001f, noiseHighPassHz = 250.0f;
-    enum class NoiseEnvelope
-    {
-        none,
-        attack,
-        decay
-    } noiseEnvelopeMode = NoiseEnvelope::none;
-    float noiseAttackStep = 1.0f, noiseDecayStep = 1.0f, noiseStartLevel = 1.0f, noiseEnvelopeLevel = 1.0f;
-    int glideMs = -1;
-    float pitchBendRange = 5.0f;
-    float masterRatio = 1.0f;
-    float subGain = 0.0f, subGainSmoothed = 0.0f, subFeedback = 0.1f;
-    bool subOneOctave = true;
-    float vibratoDepthSetting = 0.0f, vibratoRateSetting = 20.0f, vibratoAttack = 0.001f;
-    float keyTrackCorner = 200.0f, keyTrackGain = 0.9f, keyTrackSlope = 0.25f;
-    float lastKeyTrackFrequency = -1.0f, lastKeyTrackLevel = 1.0f;
-    float dwpmHarmonics = 4.0f, dwpmWidth = 0.304f, dwpmMix = 0.0f, dwpmEnvDepth = 0.0f;
-    bool dwpmSelected = false;
-    bool microtuningOn = false;
-    juce::uint8 scaleRootByte = 0;
 
     // what a lane render call and its chunks keep per voice
     bool callRetuning = false, callVelocityRamping = false;
@@ -231,26 +97,15 @@ private:
     int callMtsChannel = 0, callRendered = 0;
     float callVibratoIncrement = 0.0f, callSteadyOscGain = 0.0f, callSteadyKeyGain = 0.0f, callFixedWarp = 0.0f;
     // the chunk's per-sample values that the voice's own stages (DWPM, noise, mix path) read
-    std::array<float, voiceLanes::chunkSamples> chunkLfo {}, chunkPitch {}, chunkWarp {}, chunkQ {};
-    struct ChunkEnd
-    {
-        float pulse = 0.0f, velocityShift = 0.0f;
-    };
-    ChunkEnd chunkFirst, chunkLast;
+    std::array<float, voiceLanes::chunkSamples> chunkLfo {}, chunkPitch {}, chunkWarp {};
+    bool chunkWarps = false;   // the fold amount passes its threshold somewhere in the chunk
     float lastFilterQ = -1.0f, lastReciprocalQ = 1.0f;
-    float lastSlopeA = 0.0f, lastSlopeB = 0.0f;   // the filters' chords in the last chunk, g per hertz
     // the pitch, ratio control and sweep ratio of the last sample rendered
     float lastControlPitch = 0.0f, lastControlRatio = 0.0f, lastControlSweepRatio = 1.0f;
 
-    // per-note states of the mix path and the saturator
-    BlipState blipState = BlipState::rising;
-    float blipLevel = 0.0f, onset = 0.0f;
-    bool onsetDone = false;
-    float mixSinePhase = 0.0f;
-    int mixDelayWhole = 0;
-    float mixDelayFraction = 0.0f;
-    bool saturatorActive = false, previousPositive = false;
-    float saturatorY1 = 0.0f, saturatorY2 = 0.0f;
+    // the oscillator's weights where they were last worked out exactly, with their derivatives: the
+    // pulse's two about the pulse mix, the window's two about the shape's square root
+    QuadraticNear pitchWeightNear, windowWeightNear, windowSineWeightNear, windowPulseWeightNear;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthVoiceMPE)
 };

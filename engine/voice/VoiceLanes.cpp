@@ -9,6 +9,14 @@
 
 #include "engine/voice/VoiceLanes.h"
 
+#include "engine/dsp/TptFilter.h"
+#include "engine/oscillators/CzOscillator.h"
+#include "engine/voice/KeyTrackCurve.h"
+#include "engine/voice/VelocityRoutes.h"
+
+#include <algorithm>
+#include <type_traits>
+
 HWY_BEFORE_NAMESPACE();
 namespace voiceLanes
 {
@@ -25,12 +33,6 @@ namespace HWY_NAMESPACE
 
     constexpr float pi = 3.14159265358979323846f;
     constexpr float twoPi = 6.28318530717958647692f;
-
-    HWY_INLINE VF ramp (const DF d, const Ramp& r, size_t base, VF s)
-    {
-        // step 0 leaves the start exactly as it is: a settled control keeps its value
-        return hn::Add (hn::Load (d, r.start + base), hn::Mul (hn::Load (d, r.step + base), s));
-    }
 
     HWY_INLINE VF row (const DF d, const Rows& rows, int s, size_t base) { return hn::Load (d, rows[s] + base); }
 
@@ -112,30 +114,31 @@ namespace HWY_NAMESPACE
         const VF smallest = hn::Set (d, 1.0e-8f), zero = hn::Zero (d), foldFrom = hn::Set (d, 0.0005f);
         for (size_t base = 0; base < (size_t) layout.lanes; base += n)
         {
-            VF px = hn::Load (d, g.pitchX + base), py = hn::Load (d, g.pitchY + base);
-            VF pc = hn::Load (d, g.pitchCount + base);
-            VF wx = hn::Load (d, g.warpX + base), wy = hn::Load (d, g.warpY + base);
-            VF wc = hn::Load (d, g.warpCount + base);
-            VF phase = hn::Load (d, g.pulsePhase + base), held = hn::Load (d, g.held + base);
-            VF lp1 = hn::Load (d, g.lp1State + base), lp2 = hn::Load (d, g.lp2State + base);
-            const VF lp1Gain = hn::Load (d, g.lp1Gain + base), lp1Coef = hn::Load (d, g.lp1Coef + base);
-            const VF lp2Gain = hn::Load (d, g.lp2Gain + base), lp2Coef = hn::Load (d, g.lp2Coef + base);
+            VF px = hn::Load (d, g.oscillators.pitchX + base), py = hn::Load (d, g.oscillators.pitchY + base);
+            VF pc = hn::Load (d, g.oscillators.pitchCount + base);
+            VF wx = hn::Load (d, g.oscillators.warpX + base), wy = hn::Load (d, g.oscillators.warpY + base);
+            VF wc = hn::Load (d, g.oscillators.warpCount + base);
+            VF phase = hn::Load (d, g.oscillators.pulsePhase + base), held = hn::Load (d, g.oscillators.held + base);
+            VF lp1 = hn::Load (d, g.oscillators.lp1State + base), lp2 = hn::Load (d, g.oscillators.lp2State + base);
+            const VF lp1Gain = hn::Load (d, g.oscillators.lp1Gain + base),
+                     lp1Coef = hn::Load (d, g.oscillators.lp1Coef + base);
+            const VF lp2Gain = hn::Load (d, g.oscillators.lp2Gain + base),
+                     lp2Coef = hn::Load (d, g.oscillators.lp2Coef + base);
 
             for (int s = from; s < to; ++s)
             {
-                const VF sv = hn::Set (d, (float) s);
                 const VF pk = row (d, g.pitchK, s, base), wk = row (d, g.warpK, s, base);
                 const VF pp = row (d, g.pitchRenorm, s, base), wp = row (d, g.warpRenorm, s, base);
                 const VF period = row (d, g.pulsePeriod, s, base), threshold = row (d, g.threshold, s, base);
-                const VF sineWeight = ramp (d, g.windowSineWeight, base, sv),
-                         pulseWeight = ramp (d, g.windowPulseWeight, base, sv);
-                const VF pitchWeight = ramp (d, g.pitchWeight, base, sv),
-                         windowWeight = ramp (d, g.windowWeight, base, sv);
-                const VF foldAmount = warps ? ramp (d, g.warpAmount, base, sv) : zero;
+                const VF sineWeight = row (d, g.windowSineWeight, s, base),
+                         pulseWeight = row (d, g.windowPulseWeight, s, base);
+                const VF pitchWeight = row (d, g.pitchWeight, s, base), windowWeight = row (d, g.windowWeight, s, base);
+                const VF foldAmount = warps ? row (d, g.warpAmount, s, base) : zero;
 
                 auto renderFrom = [&] (VF a, VF w) {
                     VF b;
-                    if constexpr (mode == 1)   // the window is the sign of the warp sine against the threshold
+                    if constexpr (mode
+                                  == CzOscillator::justInterval)   // the window: the warp sine against the threshold
                     {
                         const MF open = hn::Ge (w, threshold);
                         b = hn::IfThenElse (open, one, minusOne);
@@ -180,20 +183,20 @@ namespace HWY_NAMESPACE
                     lp1 = hn::Add (hn::Mul (lp1Coef, lp1), hn::Mul (lp1Gain, r));
                     lp2 = hn::Add (hn::Mul (lp2Coef, lp2), hn::Mul (lp2Gain, lp1));
                 }
-                const VF out = mode == 0 ? hn::Min (hn::Max (lp2, minusOne), one) : lp2;
+                const VF out = mode == CzOscillator::fixedWindow ? hn::Min (hn::Max (lp2, minusOne), one) : lp2;
                 hn::Store (out, d, g.oscillator[s] + base);
             }
 
-            hn::Store (px, d, g.pitchX + base);
-            hn::Store (py, d, g.pitchY + base);
-            hn::Store (pc, d, g.pitchCount + base);
-            hn::Store (wx, d, g.warpX + base);
-            hn::Store (wy, d, g.warpY + base);
-            hn::Store (wc, d, g.warpCount + base);
-            hn::Store (phase, d, g.pulsePhase + base);
-            hn::Store (held, d, g.held + base);
-            hn::Store (lp1, d, g.lp1State + base);
-            hn::Store (lp2, d, g.lp2State + base);
+            hn::Store (px, d, g.oscillators.pitchX + base);
+            hn::Store (py, d, g.oscillators.pitchY + base);
+            hn::Store (pc, d, g.oscillators.pitchCount + base);
+            hn::Store (wx, d, g.oscillators.warpX + base);
+            hn::Store (wy, d, g.oscillators.warpY + base);
+            hn::Store (wc, d, g.oscillators.warpCount + base);
+            hn::Store (phase, d, g.oscillators.pulsePhase + base);
+            hn::Store (held, d, g.oscillators.held + base);
+            hn::Store (lp1, d, g.oscillators.lp1State + base);
+            hn::Store (lp2, d, g.oscillators.lp2State + base);
         }
     }
 
@@ -208,14 +211,18 @@ namespace HWY_NAMESPACE
 
     void RenderOscillator (Group& g, const Layout& layout, int from, int to)
     {
-        switch (layout.oscillatorMode * 2 + (layout.oversampled ? 1 : 0))
+        const auto run = [&] (auto mode) {
+            if (layout.oversampled)
+                oscillatorLanesFolding<decltype (mode)::value, true> (g, layout, from, to);
+            else
+                oscillatorLanesFolding<decltype (mode)::value, false> (g, layout, from, to);
+        };
+        switch (layout.oscillatorMode)
         {
-            case 0: oscillatorLanesFolding<0, false> (g, layout, from, to); break;
-            case 1: oscillatorLanesFolding<0, true> (g, layout, from, to); break;
-            case 2: oscillatorLanesFolding<1, false> (g, layout, from, to); break;
-            case 3: oscillatorLanesFolding<1, true> (g, layout, from, to); break;
-            case 4: oscillatorLanesFolding<2, false> (g, layout, from, to); break;
-            default: oscillatorLanesFolding<2, true> (g, layout, from, to); break;
+            case CzOscillator::justInterval: run (std::integral_constant<int, CzOscillator::justInterval>()); break;
+            case CzOscillator::ratioTable: run (std::integral_constant<int, CzOscillator::ratioTable>()); break;
+            case CzOscillator::fixedWindow:
+            default: run (std::integral_constant<int, CzOscillator::fixedWindow>()); break;
         }
     }
 
@@ -225,12 +232,11 @@ namespace HWY_NAMESPACE
         const size_t n = hn::Lanes (d);
         for (size_t base = 0; base < (size_t) layout.lanes; base += n)
         {
-            const VF dryGain = hn::Load (d, g.dryGain + base), c = hn::Load (d, g.dcCoefficient + base);
-            VF y = hn::Load (d, g.dcInY + base), x1 = hn::Load (d, g.dcInX1 + base);
+            const VF dryGain = hn::Load (d, g.dryGain + base), c = hn::Load (d, g.dcBlockers.coefficient + base);
+            VF y = hn::Load (d, g.dcBlockers.inY + base), x1 = hn::Load (d, g.dcBlockers.inX1 + base);
             for (int s = from; s < to; ++s)
             {
-                const VF o = hn::Mul (row (d, g.oscillator, s, base),
-                                      ramp (d, g.keyTrack, base, hn::Set (d, (float) s)));
+                const VF o = hn::Mul (row (d, g.oscillator, s, base), row (d, g.keyTrack, s, base));
                 hn::Store (hn::Mul (o, dryGain), d, g.dry[s] + base);
                 const VF x = hn::Mul (o, row (d, g.gain, s, base));
                 y = hn::Sub (hn::Add (hn::Mul (c, y), x), x1);
@@ -241,8 +247,8 @@ namespace HWY_NAMESPACE
                                                  row (d, g.noiseGain, s, base)));
                 hn::Store (out, d, g.signal[s] + base);
             }
-            hn::Store (y, d, g.dcInY + base);
-            hn::Store (x1, d, g.dcInX1 + base);
+            hn::Store (y, d, g.dcBlockers.inY + base);
+            hn::Store (x1, d, g.dcBlockers.inX1 + base);
         }
     }
 
@@ -263,55 +269,37 @@ namespace HWY_NAMESPACE
     {
         const DF d;
         const size_t n = hn::Lanes (d);
-        const bool pair = layout.filterMode != 6;
-        const bool bandA = layout.filterTypeA == 1, bandB = layout.filterTypeB == 1;
+        const bool pair = usesFilterPair (layout.filterMode);
+        const bool bandA = layout.filterTypeA == TptFilter::bandPass, bandB = layout.filterTypeB == TptFilter::bandPass;
         for (size_t base = 0; base < (size_t) layout.lanes; base += n)
         {
-            VF ic1A = hn::Load (d, g.ic1A + base), ic2A = hn::Load (d, g.ic2A + base);
-            VF ic1B = hn::Load (d, g.ic1B + base), ic2B = hn::Load (d, g.ic2B + base);
-            const VF limitA = hn::Load (d, g.clampA + base), limitB = hn::Load (d, g.clampB + base);
-            const VF c = hn::Load (d, g.dcCoefficient + base);
-            VF y = hn::Load (d, g.dcOutY + base), x1 = hn::Load (d, g.dcOutX1 + base);
-            const VF hStartA = hn::Load (d, g.hA + base), hStartB = hn::Load (d, g.hB + base);
-            const VF gStartA = hn::Load (d, g.gStartA + base), gSlopeA = hn::Load (d, g.gSlopeA + base);
-            const VF gStartB = hn::Load (d, g.gStartB + base), gSlopeB = hn::Load (d, g.gSlopeB + base);
-            const VF cutoffStartA = hn::Load (d, g.cutoffStartA + base),
-                     cutoffStartB = hn::Load (d, g.cutoffStartB + base);
-            const VF r2StartA = row (d, g.r2A, 0, base), r2StartB = row (d, g.r2B, 0, base);
-            // g, and h where g or r2 has moved from the chunk's start (a settled filter keeps both exactly)
-            const auto coefficients = [&] (VF cutoff, VF r2, VF cutoffStart, VF gStart, VF gSlope, VF r2Start,
-                                           VF hStart, VF& gc, VF& hc) {
-                const MF atStart = hn::Eq (cutoff, cutoffStart);
-                gc = hn::IfThenElse (atStart, gStart,
-                                     hn::Add (gStart, hn::Mul (hn::Sub (cutoff, cutoffStart), gSlope)));
-                const MF settled = hn::And (atStart, hn::Eq (r2, r2Start));
-                hc = hn::AllTrue (d, settled) ? hStart : hn::IfThenElse (settled, hStart, damping (d, gc, r2));
-            };
+            VF ic1A = hn::Load (d, g.filterA.ic1 + base), ic2A = hn::Load (d, g.filterA.ic2 + base);
+            VF ic1B = hn::Load (d, g.filterB.ic1 + base), ic2B = hn::Load (d, g.filterB.ic2 + base);
+            const VF limitA = hn::Load (d, g.filterA.stateClamp + base),
+                     limitB = hn::Load (d, g.filterB.stateClamp + base);
+            const VF c = hn::Load (d, g.dcBlockers.coefficient + base);
+            VF y = hn::Load (d, g.dcBlockers.outY + base), x1 = hn::Load (d, g.dcBlockers.outX1 + base);
             for (int s = from; s < to; ++s)
             {
                 VF x = row (d, g.signal, s, base);
                 if (pair)
                 {
-                    const VF r2A = row (d, g.r2A, s, base), r2B = row (d, g.r2B, s, base);
-                    VF gA, hA, gB, hB;
-                    coefficients (row (d, g.cutoffA, s, base), r2A, cutoffStartA, gStartA, gSlopeA, r2StartA, hStartA,
-                                  gA, hA);
-                    coefficients (row (d, g.cutoffB, s, base), r2B, cutoffStartB, gStartB, gSlopeB, r2StartB, hStartB,
-                                  gB, hB);
-                    const VF a = tptStep (x, ic1A, ic2A, limitA, gA, hA, r2A, bandA);
-                    const VF b = tptStep (x, ic1B, ic2B, limitB, gB, hB, r2B, bandB);
+                    const VF a = tptStep (x, ic1A, ic2A, limitA, row (d, g.coefficientGA, s, base),
+                                          row (d, g.coefficientHA, s, base), row (d, g.r2A, s, base), bandA);
+                    const VF b = tptStep (x, ic1B, ic2B, limitB, row (d, g.coefficientGB, s, base),
+                                          row (d, g.coefficientHB, s, base), row (d, g.r2B, s, base), bandB);
                     x = hn::Mul (hn::Add (a, b), hn::Set (d, 1.14f));
                 }
                 y = hn::Sub (hn::Add (hn::Mul (c, y), x), x1);
                 x1 = x;
                 hn::Store (y, d, g.signal[s] + base);
             }
-            hn::Store (ic1A, d, g.ic1A + base);
-            hn::Store (ic2A, d, g.ic2A + base);
-            hn::Store (ic1B, d, g.ic1B + base);
-            hn::Store (ic2B, d, g.ic2B + base);
-            hn::Store (y, d, g.dcOutY + base);
-            hn::Store (x1, d, g.dcOutX1 + base);
+            hn::Store (ic1A, d, g.filterA.ic1 + base);
+            hn::Store (ic2A, d, g.filterA.ic2 + base);
+            hn::Store (ic1B, d, g.filterB.ic1 + base);
+            hn::Store (ic2B, d, g.filterB.ic2 + base);
+            hn::Store (y, d, g.dcBlockers.outY + base);
+            hn::Store (x1, d, g.dcBlockers.outX1 + base);
         }
     }
 
@@ -349,13 +337,13 @@ namespace HWY_NAMESPACE
         const size_t n = hn::Lanes (d);
         for (size_t base = 0; base < (size_t) layout.lanes; base += n)
         {
-            VD phase = hn::Load (d, g.subPhase + base), last = hn::Load (d, g.subLast + base);
-            VD feedback = hn::Load (d, g.subFeedbackSmoothed + base);
-            const VD inverseRate = hn::Load (d, g.subInverseRate + base),
-                     share = hn::Load (d, g.subFeedbackShare + base);
-            const VD strain = hn::Load (d, g.subFeedback + base);
-            auto smoothed = hn::Load (h, g.subGainSmoothed + base);
-            const auto target = hn::Load (h, g.subGain + base), smoothing = hn::Load (h, g.subGainSmoothing + base);
+            VD phase = hn::Load (d, g.subs.phase + base), last = hn::Load (d, g.subs.last + base);
+            VD feedback = hn::Load (d, g.subs.feedback + base);
+            const VD inverseRate = hn::Load (d, g.subs.inverseRate + base),
+                     share = hn::Load (d, g.subs.feedbackShare + base);
+            const VD strain = hn::Load (d, g.subs.strain + base);
+            auto smoothed = hn::Load (h, g.subs.gainSmoothed + base);
+            const auto target = hn::Load (h, g.subs.gain + base), smoothing = hn::Load (h, g.subs.gainSmoothing + base);
             const auto targetOff = hn::Eq (target, hn::Zero (h));
             const bool someSwitchedOff = ! hn::AllFalse (h, targetOff);   // only those can stop
             for (int s = from; s < to; ++s)
@@ -393,10 +381,10 @@ namespace HWY_NAMESPACE
                 const auto out = hn::IfThenElse (off, hn::Zero (h), hn::DemoteTo (h, newLast));
                 hn::Store (hn::Mul (out, smoothed), h, g.sub[s] + base);
             }
-            hn::Store (phase, d, g.subPhase + base);
-            hn::Store (last, d, g.subLast + base);
-            hn::Store (feedback, d, g.subFeedbackSmoothed + base);
-            hn::Store (smoothed, h, g.subGainSmoothed + base);
+            hn::Store (phase, d, g.subs.phase + base);
+            hn::Store (last, d, g.subs.last + base);
+            hn::Store (feedback, d, g.subs.feedback + base);
+            hn::Store (smoothed, h, g.subs.gainSmoothed + base);
         }
     }
 
@@ -407,12 +395,14 @@ namespace HWY_NAMESPACE
         const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
         for (size_t base = 0; base < (size_t) layout.lanes; base += n)
         {
-            const VF saturationOn = hn::Load (d, g.saturationOn + base);
-            VF active = hn::Load (d, g.saturatorActive + base),
-               previousPositive = hn::Load (d, g.previousPositive + base);
-            VF y1 = hn::Load (d, g.saturatorY1 + base), y2 = hn::Load (d, g.saturatorY2 + base);
-            VF drive = hn::Load (d, g.driveCurrent + base), countdown = hn::Load (d, g.driveCountdown + base);
-            const VF driveTarget = hn::Load (d, g.driveTarget + base), driveStep = hn::Load (d, g.driveStep + base);
+            const VF saturationOn = hn::Load (d, g.saturators.on + base);
+            VF active = hn::Load (d, g.saturators.active + base),
+               previousPositive = hn::Load (d, g.saturators.previousPositive + base);
+            VF y1 = hn::Load (d, g.saturators.y1 + base), y2 = hn::Load (d, g.saturators.y2 + base);
+            VF drive = hn::Load (d, g.saturators.driveCurrent + base),
+               countdown = hn::Load (d, g.saturators.driveCountdown + base);
+            const VF driveTarget = hn::Load (d, g.saturators.driveTarget + base),
+                     driveStep = hn::Load (d, g.saturators.driveStep + base);
             for (int s = from; s < to; ++s)
             {
                 const VF amp = row (d, g.amp, s, base);
@@ -435,7 +425,9 @@ namespace HWY_NAMESPACE
                     drive = hn::IfThenElse (ramping, stepped, drive);
                     const VF driveNow = hn::IfThenElse (ramping, drive,
                                                         hn::IfThenElse (hn::Gt (countdown, zero), drive, driveTarget));
-                    VF y = hn::Mul (hn::Add (driveNow, ramp (d, g.driveShift, base, hn::Set (d, (float) s))), x);
+                    const VF driveShift = hn::Mul (hn::Set (d, velocityRouteAmount (ParameterRow::crap)),
+                                                   row (d, g.velocity, s, base));
+                    VF y = hn::Mul (hn::Add (driveNow, driveShift), x);
                     const VF y2s = hn::Mul (y, y);
                     const VF curved = hn::Sub (
                         y, hn::Mul (hn::Mul (hn::Mul (hn::Mul (hn::Set (d, 0.145f), y2s), y2s), y2s), y));
@@ -449,12 +441,12 @@ namespace HWY_NAMESPACE
                 x = hn::Add (x, hn::Mul (hn::Add (row (d, g.sub, s, base), row (d, g.dry, s, base)), amp));
                 hn::Store (hn::Mul (hn::Set (d, 0.5f), x), d, g.signal[s] + base);
             }
-            hn::Store (active, d, g.saturatorActive + base);
-            hn::Store (previousPositive, d, g.previousPositive + base);
-            hn::Store (y1, d, g.saturatorY1 + base);
-            hn::Store (y2, d, g.saturatorY2 + base);
-            hn::Store (drive, d, g.driveCurrent + base);
-            hn::Store (countdown, d, g.driveCountdown + base);
+            hn::Store (active, d, g.saturators.active + base);
+            hn::Store (previousPositive, d, g.saturators.previousPositive + base);
+            hn::Store (y1, d, g.saturators.y1 + base);
+            hn::Store (y2, d, g.saturators.y2 + base);
+            hn::Store (drive, d, g.saturators.driveCurrent + base);
+            hn::Store (countdown, d, g.saturators.driveCountdown + base);
         }
     }
 
@@ -527,28 +519,40 @@ namespace HWY_NAMESPACE
     void RenderEnvelopes (Group& g, const Layout& layout, int numSamples)
     {
         const DF d;
+        const hn::RebindToSigned<DF> di;
+        using Stage = AdsrEnvelope::Stage;
         const size_t n = hn::Lanes (d);
         const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
-        const VF attackStage = zero, decayStage = one, sustainStage = hn::Set (d, 2.0f),
-                 releaseStage = hn::Set (d, 3.0f);
-        const VF idleStage = hn::Set (d, 4.0f);
+        const auto stageCode = [&] (Stage stage) { return hn::Set (di, (int32_t) stage); };
+        const auto attackStage = stageCode (Stage::attack), decayStage = stageCode (Stage::decay),
+                   sustainStage = stageCode (Stage::sustain), releaseStage = stageCode (Stage::release),
+                   idleStage = stageCode (Stage::idle);
+        // the lanes whose stage is the one given, as a float mask; and a float mask for the stage's selects
+        const auto inStage = [&] (hn::Vec<decltype (di)> stage, hn::Vec<decltype (di)> code) {
+            return hn::RebindMask (d, hn::Eq (stage, code));
+        };
+        const auto forStage = [&] (MF mask) { return hn::RebindMask (di, mask); };
         for (size_t base = 0; base < (size_t) layout.lanes; base += n)
         {
-            VF stage = hn::Load (d, g.envStage + base), value = hn::Load (d, g.envValue + base);
-            VF gain = hn::Load (d, g.envGain + base), smoothedSustain = hn::Load (d, g.envSmoothedSustain + base);
-            const VF gainTarget = hn::Load (d, g.envGainTarget + base), gainStep = hn::Load (d, g.envGainStep + base);
-            const VF sustain = hn::Load (d, g.envSustain + base), sustainStep = hn::Load (d, g.envSustainStep + base);
-            const VF attackStep = hn::Load (d, g.envAttackStep + base);
-            const VF decayCoef = hn::Load (d, g.envDecayCoef + base),
-                     decayOffset = hn::Load (d, g.envDecayOffset + base);
-            const VF releaseCoef = hn::Load (d, g.envReleaseCoef + base),
-                     releaseOffset = hn::Load (d, g.envReleaseOffset + base);
-            const VF floor = hn::Load (d, g.envFloor + base);
+            auto stage = hn::Load (di, g.envelopes.stage + base);
+            VF value = hn::Load (d, g.envelopes.value + base);
+            VF gain = hn::Load (d, g.envelopes.gain + base),
+               smoothedSustain = hn::Load (d, g.envelopes.smoothedSustain + base);
+            const VF gainTarget = hn::Load (d, g.envelopes.gainTarget + base),
+                     gainStep = hn::Load (d, g.envelopes.gainStep + base);
+            const VF sustain = hn::Load (d, g.envelopes.sustain + base),
+                     sustainStep = hn::Load (d, g.envelopes.sustainStep + base);
+            const VF attackStep = hn::Load (d, g.envelopes.attackStep + base);
+            const VF decayCoef = hn::Load (d, g.envelopes.decayCoef + base),
+                     decayOffset = hn::Load (d, g.envelopes.decayOffset + base);
+            const VF releaseCoef = hn::Load (d, g.envelopes.releaseCoef + base),
+                     releaseOffset = hn::Load (d, g.envelopes.releaseOffset + base);
+            const VF floor = hn::Load (d, g.envelopes.floor + base);
 
             // Held notes: each lane idle, or sustaining with its sustain level and gain settled. The loop
             // below would then give every sample the same value, and end the idle lanes at once.
-            const MF idle = hn::Eq (stage, idleStage);
-            const MF holding = hn::And (hn::Eq (stage, sustainStage),
+            const MF idle = inStage (stage, idleStage);
+            const MF holding = hn::And (inStage (stage, sustainStage),
                                         hn::And (hn::Eq (smoothedSustain, sustain), hn::Eq (gain, gainTarget)));
             if (numSamples > 0 && hn::AllTrue (d, hn::Or (idle, holding)))
             {
@@ -557,7 +561,7 @@ namespace HWY_NAMESPACE
                 for (int s = 0; s < numSamples; ++s)
                     hn::Store (out, d, g.envelope[s] + base);
                 hn::Store (hn::IfThenElse (idle, zero, hn::Set (d, (float) numSamples)), d, g.liveSamples + base);
-                hn::Store (hn::IfThenElse (idle, value, smoothedSustain), d, g.envValue + base);
+                hn::Store (hn::IfThenElse (idle, value, smoothedSustain), d, g.envelopes.value + base);
                 continue;   // stage, gain and sustain level stay as they are
             }
 
@@ -566,10 +570,11 @@ namespace HWY_NAMESPACE
             for (int s = 0; s < numSamples; ++s)
             {
                 // a lane whose envelope is idle at a sample's start plays no more samples
-                const MF endsHere = hn::AndNot (hn::Ne (stage, idleStage), running);
+                const MF idleNow = inStage (stage, idleStage);
+                const MF endsHere = hn::And (idleNow, running);
                 live = hn::IfThenElse (hn::And (endsHere, hn::Eq (live, hn::Set (d, (float) numSamples))),
                                        hn::Set (d, (float) s), live);
-                running = hn::And (running, hn::Ne (stage, idleStage));
+                running = hn::AndNot (idleNow, running);
                 if (hn::AllFalse (d, running))
                 {
                     for (int t = s; t < numSamples; ++t)
@@ -580,8 +585,8 @@ namespace HWY_NAMESPACE
                 smoothedSustain = hn::IfThenElse (hn::And (running, hn::Ne (smoothedSustain, sustain)),
                                                   slewTowards (smoothedSustain, sustain, sustainStep), smoothedSustain);
 
-                const MF inAttack = hn::Eq (stage, attackStage), inDecay = hn::Eq (stage, decayStage);
-                const MF inSustain = hn::Eq (stage, sustainStage), inRelease = hn::Eq (stage, releaseStage);
+                const MF inAttack = inStage (stage, attackStage), inDecay = inStage (stage, decayStage);
+                const MF inSustain = inStage (stage, sustainStage), inRelease = inStage (stage, releaseStage);
 
                 const VF attacked = hn::Add (value, attackStep);
                 const MF attackEnds = hn::Ge (attacked, one);
@@ -590,20 +595,21 @@ namespace HWY_NAMESPACE
                 const VF released = hn::Add (hn::Mul (releaseCoef, value), releaseOffset);
                 const MF releaseEnds = hn::Ge (floor, released);
 
-                VF newValue = value, result = zero, newStage = stage;
+                VF newValue = value, result = zero;
+                auto newStage = stage;
                 newValue = hn::IfThenElse (inAttack, hn::IfThenElse (attackEnds, one, attacked), newValue);
-                newStage = hn::IfThenElse (hn::And (inAttack, attackEnds), decayStage, newStage);
+                newStage = hn::IfThenElse (forStage (hn::And (inAttack, attackEnds)), decayStage, newStage);
                 newValue = hn::IfThenElse (inDecay, hn::IfThenElse (decayEnds, smoothedSustain, decayed), newValue);
-                newStage = hn::IfThenElse (hn::And (inDecay, decayEnds),
-                                           hn::IfThenElse (hn::Gt (smoothedSustain, floor), sustainStage, idleStage),
-                                           newStage);
+                newStage = hn::IfThenElse (
+                    forStage (hn::And (inDecay, decayEnds)),
+                    hn::IfThenElse (forStage (hn::Gt (smoothedSustain, floor)), sustainStage, idleStage), newStage);
                 newValue = hn::IfThenElse (inSustain, smoothedSustain, newValue);
                 newValue = hn::IfThenElse (inRelease, hn::IfThenElse (releaseEnds, zero, released), newValue);
-                newStage = hn::IfThenElse (hn::And (inRelease, releaseEnds), idleStage, newStage);
+                newStage = hn::IfThenElse (forStage (hn::And (inRelease, releaseEnds)), idleStage, newStage);
                 result = newValue;   // every stage's result is its new value (0 where the release ends)
 
                 value = hn::IfThenElse (running, newValue, value);
-                stage = hn::IfThenElse (running, newStage, stage);
+                stage = hn::IfThenElse (forStage (running), newStage, stage);
                 gain = hn::IfThenElse (hn::And (running, hn::Ne (gain, gainTarget)),
                                        slewTowards (gain, gainTarget, gainStep), gain);
                 const VF out = hn::Mul (gain, result);
@@ -611,14 +617,14 @@ namespace HWY_NAMESPACE
             }
             // a lane still running at the end plays the whole chunk; one found idle at the next chunk's start ends there
             hn::Store (live, d, g.liveSamples + base);
-            hn::Store (stage, d, g.envStage + base);
-            hn::Store (value, d, g.envValue + base);
-            hn::Store (gain, d, g.envGain + base);
-            hn::Store (smoothedSustain, d, g.envSmoothedSustain + base);
+            hn::Store (stage, di, g.envelopes.stage + base);
+            hn::Store (value, d, g.envelopes.value + base);
+            hn::Store (gain, d, g.envelopes.gain + base);
+            hn::Store (smoothedSustain, d, g.envelopes.smoothedSustain + base);
         }
     }
 
-    void RenderVibrato (Group& g, const Layout& layout, int numSamples, int incrementFrom)
+    void RenderVibrato (Group& g, const Layout& layout, int numSamples)
     {
         const DF d;
         const hn::RebindToSigned<DF> di;
@@ -627,10 +633,11 @@ namespace HWY_NAMESPACE
         const float* table = layout.vibratoTable;
         for (size_t base = 0; base < (size_t) layout.lanes; base += n)
         {
-            VF phase = hn::Load (d, g.vibratoPhase + base), increment = hn::Load (d, g.vibratoIncrement + base);
-            const VF callIncrement = hn::Load (d, g.vibratoCallIncrement + base),
+            VF phase = hn::Load (d, g.vibratos.phase + base), increment = hn::Load (d, g.vibratos.increment + base);
+            VF odd = hn::Load (d, g.vibratos.stepsOdd + base);
+            const VF callIncrement = hn::Load (d, g.vibratos.callIncrement + base),
                      live = hn::Load (d, g.liveSamples + base);
-            const MF on = hn::Gt (hn::Load (d, g.vibratoOn + base), zero);
+            const MF on = hn::Gt (hn::Load (d, g.vibratos.on + base), zero);
             for (int s = 0; s < numSamples; ++s)
             {
                 // the index held to the table, so that a lane no voice uses reads inside it too
@@ -645,11 +652,12 @@ namespace HWY_NAMESPACE
                 VF next = hn::Add (phase, increment);
                 next = hn::IfThenElse (hn::Ge (next, cycle), hn::Sub (next, cycle), next);
                 phase = hn::IfThenElse (runs, next, phase);
-                if (s >= incrementFrom)
-                    increment = hn::IfThenElse (runs, callIncrement, increment);
+                increment = hn::IfThenElse (hn::And (runs, hn::Gt (odd, zero)), callIncrement, increment);
+                odd = hn::IfThenElse (runs, hn::Sub (hn::Set (d, 1.0f), odd), odd);
             }
-            hn::Store (phase, d, g.vibratoPhase + base);
-            hn::Store (increment, d, g.vibratoIncrement + base);
+            hn::Store (phase, d, g.vibratos.phase + base);
+            hn::Store (increment, d, g.vibratos.increment + base);
+            hn::Store (odd, d, g.vibratos.stepsOdd + base);
         }
     }
 
@@ -659,204 +667,456 @@ namespace HWY_NAMESPACE
         const size_t n = hn::Lanes (d);
         Rows* const rows[heldRows] = { &g.basePitch,   &g.vibratoDepth, &g.warpRatio, &g.sustainRatio,
                                        &g.sweepRatio,  &g.lfo,          &g.gain,      &g.keyGain,
-                                       &g.filterScale, &g.r2A,          &g.r2B,       &g.noiseGain };
+                                       &g.filterScale, &g.r2A,          &g.r2B,       &g.q,
+                                       &g.noiseGain,   &g.velocity,     &g.warpAmount };
         for (int r = 0; r < heldRows; ++r)
             for (size_t base = 0; base < (size_t) layout.lanes; base += n)
             {
-                const MF held = hn::Gt (hn::Load (d, g.rowHeld[r] + base), hn::Zero (d));
+                // a lane that plays nothing this chunk takes whatever its row holds
+                const MF used = hn::Gt (hn::Load (d, g.liveSamples + base), hn::Zero (d));
+                const MF held = hn::And (used, hn::Gt (hn::Load (d, g.rowHeld[r] + base), hn::Zero (d)));
                 if (hn::AllFalse (d, held))
                     continue;
                 auto& row = *rows[r];
                 const VF first = hn::Load (d, row[0] + base);
-                const bool allHeld = hn::AllTrue (d, held);
+                const bool allHeld = hn::AllTrue (d, hn::Or (held, hn::Not (used)));
                 for (int s = 1; s < numSamples; ++s)
                     hn::Store (allHeld ? first : hn::IfThenElse (held, first, hn::Load (d, row[s] + base)), d,
                                row[s] + base);
             }
     }
 
-    void RenderControls (Group& g, const Layout& layout, int numSamples)
+    /** One vector of lanes of an Anchors, read where it is used (kept in registers, the anchors of a
+        control stage would crowd out everything else). */
+    struct NearAnchor
+    {
+        NearAnchor (const DF d, Anchors& lanes, size_t vectorBase) noexcept
+            : tag (d), anchors (lanes), base (vectorBase)
+        {}
+
+        VF at() const noexcept { return hn::Load (tag, anchors.at + base); }
+
+        /** The playing lanes whose x lies farther from the point than allowed: to work out anew. */
+        MF due (VF x, VF allowed, MF playing) const noexcept
+        {
+            return hn::And (playing, hn::Gt (hn::Abs (hn::Sub (x, at())), allowed));
+        }
+
+        /** The value at x: at the point itself the value exactly, near it the quadratic. */
+        VF valueAt (VF x) const noexcept
+        {
+            const VF dx = hn::Sub (x, at());
+            const VF slope = hn::Load (tag, anchors.slope + base), curve = hn::Load (tag, anchors.curve + base);
+            return hn::Add (hn::Load (tag, anchors.value + base), hn::Mul (dx, hn::Add (slope, hn::Mul (dx, curve))));
+        }
+
+        DF tag;
+        Anchors& anchors;
+        size_t base;
+    };
+
+    /** Calls work (lane) for every lane of the vector at base whose mask is set. */
+    template <typename Work>
+    HWY_INLINE void forEachLane (const DF d, MF mask, size_t base, Work&& work)
+    {
+        HWY_ALIGN float flags[maxLanes];
+        hn::Store (hn::VecFromMask (d, mask), d, flags);
+        for (size_t i = 0; i < hn::Lanes (d); ++i)
+            if (flags[i] != 0.0f)
+                work (base + i);
+    }
+
+    /** 22. One filter's g and h at a sample's cutoff and 1/Q, into its rows: g about its anchor (worked
+        out anew, exactly, in the lanes whose cutoff has moved a thousandth away from it or come to rest
+        off it, or whose 1/Q has changed), h the anchor's where the cutoff sits on the anchor, else from g
+        and 1/Q. */
+    HWY_INLINE void filterCoefficients (const DF d, Group& g, int s, size_t base, MF playing, VF cutoff, VF r2,
+                                        FilterLanes& filter, NearAnchor& anchor, VF& h, VF& r2At, Rows& gRow,
+                                        Rows& hRow)
+    {
+        const MF due = hn::Or (
+            anchor.due (cutoff, hn::Mul (hn::Set (d, anchorTolerance), hn::Abs (anchor.at())), playing),
+            hn::And (playing, hn::Ne (r2, r2At)));
+        if (HWY_UNLIKELY (! hn::AllFalse (d, due)))
+        {
+            HWY_ALIGN float hz[maxLanes], reciprocal[maxLanes];
+            hn::Store (cutoff, d, hz);
+            hn::Store (r2, d, reciprocal);
+            forEachLane (d, due, base, [&] (size_t l) {
+                const float c = hz[l - base];
+                const float g0 = TptFilter::gAt (c, filter.piOverRate[l]);
+                const float q = TptFilter::heldQ (g.q[s][l]);
+                filter.setAnchor (l, c, g0, TptFilter::hAt (g0, q), q, reciprocal[l - base]);
+            });
+            h = hn::Load (d, filter.h + base);
+            r2At = hn::Load (d, filter.r2 + base);
+        }
+        const VF gc = anchor.valueAt (cutoff);
+        const MF onAnchor = hn::Eq (cutoff, anchor.at());
+        const VF hc = hn::AllTrue (d, onAnchor) ? h : hn::IfThenElse (onAnchor, h, damping (d, gc, r2));
+        hn::Store (gc, d, gRow[s] + base);
+        hn::Store (hc, d, hRow[s] + base);
+    }
+
+    /** True where every lane that plays this chunk meets cond: a lane that plays nothing (no voice, or
+        a note that has ended) holds whatever its cells were left with. */
+    HWY_INLINE bool allInUse (const DF d, const Group& g, size_t base, MF cond)
+    {
+        const MF used = hn::Gt (hn::Load (d, g.liveSamples + base), hn::Zero (d));
+        return hn::AllTrue (d, hn::Or (cond, hn::Not (used)));
+    }
+
+    /** The lanes of the vector at base still playing at sample s. */
+    HWY_INLINE MF playingAt (const DF d, const Group& g, size_t base, int s)
+    {
+        return hn::Lt (hn::Set (d, (float) s), hn::Load (d, g.liveSamples + base));
+    }
+
+    /** 6. and 16. The pitch with vibrato (a vibrato depth of 0 adds nothing), both sines' coefficients
+        and renormalisation periods, the pulse period and the sub's frequency. Where every lane's pitch
+        holds all chunk they are worked out at the first sample and copied down. */
+    HWY_INLINE void pitchPass (Group& g, const Layout& layout, size_t base, int numSamples, bool pitchSteady)
     {
         const DF d;
         const DD dd;
         const DH dh;
         const size_t n = hn::Lanes (d), nd = hn::Lanes (dd);
         const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
-        const int mode = layout.oscillatorMode, filterMode = layout.filterMode;
-        const bool pair = filterMode >= 1 && filterMode <= 5;
-        float cutoffFactorA = 1.0f, cutoffFactorB = 2.0f, envelopeFactor = 2.0f;
-        switch (filterMode)
-        {
-            case 1:
-                cutoffFactorA = 0.74915355f;
-                cutoffFactorB = 2.0f;
-                envelopeFactor = 1.0f;
-                break;
-            case 2:
-                cutoffFactorA = 0.6674199f;
-                cutoffFactorB = 1.3348398f;
-                break;
-            case 3:
-                cutoffFactorA = 0.74915355f;
-                cutoffFactorB = 1.4983071f;
-                envelopeFactor = 4.0f;
-                break;
-            case 4:
-                cutoffFactorA = 0.5f;
-                cutoffFactorB = 2.0f;
-                break;
-            default: break;
-        }
-        for (size_t base = 0; base < (size_t) layout.lanes; base += n)
-        {
-            const MF lfoOn = hn::Gt (hn::Load (d, g.lfoOn + base), zero);
-            const MF toPitch = hn::Gt (hn::Load (d, g.depth2ToPitch + base), zero);
-            const MF sync = hn::Gt (hn::Load (d, g.syncSum + base), zero);
-            const VF pitchBend = hn::Load (d, g.pitchBend + base), depth2 = hn::Load (d, g.lfoDepth2 + base);
-            const VF gainDepth = hn::Load (d, g.lfoGainDepth + base);
-            const VF width = hn::Load (d, g.width + base), envToWidth = hn::Load (d, g.envToWidth + base);
-            const VF shapeCoef = hn::Load (d, g.shapeCoef + base), shapeGain = hn::Load (d, g.shapeGain + base);
-            const VF beating = hn::Load (d, g.beatingHz + base),
-                     rateTimesFactor = hn::Load (d, g.rateTimesFactor + base);
-            const VF quarterRate = hn::Load (d, g.quarterRate + base);
-            const VF envToFilter = hn::Load (d, g.envToFilter + base),
-                     smoothing = hn::Load (d, g.cutoffSmoothing + base);
-            const VF limit = hn::Load (d, g.cutoffLimit + base), live = hn::Load (d, g.liveSamples + base);
-            VF shapeSmoothed = hn::Load (d, g.shapeSmoothed + base);
-            VF smoothedA = hn::Load (d, g.smoothedCutoffA + base), smoothedB = hn::Load (d, g.smoothedCutoffB + base);
-            // Every lane's pitch steady all chunk: what follows from it is worked out once.
-            const MF steadyLanes = hn::Gt (hn::Load (d, g.pitchSteady + base), zero);
-            const bool pitchSteady = hn::AllTrue (d, steadyLanes);
-            const bool someSteady = ! hn::AllFalse (d, steadyLanes);
-            // a steady lane's pitch rows hold only their first sample
-            const auto pitchRow = [&] (const Rows& rows, int s) {
-                const VF v = row (d, rows, s, base);
-                return someSteady && s > 0 ? hn::IfThenElse (steadyLanes, row (d, rows, 0, base), v) : v;
-            };
+        const auto mode = layout.oscillatorMode;
+        const MF sync = hn::Gt (hn::Load (d, g.oscillators.syncSum + base), zero);
+        const VF pitchBend = hn::Load (d, g.pitchBend + base), beating = hn::Load (d, g.oscillators.beatingHz + base);
+        const VF rateTimesFactor = hn::Load (d, g.oscillators.rateTimesFactor + base),
+                 quarterRate = hn::Load (d, g.oscillators.quarterRate + base);
+        const MF steadyLanes = hn::Gt (hn::Load (d, g.pitchSteady + base), zero);
+        const bool someSteady = ! hn::AllFalse (d, steadyLanes);
+        // a steady lane's pitch rows hold only their first sample
+        const auto pitchRow = [&] (const Rows& rows, int s) {
+            const VF v = row (d, rows, s, base);
+            return someSteady && s > 0 ? hn::IfThenElse (steadyLanes, row (d, rows, 0, base), v) : v;
+        };
 
-            // 6. and 16. pitch with vibrato (a vibrato depth of 0 adds nothing), both sines' frequencies
-            // and coefficients, the pulse period, the sub's frequency
-            VF frequency, pitchK, pitchPeriod, warpK, warpPeriod, pulsePeriod;
-            const auto pitchAt = [&] (int s) {
-                const VF f0 = pitchRow (g.basePitch, s);
-                const VF vib = hn::Mul (hn::Mul (hn::Mul (pitchRow (g.vibrato, s), f0), hn::Set (d, 0.1f)),
-                                        pitchRow (g.vibratoDepth, s));
-                const VF f = hn::Mul (hn::Add (f0, vib), pitchBend);
-                frequency = hn::Mul (pitchRow (g.sweepRatio, s), f);
-                const VF warpRatio = pitchRow (g.warpRatio, s);
-                VF warpHz, pulseHz;
-                if (mode == 1)
-                {
-                    pulseHz = hn::Mul (warpRatio, frequency);
-                    warpHz = hn::Add (pulseHz, beating);
-                }
-                else if (mode == 2)
-                {
-                    warpHz = pulseHz = hn::Add (hn::Mul (warpRatio, frequency), beating);
-                }
-                else
-                {
-                    pulseHz = hn::Add (beating, warpRatio);
-                    warpHz = hn::IfThenElse (sync, hn::Mul (pulseHz, frequency), pulseHz);
-                }
-                rotatorCoefficients (d, frequency, quarterRate, g.radiansPerHz + base, pitchK, pitchPeriod);
-                rotatorCoefficients (d, warpHz, quarterRate, g.radiansPerHz + base, warpK, warpPeriod);
-                if (mode != 1)   // mode 1 has no pulse
-                    pulsePeriod = hn::Div (rateTimesFactor, hn::Max (hn::Set (d, 1.0e-3f), hn::Abs (pulseHz)));
-                hn::Store (frequency, d, g.oscFreq[s] + base);
-                const VF sustainRatio = pitchRow (g.sustainRatio, s);
-                hn::Store (sustainRatio, d, g.sustainRatio[s] + base);
-                if (! layout.subRuns)
-                    return;
-                // a ratio of 1 divides nothing (the division would give hz exactly)
-                const bool unitRatios = hn::AllTrue (d, hn::Eq (sustainRatio, one));
-                for (size_t i = 0; i < n; i += nd)
-                {
-                    const auto hz = hn::PromoteTo (dd, hn::Load (dh, g.oscFreq[s] + base + i));
-                    const auto quotient = unitRatios
-                                              ? hz
-                                              : hn::Div (
-                                                  hz, hn::PromoteTo (dd, hn::Load (dh, g.sustainRatio[s] + base + i)));
-                    hn::Store (hn::Mul (quotient, hn::Load (dd, g.subOctave + base + i)), dd,
-                               g.subFrequency[s] + base + i);
-                }
-            };
-            if (pitchSteady)
-                pitchAt (0);
-
-            for (int s = 0; s < numSamples; ++s)
+        VF frequency, pitchK, pitchPeriod, warpK, warpPeriod, pulsePeriod = zero;
+        const auto pitchAt = [&](int s) HWY_ATTR __attribute__ ((always_inline))
+        {
+            const VF f0 = pitchRow (g.basePitch, s);
+            const VF vib = hn::Mul (hn::Mul (hn::Mul (pitchRow (g.vibrato, s), f0), hn::Set (d, 0.1f)),
+                                    pitchRow (g.vibratoDepth, s));
+            const VF f = hn::Mul (hn::Add (f0, vib), pitchBend);
+            frequency = hn::Mul (pitchRow (g.sweepRatio, s), f);
+            const VF warpRatio = pitchRow (g.warpRatio, s);
+            VF warpHz, pulseHz;
+            if (mode == CzOscillator::justInterval)
             {
-                const MF playing = hn::Lt (hn::Set (d, (float) s), live);
-                const VF e = row (d, g.envelope, s, base), lfoValue = row (d, g.lfo, s, base);
-                if (! pitchSteady)
-                {
-                    pitchAt (s);
-                }
-                else if (s > 0)
-                {
-                    hn::Store (frequency, d, g.oscFreq[s] + base);
-                    for (size_t i = 0; i < n && layout.subRuns; i += nd)
-                        hn::Store (hn::Load (dd, g.subFrequency[0] + base + i), dd, g.subFrequency[s] + base + i);
-                }
+                pulseHz = hn::Mul (warpRatio, frequency);
+                warpHz = hn::Add (pulseHz, beating);
+            }
+            else if (mode == CzOscillator::ratioTable)
+            {
+                warpHz = pulseHz = hn::Add (hn::Mul (warpRatio, frequency), beating);
+            }
+            else
+            {
+                pulseHz = hn::Add (beating, warpRatio);
+                warpHz = hn::IfThenElse (sync, hn::Mul (pulseHz, frequency), pulseHz);
+            }
+            rotatorCoefficients (d, frequency, quarterRate, g.oscillators.radiansPerHz + base, pitchK, pitchPeriod);
+            rotatorCoefficients (d, warpHz, quarterRate, g.oscillators.radiansPerHz + base, warpK, warpPeriod);
+            if (mode != CzOscillator::justInterval)   // it has no pulse
+                pulsePeriod = hn::Div (rateTimesFactor, hn::Max (hn::Set (d, 1.0e-3f), hn::Abs (pulseHz)));
+            hn::Store (frequency, d, g.oscFreq[s] + base);
+            const VF sustainRatio = pitchRow (g.sustainRatio, s);
+            hn::Store (sustainRatio, d, g.sustainRatio[s] + base);
+            if (! layout.subRuns)
+                return;
+            // a ratio of 1 divides nothing (the division would give hz exactly)
+            const bool unitRatios = hn::AllTrue (d, hn::Eq (sustainRatio, one));
+            for (size_t i = 0; i < n; i += nd)
+            {
+                const auto hz = hn::PromoteTo (dd, hn::Load (dh, g.oscFreq[s] + base + i));
+                const auto quotient = unitRatios
+                                          ? hz
+                                          : hn::Div (hz,
+                                                     hn::PromoteTo (dd, hn::Load (dh, g.sustainRatio[s] + base + i)));
+                hn::Store (hn::Mul (quotient, hn::Load (dd, g.subs.octave + base + i)), dd,
+                           g.subFrequency[s] + base + i);
+            }
+        };
 
-                // 14. the shape smoother and the window threshold
-                const VF shapedWidth = hn::Add (width, hn::Mul (e, envToWidth));
-                const VF fDepth2 = lfoFactor (d, lfoOn, depth2, lfoValue);
-                const VF widthArgument = hn::IfThenElse (toPitch, shapedWidth, hn::Mul (fDepth2, shapedWidth));
-                const VF target = hn::Min (hn::Max (hn::Mul (widthArgument, widthArgument), zero), one);
-                shapeSmoothed = hn::IfThenElse (
-                    playing, hn::Add (hn::Mul (shapeCoef, shapeSmoothed), hn::Mul (shapeGain, target)), shapeSmoothed);
+        for (int s = 0; s < numSamples; ++s)
+        {
+            if (! pitchSteady || s == 0)
+            {
+                pitchAt (s);
+            }
+            else
+            {
+                hn::Store (frequency, d, g.oscFreq[s] + base);
+                for (size_t i = 0; i < n && layout.subRuns; i += nd)
+                    hn::Store (hn::Load (dd, g.subFrequency[0] + base + i), dd, g.subFrequency[s] + base + i);
+            }
+            hn::Store (pitchK, d, g.pitchK[s] + base);
+            hn::Store (warpK, d, g.warpK[s] + base);
+            hn::Store (pitchPeriod, d, g.pitchRenorm[s] + base);
+            hn::Store (warpPeriod, d, g.warpRenorm[s] + base);
+            if (mode != CzOscillator::justInterval)
+                hn::Store (pulsePeriod, d, g.pulsePeriod[s] + base);
+        }
+    }
+
+    /** 14., 13., 17. and 20., per sample: the shape smoother with the window threshold and weights, the
+        pulse mix with its weights, the key level and the amp. Where nothing moves a value in any lane of
+        the vector all chunk, it is worked out at the first sample and stored down the rest. The weights
+        and the key level follow their anchors (NearAnchor), worked out anew, exactly, where what they
+        depend on has moved away or come to rest off them. */
+    HWY_INLINE void controlsPass (Group& g, const Layout& layout, size_t base, int numSamples, bool pitchSteady)
+    {
+        const DF d;
+        const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
+        const auto mode = layout.oscillatorMode;
+        const VF live = hn::Load (d, g.liveSamples + base);
+        const MF lfoOn = hn::Gt (hn::Load (d, g.lfoOn + base), zero);
+        auto& weights = g.weights;
+
+        // 14. the shape: its smoother's target moves with the envelope and the LFO; at rest (its fixed
+        // point under a target that holds) it stays all chunk
+        const MF toPitch = hn::Gt (hn::Load (d, g.depth2ToPitch + base), zero);
+        const VF depth2 = hn::Load (d, g.lfoDepth2 + base);
+        const VF width = hn::Load (d, g.width + base), envToWidth = hn::Load (d, g.envToWidth + base);
+        const VF shapeCoef = hn::Load (d, g.oscillators.shapeCoef + base),
+                 shapeGain = hn::Load (d, g.oscillators.shapeGain + base);
+        VF shapeSmoothed = hn::Load (d, g.oscillators.shapeSmoothed + base);
+        const auto shapeTarget = [&] (VF e, VF lfoValue) {
+            const VF shapedWidth = hn::Add (width, hn::Mul (e, envToWidth));
+            const VF widthArgument = hn::IfThenElse (toPitch, shapedWidth,
+                                                     hn::Mul (lfoFactor (d, lfoOn, depth2, lfoValue), shapedWidth));
+            return hn::Min (hn::Max (hn::Mul (widthArgument, widthArgument), zero), one);
+        };
+        const auto nextShape = [&] (VF target) {
+            return hn::Add (hn::Mul (shapeCoef, shapeSmoothed), hn::Mul (shapeGain, target));
+        };
+        const bool shapeTargetHolds = allInUse (d, g, base, hn::Eq (envToWidth, zero))
+                                      && allInUse (
+                                          d, g, base,
+                                          hn::Not (hn::AndNot (toPitch, hn::And (lfoOn, hn::Ne (depth2, zero)))));
+        const bool shapeAtRest = shapeTargetHolds
+                                 && allInUse (d, g, base, hn::Eq (nextShape (shapeTarget (zero, zero)), shapeSmoothed));
+        NearAnchor sineNear (d, weights.windowSineWeight, base), pulseNear (d, weights.windowPulseWeight, base);
+        VF threshold = zero, sineWeight = zero, pulseWeight = zero;
+
+        // 13. the pulse mix: it moves with the velocity ramp and the LFO's mix depth
+        const VF mixDepth = hn::Load (d, g.lfoMixDepth + base), pulseMix = hn::Load (d, g.pulseMix + base);
+        const bool pulseMoves = ! allInUse (d, g, base, hn::Gt (hn::Load (d, g.rowHeld[heldVelocity] + base), zero))
+                                || ! allInUse (d, g, base, hn::Not (hn::And (lfoOn, hn::Ne (mixDepth, zero))));
+        NearAnchor pitchNear (d, weights.pitchWeight, base), windowNear (d, weights.windowWeight, base);
+        VF pitchWeight = zero, windowWeight = zero;
+
+        // 17. the key level
+        NearAnchor keyNear (d, g.keyLevel, base);
+        VF keyLevel = zero;
+
+        // 20. the amp
+        const VF gainDepth = hn::Load (d, g.lfoGainDepth + base);
+
+        const VF weightTolerance = hn::Set (d, pulseAnchorTolerance);
+        for (int s = 0; s < numSamples; ++s)
+        {
+            const MF playing = hn::Lt (hn::Set (d, (float) s), live);
+            const VF e = row (d, g.envelope, s, base), lfoValue = row (d, g.lfo, s, base);
+
+            // 14.
+            if (! shapeAtRest || s == 0)
+            {
+                if (! shapeAtRest)
+                    shapeSmoothed = hn::IfThenElse (playing, nextShape (shapeTarget (e, lfoValue)), shapeSmoothed);
                 const VF shape = hn::Max (hn::Set (d, 1.0e-11f), shapeSmoothed);
-                VF threshold;
-                if (mode == 1)
+                if (mode == CzOscillator::justInterval)
                     threshold = hn::Sub (hn::Mul (shape, hn::Set (d, 1.5f)), one);
-                else if (mode == 2)
+                else if (mode == CzOscillator::ratioTable)
                     threshold = hn::Add (hn::Mul (hn::Sub (one, shape), hn::Set (d, 0.91f)), hn::Set (d, 0.09f));
                 else
                     threshold = hn::Sub (one, hn::Mul (shape, hn::Set (d, 0.95f)));
-
-                hn::Store (pitchK, d, g.pitchK[s] + base);
-                hn::Store (warpK, d, g.warpK[s] + base);
-                hn::Store (pitchPeriod, d, g.pitchRenorm[s] + base);
-                hn::Store (warpPeriod, d, g.warpRenorm[s] + base);
-                if (mode != 1)
-                    hn::Store (pulsePeriod, d, g.pulsePeriod[s] + base);
-                hn::Store (threshold, d, g.threshold[s] + base);
-                hn::Store (shape, d, g.shape[s] + base);
-
-                // 22. the cutoff smoothers
-                if (pair)
+                const VF root = hn::Sqrt (shape);
+                const MF due = sineNear.due (root, weightTolerance, playing);
+                if (HWY_UNLIKELY (! hn::AllFalse (d, due)))
                 {
-                    const VF ef = hn::Mul (hn::Set (d, envelopeFactor), e);
-                    const VF c = hn::Mul (
-                        hn::Add (hn::Mul (filterMode == 3 ? hn::Mul (ef, e) : (filterMode == 1 ? e : ef), envToFilter),
-                                 one),
-                        frequency);
-                    const VF m = row (d, g.filterScale, s, base);
-                    const VF targetA = hn::Mul (filterMode == 5 ? c : hn::Mul (hn::Set (d, cutoffFactorA), c), m);
-                    const VF targetB = hn::Mul (hn::Mul (hn::Set (d, cutoffFactorB), c), m);
-                    const MF stepA = hn::And (playing,
-                                              hn::Eq (hn::Sub (targetA, targetA), zero));   // finite targets only
-                    const MF stepB = hn::And (playing, hn::Eq (hn::Sub (targetB, targetB), zero));
-                    smoothedA = hn::IfThenElse (
-                        stepA, hn::Add (smoothedA, hn::Mul (hn::Sub (targetA, smoothedA), smoothing)), smoothedA);
-                    smoothedB = hn::IfThenElse (
-                        stepB, hn::Add (smoothedB, hn::Mul (hn::Sub (targetB, smoothedB), smoothing)), smoothedB);
-                    const VF low = hn::Set (d, 20.0f);
-                    hn::Store (hn::IfThenElse (hn::Lt (smoothedA, low), low, hn::Min (limit, smoothedA)), d,
-                               g.cutoffA[s] + base);
-                    hn::Store (hn::IfThenElse (hn::Lt (smoothedB, low), low, hn::Min (limit, smoothedB)), d,
-                               g.cutoffB[s] + base);
+                    HWY_ALIGN float shapes[maxLanes];
+                    hn::Store (shape, d, shapes);
+                    forEachLane (d, due, base, [&] (size_t l) { anchorWindowWeights (weights, l, shapes[l - base]); });
                 }
-
-                // 20. the amp
-                const VF amp = hn::Mul (hn::Mul (lfoFactor (d, lfoOn, gainDepth, lfoValue), e),
-                                        row (d, g.keyGain, s, base));
-                hn::Store (amp, d, g.amp[s] + base);
+                sineWeight = sineNear.valueAt (root);
+                pulseWeight = pulseNear.valueAt (root);
             }
-            hn::Store (shapeSmoothed, d, g.shapeSmoothed + base);
-            hn::Store (smoothedA, d, g.smoothedCutoffA + base);
-            hn::Store (smoothedB, d, g.smoothedCutoffB + base);
+            hn::Store (threshold, d, g.threshold[s] + base);
+            hn::Store (sineWeight, d, g.windowSineWeight[s] + base);
+            hn::Store (pulseWeight, d, g.windowPulseWeight[s] + base);
+
+            // 13.
+            if (pulseMoves || s == 0)
+            {
+                const VF velocityShare = hn::Mul (hn::Set (d, velocityRouteAmount (ParameterRow::pl1)),
+                                                  row (d, g.velocity, s, base));
+                const VF pulse = hn::Min (
+                    hn::Max (hn::Mul (hn::Add (pulseMix, velocityShare), lfoFactor (d, lfoOn, mixDepth, lfoValue)),
+                             zero),
+                    one);
+                const MF due = pitchNear.due (pulse, weightTolerance, playing);
+                if (HWY_UNLIKELY (! hn::AllFalse (d, due)))
+                {
+                    HWY_ALIGN float mix[maxLanes];
+                    hn::Store (pulse, d, mix);
+                    forEachLane (d, due, base, [&] (size_t l) { anchorPulseWeights (weights, l, mix[l - base]); });
+                }
+                pitchWeight = pitchNear.valueAt (pulse);
+                windowWeight = windowNear.valueAt (pulse);
+            }
+            hn::Store (pitchWeight, d, g.pitchWeight[s] + base);
+            hn::Store (windowWeight, d, g.windowWeight[s] + base);
+
+            // 17.
+            if (! pitchSteady || s == 0)
+            {
+                const VF frequency = row (d, g.oscFreq, s, base);
+                const MF due = keyNear.due (frequency, hn::Mul (hn::Set (d, anchorTolerance), hn::Abs (keyNear.at())),
+                                            playing);
+                if (HWY_UNLIKELY (! hn::AllFalse (d, due)))
+                {
+                    HWY_ALIGN float hz[maxLanes];
+                    hn::Store (frequency, d, hz);
+                    forEachLane (d, due, base, [&] (size_t l) {
+                        g.keyLevel.setPoint (l, keyTrackCurveLevelNear (hz[l - base], g.keyCorner[l],
+                                                                        g.keyGainAtCorner[l], g.keySlope[l]));
+                    });
+                }
+                keyLevel = keyNear.valueAt (frequency);
+            }
+            hn::Store (keyLevel, d, g.keyTrack[s] + base);
+
+            // 20.
+            const VF amp = hn::Mul (hn::Mul (lfoFactor (d, lfoOn, gainDepth, lfoValue), e),
+                                    row (d, g.keyGain, s, base));
+            hn::Store (amp, d, g.amp[s] + base);
+        }
+        hn::Store (shapeSmoothed, d, g.oscillators.shapeSmoothed + base);
+    }
+
+    /** 22. The cutoff smoothers and the filters' coefficients. */
+    HWY_INLINE void filterPass (Group& g, const Layout& layout, size_t base, int numSamples, bool pitchSteady)
+    {
+        const DF d;
+        const VF zero = hn::Zero (d), one = hn::Set (d, 1.0f);
+        const auto tuning = filterPairTuning (layout.filterMode);
+        const VF envToFilter = hn::Load (d, g.envToFilter + base);
+        const VF smoothingA = hn::Load (d, g.filterA.smoothing + base), limitA = hn::Load (d, g.filterA.limit + base);
+        const VF smoothingB = hn::Load (d, g.filterB.smoothing + base), limitB = hn::Load (d, g.filterB.limit + base);
+        VF smoothedA = hn::Load (d, g.filterA.smoothedCutoff + base),
+           smoothedB = hn::Load (d, g.filterB.smoothedCutoff + base);
+        NearAnchor anchorA (d, g.filterA.g, base), anchorB (d, g.filterB.g, base);
+        VF anchorHA = hn::Load (d, g.filterA.h + base), anchorR2A = hn::Load (d, g.filterA.r2 + base);
+        VF anchorHB = hn::Load (d, g.filterB.h + base), anchorR2B = hn::Load (d, g.filterB.r2 + base);
+
+        const auto targetsAt = [&] (int s, VF& targetA, VF& targetB) {
+            const VF e = row (d, g.envelope, s, base);
+            const VF shaped = tuning.envelopeSquared ? hn::Mul (hn::Mul (hn::Set (d, tuning.envelopeDepth), e), e)
+                                                     : hn::Mul (hn::Set (d, tuning.envelopeDepth), e);
+            const VF c = hn::Mul (hn::Add (hn::Mul (shaped, envToFilter), one), row (d, g.oscFreq, s, base));
+            const VF m = row (d, g.filterScale, s, base);
+            targetA = hn::Mul (hn::Mul (hn::Set (d, tuning.ratioA), c), m);
+            targetB = hn::Mul (hn::Mul (hn::Set (d, tuning.ratioB), c), m);
+        };
+        // one smoother step for the playing lanes, on finite targets only
+        const auto smoothed = [&] (VF current, VF target, VF smoothing, MF playing) {
+            const MF steps = hn::And (playing, hn::Eq (hn::Sub (target, target), zero));
+            return hn::IfThenElse (steps, hn::Add (current, hn::Mul (hn::Sub (target, current), smoothing)), current);
+        };
+        const VF low = hn::Set (d, 20.0f);
+
+        // At rest: the smoothers' targets hold all chunk (no envelope on the cutoff, a steady pitch, a held
+        // filter shift and Q) and both smoothers sit at their fixed points, so every sample would give the
+        // first sample's coefficients.
+        const auto held = [&] (HeldRow kind) {
+            return allInUse (d, g, base, hn::Gt (hn::Load (d, g.rowHeld[kind] + base), zero));
+        };
+        bool atRest = pitchSteady && allInUse (d, g, base, hn::Eq (envToFilter, zero)) && held (heldFilterScale)
+                      && held (heldR2A) && held (heldR2B);
+        if (atRest)
+        {
+            VF targetA, targetB;
+            targetsAt (0, targetA, targetB);
+            const MF playing = playingAt (d, g, base, 0);
+            atRest = allInUse (d, g, base, hn::Eq (smoothed (smoothedA, targetA, smoothingA, playing), smoothedA))
+                     && allInUse (d, g, base, hn::Eq (smoothed (smoothedB, targetB, smoothingB, playing), smoothedB));
+        }
+
+        for (int s = 0; s < numSamples; ++s)
+        {
+            if (atRest && s > 0)
+            {
+                // the first sample's coefficients and 1/Q, as every sample would work them out
+                for (Rows* rows : { &g.coefficientGA, &g.coefficientHA, &g.coefficientGB, &g.coefficientHB })
+                    hn::Store (row (d, *rows, 0, base), d, (*rows)[s] + base);
+                continue;
+            }
+            const MF playing = playingAt (d, g, base, s);
+            VF targetA, targetB;
+            targetsAt (s, targetA, targetB);
+            smoothedA = smoothed (smoothedA, targetA, smoothingA, playing);
+            smoothedB = smoothed (smoothedB, targetB, smoothingB, playing);
+            const VF cutoffA = hn::IfThenElse (hn::Lt (smoothedA, low), low, hn::Min (limitA, smoothedA));
+            const VF cutoffB = hn::IfThenElse (hn::Lt (smoothedB, low), low, hn::Min (limitB, smoothedB));
+            filterCoefficients (d, g, s, base, playing, cutoffA, row (d, g.r2A, s, base), g.filterA, anchorA, anchorHA,
+                                anchorR2A, g.coefficientGA, g.coefficientHA);
+            filterCoefficients (d, g, s, base, playing, cutoffB, row (d, g.r2B, s, base), g.filterB, anchorB, anchorHB,
+                                anchorR2B, g.coefficientGB, g.coefficientHB);
+        }
+        hn::Store (smoothedA, d, g.filterA.smoothedCutoff + base);
+        hn::Store (smoothedB, d, g.filterB.smoothedCutoff + base);
+    }
+
+    void RenderControls (Group& g, const Layout& layout, int numSamples)
+    {
+        const DF d;
+        const size_t n = hn::Lanes (d);
+        for (size_t base = 0; base < (size_t) layout.lanes; base += n)
+        {
+            // every lane's pitch steady all chunk: what follows from it is worked out once
+            const bool pitchSteady = allInUse (d, g, base, hn::Gt (hn::Load (d, g.pitchSteady + base), hn::Zero (d)));
+            pitchPass (g, layout, base, numSamples, pitchSteady);
+            controlsPass (g, layout, base, numSamples, pitchSteady);
+            if (usesFilterPair (layout.filterMode))
+                filterPass (g, layout, base, numSamples, pitchSteady);
+        }
+    }
+
+    void ReadLfoTable (const float* table, uint32_t phase, uint32_t increment, float* out, int count)
+    {
+        const DF d;
+        const hn::RebindToUnsigned<DF> du;
+        const hn::RebindToSigned<DF> di;
+        const size_t n = hn::Lanes (d);
+        const auto step = hn::Set (du, increment);
+        const auto lanePhases = hn::Add (hn::Set (du, phase), hn::Mul (hn::Iota (du, 0), step));
+        const auto vectorStep = hn::Mul (hn::Set (du, (uint32_t) n), step);
+        auto at = lanePhases;
+        const VF scale = hn::Set (d, 1.0f / 16777216.0f), one = hn::Set (d, 1.0f);
+        for (int s = 0; s < count; s += (int) n)
+        {
+            const auto index = hn::BitCast (di, hn::ShiftRight<24> (at));
+            const VF f = hn::Mul (hn::ConvertTo (d, hn::BitCast (di, hn::And (at, hn::Set (du, 0xFFFFFFu)))), scale);
+            // a slow LFO stays inside one of the table's segments for many samples: no gather there
+            const int first = hn::GetLane (index);
+            const bool oneSegment = hn::AllTrue (di, hn::Eq (index, hn::Set (di, first)));
+            const VF a = oneSegment ? hn::Set (d, table[first]) : hn::GatherIndex (d, table, index);
+            const VF b = oneSegment ? hn::Set (d, table[first + 1]) : hn::GatherIndex (d, table + 1, index);
+            const VF value = hn::Add (hn::Mul (hn::Sub (one, f), a), hn::Mul (f, b));
+            if (s + (int) n <= count)
+                hn::StoreU (value, d, out + s);
+            else
+            {
+                HWY_ALIGN float rest[maxLanes];
+                hn::Store (value, d, rest);
+                std::copy (rest, rest + (count - s), out + s);
+            }
+            at = hn::Add (at, vectorStep);
         }
     }
 
@@ -877,15 +1137,16 @@ HWY_EXPORT (RenderBeforeFilters);
 HWY_EXPORT (RenderFilters);
 HWY_EXPORT (RenderSub);
 HWY_EXPORT (RenderAfterFilters);
+HWY_EXPORT (ReadLfoTable);
 HWY_EXPORT (TargetName);
 
 void renderEnvelopes (Group& g, const Layout& l, int numSamples) noexcept
 {
     HWY_DYNAMIC_DISPATCH (RenderEnvelopes) (g, l, numSamples);
 }
-void renderVibrato (Group& g, const Layout& l, int numSamples, int incrementFrom) noexcept
+void renderVibrato (Group& g, const Layout& l, int numSamples) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (RenderVibrato) (g, l, numSamples, incrementFrom);
+    HWY_DYNAMIC_DISPATCH (RenderVibrato) (g, l, numSamples);
 }
 void spreadHeldRows (Group& g, const Layout& l, int numSamples) noexcept
 {
@@ -914,6 +1175,37 @@ void renderSub (Group& g, const Layout& l, int from, int to) noexcept
 void renderAfterFilters (Group& g, const Layout& l, int from, int to) noexcept
 {
     HWY_DYNAMIC_DISPATCH (RenderAfterFilters) (g, l, from, to);
+}
+void anchorPulseWeights (WeightAnchors& weights, size_t lane, float p) noexcept
+{
+    // the weights as the oscillator works them out; their derivatives those of the sines they stand for
+    constexpr float halfPi = juce::MathConstants<float>::halfPi;
+    constexpr double h = juce::MathConstants<double>::halfPi;
+    const double pitchAngle = (1.0 - (double) p) * h, windowAngle = (double) p * h;
+    weights.pitchWeight.setPoint (lane, { p, rationalSine ((1.0f - p) * halfPi), (float) (-h * std::cos (pitchAngle)),
+                                          (float) (-0.5 * h * h * std::sin (pitchAngle)) });
+    weights.windowWeight.setPoint (lane, { p, rationalSine (p * halfPi), (float) (h * std::cos (windowAngle)),
+                                           (float) (-0.5 * h * h * std::sin (windowAngle)) });
+}
+
+void anchorWindowWeights (WeightAnchors& weights, size_t lane, float shape) noexcept
+{
+    // about u = sqrt (shape), in which both are smooth: the blend is 0.4 u + 0.6
+    constexpr float halfPi = juce::MathConstants<float>::halfPi;
+    constexpr double h = juce::MathConstants<double>::halfPi, du = 0.4 * h;
+    const float u = std::sqrt (shape);
+    const float blend = u * 0.4f + 0.6f;
+    const double sineAngle = (1.0 - (double) blend) * h, pulseAngle = (double) blend * h;
+    weights.windowSineWeight.setPoint (lane, { u, rationalSine ((1.0f - blend) * halfPi),
+                                               (float) (-du * std::cos (sineAngle)),
+                                               (float) (-0.5 * du * du * std::sin (sineAngle)) });
+    weights.windowPulseWeight.setPoint (lane, { u, rationalSine (blend * halfPi), (float) (du * std::cos (pulseAngle)),
+                                                (float) (-0.5 * du * du * std::sin (pulseAngle)) });
+}
+
+void readLfoTable (const float* table, uint32_t phase, uint32_t increment, float* out, int count) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (ReadLfoTable) (table, phase, increment, out, count);
 }
 const char* targetName() noexcept { return HWY_DYNAMIC_DISPATCH (TargetName)(); }
 }   // namespace voiceLanes

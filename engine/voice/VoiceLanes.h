@@ -1,31 +1,42 @@
 #pragma once
 
+#include "engine/dsp/LinearRamp.h"
+#include "engine/dsp/TptFilter.h"
+#include "engine/modulation/AdsrEnvelope.h"
+#include "engine/oscillators/CzOscillator.h"
+#include "engine/voice/FilterMode.h"
+#include "engine/voice/VoiceStates.h"
+
+#include <cstddef>
+#include <cstdint>
+
 /*  The voices' per-sample work, several voices at once: one voice per SIMD lane, for whatever width the
     CPU has (chosen at run time: AVX-512, AVX2, SSE4, or plain code on an SSE2 machine).
 
-    A group of up to maxLanes voices renders in chunks of at most chunkSamples. Each voice's own code
-    fills in, per chunk, what moves slowly (window and pulse weights, filter coefficients, key-tracking
-    level, fold amount): its values at the chunk's first and last samples, as a start and a per-sample
-    step, so a settled control has step 0 and its exact value. The filters' tan runs there too, and
-    their coefficients follow the per-sample smoothed cutoff along the line through the two ends. What
-    sets a phase (the sines' and the sub's frequencies, the pulse period) and the envelope, gains and LFO
-    shares stay per sample, in rows, since an error there would add up for as long as the note sounds. The stages below then run every
-    lane's oscillator, filters, saturator and sub-oscillator per sample, with the operations of the
-    one-voice code in the same order, so a lane gives that code's samples exactly wherever its controls
-    are settled.
+    A group of up to maxLanes voices renders in chunks of at most chunkSamples. Per chunk each voice's
+    own code fills in its per-sample controls (the LFO, ramps, sweep and gains) as rows, a lane per
+    voice; the stages below work out the rest per sample and then run every lane's oscillator, filters,
+    saturator and sub-oscillator, with the operations of the one-voice code in the same order. Every
+    value is worked out for its own sample, so a chunk's bounds (which follow the host's blocks and
+    the other voices' notes) never show in a voice's samples. What costs a tan, a pow or a sine is
+    approximated while it moves: the filters' g, the key-tracking level and the oscillator's two pairs
+    of weights follow a quadratic about the point they were last worked out at (exactly), and are worked
+    out anew wherever the cutoff, the pitch, the pulse mix or the shape has moved a thousandth from it;
+    within that the quadratic is as close as float rounding. A lane whose controls have held since
+    its note began gives the one-voice code's samples exactly.
 
-    States live here only while a group renders; between calls they are the voices' own. Audio thread. */
+    Each lane's state is its voice's, taken in at the start of a render call and handed back at its end
+    (the load and store of the lane structures below). Audio thread. */
 namespace voiceLanes
 {
 constexpr int maxLanes = 16;
 constexpr int chunkSamples = 32;
 
-/** A control value per lane: at sample s of the chunk, start + step x s. */
-struct alignas (64) Ramp
-{
-    float start[maxLanes];
-    float step[maxLanes];
-};
+/** How far a cutoff or a pitch may move from where its tan or key level was last worked out, as a
+    fraction of it, before it is worked out anew; and how far the pulse mix may move from where its
+    weights were. */
+constexpr float anchorTolerance = 1.0e-3f;
+constexpr float pulseAnchorTolerance = 1.0e-3f;   // and the square root of the shape
 
 /** One sample row per chunk sample, a lane per voice. */
 using Rows = float[chunkSamples][maxLanes];
@@ -46,69 +57,185 @@ enum HeldRow
     heldFilterScale,
     heldR2A,
     heldR2B,
+    heldQ,
     heldNoiseGain,
+    heldVelocity,
+    heldWarpAmount,
     heldRows
+};
+
+/** A value worked out exactly at one point, and its first two derivatives there: near the point, a
+    quadratic in the distance from it. */
+struct alignas (64) Anchors
+{
+    float at[maxLanes], value[maxLanes], slope[maxLanes], curve[maxLanes];
+
+    void load (size_t lane, const QuadraticNear& near) noexcept { setPoint (lane, near); }
+    /** The point and what was worked out there. */
+    void setPoint (size_t lane, const QuadraticNear& near) noexcept
+    {
+        at[lane] = near.at;
+        value[lane] = near.value;
+        slope[lane] = near.slope;
+        curve[lane] = near.curve;
+    }
+    QuadraticNear near (size_t lane) const noexcept { return { at[lane], value[lane], slope[lane], curve[lane] }; }
+};
+
+/** The oscillator's two pairs of weights about their anchors: the pulse's, S((1 - p) pi/2) and S(p pi/2)
+    about a pulse mix p, and the window's, S((1 - b) pi/2) and S(b pi/2) with b = 0.4 u + 0.6, about u,
+    the shape's square root. Each pair shares its point. */
+struct alignas (64) WeightAnchors
+{
+    Anchors pitchWeight, windowWeight;
+    Anchors windowSineWeight, windowPulseWeight;
+};
+
+// What the lanes run of each voice, a lane per voice: the states (and what their steps take) of its DSP
+// objects. Each takes a voice's records at the start of a render call (load) and hands them back at
+// its end (store); this is the one place that knows both layouts.
+
+/** The amplitude envelopes (AdsrEnvelope). */
+struct alignas (64) EnvelopeLanes
+{
+    int32_t stage[maxLanes];   // AdsrEnvelope::Stage
+    float value[maxLanes], gain[maxLanes], smoothedSustain[maxLanes];
+    float attackStep[maxLanes], decayCoef[maxLanes], decayOffset[maxLanes], releaseCoef[maxLanes],
+        releaseOffset[maxLanes];
+    float sustain[maxLanes], sustainStep[maxLanes], gainTarget[maxLanes], gainStep[maxLanes], floor[maxLanes];
+
+    void load (int lane, const AdsrEnvelope& envelope) noexcept;
+    void store (int lane, AdsrEnvelope& envelope) const noexcept;
+};
+
+/** The vibrato oscillators (VibratoState), with the call's increment and whether each is on. */
+struct alignas (64) VibratoLanes
+{
+    float phase[maxLanes], increment[maxLanes], stepsOdd[maxLanes];
+    float callIncrement[maxLanes], on[maxLanes];
+
+    void load (int lane, const VibratoState& state, float newCallIncrement, bool isOn) noexcept;
+    void store (int lane, VibratoState& state) const noexcept;
+};
+
+/** The phase-distortion oscillators (CzOscillator): both sines, the pulse counter, the held value, the
+    output low-pass and the shape smoother, and what their steps take. */
+struct alignas (64) OscillatorLanes
+{
+    float pitchX[maxLanes], pitchY[maxLanes], pitchCount[maxLanes];
+    float warpX[maxLanes], warpY[maxLanes], warpCount[maxLanes];
+    float pulsePhase[maxLanes], held[maxLanes], lp1State[maxLanes], lp2State[maxLanes], shapeSmoothed[maxLanes];
+    float lp1Gain[maxLanes], lp1Coef[maxLanes], lp2Gain[maxLanes], lp2Coef[maxLanes];
+    float shapeGain[maxLanes], shapeCoef[maxLanes];
+    float syncSum[maxLanes], beatingHz[maxLanes], rateTimesFactor[maxLanes], quarterRate[maxLanes];
+    double radiansPerHz[maxLanes];
+
+    void load (int lane, const CzOscillator& oscillator) noexcept;
+    /** The shape smoother's state back into the oscillator, and, where the lanes ran its steps, the rest. */
+    void store (int lane, CzOscillator& oscillator, bool stepsRan) const noexcept;
+};
+
+/** One filter of each voice's pair (TptFilter): its state, its coefficients about their anchor (g about
+    a cutoff, with the h, Q and 1/Q worked out there) and what its steps take. */
+struct alignas (64) FilterLanes
+{
+    float ic1[maxLanes], ic2[maxLanes], smoothedCutoff[maxLanes];
+    Anchors g;
+    float h[maxLanes], q[maxLanes], r2[maxLanes];
+    float stateClamp[maxLanes], smoothing[maxLanes], limit[maxLanes], piOverRate[maxLanes];
+
+    void load (int lane, const TptFilter& filter) noexcept;
+    void store (int lane, TptFilter& filter) const noexcept;
+
+    /** g, h, Q and 1/Q as the filter works them out at a cutoff; g's derivatives there follow from g. */
+    void setAnchor (size_t lane, float cutoff, float g0, float h0, float heldQ, float reciprocalQ) noexcept
+    {
+        const float p = piOverRate[lane];
+        const float slope = p * (1.0f + g0 * g0);   // tan' = 1 + tan^2
+        g.setPoint (lane, { cutoff, g0, slope, p * g0 * slope });   // tan'' / 2 = tan (1 + tan^2)
+        h[lane] = h0;
+        q[lane] = heldQ;
+        r2[lane] = reciprocalQ;
+    }
+};
+
+/** The DC blockers before and after the filters. */
+struct alignas (64) DcBlockerLanes
+{
+    float inY[maxLanes], inX1[maxLanes], outY[maxLanes], outX1[maxLanes], coefficient[maxLanes];
+
+    void load (int lane, const DcBlockerState& in, const DcBlockerState& out, float newCoefficient) noexcept;
+    void store (int lane, DcBlockerState& in, DcBlockerState& out) const noexcept;
+};
+
+/** The saturators (SaturatorState), with their drive ramps (LinearRamp, stepped on the samples they
+    saturate). */
+struct alignas (64) SaturatorLanes
+{
+    float on[maxLanes], active[maxLanes], previousPositive[maxLanes], y1[maxLanes], y2[maxLanes];
+    float driveCurrent[maxLanes], driveTarget[maxLanes], driveStep[maxLanes], driveCountdown[maxLanes];
+
+    void load (int lane, const SaturatorState& state, bool isOn, const LinearRamp& drive) noexcept;
+    void store (int lane, SaturatorState& state, LinearRamp& drive) const noexcept;
+};
+
+/** The sub-oscillators (SubOscillatorState) and what their steps take. */
+struct alignas (64) SubOscillatorLanes
+{
+    double phase[maxLanes], last[maxLanes], feedback[maxLanes];
+    double inverseRate[maxLanes], feedbackShare[maxLanes], strain[maxLanes], octave[maxLanes];
+    float gain[maxLanes], gainSmoothed[maxLanes], gainSmoothing[maxLanes];
+
+    /** octaveRatio: 0.5 or 0.25 of the oscillator's frequency; feedbackCoefficient k of the feedback's
+        one-pole (it takes 1 - k of the difference each sample). */
+    void load (int lane, const SubOscillatorState& state, double newInverseRate, double feedbackCoefficient,
+               double newStrain, double octaveRatio, float newGain, float newGainSmoothing) noexcept;
+    void store (int lane, SubOscillatorState& state) const noexcept;
 };
 
 struct alignas (64) Group
 {
     // what each voice's own per-sample pass hands over: the envelope, the LFO, the vibrato, the pitch
-    // before vibrato, the sweep's ratios, the window ratio, the filter shift and the key gain
+    // before vibrato, the sweep's ratios, the window ratio, the filter shift, the key gain, the velocity
+    // shift and the fold amount
     Rows envelope, lfo, vibrato, vibratoDepth, basePitch, sweepRatio, sustainRatio, warpRatio, filterScale, keyGain;
-    // the amplitude envelope (AdsrEnvelope), its stage as 0 attack .. 4 idle
-    float envStage[maxLanes], envValue[maxLanes], envGain[maxLanes], envGainTarget[maxLanes], envGainStep[maxLanes];
-    float envSmoothedSustain[maxLanes], envSustain[maxLanes], envSustainStep[maxLanes], envAttackStep[maxLanes];
-    float envDecayCoef[maxLanes], envDecayOffset[maxLanes], envReleaseCoef[maxLanes], envReleaseOffset[maxLanes],
-        envFloor[maxLanes];
-    // the vibrato oscillator: its phase (in table points), this sample's and the call's increment, on or off
-    float vibratoPhase[maxLanes], vibratoIncrement[maxLanes], vibratoCallIncrement[maxLanes], vibratoOn[maxLanes];
+    Rows velocity, warpAmount;
     // settings per lane for the control stage
-    float pitchBend[maxLanes], lfoOn[maxLanes], lfoDepth2[maxLanes], lfoGainDepth[maxLanes];
-    float width[maxLanes], envToWidth[maxLanes], depth2ToPitch[maxLanes];
-    float shapeCoef[maxLanes], shapeGain[maxLanes], shapeSmoothed[maxLanes];
-    float syncSum[maxLanes], beatingHz[maxLanes], rateTimesFactor[maxLanes], quarterRate[maxLanes];
-    double radiansPerHz[maxLanes], subOctave[maxLanes];
-    float envToFilter[maxLanes], cutoffSmoothing[maxLanes], cutoffLimit[maxLanes];
-    float smoothedCutoffA[maxLanes], smoothedCutoffB[maxLanes];
+    float pitchBend[maxLanes], lfoOn[maxLanes], lfoDepth2[maxLanes], lfoGainDepth[maxLanes], lfoMixDepth[maxLanes];
+    float pulseMix[maxLanes];
+    float width[maxLanes], envToWidth[maxLanes], depth2ToPitch[maxLanes], envToFilter[maxLanes];
     float liveSamples[maxLanes];   // samples of the chunk each lane still plays
     float rowHeld[heldRows][maxLanes];   // 1: the lane's row holds its first sample's value (HeldRow)
-    float
-        pitchSteady[maxLanes];   // 1: the pitch rows hold their first sample's values all chunk (only row 0 is written)
+    // 1: the pitch rows hold their first sample's values all chunk (only row 0 is written)
+    float pitchSteady[maxLanes];
     // ... and what the control stage works out from them, per sample
-    Rows pitchRenorm, warpRenorm, shape, oscFreq, cutoffA, cutoffB;
+    Rows pitchRenorm, warpRenorm, oscFreq;
+    Rows windowSineWeight, windowPulseWeight, pitchWeight, windowWeight, keyTrack;
 
-    // the phase-distortion oscillator: its two sines, pulse, held value and output low-pass
-    float pitchX[maxLanes], pitchY[maxLanes], pitchCount[maxLanes];
-    float warpX[maxLanes], warpY[maxLanes], warpCount[maxLanes];
-    float pulsePhase[maxLanes], held[maxLanes], lp1State[maxLanes], lp2State[maxLanes];
-    float lp1Gain[maxLanes], lp1Coef[maxLanes], lp2Gain[maxLanes], lp2Coef[maxLanes];
+    EnvelopeLanes envelopes;
+    VibratoLanes vibratos;
+
+    // the phase-distortion oscillator and its per-sample coefficients
+    OscillatorLanes oscillators;
     Rows pitchK, warpK, pulsePeriod, threshold;
-    Ramp windowSineWeight, windowPulseWeight, pitchWeight, windowWeight, warpAmount;
+    WeightAnchors weights;
 
-    // key level, dry copy and the DC blockers
-    Ramp keyTrack;
-    float dryGain[maxLanes], dcCoefficient[maxLanes];
-    float dcInY[maxLanes], dcInX1[maxLanes], dcOutY[maxLanes], dcOutX1[maxLanes];
+    // key level about its anchor (level, its slope and half its second derivative per hertz), the
+    // curve's settings, dry copy and the DC blockers
+    Anchors keyLevel;
+    float keyCorner[maxLanes], keyGainAtCorner[maxLanes], keySlope[maxLanes];
+    float dryGain[maxLanes];
+    DcBlockerLanes dcBlockers;
 
-    // the filter pair
-    // g follows the chord of tan through the chunk's ends, at each sample's held cutoff: g at the
-    // start, its slope per hertz and the start's cutoff; h and r2 at the start (h anew where they move)
-    Rows r2A, r2B;
-    float gStartA[maxLanes], gSlopeA[maxLanes], cutoffStartA[maxLanes], hA[maxLanes];
-    float gStartB[maxLanes], gSlopeB[maxLanes], cutoffStartB[maxLanes], hB[maxLanes];
-    float ic1A[maxLanes], ic2A[maxLanes], ic1B[maxLanes], ic2B[maxLanes], clampA[maxLanes], clampB[maxLanes];
+    // the filter pair, with 1/Q and Q per sample, and the coefficients per sample
+    FilterLanes filterA, filterB;
+    Rows r2A, r2B, q;
+    Rows coefficientGA, coefficientHA, coefficientGB, coefficientHB;
 
-    // the saturator, with its drive ramp (which steps only on the samples it saturates)
-    float saturationOn[maxLanes], saturatorActive[maxLanes], previousPositive[maxLanes];
-    float saturatorY1[maxLanes], saturatorY2[maxLanes];
-    float driveCurrent[maxLanes], driveTarget[maxLanes], driveStep[maxLanes], driveCountdown[maxLanes];
-    Ramp driveShift;   // the velocity shift's share
+    SaturatorLanes saturators;
 
-    // the sub-oscillator
+    SubOscillatorLanes subs;
     DoubleRows subFrequency;
-    double subPhase[maxLanes], subLast[maxLanes], subFeedbackSmoothed[maxLanes];
-    double subInverseRate[maxLanes], subFeedbackShare[maxLanes], subFeedback[maxLanes];
-    float subGain[maxLanes], subGainSmoothed[maxLanes], subGainSmoothing[maxLanes];
 
     // the chunk's per-sample rows
     Rows oscillator, gain, amp, noise, noiseGain, signal, dry, sub;
@@ -118,11 +245,11 @@ struct alignas (64) Group
 struct Layout
 {
     int lanes = 0;
-    int oscillatorMode = 0;   // CzOscillator::Mode
+    CzOscillator::Mode oscillatorMode = CzOscillator::fixedWindow;
     bool oversampled = false;
     bool warps = false;   // some lane's fold amount is above its threshold somewhere in the chunk
-    int filterMode = 0;   // 0 off, 1..5 the filter pair, 6 the mix path (run by the voices)
-    int filterTypeA = 0, filterTypeB = 0;
+    FilterMode filterMode = FilterMode::off;   // the blender's mix path is run by the voices
+    int filterTypeA = TptFilter::lowPass, filterTypeB = TptFilter::lowPass;   // TptFilter::Type
     bool noiseBeforeFilters = false, noiseAfterFilters = false;
     bool subRuns = false;   // some lane's sub is not silent
     const float* vibratoTable = nullptr;   // one cycle in 2048 points and a closing point
@@ -133,18 +260,19 @@ struct Layout
 void renderEnvelopes (Group&, const Layout&, int numSamples) noexcept;
 
 /** The vibrato oscillators, samples 0 .. numSamples - 1: the vibrato row (0 where a lane's vibrato is
-    off). A lane's phase runs through its live samples and the one its envelope ends at; from sample
-    incrementFrom on, each step takes the call's increment. Runs after renderEnvelopes. */
-void renderVibrato (Group&, const Layout&, int numSamples, int incrementFrom) noexcept;
+    off). A lane's phase runs through its live samples and the one its envelope ends at; each step that
+    follows an odd number of steps takes the call's increment. Runs after renderEnvelopes. */
+void renderVibrato (Group&, const Layout&, int numSamples) noexcept;
 
 /** The held rows (HeldRow) filled down to sample numSamples - 1 from their first sample, lane by lane.
     Runs after the voices' control pass and before renderControls. */
 void spreadHeldRows (Group&, const Layout&, int numSamples) noexcept;
 
 /** The control stage, samples 0 .. numSamples - 1 (each lane only up to its live samples): the pitch with
-    vibrato, the shape smoother and threshold, both sines' coefficients and renormalisation periods, the
-    pulse period (oscillator modes 0 and 2), the cutoff smoothers (modes 1..5), the sub's frequency (while
-    layout.subRuns) and the amp. */
+    vibrato, the shape smoother and threshold, the window and pulse weights, both sines' coefficients and
+    renormalisation periods, the pulse period (oscillator modes 0 and 2), the key level, the cutoff
+    smoothers and the filters' coefficients (modes 1..5), the sub's frequency (while layout.subRuns) and
+    the amp. */
 void renderControls (Group&, const Layout&, int numSamples) noexcept;
 
 // Samples from .. to - 1 of the chunk, every lane (the stages run in this order):
@@ -158,6 +286,14 @@ void renderFilters (Group&, const Layout&, int from, int to) noexcept;
 void renderSub (Group&, const Layout&, int from, int to) noexcept;
 /** Level, noise after the filters, saturation, sub and dry copy: 0.5 x the voice's output in the signal row. */
 void renderAfterFilters (Group&, const Layout&, int from, int to) noexcept;
+
+/** The pulse's weights worked out exactly at pulse mix p into a lane's anchors, with their derivatives;
+    the window's likewise at a shape. */
+void anchorPulseWeights (WeightAnchors&, size_t lane, float p) noexcept;
+void anchorWindowWeights (WeightAnchors&, size_t lane, float shape) noexcept;
+
+/** What LFO::peekTableRead (0 .. count - 1) would return for a table and phase, into out. */
+void readLfoTable (const float* table, uint32_t phase, uint32_t increment, float* out, int count) noexcept;
 
 /** The instruction set in use, e.g. "AVX2" (for the benchmarks' report). */
 const char* targetName() noexcept;

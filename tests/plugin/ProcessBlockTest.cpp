@@ -1,6 +1,9 @@
+#include "engine/dsp/Rand15.h"
 #include "support/AllocationCounter.h"
 #include "support/ProcessorRig.h"
 #include "support/SignalMeasures.h"
+
+#include <iostream>
 
 using namespace ParameterRow;
 
@@ -434,4 +437,79 @@ TEST (ProcessBlockHeap, StandaloneBufferWithoutReserveAndOnScreenKeys)
         run.block (midi);
     }
     EXPECT_EQ (run.heapCalls, 0u);
+}
+
+TEST (ProcessBlock, TheFirstNoteAfterPrepareSoundsAsAnyLaterOne)
+{
+    // Whatever ramps after prepare (the equaliser's corners under its make-up gain, the master level)
+    // starts at its target: a note at the first sample peaks and sets in as the same note later does.
+    const auto noteAt = [] (double start) {
+        test::ProcessorRig rig;
+        rig.noteOn (start, 60);
+        const auto out = rig.render (start + 0.1);
+        return test::slice (out, rig.sampleRate, start, start + 0.1);
+    };
+    const auto first = noteAt (0.0), later = noteAt (0.1);
+    const double laterPeak = test::peakOrInfinity (later);
+    ASSERT_GT (laterPeak, 0.01);
+    const auto onsetMs = [&] (const std::vector<float>& note) {
+        for (size_t i = 0; i < note.size(); ++i)
+            if (std::abs (note[i]) >= 0.1 * laterPeak)
+                return 1000.0 * (double) i / 48000.0;
+        return (double) INFINITY;
+    };
+    const double peakRatioDb = test::decibels (test::peakOrInfinity (first) / laterPeak);
+    std::cout << "[ onset    ] first note's peak " << peakRatioDb << " dB against the later one's, onset "
+              << onsetMs (first) << " ms against " << onsetMs (later) << " ms\n";
+    EXPECT_NEAR (peakRatioDb, 0.0, 0.1);
+    EXPECT_NEAR (onsetMs (first), onsetMs (later), 0.05);
+}
+
+TEST (ProcessBlock, EachInstanceDrawsItsOwnRandomSequence)
+{
+    // The random LFO shape and the chorus's random walks: an instance plays the same whatever another
+    // instance does beside it, and whatever the process-wide generator has handed out before.
+    const auto setUp = [] (test::ProcessorRig& rig) {
+        rig.set (lfowave, 1.0f);   // "random"
+        rig.set (lforate, 0.8f);
+        rig.set (lfomix, 0.8f);
+        rig.set (pl1, 0.5f);
+        rig.set (fxon, 1.0f);
+        rig.set (mix, 0.5f);
+        rig.set (mod, 0.8f);
+        rig.noteOn (0.0, 57);
+        rig.noteOn (0.0, 64);
+    };
+    Rand15::processWide().reseed (1);
+    std::vector<float> alone;
+    {
+        test::ProcessorRig rig;
+        setUp (rig);
+        alone = rig.render (1.0);
+    }
+
+    Rand15::processWide().reseed (1);
+    test::ProcessorRig rig, other;
+    setUp (rig);
+    setUp (other);
+    std::vector<float> beside;
+    for (int i = 0; i < 10; ++i)
+    {
+        other.render (0.05);
+        auto part = rig.render (0.1);
+        beside.insert (beside.end(), part.begin(), part.end());
+    }
+    ASSERT_EQ (beside.size(), alone.size());
+    ASSERT_GT (test::rms (alone), 1.0e-3);
+    double difference = 0.0, signal = 0.0;
+    for (size_t i = 0; i < alone.size(); ++i)
+    {
+        difference += ((double) beside[i] - alone[i]) * ((double) beside[i] - alone[i]);
+        signal += (double) alone[i] * alone[i];
+    }
+    std::cout << "[ random   ] beside a second instance: "
+              << (difference > 0.0 ? std::to_string (10.0 * std::log10 (signal / difference)) + " dB below the signal"
+                                   : std::string ("exact"))
+              << "\n";
+    EXPECT_EQ (beside, alone);
 }

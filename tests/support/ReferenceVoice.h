@@ -1,199 +1,20 @@
 #pragma once
 
-#include "engine/dsp/LinearRamp.h"
-#include "engine/dsp/TptFilter.h"
-#include "engine/modulation/AdsrEnvelope.h"
-#include "engine/modulation/LFO.h"
-#include "engine/oscillators/CzOscillator.h"
-#include "engine/oscillators/DwpmOscillator.h"
-#include "engine/oscillators/OscillatorStage.h"
-#include "engine/oscillators/PitchRatioTable.h"
-#include "engine/voice/SynthesiserVoice.h"
-#include "platform/MtsEsp.h"
+#include "engine/voice/SynthVoiceCore.h"
 
 #include <array>
-#include <vector>
 
 /*  The voice as it rendered before its work moved into lanes: every step per sample, one voice at a
-    time. Kept unchanged as the reference that SynthVoiceMPE's lane render is measured against; it
-    takes the same settings through the same setters. */
-class ReferenceVoice : public ginNot::SynthesiserVoice
+    time. Kept as the reference that SynthVoiceMPE's lane render is measured against: the same voice
+    (settings, note start and stop, DSP objects), another render. */
+class ReferenceVoice : public SynthVoiceCore
 {
 public:
-    ReferenceVoice();
-    ~ReferenceVoice() override;
-
-    void noteStarted() override;
-    void noteStopped (bool allowTailOff) override;
-    void notePressureChanged() override {}
-    void notePitchbendChanged() override {}
-    void noteTimbreChanged() override {}
-    void noteKeyStateChanged() override {}
-    void renderNextBlock (juce::AudioBuffer<double>&, int, int) override {}
     void renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples) override;
-    void noteChangedLegato() override;
-
-    /** Sizes everything for a sample rate; the only call that allocates. */
-    void prepare (double sampleRate, int blockSize, int numChannels);
-
-    //==============================================================================
-    // Settings, pushed by the processor once per block in this order (plain parameter values).
-    void setMixModulation (float fmDepthSemis, float fmEnvDepth, float mixDepth, float mixRatio, float mixDelayMs,
-                           float mixDecayMs) noexcept;
-    void setEnvelope (float attackSeconds, float decaySeconds, float sustainLevel, float releaseSeconds,
-                      float velocitySensitivity, bool monoRetrigger) noexcept;
-    void setTone (float oscGain, float filterModeValue, float resonanceValue, float saturationValue,
-                  float dryMix) noexcept;
-    void setOscillator (float ratioMode, float width, float pitchControl, float sweepStart, float sweepSustain,
-                        float sweepTime, bool syncSum) noexcept;
-    void setLfoDepths (float waveValue, float pitchDepth, float depth2, float mixDepth, float gainDepth,
-                       float shiftDepth) noexcept;
-    void setEnvelopeShape (float curveValue, float depth2Target, float envToWidth) noexcept;
-    void setOversampling (bool on) noexcept;
-    void setBeating (float hz) noexcept;
-    void setKeyGain (float keyNumber, float gainAtKey) noexcept;
-    void setPulseAndWarp (float pulse, float warpMixTarget, float velocityShift) noexcept;
-    void setWarpTiming (float warpBeginValue, float warpTimeMs) noexcept;
-    void setFilterShift (float semitones) noexcept;
-    void setEnvToFilter (float amount) noexcept;
-    void setNoise (bool on, float level, float envelopeValue, float highPassValue, bool afterFilters) noexcept;
-    void setGlideTime (float ms) noexcept;
-    void setPitchBendRange (float semitones) noexcept;
-    void setMasterTuning (float a4Hz) noexcept;
-    void setSub (float mix, float strain, float oneOctaveValue) noexcept;
-    void setVibrato (float depth, float rateHz, float attackMs) noexcept;
-    void setKeyTracking (float cornerHz, float gain, float slope) noexcept;
-    void setDwpm (float pitchControl, float width, float pulse, float envDepth, bool selected) noexcept;
-    void setLfoSlope (float slopeValue) noexcept;
-    void setTuningSource (bool microtuningOn, juce::uint8 scaleRoot, const MTSClient* client) noexcept;
-
-    /** 14-bit wheel value; 8192 gives a ratio of exactly 1. */
-    void setPitchWheel (int value) noexcept;
-    void setLfoFrequency (float hz) noexcept { lfo.setFrequency (hz); }
-    float getLfoFrequency() const noexcept { return lfo.getFrequency(); }
-
-    /** Set by the processor: mono play (voice count 1) and the sustain pedal. */
-    bool mono = false;
-    bool sustained = false;
-
-    float getPitchBendRatio() const noexcept { return pitchBendRatio; }
-
-    /** Output level of a note at frequency f through the key-tracking curve (0.25 .. 1). */
-    static float keyTrackLevel (float f, float corner, float gain, float slope) noexcept;
+    using SynthVoiceCore::renderNextBlock;
 
 private:
-    enum class BlipState
-    {
-        rising,
-        falling,
-        silent
-    };
-
-    void startNote();
-    void applyEnvelopeTimes() noexcept;
-    void setFilterMode (int mode) noexcept;
-    void setFilterCutoffs (float lfoValue, float cutoffA, float cutoffB, float ratio) noexcept;
-    float mixPath (float x, float e, float lfoValue, float f, float oscFreq) noexcept;
-    float nextNoiseSample (float oscFreq) noexcept;
     float nextSubSample (float oscFreq, float sustainRatio) noexcept;
-    void clearMixDelay() noexcept;
-    float lfoFactor (float depth, float lfoValue) const noexcept
-    {
-        return lfoOn ? (0.5f * lfoValue + 0.5f) * depth + 1.0f - depth : 1.0f;
-    }
-    float velocityShiftOf (int destination) const noexcept;
-
-    //==============================================================================
-    AdsrEnvelope envelope;
-    TptFilter filterA, filterB;
-    const float* pitchTableA;   // pitch ratios for the filter shift and the mix FM
-    const float* pitchTableBend;   // ... and for the pitch wheel (one shared, read-only table)
-    OscillatorStage oscillatorStage;
-    DwpmOscillator dwpm;
-    CzOscillator oscillator;
-    const float* mixSine;   // 2048 points of one sine cycle
-    std::vector<float> mixDelay;
-    int mixWritePosition = 0, mixReadPosition = 0, mixFillCount = 0;
-    LFO lfo { 44100.0f };
-    bool lfoOn = false;
-    const float* vibratoTable;   // 2049 points: one cycle and a closing point
-    float vibratoPhase = 0.0f, vibratoIncrement = 0.0f;
-    double subPhase = 0.0, subLast = 0.0, subFeedbackSmoothed = 0.0;
-    double subInverseRate = 1.0 / 48000.0, subFeedbackCoefficient = 0.0;
-    float subGainSmoothing = 0.0f, mixSineInverseRate = 1.0f / 48000.0f;
-    float lastSweepStart = 0.5f, lastSweepSustain = 0.5f;
-    float dcInY = 0.0f, dcInX1 = 0.0f, dcOutY = 0.0f, dcOutX1 = 0.0f, dcCoefficient = 1.0f - 126.0f / 48000.0f;
-    std::array<float, 128> keyGainTable {};
-    float keyGainKey = -1.0f, keyGainAtKey = -1.0f;   // the settings keyGainTable was built from
-    float vibratoIncrementPerHz = 2048.0f / 48000.0f;
-
-    juce::SmoothedValue<float> glideNote, velocityShift, keyGain;
-    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> filterShift { 1.0f };
-    juce::SmoothedValue<float> saturationDrive { 1.9f }, oscGain { 0.5f }, mixDepthRamp;
-    LinearRamp warpMix, vibratoDepth, mixDelayRamp;
-
-    // note state
-    double sampleRate = 48000.0;
-    float frequency = 440.0f;
-    float noteNumber = 60.0f;
-    float noteGain = 1.0f;
-    bool gliding = false;
-    float pitchBendRatio = 1.0f;
-    int mtsNote = 60;
-    const MTSClient* mtsClient = nullptr;
-
-    // settings
-    float fmDepth = 12.0f, fmEnvDepth = 0.0f, mixDepth = 0.0f, mixRatio = 1.0f, mixDelayMs = -1.0f,
-          mixDecayMs = 4000.0f;
-    float mixDelayTarget = 0.0f, mixRiseStep = 1.0f, mixFallStep = 1.0f;
-    float attackTime = 0.01f, decayTime = 0.5f, sustainLevel = 0.5f, releaseTime = 0.1f;
-    float velocitySensitivity = 0.0f;
-    bool monoRetrigger = false;
-    int filterMode = -1;
-    float resonance = 1.0f;
-    bool saturationOn = false;
-    float dryGain = 0.0f;
-    float width = 0.304f, pitchControl = 0.5f, sweepStartValue = 0.5f, sweepSustainValue = 0.5f;
-    float lfoPitchDepth = 0.0f, lfoDepth2 = 0.0f, lfoMixDepth = 0.0f, lfoGainDepth = 0.0f, lfoShiftDepth = 0.0f;
-    bool depth2ToPitch = false;
-    float envToWidth = 0.0f;
-    bool oversampling = false;
-    float pulseMix = 0.0f, velocityShiftAmount = 0.0f;
-    float warpBegin = 0.0f, warpTime = 0.01f;
-    float filterShiftSemis = 0.0f, envToFilter = 0.0f;
-    bool noiseOn = false, noiseAfterFilters = true;
-    float noiseLevel = 0.001f, noiseHighPassHz = 250.0f;
-    enum class NoiseEnvelope
-    {
-        none,
-        attack,
-        decay
-    } noiseEnvelopeMode = NoiseEnvelope::none;
-    float noiseAttackStep = 1.0f, noiseDecayStep = 1.0f, noiseStartLevel = 1.0f, noiseEnvelopeLevel = 1.0f;
-    int glideMs = -1;
-    float pitchBendRange = 5.0f;
-    float masterRatio = 1.0f;
-    float subGain = 0.0f, subGainSmoothed = 0.0f, subFeedback = 0.1f;
-    bool subOneOctave = true;
-    float vibratoDepthSetting = 0.0f, vibratoRateSetting = 20.0f, vibratoAttack = 0.001f;
-    float keyTrackCorner = 200.0f, keyTrackGain = 0.9f, keyTrackSlope = 0.25f;
-    float lastKeyTrackFrequency = -1.0f, lastKeyTrackLevel = 1.0f;
-    float dwpmHarmonics = 4.0f, dwpmWidth = 0.304f, dwpmMix = 0.0f, dwpmEnvDepth = 0.0f;
-    bool dwpmSelected = false;
-    bool microtuningOn = false;
-    juce::uint8 scaleRootByte = 0;
 
     std::array<float, 64> rendered {};   // the block's samples on their way to the output
-
-    // per-note states of the mix path and the saturator
-    BlipState blipState = BlipState::rising;
-    float blipLevel = 0.0f, onset = 0.0f;
-    bool onsetDone = false;
-    float mixSinePhase = 0.0f;
-    int mixDelayWhole = 0;
-    float mixDelayFraction = 0.0f;
-    bool saturatorActive = false, previousPositive = false;
-    float saturatorY1 = 0.0f, saturatorY2 = 0.0f;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ReferenceVoice)
 };

@@ -27,7 +27,7 @@ TEST (OutputStage, LookAheadAndLatencyAtCommonRates)
 TEST (OutputStage, LimiterOffOnlyDelaysByTheLookAhead)
 {
     OutputStage stage;
-    stage.prepare (44100.0, 512);
+    stage.prepare (44100.0, 512, 0.0f);
     std::atomic<float> meter { 0.0f };
     juce::AudioBuffer<float> b (2, 512);
     b.clear();
@@ -46,7 +46,7 @@ TEST (OutputStage, LimiterOffOnlyDelaysByTheLookAhead)
 TEST (OutputStage, LimiterOnHoldsAConstantToThresholdTimesMakeup)
 {
     OutputStage stage;
-    stage.prepare (44100.0, 1024);
+    stage.prepare (44100.0, 1024, 0.0f);
     std::atomic<float> meter { 0.0f };
     auto b = constant (1024, 0.5f);
     stage.process (b, 0.0f, true, meter);
@@ -58,7 +58,7 @@ TEST (OutputStage, LimiterOnHoldsAConstantToThresholdTimesMakeup)
 TEST (OutputStage, MasterGainRampsToItsDecibelTarget)
 {
     OutputStage stage;
-    stage.prepare (48000.0, 2048);
+    stage.prepare (48000.0, 2048, 0.0f);
     std::atomic<float> meter { 0.0f };
     // Starts from silence (the gain's initial value) and ramps to its target.
     auto b = constant (2048, 0.5f);
@@ -69,7 +69,7 @@ TEST (OutputStage, MasterGainRampsToItsDecibelTarget)
 TEST (OutputStage, EveryOutputSampleIsClippedAndFinite)
 {
     OutputStage stage;
-    stage.prepare (44100.0, 256);
+    stage.prepare (44100.0, 256, 0.0f);
     std::atomic<float> meter { 0.0f };
     for (bool on : { false, true })
     {
@@ -97,7 +97,7 @@ TEST (OutputStage, EveryOutputSampleIsClippedAndFinite)
 TEST (OutputStage, DcIsRemovedAndTheResultIsOnBothChannels)
 {
     OutputStage stage;
-    stage.prepare (44100.0, 44100);
+    stage.prepare (44100.0, 44100, 0.0f);
     auto b = constant (44100, 0.3f);
     b.clear (0, 0, 44100);   // only channel 1 feeds the blockers
     stage.removeDc (b);
@@ -108,7 +108,7 @@ TEST (OutputStage, DcIsRemovedAndTheResultIsOnBothChannels)
 TEST (OutputStage, MeterFallsWithItsRelease)
 {
     OutputStage stage;
-    stage.prepare (48000.0, 4800);
+    stage.prepare (48000.0, 4800, 0.0f);
     std::atomic<float> meter { 0.0f };
     auto loud = constant (4800, 0.3f);
     stage.process (loud, 0.0f, false, meter);
@@ -124,7 +124,7 @@ TEST (OutputStage, MeterFallsWithItsRelease)
 TEST (OutputStage, ProcessingAllocatesNothing)
 {
     OutputStage stage;
-    stage.prepare (48000.0, 512);
+    stage.prepare (48000.0, 512, 0.0f);
     std::atomic<float> meter { 0.0f };
     auto b = constant (512, 0.8f);
     test::ScopedAllocationCounter allocations;

@@ -348,3 +348,28 @@ TEST (SynthVoiceMPE, LfoGainRouteMakesATremolo)
     EXPECT_LT (still.spread (still.level), 0.02 * stillPeak);
     EXPECT_GT (tremolo.spread (tremolo.level), 0.6 * stillPeak);
 }
+
+TEST (SynthVoiceMPE, SettingsPushedBeforePrepareSoundFromTheFirstSample)
+{
+    // A host loads its state, then prepares: the first note has the gain, shape and sub of its settings
+    // from its first sample, not a ramp up to them from where the voice was made.
+    const auto levels = [] (bool preparedAfterSettings) {
+        test::SynthRig rig;
+        rig.set (volume1, 0.9f);
+        rig.set (hr1, 0.8f);
+        rig.set (submix, 0.7f);
+        rig.set (sustain1, 1.0f);
+        if (preparedAfterSettings)
+            rig.processor.prepareToPlay (rig.sampleRate, rig.blockSize);
+        rig.noteOn (0.0, 60);
+        const auto audio = rig.render (0.2);
+        return std::pair { test::rms (test::slice (audio, rig.sampleRate, 0.01, 0.03)),
+                           test::rms (test::slice (audio, rig.sampleRate, 0.15, 0.17)) };
+    };
+    // 10 to 30 ms in against 150 to 170 ms: what is left is the DC blocker settling (under 1 dB); the
+    // settings' ramps up from the voice's first values would take 4 dB more.
+    const auto [early, late] = levels (true);
+    EXPECT_GT (test::decibels (early / late), -1.0);
+    const auto [rampedEarly, rampedLate] = levels (false);   // settings that arrive with the first block ramp
+    EXPECT_LT (test::decibels (rampedEarly / rampedLate), -3.0);
+}
