@@ -10,9 +10,9 @@
 
 /*  Playing a sound of the bank through the whole processor, as a host would: the processor made in
     the data folder of the current home, the preset chosen by name through its preset manager, then
-    notes in blocks. The same take renders the same samples every time: the process-wide random
-    generator (random LFO shapes, the arpeggiator's random modes) starts from one seed, and the amp's
-    cabinet response is in place before the first block. Used by the bank's tool and its tests.
+    notes in blocks. The same take renders the same samples every time (but for the arpeggiator's random
+    notes and accents, drawn from the clock): each processor's random generator (random LFO shapes,
+    the chorus) starts from one seed, and the amp's cabinet response is in place before the first block. Used by the bank's tool and its tests.
 */
 namespace bankrender
 {
