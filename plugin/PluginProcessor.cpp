@@ -9,6 +9,7 @@
 #include "presets/FactoryBank.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -109,6 +110,7 @@ DrelinAudioProcessor::DrelinAudioProcessor()
         auto* voice = new SynthVoiceMPE();
         voice->useRandomGenerator (randomGenerator);
         synth.addVoice (voice);
+        voices[(size_t) i] = voice;
     }
     globalLfo.useRandomGenerator (randomGenerator);
     shineChorusFx.useRandomGenerator (randomGenerator);
@@ -300,6 +302,7 @@ void DrelinAudioProcessor::prepareToPlay (double newSampleRate, int maximumExpec
         pushParametersInto (v, secondsPerBeat);
         v.startSettingsAtTargets();
     });
+    pushesDue = 2;   // the blocks push again with their own tempo
     synth.turnOffAllVoices (false);
 
     const int count = (int) getParameterValue (ParameterRow::numvoices);
@@ -315,6 +318,7 @@ void DrelinAudioProcessor::prepareToPlay (double newSampleRate, int maximumExpec
     globalLfo.setSampleRate ((float) sr);
 
     globalEnvelope.setSampleRate ((float) sr);
+    globalEnvelopeSettings.fill (std::numeric_limits<float>::quiet_NaN());
     globalEnvelope.gainStep = 1.0f;
 
     const juce::dsp::ProcessSpec spec { sr, (juce::uint32) maxBlock, 2 };
@@ -350,7 +354,9 @@ void DrelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     const float tempo = clampTempo (hostPlaying ? displayBpm.load() : internalBpm.load());
     const double secondsPerBeat = 60.0 / (double) tempo;
 
-    pushVoiceParameters (secondsPerBeat);
+    const bool pushSettings = voiceSettingsDue (secondsPerBeat);
+    if (pushSettings)
+        pushVoiceParameters (secondsPerBeat);
     synth.retrigger = getParameterValue (monoretrig1) > 0.0f;
 
     // From here on the engine reads its own copy of the block's channel messages; a block with
@@ -365,11 +371,17 @@ void DrelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     readHostTransport();
     runArpeggiator (buffer, engineMidi);
 
-    globalEnvelope.setParameters (getParameterValue (attack1), getParameterValue (decay1), getParameterValue (sustain1),
-                                  getParameterValue (release1));
+    if (const std::array<float, 4> settings { getParameterValue (attack1), getParameterValue (decay1),
+                                              getParameterValue (sustain1), getParameterValue (release1) };
+        settings != globalEnvelopeSettings)
+    {
+        globalEnvelopeSettings = settings;
+        globalEnvelope.setParameters (settings[0], settings[1], settings[2], settings[3]);
+    }
     modEnvelopeValue.store (globalEnvelope.processBlock (n, engineMidi));
 
-    setVoiceLfoRates (secondsPerBeat);
+    if (pushSettings)
+        setVoiceLfoRates (secondsPerBeat);
 
     // A new voice count reaches the synthesiser one block after it is read.
     if (const int pending = pendingNumVoices.exchange (0); pending > 0)
@@ -580,6 +592,28 @@ void DrelinAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffe
 }
 
 //==============================================================================
+bool DrelinAudioProcessor::voiceSettingsDue (double secondsPerBeat) noexcept
+{
+    std::array<float, numParameters> values;
+    for (size_t row = 0; row < values.size(); ++row)
+        values[row] = parameterValues[row]->load (std::memory_order_relaxed);
+    const int root = scaleRoot.load (std::memory_order_relaxed);
+
+    // Compared as bytes, so that a NaN that stays equals itself.
+    if (std::memcmp (values.data(), pushedValues.data(), sizeof (values)) != 0 || secondsPerBeat != pushedSecondsPerBeat
+        || root != pushedScaleRoot)
+    {
+        pushedValues = values;
+        pushedSecondsPerBeat = secondsPerBeat;
+        pushedScaleRoot = root;
+        pushesDue = 2;
+    }
+    if (pushesDue == 0)
+        return false;
+    --pushesDue;
+    return true;
+}
+
 void DrelinAudioProcessor::pushVoiceParameters (double secondsPerBeat) noexcept
 {
     forEachVoice ([&] (SynthVoiceMPE& v) { pushParametersInto (v, secondsPerBeat); });

@@ -27,6 +27,7 @@
 
 #include <array>
 #include <atomic>
+#include <limits>
 
 /*  The instrument's processor: one per plug-in instance or standalone run.
 
@@ -228,14 +229,19 @@ private:
     /** Seconds of the voice/global LFO's synced period: twice the note value "lforate" selects. */
     double lfoSyncSeconds (double secondsPerBeat) const noexcept;
 
-    /** Calls fn for every voice, each fetched under the synthesiser's voice lock. */
+    /** Calls fn for every voice. The voice set is made in the constructor and never changes, so the
+        walk needs no lock: everything that touches the voices runs on the audio thread. */
     template <typename Fn>
     void forEachVoice (Fn&& fn)
     {
-        for (int i = 0; i < numSynthVoices; ++i)
-            if (auto* voice = dynamic_cast<SynthVoiceMPE*> (synth.getVoice (i)))
-                fn (*voice);
+        for (auto* voice : voices)
+            fn (*voice);
     }
+
+    /** Whether the voices' settings must be pushed this block: a parameter value, the tempo or the
+        scale root differs from the last push, or the last push was the first with those values (a
+        setter may read what the block's later setters leave, e.g. the LFO's slope its rate). */
+    bool voiceSettingsDue (double secondsPerBeat) noexcept;
 
     /** Puts every parameter value of a restored tree inside its parameter's range; junk gives the default. */
     static void sanitiseParameterValues (juce::ValueTree& tree);
@@ -245,6 +251,20 @@ private:
     juce::File dataFolderFile;
 
     std::array<std::atomic<float>*, numParameters> parameterValues {};
+    std::array<SynthVoiceMPE*, numSynthVoices> voices {};   // owned by synth
+
+    // What the voices' settings were last pushed from; pushesDue counts the blocks still to push.
+    std::array<float, numParameters> pushedValues {};
+    double pushedSecondsPerBeat = 0.0;
+    int pushedScaleRoot = 0;
+    int pushesDue = 0;
+
+    // The global envelope's settings as last set: recalculating them costs two exponentials and a log.
+    // NaN: none yet, so the first block sets them.
+    std::array<float, 4> globalEnvelopeSettings { std::numeric_limits<float>::quiet_NaN(),
+                                                  std::numeric_limits<float>::quiet_NaN(),
+                                                  std::numeric_limits<float>::quiet_NaN(),
+                                                  std::numeric_limits<float>::quiet_NaN() };
 
     juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> bypassDelay { 18000 };
     juce::String programName;

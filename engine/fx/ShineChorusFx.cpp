@@ -3,6 +3,7 @@
 #include "engine/params/MusicalValues.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -61,6 +62,7 @@ void ShineChorusFx::prepare (float newSampleRate)
     modB->setWaveform (randomShape);
 
     twoPiOverSampleRate = 6.28319f / newSampleRate;
+    lastModValue = std::numeric_limits<float>::quiet_NaN();   // the new walks' rates come with the next controls
 
     prepareShimmerShifter (pitchShifter, newSampleRate);
 
@@ -90,13 +92,19 @@ void ShineChorusFx::setControls (float mixValue, float modValue, float delayValu
 {
     mix = mixValue;
     modDepth = modValue * 0.1f + 0.001f;
-    if (modA != nullptr && modB != nullptr)
+    // Both only where the value has moved: a block of one sample would spend more on them than on its sample.
+    if (modA != nullptr && modB != nullptr && ! (modValue == lastModValue))
     {
+        lastModValue = modValue;
         modA->setFrequency ((modValue + 1.0f) * 0.4f);
         modB->setFrequency ((modValue + 1.0f) * 1.1f);
     }
     feedback = regenValue * 0.92f;
-    splitFrequency = 233.0f * std::pow (17.167381f, shimmerValue);
+    if (! (shimmerValue == lastShimmerValue))
+    {
+        lastShimmerValue = shimmerValue;
+        splitFrequency = 233.0f * std::pow (17.167381f, shimmerValue);
+    }
     shimmer = shimmerValue * 0.5f;
 
     // The free time is set only while unsynced, so a steady synced time never restarts the glide.

@@ -7,6 +7,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <limits>
 #include <memory>
 
 /** equalPowerPan's weights: a x a-weight + b x b-weight. */
@@ -72,6 +73,9 @@ private:
     float shimmer = 0.0f;
     bool synced = false;
     double delaySeconds = 0.1;
+    // The "mod" and "shimmer" values the walks' rates and the split were last worked out for.
+    float lastModValue = std::numeric_limits<float>::quiet_NaN();
+    float lastShimmerValue = std::numeric_limits<float>::quiet_NaN();
 };
 
 /** Prepares an octave shifter for sampleRate as the shimmer plays it: its heads read an octave up

@@ -34,7 +34,12 @@ Synthesiser::~Synthesiser()
     blockMidi.clear();
 }
 
-void Synthesiser::addVoice (SynthesiserVoice* newVoice) { juce::MPESynthesiser::addVoice (newVoice); }
+void Synthesiser::addVoice (SynthesiserVoice* newVoice)
+{
+    const juce::ScopedLock sl (voicesLock);
+    juce::MPESynthesiser::addVoice (newVoice);
+    laneVoices.add ({ newVoice, dynamic_cast<SynthVoiceMPE*> (newVoice) });
+}
 
 //==============================================================================
 void Synthesiser::moveVoice (SynthesiserVoice* voice, juce::MPENote note)
@@ -257,11 +262,13 @@ void Synthesiser::renderNextSubBlock (juce::AudioBuffer<float>& buffer, int star
         SynthVoiceMPE::renderInLanes (batch, batched, buffer, startSample, numSamples, *lanes);
         batched = 0;
     };
-    for (auto* voice : voices)
+    for (int i = 0; i < voices.size(); ++i)
     {
+        auto* voice = voices.getUnchecked (i);
         if (! voice->isActive())
             continue;
-        if (auto* laneVoice = dynamic_cast<SynthVoiceMPE*> (voice))
+        const bool known = i < laneVoices.size() && laneVoices.getReference (i).first == voice;
+        if (auto* laneVoice = known ? laneVoices.getReference (i).second : dynamic_cast<SynthVoiceMPE*> (voice))
         {
             batch[batched++] = laneVoice;
             if (batched == batchSize)

@@ -6,6 +6,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+class SynthVoiceMPE;
+
 namespace ginNot
 {
 /** The instrument's voice allocator: JUCE's MPE synthesiser in legacy mode (all 16 channels, one note
@@ -77,6 +79,9 @@ private:
     juce::Array<juce::MPENote, juce::DummyCriticalSection, 2 * heldNoteCapacity> heldNotes;
     mutable juce::Array<juce::MPESynthesiserVoice*> stealCandidates;   // scratch of findVoiceToSteal
     std::unique_ptr<voiceLanes::Group> lanes;   // the lanes of the group of voices rendering
+    // Each added voice and, when it renders in lanes, the same voice as a lane voice (else null): the
+    // render asks once, in addVoice, rather than casting every voice in every sub-block.
+    juce::Array<std::pair<const juce::MPESynthesiserVoice*, SynthVoiceMPE*>> laneVoices;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Synthesiser)
 };

@@ -1,4 +1,5 @@
 #include "support/AllocationCounter.h"
+#include "support/ProcessorRig.h"
 #include "support/SignalMeasures.h"
 #include "support/SynthRig.h"
 
@@ -97,4 +98,50 @@ TEST (VoiceParameterPush, BlocksWithNotesAndSettingChangesDoNotAllocate)
         block (i);
     }
     EXPECT_EQ (allocations.count(), 0u);
+}
+
+TEST (VoiceParameterPush, SettingsHeldBetweenChangesSoundAsIfPushedInEveryBlock)
+{
+    // The processor pushes the voices' settings only in the blocks after a change. A second processor
+    // is made to push in every block by a setting no voice reads (the arpeggiator's mode while it is
+    // off): the two must sound the same, sample for sample, through changes of settings whose effect
+    // builds on what a later setter of the block leaves (the LFO's slope on its rate).
+    constexpr int block = 64;
+    test::ProcessorRig held (48000.0, block), pushed (48000.0, block);
+    for (auto* rig : { &held, &pushed })
+    {
+        rig->set (sustain1, 1.0f);
+        rig->set (lfowave, 0.75f);   // square: the slope shapes every edge
+        rig->set (lfovolume, 0.8f);
+        rig->set (lfoslewrate, 0.8f);
+        rig->set (vibdepth, 0.3f);
+        rig->noteOn (0.0, 48);
+        rig->noteOn (0.0, 55);
+    }
+
+    std::vector<float> heldOut, pushedOut;
+    for (int b = 0; b < 400; ++b)
+    {
+        for (auto* rig : { &held, &pushed })
+        {
+            if (b == 100)
+                rig->set (lforate, 0.7f);
+            if (b == 200)
+                rig->set (bpfilter1, 0.5f);
+            if (b == 300)
+                rig->set (pe1, 0.8f);
+        }
+        pushed.set (arpmode, (float) (b % 2));
+        for (auto [rig, out] : { std::pair { &held, &heldOut }, std::pair { &pushed, &pushedOut } })
+        {
+            const auto audio = rig->render (block / 48000.0);
+            out->insert (out->end(), audio.begin(), audio.end());
+        }
+    }
+    ASSERT_EQ (heldOut.size(), pushedOut.size());
+    size_t firstDifference = 0;
+    while (firstDifference < heldOut.size() && heldOut[firstDifference] == pushedOut[firstDifference])
+        ++firstDifference;
+    EXPECT_EQ (firstDifference, heldOut.size()) << "first differing sample";
+    EXPECT_GT (test::peakOrInfinity (heldOut), 0.05f);
 }
