@@ -2,12 +2,47 @@
 
 #include <algorithm>
 #include <cstring>
+#include <immintrin.h>
 
 namespace
 {
 /** The partition sizes after the direct taps; each level starts where the one before it ends. */
-constexpr int partitionSizes[] = { 64, 512, 4096 };
-constexpr int levelEnds[] = { 1024, 8192 };   // the last level runs to the response's end
+constexpr int partitionSizes[] = { 128, 512, 2048 };
+constexpr int levelEnds[] = { 512, 4096 };   // the last level runs to the response's end
+
+const bool hasAvx = __builtin_cpu_supports ("avx");
+
+/** The direct taps for the outputs in groups of 32 and 8, eight wide: separate multiplies and adds,
+    so every output rounds as in the four-wide and one-by-one loops. Returns the outputs done. */
+__attribute__ ((target ("avx"))) int directTapsAvx (const float* h, int taps, const float* x, float* y, int n) noexcept
+{
+    int i = 0;
+    for (; i + 32 <= n; i += 32)
+    {
+        __m256 a0 = _mm256_setzero_ps(), a1 = a0, a2 = a0, a3 = a0;
+        for (int k = 0; k < taps; ++k)
+        {
+            const __m256 g = _mm256_set1_ps (h[k]);
+            const float* in = x + i - k;
+            a0 = _mm256_add_ps (a0, _mm256_mul_ps (g, _mm256_loadu_ps (in)));
+            a1 = _mm256_add_ps (a1, _mm256_mul_ps (g, _mm256_loadu_ps (in + 8)));
+            a2 = _mm256_add_ps (a2, _mm256_mul_ps (g, _mm256_loadu_ps (in + 16)));
+            a3 = _mm256_add_ps (a3, _mm256_mul_ps (g, _mm256_loadu_ps (in + 24)));
+        }
+        _mm256_storeu_ps (y + i, a0);
+        _mm256_storeu_ps (y + i + 8, a1);
+        _mm256_storeu_ps (y + i + 16, a2);
+        _mm256_storeu_ps (y + i + 24, a3);
+    }
+    for (; i + 8 <= n; i += 8)
+    {
+        __m256 a = _mm256_setzero_ps();
+        for (int k = 0; k < taps; ++k)
+            a = _mm256_add_ps (a, _mm256_mul_ps (_mm256_set1_ps (h[k]), _mm256_loadu_ps (x + i - k)));
+        _mm256_storeu_ps (y + i, a);
+    }
+    return i;
+}
 
 int log2Of (int powerOfTwo) noexcept
 {
@@ -228,23 +263,31 @@ void ZeroLatencyConvolver::processChunk (float* samples, int numSamples) noexcep
     float* x = history.data() + writeIndex;
     std::memcpy (x, samples, sizeof (float) * (size_t) numSamples);
 
-    // The direct taps, summed from the first to the last for every sample: the order never depends
-    // on where a call starts or ends.
+    // The direct taps, summed from the first to the last for every sample, in four-wide groups of
+    // samples or one by one: the same operations in the same order, so where a call starts or ends
+    // never changes a sample.
     float* __restrict y = chunkOut.data();
-    std::fill (y, y + numSamples, 0.0f);
-    for (int k = 0; k < directLength; ++k)
+    int i = hasAvx ? directTapsAvx (directResponse, directLength, x, y, numSamples) : 0;
+    for (; i + 4 <= numSamples; i += 4)
     {
-        const float h = directResponse[k];
-        const float* __restrict in = x - k;
-        for (int i = 0; i < numSamples; ++i)
-            y[i] += h * in[i];
+        __m128 a = _mm_setzero_ps();
+        for (int k = 0; k < directLength; ++k)
+            a = _mm_add_ps (a, _mm_mul_ps (_mm_set1_ps (directResponse[k]), _mm_loadu_ps (x + i - k)));
+        _mm_storeu_ps (y + i, a);
+    }
+    for (; i < numSamples; ++i)
+    {
+        float a = 0.0f;
+        for (int k = 0; k < directLength; ++k)
+            a += directResponse[k] * x[i - k];
+        y[i] = a;
     }
 
     for (auto& level : levels)
     {
         const float* part = level->out.data() + level->position;
-        for (int i = 0; i < numSamples; ++i)
-            y[i] += part[i];
+        for (int n = 0; n < numSamples; ++n)
+            y[n] += part[n];
     }
     std::memcpy (samples, y, sizeof (float) * (size_t) numSamples);
 

@@ -8,12 +8,13 @@
 /*  Convolution of one channel with a long response, without latency, at a cost per call that
     follows the call's length.
 
-    The response's first 64 taps run as a direct filter, sample by sample. The taps after them
-    run in uniform partitions of 64, then of 512, then of 4096 (overlap-save, one FFT of twice
-    the partition per level and partition period). A level of 512 or 4096 starts two partitions
-    into the response, so its result is due one partition after its input is complete: its FFTs
-    and multiply-adds are spread over the calls of that partition, and no call does a whole
-    level at once unless it spans the partition itself.
+    The response's first 128 taps run as a direct filter, sample by sample (eight wide where the
+    processor has AVX). The taps after them run in uniform partitions (overlap-save, one FFT of
+    twice the partition per level and partition period): of 128 up to 512, of 512 up to 4096, of
+    2048 beyond. The first two start one partition into the response and run whole at their
+    partition boundaries, their results due at once; the last starts two partitions in, so its
+    result is due one partition after its input is complete: its FFTs and multiply-adds are
+    spread over the calls of that partition.
 
     Every sum is taken in the same order whatever the calls' lengths, so the output is
     bit-identical across host block sizes.
@@ -34,7 +35,7 @@ public:
 
     int getResponseLength() const noexcept { return responseLength; }
 
-    static constexpr int directTaps = 64;
+    static constexpr int directTaps = 128;
 
 private:
     struct Level;

@@ -58,8 +58,8 @@ std::vector<float> note (double hz, double sampleRate, int numSamples)
 }
 }
 
-// Lengths either side of each level's edges (64 direct taps, partitions of 64 to 1024, of 512 to
-// 8192, of 4096 beyond), and the cabinet's length at 48 kHz.
+// Lengths either side of each level's edges (128 direct taps, partitions of 128 to 512, of 512 to
+// 4096, of 2048 beyond), and the cabinet's length at 48 kHz.
 class ConvolverLengths : public ::testing::TestWithParam<int>
 {};
 
@@ -83,7 +83,8 @@ TEST_P (ConvolverLengths, MatchesTheExactConvolutionWhateverTheCallLengths)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Edges, ConvolverLengths, ::testing::Values (1, 63, 64, 65, 1024, 1100, 8192, 8193, 17415));
+INSTANTIATE_TEST_SUITE_P (Edges, ConvolverLengths,
+                          ::testing::Values (1, 127, 128, 129, 512, 600, 4096, 4097, 6200, 17415));
 
 TEST (ZeroLatencyConvolver, ResetForgetsTheInputAndProcessDoesNotAllocate)
 {
