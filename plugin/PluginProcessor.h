@@ -142,12 +142,11 @@ public:
         return parameterValues[(size_t) row]->load (std::memory_order_relaxed);
     }
 
-    /** Whether the amp's cabinet response is in place: JUCE loads it on a thread of its own after
-        every prepareToPlay, and until it arrives the amp passes its input through. */
+    /** Whether the amp's cabinet response is in place: prepareToPlay loads it, and before the first
+        prepareToPlay the amp passes its input through. */
     bool isAmpCabinetLoaded() const noexcept { return ampliFx.hasCabinetResponse(); }
-    /** Brings the amp's cabinet response into place and clears the amp (AmpliFx::settleCabinetResponse):
-        for an offline render after prepareToPlay that must be the same on every take. Waits; never
-        while blocks run. */
+    /** Clears the amp (AmpliFx::settleCabinetResponse): for an offline render after prepareToPlay
+        that must be the same on every take. Never while blocks run. */
     void settleAmpCabinet (int samplesPerBlock) { ampliFx.settleCabinetResponse (samplesPerBlock); }
 
     /** Whether the master effects sleep, after a stretch of silence with no voice sounding. Audio

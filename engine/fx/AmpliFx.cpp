@@ -1,10 +1,13 @@
 #include "engine/fx/AmpliFx.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #if BRIVANE_HAS_BINARY_DATA
 #include "BinaryData.h"
 #endif
 
 #include <cmath>
+#include <numeric>
 
 namespace
 {
@@ -22,12 +25,13 @@ void AmpliFx::prepare (double newSampleRate, int blockSize)
 {
     const juce::dsp::ProcessSpec spec { newSampleRate, (juce::uint32) juce::jmax (1, blockSize), 2 };
 
-    convolution.prepare (spec);
-#if BRIVANE_HAS_BINARY_DATA
-    convolution.loadImpulseResponse (BinaryData::AmpCabinetIR_wav, (size_t) BinaryData::AmpCabinetIR_wavSize,
-                                     juce::dsp::Convolution::Stereo::yes, juce::dsp::Convolution::Trim::no,
-                                     (size_t) impulseResponseLength, juce::dsp::Convolution::Normalise::yes);
-#endif
+    const auto response = preparedCabinetResponse (newSampleRate);
+    for (int c = 0; c < 2; ++c)
+    {
+        const int channel = juce::jmin (c, response.getNumChannels() - 1);
+        convolution[(size_t) c].prepare (channel >= 0 ? response.getReadPointer (channel) : nullptr,
+                                         response.getNumSamples());
+    }
 
     wetDelay.prepare (spec);
 
@@ -64,7 +68,8 @@ void AmpliFx::setControls (float wet, float punchSeconds) noexcept
 
 void AmpliFx::reset() noexcept
 {
-    convolution.reset();
+    for (auto& channel : convolution)
+        channel.reset();
     wetDelay.reset();
     for (auto& filter : brightFilter)
         filter.reset();
@@ -73,22 +78,54 @@ void AmpliFx::reset() noexcept
     dryBuffer.clear();
 }
 
-void AmpliFx::settleCabinetResponse (int blockSize)
+void AmpliFx::settleCabinetResponse (int) { reset(); }
+
+juce::AudioBuffer<float> AmpliFx::preparedCabinetResponse (double sampleRate)
 {
-    juce::AudioBuffer<float> scratch (2, blockSize);
-    juce::dsp::AudioBlock<float> block (scratch);
-    const auto run = [&] {
-        scratch.clear();
-        convolution.process (juce::dsp::ProcessContextReplacing<float> (block));
-    };
-    for (int i = 0; i < 5000 && ! hasCabinetResponse(); ++i)
+#if BRIVANE_HAS_BINARY_DATA
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        formats.createReaderFor (std::make_unique<juce::MemoryInputStream> (
+            BinaryData::AmpCabinetIR_wav, (size_t) BinaryData::AmpCabinetIR_wavSize, false)));
+    if (reader == nullptr || reader->lengthInSamples <= 0)
+        return {};
+
+    const int length = (int) juce::jmin ((juce::int64) impulseResponseLength, reader->lengthInSamples);
+    juce::AudioBuffer<float> decoded (juce::jlimit (1, 2, (int) reader->numChannels), length);
+    reader->read (decoded.getArrayOfWritePointers(), decoded.getNumChannels(), 0, length);
+
+    // Resampled through JUCE's resampling source, as its convolution does, so that the cabinet
+    // sounds as it always has.
+    auto response = decoded;
+    if (reader->sampleRate != sampleRate)
     {
-        run();
-        juce::Thread::sleep (1);
+        const double ratio = reader->sampleRate / sampleRate;
+        juce::MemoryAudioSource source (decoded, false);
+        juce::ResamplingAudioSource resampler (&source, false, decoded.getNumChannels());
+        const int resampledLength = juce::roundToInt (juce::jmax (1.0, length / ratio));
+        resampler.setResamplingRatio (ratio);
+        resampler.prepareToPlay (resampledLength, reader->sampleRate);
+        response.setSize (decoded.getNumChannels(), resampledLength);
+        resampler.getNextAudioBlock ({ &response, 0, resampledLength });
     }
-    for (int i = 0; i < 200; ++i)   // past the crossfade from the pass-through to the response
-        run();
-    reset();
+
+    // The louder channel's energy to 0.125^2, summed in float from the first sample as JUCE does.
+    float loudest = 0.0f;
+    for (int c = 0; c < response.getNumChannels(); ++c)
+    {
+        const float* x = response.getReadPointer (c);
+        loudest = juce::jmax (loudest, std::accumulate (x, x + response.getNumSamples(), 0.0f,
+                                                        [] (float sum, float v) { return sum + v * v; }));
+    }
+    const float gain = loudest < 1.0e-8f ? 1.0f : 0.125f / std::sqrt (loudest);
+    for (int c = 0; c < response.getNumChannels(); ++c)
+        juce::FloatVectorOperations::multiply (response.getWritePointer (c), gain, response.getNumSamples());
+    return response;
+#else
+    juce::ignoreUnused (sampleRate);
+    return {};
+#endif
 }
 
 void AmpliFx::process (juce::AudioBuffer<float>& buffer) noexcept
@@ -116,8 +153,8 @@ void AmpliFx::processSection (float* left, float* right, int numSamples) noexcep
     for (int c = 0; c < 2; ++c)
         dryBuffer.copyFrom (c, 0, channels[c], numSamples);
 
-    juce::dsp::AudioBlock<float> block (channels, 2, (size_t) numSamples);
-    convolution.process (juce::dsp::ProcessContextReplacing<float> (block));
+    for (int c = 0; c < 2; ++c)
+        convolution[(size_t) c].process (channels[c], numSamples);
 
     // a settled delay is set once for the section: every sample would set it to the same value
     const bool delayMoves = delaySamples.isSmoothing();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/TwoPoleHighpass.h"
+#include "engine/dsp/ZeroLatencyConvolver.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -14,8 +15,9 @@
     dry signal whose level grows with the mix squared and whose polarity follows the sign of the
     punch knob:  out = mix * wet + (1 - mix) * dry + mix^2 * polarity * allpass (bright (dry)).
 
-    The convolution loads the response on its own background thread after every prepare and
-    hands it to the audio thread; until then it passes the signal through.
+    prepare decodes the response, resamples it to the processing rate and normalises it (as JUCE's
+    convolution prepares a response), then hands it to the convolution; the response never
+    changes until the next prepare.
     process and reset run on the audio thread; prepare, with no block in flight, allocates.
 */
 class AmpliFx
@@ -32,14 +34,18 @@ public:
     /** Sets the inputs from the plain values of "ampliWet" (0..1) and "ampliPunch" (-0.005..0.005 s). */
     void setControls (float wet, float punchSeconds) noexcept;
 
-    /** Whether the cabinet response is in place; until it is, the convolution passes its input through. */
-    bool hasCabinetResponse() const noexcept { return convolution.getCurrentIRSize() > 1; }
+    /** Whether the cabinet response is in place (from the first prepare on); until it is, the
+        convolution passes its input through. */
+    bool hasCabinetResponse() const noexcept { return convolution[0].getResponseLength() > 1; }
 
-    /** Runs blocks of silence through the convolution until the cabinet response is in place (its
-        loader thread gets some 5 s) and past the crossfade into it, then clears every state: for
-        an offline render that must not depend on when the loader thread ran. Waits, so never on
-        the audio thread. */
+    /** Clears every state, for an offline render that starts from silence. The response itself is
+        in place from prepare on. */
     void settleCabinetResponse (int blockSize);
+
+    /** The built-in cabinet response as the convolution runs it at sampleRate: decoded, cut to
+        impulseResponseLength frames at its own rate, resampled and normalised to an energy of
+        0.125^2 in its louder channel. Allocates; empty without the built-in resources. */
+    static juce::AudioBuffer<float> preparedCabinetResponse (double sampleRate);
 
     static constexpr int maxDelaySamples = 192000;
     static constexpr int impulseResponseLength = 16000;
@@ -48,9 +54,7 @@ public:
 private:
     void processSection (float* left, float* right, int numSamples) noexcept;
 
-    // Zero latency: the response's first 2048 samples in partitions of the block size, the rest in
-    // partitions of 2048 (a quarter of the multiply-adds of uniform partitions over 16000 samples).
-    juce::dsp::Convolution convolution { juce::dsp::Convolution::NonUniform { 2048 } };
+    std::array<ZeroLatencyConvolver, 2> convolution;
     juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> wetDelay { maxDelaySamples };
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> delaySamples;
     juce::AudioBuffer<float> dryBuffer;

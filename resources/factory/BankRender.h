@@ -63,7 +63,7 @@ inline Audio play (DrelinAudioProcessor& p, const Take& take)
         setPlain (p, "oversmpld", *take.hq ? 1.0f : 0.0f);
     p.prepareToPlay (take.sampleRate, take.blockSize);
     if (p.getParameterValue (ParameterRow::ampli) > 0.0f)
-        p.settleAmpCabinet (take.blockSize);   // JUCE loads it on a thread of its own
+        p.settleAmpCabinet (take.blockSize);
 
     Audio audio;
     audio.presetName = p.presetManager.getCurrentPresetName();
