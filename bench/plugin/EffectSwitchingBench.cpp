@@ -39,7 +39,7 @@ struct Rig
                                    { release1, 0.01f } })
             setPlain (p, row, value);
         p.prepareToPlay (sampleRate, blockSize);
-        // the amp's impulse response arrives from the convolution's loader thread
+        // the amp's impulse response is in place from prepare on
         for (int i = 0; i < 5000 && ! p.isAmpCabinetLoaded(); ++i)
         {
             block();

@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     auto& p = target.processor;
 
     // Every input starts from the same parameters with no note held, as after a host's reset.
-    // (Not through prepareToPlay: that reloads the amp's impulse response, which is slow and
-    // arrives from a background thread at no fixed block.) Effect tails carry over, as in a host.
+    // (Not through prepareToPlay: that decodes and resamples the amp's impulse response again,
+    // which is slow.) Effect tails carry over, as in a host.
     p.setStateInformation (target.initialState.getData(), (int) target.initialState.getSize());
     p.synth.turnOffAllVoices (false);
     p.keyboardState.reset();

@@ -54,9 +54,8 @@ int main (int argc, char** argv)
     std::cout << "replayed " << inputs.size() << " inputs\n";
     juce::File (juce::String (home)).deleteRecursively (false);
 
-    // The target lives on, as under libFuzzer, and so do its background threads (the amplifier's
-    // convolution may still be loading its impulse response): leave without running the static
-    // destructors they could still be using.
+    // The target lives on, as under libFuzzer, and so do JUCE's background threads: leave without
+    // running the static destructors they could still be using.
     std::cout.flush();
     std::_Exit (0);
 }

@@ -261,7 +261,7 @@ struct HeapRun
     {
         allEffectsOn (rig);
         rig.set (ParameterRow::numvoices, 20.0f);
-        // The convolution's impulse response arrives from its loader thread; wait for it.
+        // The amp's response is in place from prepare on; the loop only bounds a regression.
         for (int i = 0; i < 2000 && ! rig.processor.isAmpCabinetLoaded(); ++i)
         {
             rig.render (0.01);

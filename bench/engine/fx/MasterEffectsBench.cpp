@@ -75,7 +75,7 @@ static void Amp (benchmark::State& state)
     while (! amp.hasCabinetResponse() && juce::Time::getMillisecondCounter() < deadline)
     {
         warmUp.clear();
-        amp.process (warmUp);   // the response arrives from the convolution's loader thread
+        amp.process (warmUp);   // the response is in place from prepare on
         juce::Thread::sleep (1);
     }
     amp.reset();

@@ -15,7 +15,7 @@ std::unique_ptr<AmpliFx> loadedAmp (double rate, float wet, float punch, int blo
     amp->prepare (rate, blockSize);
     amp->setControls (wet, punch);
 
-    // The response arrives from the convolution's loader thread during processing.
+    // The response is in place once prepare returns; the wait only bounds a regression.
     juce::AudioBuffer<float> silence (2, blockSize);
     const auto deadline = juce::Time::getMillisecondCounter() + 10000;
     do
