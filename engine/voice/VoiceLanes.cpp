@@ -561,10 +561,12 @@ namespace HWY_NAMESPACE
                 for (int s = 0; s < numSamples; ++s)
                     hn::Store (out, d, g.envelope[s] + base);
                 hn::Store (hn::IfThenElse (idle, zero, hn::Set (d, (float) numSamples)), d, g.liveSamples + base);
+                hn::Store (one, d, g.envelopeHeld + base);
                 hn::Store (hn::IfThenElse (idle, value, smoothedSustain), d, g.envelopes.value + base);
                 continue;   // stage, gain and sustain level stay as they are
             }
 
+            hn::Store (zero, d, g.envelopeHeld + base);
             VF live = hn::Set (d, (float) numSamples);
             MF running = hn::Eq (zero, zero);   // an envelope idle at the first sample ends the lane there
             for (int s = 0; s < numSamples; ++s)
@@ -638,13 +640,19 @@ namespace HWY_NAMESPACE
             const VF callIncrement = hn::Load (d, g.vibratos.callIncrement + base),
                      live = hn::Load (d, g.liveSamples + base);
             const MF on = hn::Gt (hn::Load (d, g.vibratos.on + base), zero);
+            const bool someOn = ! hn::AllFalse (d, on);   // else only the phases run
             for (int s = 0; s < numSamples; ++s)
             {
-                // the index held to the table, so that a lane no voice uses reads inside it too
-                const auto index = hn::Min (hn::Max (hn::ConvertTo (di, phase), hn::Zero (di)), hn::Set (di, 2047));
-                const VF a = hn::GatherIndex (d, table, index), b = hn::GatherIndex (d, table + 1, index);
-                const VF value = hn::Add (a, hn::Mul (hn::Sub (b, a), hn::Sub (phase, hn::ConvertTo (d, index))));
-                hn::Store (hn::IfThenElse (on, value, zero), d, g.vibrato[s] + base);
+                if (someOn)
+                {
+                    // the index held to the table, so that a lane no voice uses reads inside it too
+                    const auto index = hn::Min (hn::Max (hn::ConvertTo (di, phase), hn::Zero (di)), hn::Set (di, 2047));
+                    const VF a = hn::GatherIndex (d, table, index), b = hn::GatherIndex (d, table + 1, index);
+                    const VF value = hn::Add (a, hn::Mul (hn::Sub (b, a), hn::Sub (phase, hn::ConvertTo (d, index))));
+                    hn::Store (hn::IfThenElse (on, value, zero), d, g.vibrato[s] + base);
+                }
+                else
+                    hn::Store (zero, d, g.vibrato[s] + base);
 
                 const MF runs = hn::Le (hn::Set (d, (float) s), live);
                 if (hn::AllFalse (d, runs))
@@ -894,12 +902,15 @@ namespace HWY_NAMESPACE
         const auto nextShape = [&] (VF target) {
             return hn::Add (hn::Mul (shapeCoef, shapeSmoothed), hn::Mul (shapeGain, target));
         };
-        const bool shapeTargetHolds = allInUse (d, g, base, hn::Eq (envToWidth, zero))
+        const MF envelopeHeld = hn::Gt (hn::Load (d, g.envelopeHeld + base), zero);
+        const bool shapeTargetHolds = allInUse (d, g, base, hn::Or (envelopeHeld, hn::Eq (envToWidth, zero)))
                                       && allInUse (
                                           d, g, base,
                                           hn::Not (hn::AndNot (toPitch, hn::And (lfoOn, hn::Ne (depth2, zero)))));
         const bool shapeAtRest = shapeTargetHolds
-                                 && allInUse (d, g, base, hn::Eq (nextShape (shapeTarget (zero, zero)), shapeSmoothed));
+                                 && allInUse (d, g, base,
+                                              hn::Eq (nextShape (shapeTarget (row (d, g.envelope, 0, base), zero)),
+                                                      shapeSmoothed));
         NearAnchor sineNear (d, weights.windowSineWeight, base), pulseNear (d, weights.windowPulseWeight, base);
         VF threshold = zero, sineWeight = zero, pulseWeight = zero;
 
@@ -914,8 +925,12 @@ namespace HWY_NAMESPACE
         NearAnchor keyNear (d, g.keyLevel, base);
         VF keyLevel = zero;
 
-        // 20. the amp
+        // 20. the amp: it holds under a held envelope and key gain with no LFO on the gain
         const VF gainDepth = hn::Load (d, g.lfoGainDepth + base);
+        const bool ampHolds = allInUse (d, g, base, envelopeHeld)
+                              && allInUse (d, g, base, hn::Gt (hn::Load (d, g.rowHeld[heldKeyGain] + base), zero))
+                              && allInUse (d, g, base, hn::Not (hn::And (lfoOn, hn::Ne (gainDepth, zero))));
+        VF amp = zero;
 
         const VF weightTolerance = hn::Set (d, pulseAnchorTolerance);
         for (int s = 0; s < numSamples; ++s)
@@ -992,8 +1007,8 @@ namespace HWY_NAMESPACE
             hn::Store (keyLevel, d, g.keyTrack[s] + base);
 
             // 20.
-            const VF amp = hn::Mul (hn::Mul (lfoFactor (d, lfoOn, gainDepth, lfoValue), e),
-                                    row (d, g.keyGain, s, base));
+            if (! ampHolds || s == 0)
+                amp = hn::Mul (hn::Mul (lfoFactor (d, lfoOn, gainDepth, lfoValue), e), row (d, g.keyGain, s, base));
             hn::Store (amp, d, g.amp[s] + base);
         }
         hn::Store (shapeSmoothed, d, g.oscillators.shapeSmoothed + base);
@@ -1030,14 +1045,15 @@ namespace HWY_NAMESPACE
         };
         const VF low = hn::Set (d, 20.0f);
 
-        // At rest: the smoothers' targets hold all chunk (no envelope on the cutoff, a steady pitch, a held
-        // filter shift and Q) and both smoothers sit at their fixed points, so every sample would give the
+        // At rest: the smoothers' targets hold all chunk (no envelope on the cutoff or a held one, a steady
+        // pitch, a held filter shift and Q) and both smoothers sit at their fixed points, so every sample would give the
         // first sample's coefficients.
         const auto held = [&] (HeldRow kind) {
             return allInUse (d, g, base, hn::Gt (hn::Load (d, g.rowHeld[kind] + base), zero));
         };
-        bool atRest = pitchSteady && allInUse (d, g, base, hn::Eq (envToFilter, zero)) && held (heldFilterScale)
-                      && held (heldR2A) && held (heldR2B);
+        const MF envelopeHeld = hn::Gt (hn::Load (d, g.envelopeHeld + base), zero);
+        bool atRest = pitchSteady && allInUse (d, g, base, hn::Or (envelopeHeld, hn::Eq (envToFilter, zero)))
+                      && held (heldFilterScale) && held (heldR2A) && held (heldR2B);
         if (atRest)
         {
             VF targetA, targetB;

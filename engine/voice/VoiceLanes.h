@@ -205,6 +205,7 @@ struct alignas (64) Group
     float pulseMix[maxLanes];
     float width[maxLanes], envToWidth[maxLanes], depth2ToPitch[maxLanes], envToFilter[maxLanes];
     float liveSamples[maxLanes];   // samples of the chunk each lane still plays
+    float envelopeHeld[maxLanes];   // 1: the envelope row holds one value all chunk (renderEnvelopes)
     float rowHeld[heldRows][maxLanes];   // 1: the lane's row holds its first sample's value (HeldRow)
     // 1: the pitch rows hold their first sample's values all chunk (only row 0 is written)
     float pitchSteady[maxLanes];
@@ -255,8 +256,9 @@ struct Layout
     const float* vibratoTable = nullptr;   // one cycle in 2048 points and a closing point
 };
 
-/** The envelopes, samples 0 .. numSamples - 1: the envelope row (held to 0..1) and, in liveSamples, the
-    first sample each lane finds its envelope idle at (numSamples when none does). */
+/** The envelopes, samples 0 .. numSamples - 1: the envelope row (held to 0..1), in liveSamples the
+    first sample each lane finds its envelope idle at (numSamples when none does), and in envelopeHeld
+    whether the row holds one value all chunk. */
 void renderEnvelopes (Group&, const Layout&, int numSamples) noexcept;
 
 /** The vibrato oscillators, samples 0 .. numSamples - 1: the vibrato row (0 where a lane's vibrato is
