@@ -694,6 +694,25 @@ namespace HWY_NAMESPACE
             }
     }
 
+    void LfoColumnsToRows (Group& g, const Layout& layout, int numSamples)
+    {
+        const DF d;
+        const hn::RebindToSigned<DF> di;
+        const size_t n = hn::Lanes (d);
+        for (size_t base = 0; base < (size_t) layout.lanes; base += n)
+        {
+            const MF used = hn::Gt (hn::Load (d, g.liveSamples + base), hn::Zero (d));
+            const MF held = hn::Gt (hn::Load (d, g.rowHeld[heldLfo] + base), hn::Zero (d));
+            if (hn::AllTrue (d, hn::Or (held, hn::Not (used))))
+                continue;   // spreadHeldRows fills in the row
+            // a held lane's column holds its held value too
+            const auto columns = hn::Mul (hn::Add (hn::Iota (di, 0), hn::Set (di, (int32_t) base)),
+                                          hn::Set (di, chunkSamples));
+            for (int s = 0; s < numSamples; ++s)
+                hn::Store (hn::GatherIndex (d, &g.lfoColumns[0][s], columns), d, g.lfo[s] + base);
+        }
+    }
+
     /** One vector of lanes of an Anchors, read where it is used (kept in registers, the anchors of a
         control stage would crowd out everything else). */
     struct NearAnchor
@@ -1103,6 +1122,58 @@ namespace HWY_NAMESPACE
         }
     }
 
+    void AddToOutput (const Group& g, int lanes, const int* live, float* const* channels, int numChannels,
+                      int chunkStart, int m)
+    {
+        // n samples at a time: each lane's column of the signal rows, added in lane order, so that every
+        // sample takes the same sums in the same order as a loop over the lanes would give it
+        const DF d;
+        const hn::RebindToSigned<DF> di;
+        const size_t n = hn::Lanes (d);
+        const auto column = hn::Mul (hn::Iota (di, 0), hn::Set (di, maxLanes));
+        const auto loadOut = [&] (const float* out, int count) {
+            if (count == (int) n)
+                return hn::LoadU (d, out);
+            HWY_ALIGN float part[maxLanes] = {};
+            std::copy (out, out + count, part);
+            return hn::Load (d, part);
+        };
+        const auto storeOut = [&] (VF sum, float* out, int count) {
+            if (count == (int) n)
+                return hn::StoreU (sum, d, out);
+            HWY_ALIGN float part[maxLanes];
+            hn::Store (sum, d, part);
+            std::copy (part, part + count, out);
+        };
+        for (int s0 = 0; s0 < m; s0 += (int) n)
+        {
+            const int count = std::min ((int) n, m - s0);
+            for (int ch = 0; ch < numChannels; ch += 2)
+            {
+                const bool pair = ch + 1 < numChannels;
+                float* const outA = channels[ch] + chunkStart + s0;
+                float* const outB = pair ? channels[ch + 1] + chunkStart + s0 : nullptr;
+                VF a = loadOut (outA, count), b = pair ? loadOut (outB, count) : hn::Zero (d);
+                for (int l = 0; l < lanes; ++l)
+                {
+                    const VF samples = hn::GatherIndex (d, g.signal[s0] + l, column);
+                    if (live[l] >= s0 + count)
+                    {
+                        a = hn::Add (a, samples);
+                        b = hn::Add (b, samples);
+                        continue;
+                    }
+                    const MF playing = hn::FirstN (d, (size_t) std::max (0, live[l] - s0));
+                    a = hn::IfThenElse (playing, hn::Add (a, samples), a);
+                    b = hn::IfThenElse (playing, hn::Add (b, samples), b);
+                }
+                storeOut (a, outA, count);
+                if (pair)
+                    storeOut (b, outB, count);
+            }
+        }
+    }
+
     void ReadLfoTable (const float* table, uint32_t phase, uint32_t increment, float* out, int count)
     {
         const DF d;
@@ -1146,6 +1217,7 @@ namespace voiceLanes
 {
 HWY_EXPORT (RenderEnvelopes);
 HWY_EXPORT (RenderVibrato);
+HWY_EXPORT (LfoColumnsToRows);
 HWY_EXPORT (SpreadHeldRows);
 HWY_EXPORT (RenderControls);
 HWY_EXPORT (RenderOscillator);
@@ -1153,6 +1225,7 @@ HWY_EXPORT (RenderBeforeFilters);
 HWY_EXPORT (RenderFilters);
 HWY_EXPORT (RenderSub);
 HWY_EXPORT (RenderAfterFilters);
+HWY_EXPORT (AddToOutput);
 HWY_EXPORT (ReadLfoTable);
 HWY_EXPORT (TargetName);
 
@@ -1163,6 +1236,10 @@ void renderEnvelopes (Group& g, const Layout& l, int numSamples) noexcept
 void renderVibrato (Group& g, const Layout& l, int numSamples) noexcept
 {
     HWY_DYNAMIC_DISPATCH (RenderVibrato) (g, l, numSamples);
+}
+void lfoColumnsToRows (Group& g, const Layout& l, int numSamples) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (LfoColumnsToRows) (g, l, numSamples);
 }
 void spreadHeldRows (Group& g, const Layout& l, int numSamples) noexcept
 {
@@ -1191,6 +1268,11 @@ void renderSub (Group& g, const Layout& l, int from, int to) noexcept
 void renderAfterFilters (Group& g, const Layout& l, int from, int to) noexcept
 {
     HWY_DYNAMIC_DISPATCH (RenderAfterFilters) (g, l, from, to);
+}
+void addToOutput (const Group& g, int lanes, const int* live, float* const* channels, int numChannels, int chunkStart,
+                  int m) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (AddToOutput) (g, lanes, live, channels, numChannels, chunkStart, m);
 }
 void anchorPulseWeights (WeightAnchors& weights, size_t lane, float p) noexcept
 {

@@ -200,6 +200,9 @@ struct alignas (64) Group
     // shift and the fold amount
     Rows envelope, lfo, vibrato, vibratoDepth, basePitch, sweepRatio, sustainRatio, warpRatio, filterScale, keyGain;
     Rows velocity, warpAmount;
+    // each voice's LFO over the chunk, a column per lane: the voice's own code fills it in (and reads it),
+    // lfoColumnsToRows turns it into the lfo row
+    float lfoColumns[maxLanes][chunkSamples];
     // settings per lane for the control stage
     float pitchBend[maxLanes], lfoOn[maxLanes], lfoDepth2[maxLanes], lfoGainDepth[maxLanes], lfoMixDepth[maxLanes];
     float pulseMix[maxLanes];
@@ -266,6 +269,10 @@ void renderEnvelopes (Group&, const Layout&, int numSamples) noexcept;
     follows an odd number of steps takes the call's increment. Runs after renderEnvelopes. */
 void renderVibrato (Group&, const Layout&, int numSamples) noexcept;
 
+/** The LFO's columns into its row, samples 0 .. numSamples - 1, for every lane of each vector whose
+    LFO some playing lane does not hold. Runs after the voices' control pass, before spreadHeldRows. */
+void lfoColumnsToRows (Group&, const Layout&, int numSamples) noexcept;
+
 /** The held rows (HeldRow) filled down to sample numSamples - 1 from their first sample, lane by lane.
     Runs after the voices' control pass and before renderControls. */
 void spreadHeldRows (Group&, const Layout&, int numSamples) noexcept;
@@ -288,6 +295,11 @@ void renderFilters (Group&, const Layout&, int from, int to) noexcept;
 void renderSub (Group&, const Layout&, int from, int to) noexcept;
 /** Level, noise after the filters, saturation, sub and dry copy: 0.5 x the voice's output in the signal row. */
 void renderAfterFilters (Group&, const Layout&, int from, int to) noexcept;
+
+/** Samples 0 .. m - 1 of the signal rows added into each channel from sample chunkStart on, lane by lane
+    in lane order, each lane up to its live samples. */
+void addToOutput (const Group&, int lanes, const int* live, float* const* channels, int numChannels, int chunkStart,
+                  int m) noexcept;
 
 /** The pulse's weights worked out exactly at pulse mix p into a lane's anchors, with their derivatives;
     the window's likewise at a shape. */
