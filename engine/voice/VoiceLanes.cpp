@@ -36,6 +36,20 @@ namespace HWY_NAMESPACE
 
     HWY_INLINE VF row (const DF d, const Rows& rows, int s, size_t base) { return hn::Load (d, rows[s] + base); }
 
+    /** The rows that only the lanes' stages read: where a vector's lanes all hold one, it is left at its
+        first sample, and its readers take sample 0 (heldAt). */
+    constexpr bool firstSampleOnly (int kind)
+    {
+        return kind == heldGain || kind == heldKeyGain || kind == heldFilterScale || kind == heldR2A || kind == heldR2B
+               || kind == heldQ || kind == heldNoiseGain || kind == heldVelocity || kind == heldWarpAmount;
+    }
+
+    /** Which sample of a held row sample s reads in the vector at base: 0 where it was left held. */
+    HWY_INLINE int heldAt (const Group& g, HeldRow kind, size_t base, int s)
+    {
+        return g.rowLeftHeld[kind][base] > 0.0f ? 0 : s;
+    }
+
     /** h = 1 / (1 + r2 g + g^2) of a filter whose g or r2 moves (the settled one keeps its exact h). */
     HWY_INLINE VF damping (const DF d, VF gc, VF r2)
     {
@@ -133,7 +147,7 @@ namespace HWY_NAMESPACE
                 const VF sineWeight = row (d, g.windowSineWeight, s, base),
                          pulseWeight = row (d, g.windowPulseWeight, s, base);
                 const VF pitchWeight = row (d, g.pitchWeight, s, base), windowWeight = row (d, g.windowWeight, s, base);
-                const VF foldAmount = warps ? row (d, g.warpAmount, s, base) : zero;
+                const VF foldAmount = warps ? row (d, g.warpAmount, heldAt (g, heldWarpAmount, base, s), base) : zero;
 
                 auto renderFrom = [&] (VF a, VF w) {
                     VF b;
@@ -238,13 +252,13 @@ namespace HWY_NAMESPACE
             {
                 const VF o = hn::Mul (row (d, g.oscillator, s, base), row (d, g.keyTrack, s, base));
                 hn::Store (hn::Mul (o, dryGain), d, g.dry[s] + base);
-                const VF x = hn::Mul (o, row (d, g.gain, s, base));
+                const VF x = hn::Mul (o, row (d, g.gain, heldAt (g, heldGain, base, s), base));
                 y = hn::Sub (hn::Add (hn::Mul (c, y), x), x1);
                 x1 = x;
                 VF out = y;
                 if (layout.noiseBeforeFilters)
                     out = hn::Add (out, hn::Mul (hn::Mul (row (d, g.noise, s, base), row (d, g.amp, s, base)),
-                                                 row (d, g.noiseGain, s, base)));
+                                                 row (d, g.noiseGain, heldAt (g, heldNoiseGain, base, s), base)));
                 hn::Store (out, d, g.signal[s] + base);
             }
             hn::Store (y, d, g.dcBlockers.inY + base);
@@ -285,9 +299,11 @@ namespace HWY_NAMESPACE
                 if (pair)
                 {
                     const VF a = tptStep (x, ic1A, ic2A, limitA, row (d, g.coefficientGA, s, base),
-                                          row (d, g.coefficientHA, s, base), row (d, g.r2A, s, base), bandA);
+                                          row (d, g.coefficientHA, s, base),
+                                          row (d, g.r2A, heldAt (g, heldR2A, base, s), base), bandA);
                     const VF b = tptStep (x, ic1B, ic2B, limitB, row (d, g.coefficientGB, s, base),
-                                          row (d, g.coefficientHB, s, base), row (d, g.r2B, s, base), bandB);
+                                          row (d, g.coefficientHB, s, base),
+                                          row (d, g.r2B, heldAt (g, heldR2B, base, s), base), bandB);
                     x = hn::Mul (hn::Add (a, b), hn::Set (d, 1.14f));
                 }
                 y = hn::Sub (hn::Add (hn::Mul (c, y), x), x1);
@@ -408,7 +424,8 @@ namespace HWY_NAMESPACE
                 const VF amp = row (d, g.amp, s, base);
                 VF x = hn::Mul (row (d, g.signal, s, base), amp);
                 if (layout.noiseAfterFilters)
-                    x = hn::Add (x, hn::Mul (hn::Mul (row (d, g.noise, s, base), amp), row (d, g.noiseGain, s, base)));
+                    x = hn::Add (x, hn::Mul (hn::Mul (row (d, g.noise, s, base), amp),
+                                             row (d, g.noiseGain, heldAt (g, heldNoiseGain, base, s), base)));
 
                 // the saturator switches only where the signal falls through zero
                 const MF falls = hn::And (hn::Le (x, zero), hn::Gt (previousPositive, zero));
@@ -426,7 +443,7 @@ namespace HWY_NAMESPACE
                     const VF driveNow = hn::IfThenElse (ramping, drive,
                                                         hn::IfThenElse (hn::Gt (countdown, zero), drive, driveTarget));
                     const VF driveShift = hn::Mul (hn::Set (d, velocityRouteAmount (ParameterRow::crap)),
-                                                   row (d, g.velocity, s, base));
+                                                   row (d, g.velocity, heldAt (g, heldVelocity, base, s), base));
                     VF y = hn::Mul (hn::Add (driveNow, driveShift), x);
                     const VF y2s = hn::Mul (y, y);
                     const VF curved = hn::Sub (
@@ -683,11 +700,13 @@ namespace HWY_NAMESPACE
                 // a lane that plays nothing this chunk takes whatever its row holds
                 const MF used = hn::Gt (hn::Load (d, g.liveSamples + base), hn::Zero (d));
                 const MF held = hn::And (used, hn::Gt (hn::Load (d, g.rowHeld[r] + base), hn::Zero (d)));
-                if (hn::AllFalse (d, held))
+                const bool allHeld = hn::AllTrue (d, hn::Or (held, hn::Not (used)));
+                const bool leftHeld = allHeld && firstSampleOnly (r);
+                g.rowLeftHeld[r][base] = leftHeld ? 1.0f : 0.0f;
+                if (hn::AllFalse (d, held) || leftHeld)
                     continue;
                 auto& row = *rows[r];
                 const VF first = hn::Load (d, row[0] + base);
-                const bool allHeld = hn::AllTrue (d, hn::Or (held, hn::Not (used)));
                 for (int s = 1; s < numSamples; ++s)
                     hn::Store (allHeld ? first : hn::IfThenElse (held, first, hn::Load (d, row[s] + base)), d,
                                row[s] + base);
@@ -772,7 +791,7 @@ namespace HWY_NAMESPACE
             forEachLane (d, due, base, [&] (size_t l) {
                 const float c = hz[l - base];
                 const float g0 = TptFilter::gAt (c, filter.piOverRate[l]);
-                const float q = TptFilter::heldQ (g.q[s][l]);
+                const float q = TptFilter::heldQ (g.q[heldAt (g, heldQ, base, s)][l]);
                 filter.setAnchor (l, c, g0, TptFilter::hAt (g0, q), q, reciprocal[l - base]);
             });
             h = hn::Load (d, filter.h + base);
@@ -988,7 +1007,7 @@ namespace HWY_NAMESPACE
             if (pulseMoves || s == 0)
             {
                 const VF velocityShare = hn::Mul (hn::Set (d, velocityRouteAmount (ParameterRow::pl1)),
-                                                  row (d, g.velocity, s, base));
+                                                  row (d, g.velocity, heldAt (g, heldVelocity, base, s), base));
                 const VF pulse = hn::Min (
                     hn::Max (hn::Mul (hn::Add (pulseMix, velocityShare), lfoFactor (d, lfoOn, mixDepth, lfoValue)),
                              zero),
@@ -1027,7 +1046,8 @@ namespace HWY_NAMESPACE
 
             // 20.
             if (! ampHolds || s == 0)
-                amp = hn::Mul (hn::Mul (lfoFactor (d, lfoOn, gainDepth, lfoValue), e), row (d, g.keyGain, s, base));
+                amp = hn::Mul (hn::Mul (lfoFactor (d, lfoOn, gainDepth, lfoValue), e),
+                               row (d, g.keyGain, heldAt (g, heldKeyGain, base, s), base));
             hn::Store (amp, d, g.amp[s] + base);
         }
         hn::Store (shapeSmoothed, d, g.oscillators.shapeSmoothed + base);
@@ -1053,7 +1073,7 @@ namespace HWY_NAMESPACE
             const VF shaped = tuning.envelopeSquared ? hn::Mul (hn::Mul (hn::Set (d, tuning.envelopeDepth), e), e)
                                                      : hn::Mul (hn::Set (d, tuning.envelopeDepth), e);
             const VF c = hn::Mul (hn::Add (hn::Mul (shaped, envToFilter), one), row (d, g.oscFreq, s, base));
-            const VF m = row (d, g.filterScale, s, base);
+            const VF m = row (d, g.filterScale, heldAt (g, heldFilterScale, base, s), base);
             targetA = hn::Mul (hn::Mul (hn::Set (d, tuning.ratioA), c), m);
             targetB = hn::Mul (hn::Mul (hn::Set (d, tuning.ratioB), c), m);
         };
@@ -1098,10 +1118,10 @@ namespace HWY_NAMESPACE
             smoothedB = smoothed (smoothedB, targetB, smoothingB, playing);
             const VF cutoffA = hn::IfThenElse (hn::Lt (smoothedA, low), low, hn::Min (limitA, smoothedA));
             const VF cutoffB = hn::IfThenElse (hn::Lt (smoothedB, low), low, hn::Min (limitB, smoothedB));
-            filterCoefficients (d, g, s, base, playing, cutoffA, row (d, g.r2A, s, base), g.filterA, anchorA, anchorHA,
-                                anchorR2A, g.coefficientGA, g.coefficientHA);
-            filterCoefficients (d, g, s, base, playing, cutoffB, row (d, g.r2B, s, base), g.filterB, anchorB, anchorHB,
-                                anchorR2B, g.coefficientGB, g.coefficientHB);
+            filterCoefficients (d, g, s, base, playing, cutoffA, row (d, g.r2A, heldAt (g, heldR2A, base, s), base),
+                                g.filterA, anchorA, anchorHA, anchorR2A, g.coefficientGA, g.coefficientHA);
+            filterCoefficients (d, g, s, base, playing, cutoffB, row (d, g.r2B, heldAt (g, heldR2B, base, s), base),
+                                g.filterB, anchorB, anchorHB, anchorR2B, g.coefficientGB, g.coefficientHB);
         }
         hn::Store (smoothedA, d, g.filterA.smoothedCutoff + base);
         hn::Store (smoothedB, d, g.filterB.smoothedCutoff + base);

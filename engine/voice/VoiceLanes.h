@@ -43,7 +43,7 @@ using Rows = float[chunkSamples][maxLanes];
 using DoubleRows = double[chunkSamples][maxLanes];
 
 /** The control rows a voice may hold at one value all chunk: it writes only their first sample and
-    sets the row's flag, and spreadHeldRows copies that sample down the row. */
+    sets the row's flag, and spreadHeldRows copies that sample down the row where it has to. */
 enum HeldRow
 {
     heldBasePitch,
@@ -210,6 +210,9 @@ struct alignas (64) Group
     float liveSamples[maxLanes];   // samples of the chunk each lane still plays
     float envelopeHeld[maxLanes];   // 1: the envelope row holds one value all chunk (renderEnvelopes)
     float rowHeld[heldRows][maxLanes];   // 1: the lane's row holds its first sample's value (HeldRow)
+    // per vector of lanes (at its first lane): 1 where every lane in use holds the row, which
+    // spreadHeldRows then leaves at its first sample (the rows read where they are used: firstSampleOnly)
+    float rowLeftHeld[heldRows][maxLanes];
     // 1: the pitch rows hold their first sample's values all chunk (only row 0 is written)
     float pitchSteady[maxLanes];
     // ... and what the control stage works out from them, per sample
@@ -273,8 +276,9 @@ void renderVibrato (Group&, const Layout&, int numSamples) noexcept;
     LFO some playing lane does not hold. Runs after the voices' control pass, before spreadHeldRows. */
 void lfoColumnsToRows (Group&, const Layout&, int numSamples) noexcept;
 
-/** The held rows (HeldRow) filled down to sample numSamples - 1 from their first sample, lane by lane.
-    Runs after the voices' control pass and before renderControls. */
+/** The held rows (HeldRow) filled down to sample numSamples - 1 from their first sample, lane by lane;
+    in a vector whose lanes in use all hold it, a row read only by the lanes' stages stays at its first
+    sample (rowLeftHeld). Runs after the voices' control pass and before renderControls. */
 void spreadHeldRows (Group&, const Layout&, int numSamples) noexcept;
 
 /** The control stage, samples 0 .. numSamples - 1 (each lane only up to its live samples): the pitch with
