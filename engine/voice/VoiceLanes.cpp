@@ -138,68 +138,79 @@ namespace HWY_NAMESPACE
                      lp1Coef = hn::Load (d, g.oscillators.lp1Coef + base);
             const VF lp2Gain = hn::Load (d, g.oscillators.lp2Gain + base),
                      lp2Coef = hn::Load (d, g.oscillators.lp2Coef + base);
-
-            for (int s = from; s < to; ++s)
-            {
-                const VF pk = row (d, g.pitchK, s, base), wk = row (d, g.warpK, s, base);
-                const VF pp = row (d, g.pitchRenorm, s, base), wp = row (d, g.warpRenorm, s, base);
-                const VF period = row (d, g.pulsePeriod, s, base), threshold = row (d, g.threshold, s, base);
-                const VF sineWeight = row (d, g.windowSineWeight, s, base),
-                         pulseWeight = row (d, g.windowPulseWeight, s, base);
-                const VF pitchWeight = row (d, g.pitchWeight, s, base), windowWeight = row (d, g.windowWeight, s, base);
-                const VF foldAmount = warps ? row (d, g.warpAmount, heldAt (g, heldWarpAmount, base, s), base) : zero;
-
-                auto renderFrom = [&] (VF a, VF w) {
-                    VF b;
-                    if constexpr (mode
-                                  == CzOscillator::justInterval)   // the window: the warp sine against the threshold
-                    {
-                        const MF open = hn::Ge (w, threshold);
-                        b = hn::IfThenElse (open, one, minusOne);
-                        a = hn::IfThenElse (open, a, hn::Mul (holdDecay, held));
-                    }
-                    else   // a blend of the warp sine and a pulse of duty threshold / 2
-                    {
-                        phase = hn::IfThenElse (hn::Ge (phase, period), hn::Sub (phase, period), phase);
-                        const VF o = hn::IfThenElse (
-                            hn::Lt (phase, hn::Mul (hn::Mul (period, threshold), hn::Set (d, 0.5f))), one, minusOne);
-                        phase = hn::Add (phase, one);
-                        b = hn::Add (hn::Mul (w, sineWeight), hn::Mul (o, pulseWeight));
-                        a = hn::IfThenElse (hn::Gt (b, zero), a, hn::Mul (holdDecay, held));
-                    }
-                    held = hn::IfThenElse (hn::Gt (hn::Abs (a), smallest), a, zero);
-                    VF r = hn::Add (hn::Mul (pitchWeight, a), hn::Mul (windowWeight, b));
-                    if constexpr (warps)
-                        r = hn::IfThenElse (hn::Gt (foldAmount, foldFrom), warpFold (d, r, foldAmount), r);
-                    return r;
-                };
-
-                if constexpr (oversampled)
+            // rows held all chunk are read at their first sample
+            const int foldStep = heldAt (g, heldWarpAmount, base, 1);
+            const auto run = [&] (auto pitchHeld) {
+                for (int s = from; s < to; ++s)
                 {
-                    // four steps at the internal rate; the low-pass sees the running mean of the group
-                    static constexpr float meanOf[] = { 1.0f, 1.0f / 2.0f, 1.0f / 3.0f, 1.0f / 4.0f };
-                    VF sum = zero;
-                    for (int i = 0; i < 4; ++i)
+                    const int p = decltype (pitchHeld)::value ? 0 : s;
+                    const VF pk = row (d, g.pitchK, p, base), wk = row (d, g.warpK, p, base);
+                    const VF pp = row (d, g.pitchRenorm, p, base), wp = row (d, g.warpRenorm, p, base);
+                    const VF period = row (d, g.pulsePeriod, p, base), threshold = row (d, g.threshold, s, base);
+                    const VF sineWeight = row (d, g.windowSineWeight, s, base),
+                             pulseWeight = row (d, g.windowPulseWeight, s, base);
+                    const VF pitchWeight = row (d, g.pitchWeight, s, base),
+                             windowWeight = row (d, g.windowWeight, s, base);
+                    const VF foldAmount = warps ? row (d, g.warpAmount, s * foldStep, base) : zero;
+
+                    auto renderFrom = [&] (VF a, VF w) {
+                        VF b;
+                        if constexpr (mode
+                                      == CzOscillator::
+                                          justInterval)   // the window: the warp sine against the threshold
+                        {
+                            const MF open = hn::Ge (w, threshold);
+                            b = hn::IfThenElse (open, one, minusOne);
+                            a = hn::IfThenElse (open, a, hn::Mul (holdDecay, held));
+                        }
+                        else   // a blend of the warp sine and a pulse of duty threshold / 2
+                        {
+                            phase = hn::IfThenElse (hn::Ge (phase, period), hn::Sub (phase, period), phase);
+                            const VF o = hn::IfThenElse (
+                                hn::Lt (phase, hn::Mul (hn::Mul (period, threshold), hn::Set (d, 0.5f))), one,
+                                minusOne);
+                            phase = hn::Add (phase, one);
+                            b = hn::Add (hn::Mul (w, sineWeight), hn::Mul (o, pulseWeight));
+                            a = hn::IfThenElse (hn::Gt (b, zero), a, hn::Mul (holdDecay, held));
+                        }
+                        held = hn::IfThenElse (hn::Gt (hn::Abs (a), smallest), a, zero);
+                        VF r = hn::Add (hn::Mul (pitchWeight, a), hn::Mul (windowWeight, b));
+                        if constexpr (warps)
+                            r = hn::IfThenElse (hn::Gt (foldAmount, foldFrom), warpFold (d, r, foldAmount), r);
+                        return r;
+                    };
+
+                    if constexpr (oversampled)
+                    {
+                        // four steps at the internal rate; the low-pass sees the running mean of the group
+                        static constexpr float meanOf[] = { 1.0f, 1.0f / 2.0f, 1.0f / 3.0f, 1.0f / 4.0f };
+                        VF sum = zero;
+                        for (int i = 0; i < 4; ++i)
+                        {
+                            rotate (d, px, py, pc, pp, pk);
+                            rotate (d, wx, wy, wc, wp, wk);
+                            sum = hn::Add (sum, renderFrom (py, wy));
+                            lp1 = hn::Add (hn::Mul (lp1Gain, hn::Mul (hn::Set (d, meanOf[i]), sum)),
+                                           hn::Mul (lp1Coef, lp1));
+                            lp2 = hn::Add (hn::Mul (lp2Gain, lp1), hn::Mul (lp2Coef, lp2));
+                        }
+                    }
+                    else
                     {
                         rotate (d, px, py, pc, pp, pk);
                         rotate (d, wx, wy, wc, wp, wk);
-                        sum = hn::Add (sum, renderFrom (py, wy));
-                        lp1 = hn::Add (hn::Mul (lp1Gain, hn::Mul (hn::Set (d, meanOf[i]), sum)),
-                                       hn::Mul (lp1Coef, lp1));
-                        lp2 = hn::Add (hn::Mul (lp2Gain, lp1), hn::Mul (lp2Coef, lp2));
+                        const VF r = renderFrom (py, wy);
+                        lp1 = hn::Add (hn::Mul (lp1Coef, lp1), hn::Mul (lp1Gain, r));
+                        lp2 = hn::Add (hn::Mul (lp2Coef, lp2), hn::Mul (lp2Gain, lp1));
                     }
+                    const VF out = mode == CzOscillator::fixedWindow ? hn::Min (hn::Max (lp2, minusOne), one) : lp2;
+                    hn::Store (out, d, g.oscillator[s] + base);
                 }
-                else
-                {
-                    rotate (d, px, py, pc, pp, pk);
-                    rotate (d, wx, wy, wc, wp, wk);
-                    const VF r = renderFrom (py, wy);
-                    lp1 = hn::Add (hn::Mul (lp1Coef, lp1), hn::Mul (lp1Gain, r));
-                    lp2 = hn::Add (hn::Mul (lp2Coef, lp2), hn::Mul (lp2Gain, lp1));
-                }
-                const VF out = mode == CzOscillator::fixedWindow ? hn::Min (hn::Max (lp2, minusOne), one) : lp2;
-                hn::Store (out, d, g.oscillator[s] + base);
-            }
+            };
+            if (g.pitchHeld[base] > 0.0f)
+                run (std::true_type());
+            else
+                run (std::false_type());
 
             hn::Store (px, d, g.oscillators.pitchX + base);
             hn::Store (py, d, g.oscillators.pitchY + base);
@@ -293,23 +304,32 @@ namespace HWY_NAMESPACE
                      limitB = hn::Load (d, g.filterB.stateClamp + base);
             const VF c = hn::Load (d, g.dcBlockers.coefficient + base);
             VF y = hn::Load (d, g.dcBlockers.outY + base), x1 = hn::Load (d, g.dcBlockers.outX1 + base);
-            for (int s = from; s < to; ++s)
-            {
-                VF x = row (d, g.signal, s, base);
-                if (pair)
+            // rows held all chunk are read at their first sample, once
+            const int r2AStep = heldAt (g, heldR2A, base, 1), r2BStep = heldAt (g, heldR2B, base, 1);
+            const auto run = [&] (auto coefficientsHeld) {
+                const auto at = [&] (int s) { return decltype (coefficientsHeld)::value ? 0 : s; };
+                for (int s = from; s < to; ++s)
                 {
-                    const VF a = tptStep (x, ic1A, ic2A, limitA, row (d, g.coefficientGA, s, base),
-                                          row (d, g.coefficientHA, s, base),
-                                          row (d, g.r2A, heldAt (g, heldR2A, base, s), base), bandA);
-                    const VF b = tptStep (x, ic1B, ic2B, limitB, row (d, g.coefficientGB, s, base),
-                                          row (d, g.coefficientHB, s, base),
-                                          row (d, g.r2B, heldAt (g, heldR2B, base, s), base), bandB);
-                    x = hn::Mul (hn::Add (a, b), hn::Set (d, 1.14f));
+                    VF x = row (d, g.signal, s, base);
+                    if (pair)
+                    {
+                        const VF a = tptStep (x, ic1A, ic2A, limitA, row (d, g.coefficientGA, at (s), base),
+                                              row (d, g.coefficientHA, at (s), base),
+                                              row (d, g.r2A, at (s * r2AStep), base), bandA);
+                        const VF b = tptStep (x, ic1B, ic2B, limitB, row (d, g.coefficientGB, at (s), base),
+                                              row (d, g.coefficientHB, at (s), base),
+                                              row (d, g.r2B, at (s * r2BStep), base), bandB);
+                        x = hn::Mul (hn::Add (a, b), hn::Set (d, 1.14f));
+                    }
+                    y = hn::Sub (hn::Add (hn::Mul (c, y), x), x1);
+                    x1 = x;
+                    hn::Store (y, d, g.signal[s] + base);
                 }
-                y = hn::Sub (hn::Add (hn::Mul (c, y), x), x1);
-                x1 = x;
-                hn::Store (y, d, g.signal[s] + base);
-            }
+            };
+            if (g.filterCoefficientsHeld[base] > 0.0f)
+                run (std::true_type());
+            else
+                run (std::false_type());
             hn::Store (ic1A, d, g.filterA.ic1 + base);
             hn::Store (ic2A, d, g.filterA.ic2 + base);
             hn::Store (ic1B, d, g.filterB.ic1 + base);
@@ -362,11 +382,12 @@ namespace HWY_NAMESPACE
             const auto target = hn::Load (h, g.subs.gain + base), smoothing = hn::Load (h, g.subs.gainSmoothing + base);
             const auto targetOff = hn::Eq (target, hn::Zero (h));
             const bool someSwitchedOff = ! hn::AllFalse (h, targetOff);   // only those can stop
+            const bool pitchHeld = g.pitchHeld[base - base % hn::Lanes (DF())] > 0.0f;
             for (int s = from; s < to; ++s)
             {
                 smoothed = hn::Add (smoothed, hn::Mul (hn::Sub (target, smoothed), smoothing));
 
-                const VD frequency = hn::Load (d, g.subFrequency[s] + base);
+                const VD frequency = hn::Load (d, g.subFrequency[pitchHeld ? 0 : s] + base);
                 const VD newPhase = wrapTurns (d, hn::Add (phase, hn::Mul (frequency, inverseRate)));
                 const VD a = hn::Max (hn::Zero (d),
                                       hn::Sub (hn::Set (d, 1.0), hn::Mul (frequency, hn::Set (d, 1.0 / 1800.0))));
@@ -888,18 +909,17 @@ namespace HWY_NAMESPACE
             }
         };
 
+        // a steady pitch's first sample holds for every sample: the coefficient rows stay at it (the
+        // voices' own stages read the frequency's row)
+        g.pitchHeld[base] = pitchSteady ? 1.0f : 0.0f;
         for (int s = 0; s < numSamples; ++s)
         {
-            if (! pitchSteady || s == 0)
-            {
-                pitchAt (s);
-            }
-            else
+            if (pitchSteady && s > 0)
             {
                 hn::Store (frequency, d, g.oscFreq[s] + base);
-                for (size_t i = 0; i < n && layout.subRuns; i += nd)
-                    hn::Store (hn::Load (dd, g.subFrequency[0] + base + i), dd, g.subFrequency[s] + base + i);
+                continue;
             }
+            pitchAt (s);
             hn::Store (pitchK, d, g.pitchK[s] + base);
             hn::Store (warpK, d, g.warpK[s] + base);
             hn::Store (pitchPeriod, d, g.pitchRenorm[s] + base);
@@ -1102,15 +1122,10 @@ namespace HWY_NAMESPACE
                      && allInUse (d, g, base, hn::Eq (smoothed (smoothedB, targetB, smoothingB, playing), smoothedB));
         }
 
-        for (int s = 0; s < numSamples; ++s)
+        // at rest, the first sample's coefficients are every sample's: the rows stay at it
+        g.filterCoefficientsHeld[base] = atRest ? 1.0f : 0.0f;
+        for (int s = 0; s < (atRest ? std::min (1, numSamples) : numSamples); ++s)
         {
-            if (atRest && s > 0)
-            {
-                // the first sample's coefficients and 1/Q, as every sample would work them out
-                for (Rows* rows : { &g.coefficientGA, &g.coefficientHA, &g.coefficientGB, &g.coefficientHB })
-                    hn::Store (row (d, *rows, 0, base), d, (*rows)[s] + base);
-                continue;
-            }
             const MF playing = playingAt (d, g, base, s);
             VF targetA, targetB;
             targetsAt (s, targetA, targetB);

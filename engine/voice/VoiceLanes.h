@@ -215,7 +215,10 @@ struct alignas (64) Group
     float rowLeftHeld[heldRows][maxLanes];
     // 1: the pitch rows hold their first sample's values all chunk (only row 0 is written)
     float pitchSteady[maxLanes];
-    // ... and what the control stage works out from them, per sample
+    // ... and what the control stage works out from them, per sample; per vector of lanes (at its first
+    // lane) 1 where the sines' coefficients, the pulse period and the sub's frequency, or the filters'
+    // coefficients, hold all chunk: they are left at their first sample, which their readers take
+    float pitchHeld[maxLanes], filterCoefficientsHeld[maxLanes];
     Rows pitchRenorm, warpRenorm, oscFreq;
     Rows windowSineWeight, windowPulseWeight, pitchWeight, windowWeight, keyTrack;
 
