@@ -12,6 +12,12 @@ namespace
 {
 inline float flag (bool b) noexcept { return b ? 1.0f : 0.0f; }
 
+/** The LFO's value at sample s of the lane's chunk (its row, held or not). */
+inline float lfoAt (const voiceLanes::Group& g, int lane, int s) noexcept
+{
+    return g.rowHeld[voiceLanes::heldLfo][lane] > 0.0f ? g.lfo[0][lane] : g.lfo[s][lane];
+}
+
 }   // namespace
 
 bool SynthVoiceMPE::sharesLanesWith (const SynthVoiceMPE& other) const noexcept
@@ -83,9 +89,13 @@ struct SynthVoiceMPE::GroupRender
         layout.warps = layout.subRuns = false;
         for (int l = 0; l < maxLanes; ++l)
             if (l >= lanes || ! sounding[l])
+            {
                 g.envelopes.stage[l] = (int32_t) AdsrEnvelope::Stage::idle;   // nothing to run
+                g.lfos.fromTable[l] = 0.0f;
+            }
         renderEnvelopes (g, layout, m);
         renderVibrato (g, layout, m);
+        renderLfos (g, layout, m);
         for (int l = 0; l < lanes; ++l)
         {
             liveSamples[l] = sounding[l] ? voices[l]->controlChunk (g, l) : 0;
@@ -99,7 +109,6 @@ struct SynthVoiceMPE::GroupRender
                 for (auto& held : g.rowHeld)
                     held[l] = 0.0f;
             }
-        lfoColumnsToRows (g, layout, m);
         spreadHeldRows (g, layout, m);
         renderControls (g, layout, m);
         for (int l = 0; l < lanes; ++l)
@@ -238,6 +247,7 @@ void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
     writeLaneSettings (g, lane);
     g.envelopes.load (lane, envelope);
     g.vibratos.load (lane, vibratoState, callVibratoIncrement, vibratoDepthSetting > 0.0001f);
+    g.lfos.load (lane, lfo, lfoOn && ! LFO::isSlewed (lfo.getWaveState()));
     g.oscillators.load (lane, oscillator);
     g.weights.pitchWeight.load ((size_t) lane, pitchWeightNear);
     g.weights.windowWeight.load ((size_t) lane, windowWeightNear);
@@ -275,6 +285,7 @@ void SynthVoiceMPE::endLaneCall (voiceLanes::Group& g, int lane) noexcept
 {
     g.envelopes.store (lane, envelope);
     g.vibratos.store (lane, vibratoState);
+    g.lfos.store (lane, lfo);
     g.oscillators.store (lane, oscillator, ! dwpmSelected && callRendered > 0);
     if (callRendered > 0)
         oscillator.applyBaseFrequency (lastControlPitch, lastControlSweepRatio);   // as its last sample left it
@@ -444,25 +455,16 @@ forcedinline void SynthVoiceMPE::noiseEnvelopeRows (LaneChunk& chunk) noexcept
 
 forcedinline void SynthVoiceMPE::lfoRows (LaneChunk& chunk) noexcept
 {
-    // 9.-11. the LFO into the lane's column (a table shape read for the whole chunk at once); the lanes
-    // turn the columns into the rows
-    float* const column = chunk.g.lfoColumns[chunk.lane];
-    const int live = chunk.live;
-    if (lfoOn && ! LFO::isSlewed (lfo.getWaveState()))
-    {
-        voiceLanes::readLfoTable (lfo.getTable(), lfo.getPhase(), lfo.getPhaseIncrement(), column, live);
-        lfo.skipTableReads ((uint32_t) live);
-    }
-    else if (lfoOn)
-    {
+    // 9.-11. the LFO: a table shape is read by the lanes (renderLfos), the others here
+    auto& g = chunk.g;
+    const int lane = chunk.lane, live = chunk.live;
+    if (g.lfos.fromTable[lane] > 0.0f)
+        return;
+    if (lfoOn)
         for (int s = 0; s < live; ++s)
-            column[s] = lfo.getNextSlewedSample();
-    }
+            g.lfo[s][lane] = lfo.getNextSlewedSample();
     else
-    {
-        chunk.hold (chunk.g.lfo, voiceLanes::heldLfo, 0.0f);
-        std::fill_n (column, live, 0.0f);
-    }
+        chunk.hold (g.lfo, voiceLanes::heldLfo, 0.0f);
 }
 
 forcedinline void SynthVoiceMPE::ratioAndSweepRows (LaneChunk& chunk, const ChunkPlan& plan) noexcept
@@ -480,12 +482,12 @@ forcedinline void SynthVoiceMPE::ratioAndSweepRows (LaneChunk& chunk, const Chun
         {
             if (plan.ratioMoves)
             {
-                applyRatioControl (pitchControl * lfoFactor (lfoDepth2, g.lfoColumns[lane][s]));
+                applyRatioControl (pitchControl * lfoFactor (lfoDepth2, lfoAt (g, lane, s)));
                 g.warpRatio[s][lane] = oscillator.getWarpRatio();
             }
             if (plan.sweepArgumentsMove)
             {
-                applySweepArguments (chunk.velocityAt (s), g.lfoColumns[lane][s]);
+                applySweepArguments (chunk.velocityAt (s), lfoAt (g, lane, s));
                 g.sustainRatio[s][lane] = oscillator.getSweepSustainRatio();
             }
             g.sweepRatio[s][lane] = oscillator.stepSweep();
@@ -524,7 +526,7 @@ forcedinline void SynthVoiceMPE::filterRows (LaneChunk& chunk) noexcept
     else
         for (int s = 0; s < chunk.live; ++s)
         {
-            const float shift = (filterShiftSemis > 0.0f ? -1.0f : 1.0f) * g.lfoColumns[lane][s] * lfoShiftDepth;
+            const float shift = (filterShiftSemis > 0.0f ? -1.0f : 1.0f) * lfoAt (g, lane, s) * lfoShiftDepth;
             const float shiftRatio = shift == 0.0f ? 1.0f : lookupPitchRatio (pitchTableA, shift);
             g.filterScale[s][lane] = filterShift.getNextValue() * shiftRatio;
         }
@@ -602,7 +604,7 @@ void SynthVoiceMPE::dwpmLane (voiceLanes::Group& g, int lane, int from, int to) 
     for (int s = from; s < to; ++s)
     {
         const float e = g.envelope[s][lane];
-        const float lfoValue = g.lfoColumns[lane][s];
+        const float lfoValue = lfoAt (g, lane, s);
         const float fDepth2 = lfoFactor (lfoDepth2, lfoValue);
         const float fMix = lfoFactor (lfoMixDepth, lfoValue);
         const float h = depth2ToPitch ? fDepth2 : 1.0f;
@@ -636,7 +638,7 @@ void SynthVoiceMPE::mixPathLane (voiceLanes::Group& g, int lane, int from, int t
     // on the voice's own filters.
     for (int s = from; s < to; ++s)
     {
-        g.signal[s][lane] = mixPath (g.signal[s][lane], g.envelope[s][lane], g.lfoColumns[lane][s],
-                                     chunkPitch[(size_t) s], g.oscFreq[s][lane]);
+        g.signal[s][lane] = mixPath (g.signal[s][lane], g.envelope[s][lane], lfoAt (g, lane, s), chunkPitch[(size_t) s],
+                                     g.oscFreq[s][lane]);
     }
 }

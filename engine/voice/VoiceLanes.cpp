@@ -734,22 +734,36 @@ namespace HWY_NAMESPACE
             }
     }
 
-    void LfoColumnsToRows (Group& g, const Layout& layout, int numSamples)
+    void RenderLfos (Group& g, const Layout& layout, int numSamples)
     {
+        // LFO::peekTableRead for each sample, every lane of a vector at once
         const DF d;
+        const hn::RebindToUnsigned<DF> du;
         const hn::RebindToSigned<DF> di;
         const size_t n = hn::Lanes (d);
+        const VF scale = hn::Set (d, 1.0f / 16777216.0f), one = hn::Set (d, 1.0f);
+        const float* const tables = g.lfos.table[0];
         for (size_t base = 0; base < (size_t) layout.lanes; base += n)
         {
             const MF used = hn::Gt (hn::Load (d, g.liveSamples + base), hn::Zero (d));
-            const MF held = hn::Gt (hn::Load (d, g.rowHeld[heldLfo] + base), hn::Zero (d));
-            if (hn::AllTrue (d, hn::Or (held, hn::Not (used))))
-                continue;   // spreadHeldRows fills in the row
-            // a held lane's column holds its held value too
-            const auto columns = hn::Mul (hn::Add (hn::Iota (di, 0), hn::Set (di, (int32_t) base)),
-                                          hn::Set (di, chunkSamples));
+            if (hn::AllFalse (d, hn::And (used, hn::Gt (hn::Load (d, g.lfos.fromTable + base), hn::Zero (d)))))
+                continue;
+            const auto start = hn::Load (du, g.lfos.phase + base), increment = hn::Load (du, g.lfos.increment + base);
+            const auto tableOf = hn::Mul (hn::Add (hn::Iota (di, 0), hn::Set (di, (int32_t) base)),
+                                          hn::Set (di, LfoLanes::tableStride));
+            auto at = start;
             for (int s = 0; s < numSamples; ++s)
-                hn::Store (hn::GatherIndex (d, &g.lfoColumns[0][s], columns), d, g.lfo[s] + base);
+            {
+                const auto index = hn::Add (tableOf, hn::BitCast (di, hn::ShiftRight<24> (at)));
+                const VF f = hn::Mul (hn::ConvertTo (d, hn::BitCast (di, hn::And (at, hn::Set (du, 0xFFFFFFu)))),
+                                      scale);
+                const VF a = hn::GatherIndex (d, tables, index), b = hn::GatherIndex (d, tables + 1, index);
+                hn::Store (hn::Add (hn::Mul (hn::Sub (one, f), a), hn::Mul (f, b)), d, g.lfo[s] + base);
+                at = hn::Add (at, increment);
+            }
+            // each lane's phase on by the samples it plays (a lane not reading its table keeps its own)
+            const auto live = hn::BitCast (du, hn::ConvertTo (di, hn::Load (d, g.liveSamples + base)));
+            hn::Store (hn::Add (start, hn::Mul (live, increment)), du, g.lfos.phase + base);
         }
     }
 
@@ -1209,39 +1223,6 @@ namespace HWY_NAMESPACE
         }
     }
 
-    void ReadLfoTable (const float* table, uint32_t phase, uint32_t increment, float* out, int count)
-    {
-        const DF d;
-        const hn::RebindToUnsigned<DF> du;
-        const hn::RebindToSigned<DF> di;
-        const size_t n = hn::Lanes (d);
-        const auto step = hn::Set (du, increment);
-        const auto lanePhases = hn::Add (hn::Set (du, phase), hn::Mul (hn::Iota (du, 0), step));
-        const auto vectorStep = hn::Mul (hn::Set (du, (uint32_t) n), step);
-        auto at = lanePhases;
-        const VF scale = hn::Set (d, 1.0f / 16777216.0f), one = hn::Set (d, 1.0f);
-        for (int s = 0; s < count; s += (int) n)
-        {
-            const auto index = hn::BitCast (di, hn::ShiftRight<24> (at));
-            const VF f = hn::Mul (hn::ConvertTo (d, hn::BitCast (di, hn::And (at, hn::Set (du, 0xFFFFFFu)))), scale);
-            // a slow LFO stays inside one of the table's segments for many samples: no gather there
-            const int first = hn::GetLane (index);
-            const bool oneSegment = hn::AllTrue (di, hn::Eq (index, hn::Set (di, first)));
-            const VF a = oneSegment ? hn::Set (d, table[first]) : hn::GatherIndex (d, table, index);
-            const VF b = oneSegment ? hn::Set (d, table[first + 1]) : hn::GatherIndex (d, table + 1, index);
-            const VF value = hn::Add (hn::Mul (hn::Sub (one, f), a), hn::Mul (f, b));
-            if (s + (int) n <= count)
-                hn::StoreU (value, d, out + s);
-            else
-            {
-                HWY_ALIGN float rest[maxLanes];
-                hn::Store (value, d, rest);
-                std::copy (rest, rest + (count - s), out + s);
-            }
-            at = hn::Add (at, vectorStep);
-        }
-    }
-
     const char* TargetName() { return hwy::TargetName (HWY_TARGET); }
 }   // namespace HWY_NAMESPACE
 }   // namespace voiceLanes
@@ -1252,7 +1233,7 @@ namespace voiceLanes
 {
 HWY_EXPORT (RenderEnvelopes);
 HWY_EXPORT (RenderVibrato);
-HWY_EXPORT (LfoColumnsToRows);
+HWY_EXPORT (RenderLfos);
 HWY_EXPORT (SpreadHeldRows);
 HWY_EXPORT (RenderControls);
 HWY_EXPORT (RenderOscillator);
@@ -1261,7 +1242,6 @@ HWY_EXPORT (RenderFilters);
 HWY_EXPORT (RenderSub);
 HWY_EXPORT (RenderAfterFilters);
 HWY_EXPORT (AddToOutput);
-HWY_EXPORT (ReadLfoTable);
 HWY_EXPORT (TargetName);
 
 void renderEnvelopes (Group& g, const Layout& l, int numSamples) noexcept
@@ -1272,9 +1252,9 @@ void renderVibrato (Group& g, const Layout& l, int numSamples) noexcept
 {
     HWY_DYNAMIC_DISPATCH (RenderVibrato) (g, l, numSamples);
 }
-void lfoColumnsToRows (Group& g, const Layout& l, int numSamples) noexcept
+void renderLfos (Group& g, const Layout& l, int numSamples) noexcept
 {
-    HWY_DYNAMIC_DISPATCH (LfoColumnsToRows) (g, l, numSamples);
+    HWY_DYNAMIC_DISPATCH (RenderLfos) (g, l, numSamples);
 }
 void spreadHeldRows (Group& g, const Layout& l, int numSamples) noexcept
 {
@@ -1336,10 +1316,6 @@ void anchorWindowWeights (WeightAnchors& weights, size_t lane, float shape) noex
                                                 (float) (-0.5 * du * du * std::sin (pulseAngle)) });
 }
 
-void readLfoTable (const float* table, uint32_t phase, uint32_t increment, float* out, int count) noexcept
-{
-    HWY_DYNAMIC_DISPATCH (ReadLfoTable) (table, phase, increment, out, count);
-}
 const char* targetName() noexcept { return HWY_DYNAMIC_DISPATCH (TargetName)(); }
 }   // namespace voiceLanes
 #endif

@@ -3,6 +3,7 @@
 #include "engine/dsp/LinearRamp.h"
 #include "engine/dsp/TptFilter.h"
 #include "engine/modulation/AdsrEnvelope.h"
+#include "engine/modulation/LFO.h"
 #include "engine/oscillators/CzOscillator.h"
 #include "engine/voice/FilterMode.h"
 #include "engine/voice/VoiceStates.h"
@@ -108,6 +109,22 @@ struct alignas (64) EnvelopeLanes
     void store (int lane, AdsrEnvelope& envelope) const noexcept;
 };
 
+/** The LFOs that read their table per sample (LFO: sine and triangle, never slewed), each with a copy of
+    its table; the other lanes' LFOs run in their voices' own code. */
+struct alignas (64) LfoLanes
+{
+    static constexpr int tableStride = 272;   // LFO::tableSize + 1, in whole vectors
+    static_assert (tableStride >= LFO::tableSize + 1 && tableStride % maxLanes == 0);
+
+    uint32_t phase[maxLanes], increment[maxLanes];
+    float fromTable[maxLanes];
+    float table[maxLanes][tableStride];
+
+    void load (int lane, const LFO& lfo, bool readsTable) noexcept;
+    /** The phase back, where the lane ran the LFO. */
+    void store (int lane, LFO& lfo) const noexcept;
+};
+
 /** The vibrato oscillators (VibratoState), with the call's increment and whether each is on. */
 struct alignas (64) VibratoLanes
 {
@@ -200,9 +217,6 @@ struct alignas (64) Group
     // shift and the fold amount
     Rows envelope, lfo, vibrato, vibratoDepth, basePitch, sweepRatio, sustainRatio, warpRatio, filterScale, keyGain;
     Rows velocity, warpAmount;
-    // each voice's LFO over the chunk, a column per lane: the voice's own code fills it in (and reads it),
-    // lfoColumnsToRows turns it into the lfo row
-    float lfoColumns[maxLanes][chunkSamples];
     // settings per lane for the control stage
     float pitchBend[maxLanes], lfoOn[maxLanes], lfoDepth2[maxLanes], lfoGainDepth[maxLanes], lfoMixDepth[maxLanes];
     float pulseMix[maxLanes];
@@ -224,6 +238,7 @@ struct alignas (64) Group
 
     EnvelopeLanes envelopes;
     VibratoLanes vibratos;
+    LfoLanes lfos;
 
     // the phase-distortion oscillator and its per-sample coefficients
     OscillatorLanes oscillators;
@@ -275,9 +290,10 @@ void renderEnvelopes (Group&, const Layout&, int numSamples) noexcept;
     follows an odd number of steps takes the call's increment. Runs after renderEnvelopes. */
 void renderVibrato (Group&, const Layout&, int numSamples) noexcept;
 
-/** The LFO's columns into its row, samples 0 .. numSamples - 1, for every lane of each vector whose
-    LFO some playing lane does not hold. Runs after the voices' control pass, before spreadHeldRows. */
-void lfoColumnsToRows (Group&, const Layout&, int numSamples) noexcept;
+/** The LFOs read from their tables (sine and triangle), samples 0 .. numSamples - 1, into the lfo row,
+    and their phases on by each lane's live samples. Runs after renderEnvelopes and before the voices'
+    control pass, which fills in the other lanes' rows. */
+void renderLfos (Group&, const Layout&, int numSamples) noexcept;
 
 /** The held rows (HeldRow) filled down to sample numSamples - 1 from their first sample, lane by lane;
     in a vector whose lanes in use all hold it, a row read only by the lanes' stages stays at its first
@@ -312,9 +328,6 @@ void addToOutput (const Group&, int lanes, const int* live, float* const* channe
     the window's likewise at a shape. */
 void anchorPulseWeights (WeightAnchors&, size_t lane, float p) noexcept;
 void anchorWindowWeights (WeightAnchors&, size_t lane, float shape) noexcept;
-
-/** What LFO::peekTableRead (0 .. count - 1) would return for a table and phase, into out. */
-void readLfoTable (const float* table, uint32_t phase, uint32_t increment, float* out, int count) noexcept;
 
 /** The instruction set in use, e.g. "AVX2" (for the benchmarks' report). */
 const char* targetName() noexcept;
