@@ -1005,85 +1005,105 @@ namespace HWY_NAMESPACE
         VF amp = zero;
 
         const VF weightTolerance = hn::Set (d, pulseAnchorTolerance);
-        for (int s = 0; s < numSamples; ++s)
-        {
-            const MF playing = hn::Lt (hn::Set (d, (float) s), live);
-            const VF e = row (d, g.envelope, s, base), lfoValue = row (d, g.lfo, s, base);
+        // Each value in a loop of its own (they share no state): one that moves is worked out per sample,
+        // one that holds at the first sample and stored down the rest.
+        const auto playingAt = [&] (int s) { return hn::Lt (hn::Set (d, (float) s), live); };
+        const auto stepsFor = [&] (bool moves) { return moves ? numSamples : std::min (1, numSamples); };
+        const auto holdDown = [&] (Rows& rows, VF value, int from) {
+            for (int s = from; s < numSamples; ++s)
+                hn::Store (value, d, rows[s] + base);
+        };
 
-            // 14.
-            if (! shapeAtRest || s == 0)
+        // 14.
+        const int shapeSteps = stepsFor (! shapeAtRest);
+        for (int s = 0; s < shapeSteps; ++s)
+        {
+            const MF playing = playingAt (s);
+            if (! shapeAtRest)
+                shapeSmoothed = hn::IfThenElse (
+                    playing, nextShape (shapeTarget (row (d, g.envelope, s, base), row (d, g.lfo, s, base))),
+                    shapeSmoothed);
+            const VF shape = hn::Max (hn::Set (d, 1.0e-11f), shapeSmoothed);
+            if (mode == CzOscillator::justInterval)
+                threshold = hn::Sub (hn::Mul (shape, hn::Set (d, 1.5f)), one);
+            else if (mode == CzOscillator::ratioTable)
+                threshold = hn::Add (hn::Mul (hn::Sub (one, shape), hn::Set (d, 0.91f)), hn::Set (d, 0.09f));
+            else
+                threshold = hn::Sub (one, hn::Mul (shape, hn::Set (d, 0.95f)));
+            const VF root = hn::Sqrt (shape);
+            const MF due = sineNear.due (root, weightTolerance, playing);
+            if (HWY_UNLIKELY (! hn::AllFalse (d, due)))
             {
-                if (! shapeAtRest)
-                    shapeSmoothed = hn::IfThenElse (playing, nextShape (shapeTarget (e, lfoValue)), shapeSmoothed);
-                const VF shape = hn::Max (hn::Set (d, 1.0e-11f), shapeSmoothed);
-                if (mode == CzOscillator::justInterval)
-                    threshold = hn::Sub (hn::Mul (shape, hn::Set (d, 1.5f)), one);
-                else if (mode == CzOscillator::ratioTable)
-                    threshold = hn::Add (hn::Mul (hn::Sub (one, shape), hn::Set (d, 0.91f)), hn::Set (d, 0.09f));
-                else
-                    threshold = hn::Sub (one, hn::Mul (shape, hn::Set (d, 0.95f)));
-                const VF root = hn::Sqrt (shape);
-                const MF due = sineNear.due (root, weightTolerance, playing);
-                if (HWY_UNLIKELY (! hn::AllFalse (d, due)))
-                {
-                    HWY_ALIGN float shapes[maxLanes];
-                    hn::Store (shape, d, shapes);
-                    forEachLane (d, due, base, [&] (size_t l) { anchorWindowWeights (weights, l, shapes[l - base]); });
-                }
-                sineWeight = sineNear.valueAt (root);
-                pulseWeight = pulseNear.valueAt (root);
+                HWY_ALIGN float shapes[maxLanes];
+                hn::Store (shape, d, shapes);
+                forEachLane (d, due, base, [&] (size_t l) { anchorWindowWeights (weights, l, shapes[l - base]); });
             }
+            sineWeight = sineNear.valueAt (root);
+            pulseWeight = pulseNear.valueAt (root);
             hn::Store (threshold, d, g.threshold[s] + base);
             hn::Store (sineWeight, d, g.windowSineWeight[s] + base);
             hn::Store (pulseWeight, d, g.windowPulseWeight[s] + base);
+        }
+        holdDown (g.threshold, threshold, shapeSteps);
+        holdDown (g.windowSineWeight, sineWeight, shapeSteps);
+        holdDown (g.windowPulseWeight, pulseWeight, shapeSteps);
 
-            // 13.
-            if (pulseMoves || s == 0)
+        // 13.
+        const int pulseSteps = stepsFor (pulseMoves);
+        for (int s = 0; s < pulseSteps; ++s)
+        {
+            const VF velocityShare = hn::Mul (hn::Set (d, velocityRouteAmount (ParameterRow::pl1)),
+                                              row (d, g.velocity, heldAt (g, heldVelocity, base, s), base));
+            const VF pulse = hn::Min (hn::Max (hn::Mul (hn::Add (pulseMix, velocityShare),
+                                                        lfoFactor (d, lfoOn, mixDepth, row (d, g.lfo, s, base))),
+                                               zero),
+                                      one);
+            const MF due = pitchNear.due (pulse, weightTolerance, playingAt (s));
+            if (HWY_UNLIKELY (! hn::AllFalse (d, due)))
             {
-                const VF velocityShare = hn::Mul (hn::Set (d, velocityRouteAmount (ParameterRow::pl1)),
-                                                  row (d, g.velocity, heldAt (g, heldVelocity, base, s), base));
-                const VF pulse = hn::Min (
-                    hn::Max (hn::Mul (hn::Add (pulseMix, velocityShare), lfoFactor (d, lfoOn, mixDepth, lfoValue)),
-                             zero),
-                    one);
-                const MF due = pitchNear.due (pulse, weightTolerance, playing);
-                if (HWY_UNLIKELY (! hn::AllFalse (d, due)))
-                {
-                    HWY_ALIGN float mix[maxLanes];
-                    hn::Store (pulse, d, mix);
-                    forEachLane (d, due, base, [&] (size_t l) { anchorPulseWeights (weights, l, mix[l - base]); });
-                }
-                pitchWeight = pitchNear.valueAt (pulse);
-                windowWeight = windowNear.valueAt (pulse);
+                HWY_ALIGN float mix[maxLanes];
+                hn::Store (pulse, d, mix);
+                forEachLane (d, due, base, [&] (size_t l) { anchorPulseWeights (weights, l, mix[l - base]); });
             }
+            pitchWeight = pitchNear.valueAt (pulse);
+            windowWeight = windowNear.valueAt (pulse);
             hn::Store (pitchWeight, d, g.pitchWeight[s] + base);
             hn::Store (windowWeight, d, g.windowWeight[s] + base);
+        }
+        holdDown (g.pitchWeight, pitchWeight, pulseSteps);
+        holdDown (g.windowWeight, windowWeight, pulseSteps);
 
-            // 17.
-            if (! pitchSteady || s == 0)
+        // 17.
+        const int keySteps = stepsFor (! pitchSteady);
+        for (int s = 0; s < keySteps; ++s)
+        {
+            const VF frequency = row (d, g.oscFreq, s, base);
+            const MF due = keyNear.due (frequency, hn::Mul (hn::Set (d, anchorTolerance), hn::Abs (keyNear.at())),
+                                        playingAt (s));
+            if (HWY_UNLIKELY (! hn::AllFalse (d, due)))
             {
-                const VF frequency = row (d, g.oscFreq, s, base);
-                const MF due = keyNear.due (frequency, hn::Mul (hn::Set (d, anchorTolerance), hn::Abs (keyNear.at())),
-                                            playing);
-                if (HWY_UNLIKELY (! hn::AllFalse (d, due)))
-                {
-                    HWY_ALIGN float hz[maxLanes];
-                    hn::Store (frequency, d, hz);
-                    forEachLane (d, due, base, [&] (size_t l) {
-                        g.keyLevel.setPoint (l, keyTrackCurveLevelNear (hz[l - base], g.keyCorner[l],
-                                                                        g.keyGainAtCorner[l], g.keySlope[l]));
-                    });
-                }
-                keyLevel = keyNear.valueAt (frequency);
+                HWY_ALIGN float hz[maxLanes];
+                hn::Store (frequency, d, hz);
+                forEachLane (d, due, base, [&] (size_t l) {
+                    g.keyLevel.setPoint (
+                        l, keyTrackCurveLevelNear (hz[l - base], g.keyCorner[l], g.keyGainAtCorner[l], g.keySlope[l]));
+                });
             }
+            keyLevel = keyNear.valueAt (frequency);
             hn::Store (keyLevel, d, g.keyTrack[s] + base);
+        }
+        holdDown (g.keyTrack, keyLevel, keySteps);
 
-            // 20.
-            if (! ampHolds || s == 0)
-                amp = hn::Mul (hn::Mul (lfoFactor (d, lfoOn, gainDepth, lfoValue), e),
-                               row (d, g.keyGain, heldAt (g, heldKeyGain, base, s), base));
+        // 20.
+        const int ampSteps = stepsFor (! ampHolds);
+        for (int s = 0; s < ampSteps; ++s)
+        {
+            amp = hn::Mul (
+                hn::Mul (lfoFactor (d, lfoOn, gainDepth, row (d, g.lfo, s, base)), row (d, g.envelope, s, base)),
+                row (d, g.keyGain, heldAt (g, heldKeyGain, base, s), base));
             hn::Store (amp, d, g.amp[s] + base);
         }
+        holdDown (g.amp, amp, ampSteps);
         hn::Store (shapeSmoothed, d, g.oscillators.shapeSmoothed + base);
     }
 
