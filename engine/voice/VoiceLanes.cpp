@@ -679,6 +679,12 @@ namespace HWY_NAMESPACE
                      live = hn::Load (d, g.liveSamples + base);
             const MF on = hn::Gt (hn::Load (d, g.vibratos.on + base), zero);
             const bool someOn = ! hn::AllFalse (d, on);   // else only the phases run
+            // Every voice's lane runs all chunk and already takes the call's increment: each step is then
+            // the same addition, and the count of steps comes out odd or even with the chunk's length.
+            const MF ofVoices = hn::FirstN (d, (size_t) layout.lanes - base);
+            const bool plainSteps = hn::AllTrue (
+                d, hn::Or (hn::Not (ofVoices), hn::And (hn::Ge (live, hn::Set (d, (float) (numSamples - 1))),
+                                                        hn::Eq (increment, callIncrement))));
             for (int s = 0; s < numSamples; ++s)
             {
                 if (someOn)
@@ -692,6 +698,12 @@ namespace HWY_NAMESPACE
                 else
                     hn::Store (zero, d, g.vibrato[s] + base);
 
+                if (plainSteps)
+                {
+                    const VF next = hn::Add (phase, increment);
+                    phase = hn::IfThenElse (hn::Ge (next, cycle), hn::Sub (next, cycle), next);
+                    continue;
+                }
                 const MF runs = hn::Le (hn::Set (d, (float) s), live);
                 if (hn::AllFalse (d, runs))
                     break;
@@ -701,6 +713,8 @@ namespace HWY_NAMESPACE
                 increment = hn::IfThenElse (hn::And (runs, hn::Gt (odd, zero)), callIncrement, increment);
                 odd = hn::IfThenElse (runs, hn::Sub (hn::Set (d, 1.0f), odd), odd);
             }
+            if (plainSteps && numSamples % 2 == 1)
+                odd = hn::Sub (hn::Set (d, 1.0f), odd);
             hn::Store (phase, d, g.vibratos.phase + base);
             hn::Store (increment, d, g.vibratos.increment + base);
             hn::Store (odd, d, g.vibratos.stepsOdd + base);
