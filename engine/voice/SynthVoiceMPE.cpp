@@ -142,9 +142,6 @@ struct SynthVoiceMPE::GroupRender
             renderFilters (g, layout, from, to);
         if (layout.subRuns)
             renderSub (g, layout, from, to);
-        else
-            for (int s = from; s < to; ++s)
-                std::fill (g.sub[s], g.sub[s] + maxLanes, 0.0f);
         renderAfterFilters (g, layout, from, to);
         eachSounding ([&] (SynthVoiceMPE& v, int) { v.callRendered += to - from; });
     }

@@ -37,17 +37,18 @@ namespace HWY_NAMESPACE
     HWY_INLINE VF row (const DF d, const Rows& rows, int s, size_t base) { return hn::Load (d, rows[s] + base); }
 
     /** The rows that only the lanes' stages read: where a vector's lanes all hold one, it is left at its
-        first sample, and its readers take sample 0 (heldAt). */
+        first sample, and its readers take sample 0 (heldStep). */
     constexpr bool firstSampleOnly (int kind)
     {
         return kind == heldGain || kind == heldKeyGain || kind == heldFilterScale || kind == heldR2A || kind == heldR2B
                || kind == heldQ || kind == heldNoiseGain || kind == heldVelocity || kind == heldWarpAmount;
     }
 
-    /** Which sample of a held row sample s reads in the vector at base: 0 where it was left held. */
-    HWY_INLINE int heldAt (const Group& g, HeldRow kind, size_t base, int s)
+    /** How far a held row's reader steps per sample in the vector at base: 0 where it was left held (sample
+        s reads sample s x step), else 1. */
+    HWY_INLINE int heldStep (const Group& g, HeldRow kind, size_t base)
     {
-        return g.rowLeftHeld[kind][base] > 0.0f ? 0 : s;
+        return g.rowLeftHeld[kind][base] > 0.0f ? 0 : 1;
     }
 
     /** h = 1 / (1 + r2 g + g^2) of a filter whose g or r2 moves (the settled one keeps its exact h). */
@@ -139,7 +140,7 @@ namespace HWY_NAMESPACE
             const VF lp2Gain = hn::Load (d, g.oscillators.lp2Gain + base),
                      lp2Coef = hn::Load (d, g.oscillators.lp2Coef + base);
             // rows held all chunk are read at their first sample
-            const int foldStep = heldAt (g, heldWarpAmount, base, 1);
+            const int foldStep = heldStep (g, heldWarpAmount, base);
             const auto run = [&] (auto pitchHeld) {
                 for (int s = from; s < to; ++s)
                 {
@@ -259,17 +260,19 @@ namespace HWY_NAMESPACE
         {
             const VF dryGain = hn::Load (d, g.dryGain + base), c = hn::Load (d, g.dcBlockers.coefficient + base);
             VF y = hn::Load (d, g.dcBlockers.inY + base), x1 = hn::Load (d, g.dcBlockers.inX1 + base);
+            const int gainStep = heldStep (g, heldGain, base), noiseStep = heldStep (g, heldNoiseGain, base);
+            const bool noiseBefore = layout.noiseBeforeFilters;
             for (int s = from; s < to; ++s)
             {
                 const VF o = hn::Mul (row (d, g.oscillator, s, base), row (d, g.keyTrack, s, base));
                 hn::Store (hn::Mul (o, dryGain), d, g.dry[s] + base);
-                const VF x = hn::Mul (o, row (d, g.gain, heldAt (g, heldGain, base, s), base));
+                const VF x = hn::Mul (o, row (d, g.gain, s * gainStep, base));
                 y = hn::Sub (hn::Add (hn::Mul (c, y), x), x1);
                 x1 = x;
                 VF out = y;
-                if (layout.noiseBeforeFilters)
+                if (noiseBefore)
                     out = hn::Add (out, hn::Mul (hn::Mul (row (d, g.noise, s, base), row (d, g.amp, s, base)),
-                                                 row (d, g.noiseGain, heldAt (g, heldNoiseGain, base, s), base)));
+                                                 row (d, g.noiseGain, s * noiseStep, base)));
                 hn::Store (out, d, g.signal[s] + base);
             }
             hn::Store (y, d, g.dcBlockers.inY + base);
@@ -305,7 +308,7 @@ namespace HWY_NAMESPACE
             const VF c = hn::Load (d, g.dcBlockers.coefficient + base);
             VF y = hn::Load (d, g.dcBlockers.outY + base), x1 = hn::Load (d, g.dcBlockers.outX1 + base);
             // rows held all chunk are read at their first sample, once
-            const int r2AStep = heldAt (g, heldR2A, base, 1), r2BStep = heldAt (g, heldR2B, base, 1);
+            const int r2AStep = heldStep (g, heldR2A, base), r2BStep = heldStep (g, heldR2B, base);
             const auto run = [&] (auto coefficientsHeld) {
                 const auto at = [&] (int s) { return decltype (coefficientsHeld)::value ? 0 : s; };
                 for (int s = from; s < to; ++s)
@@ -433,6 +436,8 @@ namespace HWY_NAMESPACE
         for (size_t base = 0; base < (size_t) layout.lanes; base += n)
         {
             const VF saturationOn = hn::Load (d, g.saturators.on + base);
+            const int noiseStep = heldStep (g, heldNoiseGain, base), velocityStep = heldStep (g, heldVelocity, base);
+            const bool noiseAfter = layout.noiseAfterFilters, subRuns = layout.subRuns;
             VF active = hn::Load (d, g.saturators.active + base),
                previousPositive = hn::Load (d, g.saturators.previousPositive + base);
             VF y1 = hn::Load (d, g.saturators.y1 + base), y2 = hn::Load (d, g.saturators.y2 + base);
@@ -444,9 +449,9 @@ namespace HWY_NAMESPACE
             {
                 const VF amp = row (d, g.amp, s, base);
                 VF x = hn::Mul (row (d, g.signal, s, base), amp);
-                if (layout.noiseAfterFilters)
+                if (noiseAfter)
                     x = hn::Add (x, hn::Mul (hn::Mul (row (d, g.noise, s, base), amp),
-                                             row (d, g.noiseGain, heldAt (g, heldNoiseGain, base, s), base)));
+                                             row (d, g.noiseGain, s * noiseStep, base)));
 
                 // the saturator switches only where the signal falls through zero
                 const MF falls = hn::And (hn::Le (x, zero), hn::Gt (previousPositive, zero));
@@ -464,7 +469,7 @@ namespace HWY_NAMESPACE
                     const VF driveNow = hn::IfThenElse (ramping, drive,
                                                         hn::IfThenElse (hn::Gt (countdown, zero), drive, driveTarget));
                     const VF driveShift = hn::Mul (hn::Set (d, velocityRouteAmount (ParameterRow::crap)),
-                                                   row (d, g.velocity, heldAt (g, heldVelocity, base, s), base));
+                                                   row (d, g.velocity, s * velocityStep, base));
                     VF y = hn::Mul (hn::Add (driveNow, driveShift), x);
                     const VF y2s = hn::Mul (y, y);
                     const VF curved = hn::Sub (
@@ -476,7 +481,9 @@ namespace HWY_NAMESPACE
                     y1 = hn::IfThenElse (saturating, y, y1);
                 }
 
-                x = hn::Add (x, hn::Mul (hn::Add (row (d, g.sub, s, base), row (d, g.dry, s, base)), amp));
+                // a silent sub adds its 0 (which makes a -0 dry copy +0)
+                const VF sub = subRuns ? row (d, g.sub, s, base) : zero;
+                x = hn::Add (x, hn::Mul (hn::Add (sub, row (d, g.dry, s, base)), amp));
                 hn::Store (hn::Mul (hn::Set (d, 0.5f), x), d, g.signal[s] + base);
             }
             hn::Store (active, d, g.saturators.active + base);
@@ -840,7 +847,7 @@ namespace HWY_NAMESPACE
             forEachLane (d, due, base, [&] (size_t l) {
                 const float c = hz[l - base];
                 const float g0 = TptFilter::gAt (c, filter.piOverRate[l]);
-                const float q = TptFilter::heldQ (g.q[heldAt (g, heldQ, base, s)][l]);
+                const float q = TptFilter::heldQ (g.q[s * heldStep (g, heldQ, base)][l]);
                 filter.setAnchor (l, c, g0, TptFilter::hAt (g0, q), q, reciprocal[l - base]);
             });
             h = hn::Load (d, filter.h + base);
@@ -1063,11 +1070,11 @@ namespace HWY_NAMESPACE
         holdDown (g.windowPulseWeight, pulseWeight, shapeSteps);
 
         // 13.
-        const int pulseSteps = stepsFor (pulseMoves);
+        const int pulseSteps = stepsFor (pulseMoves), velocityStep = heldStep (g, heldVelocity, base);
         for (int s = 0; s < pulseSteps; ++s)
         {
             const VF velocityShare = hn::Mul (hn::Set (d, velocityRouteAmount (ParameterRow::pl1)),
-                                              row (d, g.velocity, heldAt (g, heldVelocity, base, s), base));
+                                              row (d, g.velocity, s * velocityStep, base));
             const VF pulse = hn::Min (hn::Max (hn::Mul (hn::Add (pulseMix, velocityShare),
                                                         lfoFactor (d, lfoOn, mixDepth, row (d, g.lfo, s, base))),
                                                zero),
@@ -1109,12 +1116,12 @@ namespace HWY_NAMESPACE
         holdDown (g.keyTrack, keyLevel, keySteps);
 
         // 20.
-        const int ampSteps = stepsFor (! ampHolds);
+        const int ampSteps = stepsFor (! ampHolds), keyGainStep = heldStep (g, heldKeyGain, base);
         for (int s = 0; s < ampSteps; ++s)
         {
             amp = hn::Mul (
                 hn::Mul (lfoFactor (d, lfoOn, gainDepth, row (d, g.lfo, s, base)), row (d, g.envelope, s, base)),
-                row (d, g.keyGain, heldAt (g, heldKeyGain, base, s), base));
+                row (d, g.keyGain, s * keyGainStep, base));
             hn::Store (amp, d, g.amp[s] + base);
         }
         holdDown (g.amp, amp, ampSteps);
@@ -1135,13 +1142,15 @@ namespace HWY_NAMESPACE
         NearAnchor anchorA (d, g.filterA.g, base), anchorB (d, g.filterB.g, base);
         VF anchorHA = hn::Load (d, g.filterA.h + base), anchorR2A = hn::Load (d, g.filterA.r2 + base);
         VF anchorHB = hn::Load (d, g.filterB.h + base), anchorR2B = hn::Load (d, g.filterB.r2 + base);
+        const int scaleStep = heldStep (g, heldFilterScale, base), r2AStep = heldStep (g, heldR2A, base),
+                  r2BStep = heldStep (g, heldR2B, base);
 
         const auto targetsAt = [&] (int s, VF& targetA, VF& targetB) {
             const VF e = row (d, g.envelope, s, base);
             const VF shaped = tuning.envelopeSquared ? hn::Mul (hn::Mul (hn::Set (d, tuning.envelopeDepth), e), e)
                                                      : hn::Mul (hn::Set (d, tuning.envelopeDepth), e);
             const VF c = hn::Mul (hn::Add (hn::Mul (shaped, envToFilter), one), row (d, g.oscFreq, s, base));
-            const VF m = row (d, g.filterScale, heldAt (g, heldFilterScale, base, s), base);
+            const VF m = row (d, g.filterScale, s * scaleStep, base);
             targetA = hn::Mul (hn::Mul (hn::Set (d, tuning.ratioA), c), m);
             targetB = hn::Mul (hn::Mul (hn::Set (d, tuning.ratioB), c), m);
         };
@@ -1181,10 +1190,10 @@ namespace HWY_NAMESPACE
             smoothedB = smoothed (smoothedB, targetB, smoothingB, playing);
             const VF cutoffA = hn::IfThenElse (hn::Lt (smoothedA, low), low, hn::Min (limitA, smoothedA));
             const VF cutoffB = hn::IfThenElse (hn::Lt (smoothedB, low), low, hn::Min (limitB, smoothedB));
-            filterCoefficients (d, g, s, base, playing, cutoffA, row (d, g.r2A, heldAt (g, heldR2A, base, s), base),
-                                g.filterA, anchorA, anchorHA, anchorR2A, g.coefficientGA, g.coefficientHA);
-            filterCoefficients (d, g, s, base, playing, cutoffB, row (d, g.r2B, heldAt (g, heldR2B, base, s), base),
-                                g.filterB, anchorB, anchorHB, anchorR2B, g.coefficientGB, g.coefficientHB);
+            filterCoefficients (d, g, s, base, playing, cutoffA, row (d, g.r2A, s * r2AStep, base), g.filterA, anchorA,
+                                anchorHA, anchorR2A, g.coefficientGA, g.coefficientHA);
+            filterCoefficients (d, g, s, base, playing, cutoffB, row (d, g.r2B, s * r2BStep, base), g.filterB, anchorB,
+                                anchorHB, anchorR2B, g.coefficientGB, g.coefficientHB);
         }
         hn::Store (smoothedA, d, g.filterA.smoothedCutoff + base);
         hn::Store (smoothedB, d, g.filterB.smoothedCutoff + base);

@@ -316,7 +316,8 @@ void renderBeforeFilters (Group&, const Layout&, int from, int to) noexcept;
 void renderFilters (Group&, const Layout&, int from, int to) noexcept;
 /** The sub-oscillator into the sub row (its output times its smoothed gain). */
 void renderSub (Group&, const Layout&, int from, int to) noexcept;
-/** Level, noise after the filters, saturation, sub and dry copy: 0.5 x the voice's output in the signal row. */
+/** Level, noise after the filters, saturation, sub (0 unless layout.subRuns) and dry copy: 0.5 x the
+    voice's output in the signal row. */
 void renderAfterFilters (Group&, const Layout&, int from, int to) noexcept;
 
 /** Samples 0 .. m - 1 of the signal rows added into each channel from sample chunkStart on, lane by lane
