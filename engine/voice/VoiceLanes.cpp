@@ -1034,6 +1034,20 @@ namespace HWY_NAMESPACE
             for (int s = from; s < numSamples; ++s)
                 hn::Store (value, d, rows[s] + base);
         };
+        // a pair of weights about their shared point at x: anchored anew (at what the anchor takes) in the
+        // playing lanes where x has moved away from it
+        const auto weightsAt = [&] (const NearAnchor& first, const NearAnchor& second, VF x, VF anchorArgument,
+                                    MF playing, void (*anchor) (WeightAnchors&, size_t, float) noexcept, VF& a, VF& b) {
+            const MF due = first.due (x, weightTolerance, playing);
+            if (HWY_UNLIKELY (! hn::AllFalse (d, due)))
+            {
+                HWY_ALIGN float arguments[maxLanes];
+                hn::Store (anchorArgument, d, arguments);
+                forEachLane (d, due, base, [&] (size_t l) { anchor (weights, l, arguments[l - base]); });
+            }
+            a = first.valueAt (x);
+            b = second.valueAt (x);
+        };
 
         // 14.
         const int shapeSteps = stepsFor (! shapeAtRest);
@@ -1051,16 +1065,8 @@ namespace HWY_NAMESPACE
                 threshold = hn::Add (hn::Mul (hn::Sub (one, shape), hn::Set (d, 0.91f)), hn::Set (d, 0.09f));
             else
                 threshold = hn::Sub (one, hn::Mul (shape, hn::Set (d, 0.95f)));
-            const VF root = hn::Sqrt (shape);
-            const MF due = sineNear.due (root, weightTolerance, playing);
-            if (HWY_UNLIKELY (! hn::AllFalse (d, due)))
-            {
-                HWY_ALIGN float shapes[maxLanes];
-                hn::Store (shape, d, shapes);
-                forEachLane (d, due, base, [&] (size_t l) { anchorWindowWeights (weights, l, shapes[l - base]); });
-            }
-            sineWeight = sineNear.valueAt (root);
-            pulseWeight = pulseNear.valueAt (root);
+            weightsAt (sineNear, pulseNear, hn::Sqrt (shape), shape, playing, anchorWindowWeights, sineWeight,
+                       pulseWeight);
             hn::Store (threshold, d, g.threshold[s] + base);
             hn::Store (sineWeight, d, g.windowSineWeight[s] + base);
             hn::Store (pulseWeight, d, g.windowPulseWeight[s] + base);
@@ -1079,15 +1085,8 @@ namespace HWY_NAMESPACE
                                                         lfoFactor (d, lfoOn, mixDepth, row (d, g.lfo, s, base))),
                                                zero),
                                       one);
-            const MF due = pitchNear.due (pulse, weightTolerance, playingAt (s));
-            if (HWY_UNLIKELY (! hn::AllFalse (d, due)))
-            {
-                HWY_ALIGN float mix[maxLanes];
-                hn::Store (pulse, d, mix);
-                forEachLane (d, due, base, [&] (size_t l) { anchorPulseWeights (weights, l, mix[l - base]); });
-            }
-            pitchWeight = pitchNear.valueAt (pulse);
-            windowWeight = windowNear.valueAt (pulse);
+            weightsAt (pitchNear, windowNear, pulse, pulse, playingAt (s), anchorPulseWeights, pitchWeight,
+                       windowWeight);
             hn::Store (pitchWeight, d, g.pitchWeight[s] + base);
             hn::Store (windowWeight, d, g.windowWeight[s] + base);
         }
