@@ -140,8 +140,9 @@ namespace HWY_NAMESPACE
             const VF lp2Gain = hn::Load (d, g.oscillators.lp2Gain + base),
                      lp2Coef = hn::Load (d, g.oscillators.lp2Coef + base);
             // rows held all chunk are read at their first sample
-            const int foldStep = heldStep (g, heldWarpAmount, base);
+            const size_t foldStride = (size_t) heldStep (g, heldWarpAmount, base) * maxLanes;
             const auto run = [&] (auto pitchHeld) {
+                const float* foldAt = g.warpAmount[0] + base + (size_t) from * foldStride;
                 for (int s = from; s < to; ++s)
                 {
                     const int p = decltype (pitchHeld)::value ? 0 : s;
@@ -152,7 +153,8 @@ namespace HWY_NAMESPACE
                              pulseWeight = row (d, g.windowPulseWeight, s, base);
                     const VF pitchWeight = row (d, g.pitchWeight, s, base),
                              windowWeight = row (d, g.windowWeight, s, base);
-                    const VF foldAmount = warps ? row (d, g.warpAmount, s * foldStep, base) : zero;
+                    const VF foldAmount = warps ? hn::Load (d, foldAt) : zero;
+                    foldAt += foldStride;
 
                     auto renderFrom = [&] (VF a, VF w) {
                         VF b;
@@ -307,21 +309,29 @@ namespace HWY_NAMESPACE
                      limitB = hn::Load (d, g.filterB.stateClamp + base);
             const VF c = hn::Load (d, g.dcBlockers.coefficient + base);
             VF y = hn::Load (d, g.dcBlockers.outY + base), x1 = hn::Load (d, g.dcBlockers.outX1 + base);
-            // rows held all chunk are read at their first sample, once
-            const int r2AStep = heldStep (g, heldR2A, base), r2BStep = heldStep (g, heldR2B, base);
+            // rows held all chunk are read at their first sample (1/Q where it was left held: its row
+            // stride is 0)
+            const size_t r2AStride = (size_t) heldStep (g, heldR2A, base) * maxLanes,
+                         r2BStride = (size_t) heldStep (g, heldR2B, base) * maxLanes;
             const auto run = [&] (auto coefficientsHeld) {
-                const auto at = [&] (int s) { return decltype (coefficientsHeld)::value ? 0 : s; };
+                constexpr bool held = decltype (coefficientsHeld)::value;
+                const auto at = [&] (int s) { return held ? 0 : s; };
+                const float* r2A = g.r2A[0] + base + (held ? 0 : (size_t) from * r2AStride);
+                const float* r2B = g.r2B[0] + base + (held ? 0 : (size_t) from * r2BStride);
                 for (int s = from; s < to; ++s)
                 {
                     VF x = row (d, g.signal, s, base);
                     if (pair)
                     {
                         const VF a = tptStep (x, ic1A, ic2A, limitA, row (d, g.coefficientGA, at (s), base),
-                                              row (d, g.coefficientHA, at (s), base),
-                                              row (d, g.r2A, at (s * r2AStep), base), bandA);
+                                              row (d, g.coefficientHA, at (s), base), hn::Load (d, r2A), bandA);
                         const VF b = tptStep (x, ic1B, ic2B, limitB, row (d, g.coefficientGB, at (s), base),
-                                              row (d, g.coefficientHB, at (s), base),
-                                              row (d, g.r2B, at (s * r2BStep), base), bandB);
+                                              row (d, g.coefficientHB, at (s), base), hn::Load (d, r2B), bandB);
+                        if (! held)
+                        {
+                            r2A += r2AStride;
+                            r2B += r2BStride;
+                        }
                         x = hn::Mul (hn::Add (a, b), hn::Set (d, 1.14f));
                     }
                     y = hn::Sub (hn::Add (hn::Mul (c, y), x), x1);
@@ -385,12 +395,15 @@ namespace HWY_NAMESPACE
             const auto target = hn::Load (h, g.subs.gain + base), smoothing = hn::Load (h, g.subs.gainSmoothing + base);
             const auto targetOff = hn::Eq (target, hn::Zero (h));
             const bool someSwitchedOff = ! hn::AllFalse (h, targetOff);   // only those can stop
-            const bool pitchHeld = g.pitchHeld[base - base % hn::Lanes (DF())] > 0.0f;
+            // a held pitch's frequency row stays at its first sample: its stride is 0
+            const size_t frequencyStride = g.pitchHeld[base - base % hn::Lanes (DF())] > 0.0f ? 0 : maxLanes;
+            const double* frequencyAt = g.subFrequency[0] + base + (size_t) from * frequencyStride;
             for (int s = from; s < to; ++s)
             {
                 smoothed = hn::Add (smoothed, hn::Mul (hn::Sub (target, smoothed), smoothing));
 
-                const VD frequency = hn::Load (d, g.subFrequency[pitchHeld ? 0 : s] + base);
+                const VD frequency = hn::Load (d, frequencyAt);
+                frequencyAt += frequencyStride;
                 const VD newPhase = wrapTurns (d, hn::Add (phase, hn::Mul (frequency, inverseRate)));
                 const VD a = hn::Max (hn::Zero (d),
                                       hn::Sub (hn::Set (d, 1.0), hn::Mul (frequency, hn::Set (d, 1.0 / 1800.0))));
