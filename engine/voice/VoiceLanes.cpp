@@ -699,6 +699,8 @@ namespace HWY_NAMESPACE
                      live = hn::Load (d, g.liveSamples + base);
             const MF on = hn::Gt (hn::Load (d, g.vibratos.on + base), zero);
             const bool someOn = ! hn::AllFalse (d, on);   // else only the phases run
+            auto lastIndex = hn::Zero (di);
+            VF a = zero, b = zero;
             // Every voice's lane runs all chunk and already takes the call's increment: each step is then
             // the same addition, and the count of steps comes out odd or even with the chunk's length.
             const MF ofVoices = hn::FirstN (d, (size_t) layout.lanes - base);
@@ -709,9 +711,15 @@ namespace HWY_NAMESPACE
             {
                 if (someOn)
                 {
-                    // the index held to the table, so that a lane no voice uses reads inside it too
+                    // the index held to the table, so that a lane no voice uses reads inside it too; its
+                    // points read again only where some lane's index has moved on
                     const auto index = hn::Min (hn::Max (hn::ConvertTo (di, phase), hn::Zero (di)), hn::Set (di, 2047));
-                    const VF a = hn::GatherIndex (d, table, index), b = hn::GatherIndex (d, table + 1, index);
+                    if (s == 0 || ! hn::AllTrue (di, hn::Eq (index, lastIndex)))
+                    {
+                        a = hn::GatherIndex (d, table, index);
+                        b = hn::GatherIndex (d, table + 1, index);
+                        lastIndex = index;
+                    }
                     const VF value = hn::Add (a, hn::Mul (hn::Sub (b, a), hn::Sub (phase, hn::ConvertTo (d, index))));
                     hn::Store (hn::IfThenElse (on, value, zero), d, g.vibrato[s] + base);
                 }
@@ -785,13 +793,30 @@ namespace HWY_NAMESPACE
             const auto start = hn::Load (du, g.lfos.phase + base), increment = hn::Load (du, g.lfos.increment + base);
             const auto tableOf = hn::Mul (hn::Add (hn::Iota (di, 0), hn::Set (di, (int32_t) base)),
                                           hn::Set (di, LfoLanes::tableStride));
+            // A slow LFO stays inside one segment of its table for many samples: where every lane's does
+            // all chunk, its two points are read once.
+            const auto fraction = hn::Set (du, 0xFFFFFFu);
+            const uint32_t steps = (uint32_t) std::max (0, numSamples - 1);
+            const bool oneSegment = steps == 0
+                                    || hn::AllTrue (du,
+                                                    hn::And (hn::Lt (increment, hn::Set (du, 0xFFFFFFu / steps + 1u)),
+                                                             hn::Lt (hn::Add (hn::And (start, fraction),
+                                                                              hn::Mul (increment, hn::Set (du, steps))),
+                                                                     hn::Set (du, 0x1000000u))));
+            const auto firstIndex = hn::Add (tableOf, hn::BitCast (di, hn::ShiftRight<24> (start)));
+            const VF firstA = hn::GatherIndex (d, tables, firstIndex),
+                     firstB = hn::GatherIndex (d, tables + 1, firstIndex);
             auto at = start;
             for (int s = 0; s < numSamples; ++s)
             {
-                const auto index = hn::Add (tableOf, hn::BitCast (di, hn::ShiftRight<24> (at)));
-                const VF f = hn::Mul (hn::ConvertTo (d, hn::BitCast (di, hn::And (at, hn::Set (du, 0xFFFFFFu)))),
-                                      scale);
-                const VF a = hn::GatherIndex (d, tables, index), b = hn::GatherIndex (d, tables + 1, index);
+                const VF f = hn::Mul (hn::ConvertTo (d, hn::BitCast (di, hn::And (at, fraction))), scale);
+                VF a = firstA, b = firstB;
+                if (! oneSegment)
+                {
+                    const auto index = hn::Add (tableOf, hn::BitCast (di, hn::ShiftRight<24> (at)));
+                    a = hn::GatherIndex (d, tables, index);
+                    b = hn::GatherIndex (d, tables + 1, index);
+                }
                 hn::Store (hn::Add (hn::Mul (hn::Sub (one, f), a), hn::Mul (f, b)), d, g.lfo[s] + base);
                 at = hn::Add (at, increment);
             }
