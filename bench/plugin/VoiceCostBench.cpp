@@ -1,6 +1,6 @@
-// Instruction counts, for callgrind (scripts/voice-cost.sh): 40 held voices, 48 kHz, 512-sample
-// blocks, one second rendered once, for the default patch and the every-effect patch with the
-// oscillator's oversampling off and on. The measured work sits in two functions of its own, so that
+// Instruction counts, for callgrind (scripts/voice-cost.sh): 8, 16 and 40 held voices, 48 kHz,
+// 512-sample blocks, one second rendered once, for the default patch and the every-effect patch with
+// the oscillator's oversampling off and on. The measured work sits in two functions of its own, so that
 // callgrind can count them alone: the voices (parameter push and synthesiser) and the whole
 // processor. A count does not move with the machine's load, unlike a time.
 #include "bench/support/BenchSupport.h"
@@ -13,7 +13,6 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-constexpr int voices = 40;
 constexpr int measuredBlocks = 94;   // about a second
 
 [[gnu::noinline]] void measuredVoiceBlocks (DrelinAudioProcessor& p, juce::AudioBuffer<float>& buffer,
@@ -30,7 +29,7 @@ constexpr int measuredBlocks = 94;   // about a second
 }
 
 [[gnu::noinline]] void measuredProcessorBlocks (DrelinAudioProcessor& p, juce::AudioBuffer<float>& buffer,
-                                                juce::MidiBuffer& midi)
+                                                juce::MidiBuffer& midi, int voices)
 {
     for (int b = 0; b < measuredBlocks; ++b)
     {
@@ -44,6 +43,7 @@ void voiceCost (benchmark::State& state)
     juce::ScopedJuceInitialiser_GUI juceInit;
     const bool everyEffect = state.range (0) != 0;
     const bool oversampled = state.range (1) != 0;
+    const int voices = (int) state.range (2);
 
     DrelinAudioProcessor p;
     if (everyEffect)
@@ -60,8 +60,8 @@ void voiceCost (benchmark::State& state)
         midi.addEvent (juce::MidiMessage::noteOn (1 + i % 16, 36 + i, 0.8f), 0);
     p.processBlock (buffer, midi);
     midi.clear();
-    // past the attack, and (with the amp on) its response in place: that comes from the convolution's
-    // loader thread, which under callgrind takes far longer than 40 blocks
+    // past the attack; the amp's response is in place from prepare on (the wait only bounds a
+    // regression)
     const auto loading = [&] { return everyEffect && ! p.isAmpCabinetLoaded(); };
     const auto deadline = juce::Time::getMillisecondCounter() + 120000;
     for (int i = 0; i < 40 || (loading() && juce::Time::getMillisecondCounter() < deadline); ++i)
@@ -71,7 +71,7 @@ void voiceCost (benchmark::State& state)
         if (i >= 40)
             juce::Thread::sleep (5);
     }
-    for (int i = 0; i < 10; ++i)   // past the convolution's crossfade into the response
+    for (int i = 0; i < 10; ++i)   // so that the measured second starts where it always has
     {
         p.processBlock (buffer, midi);
         p.synth.maxVoices = voices;
@@ -82,7 +82,7 @@ void voiceCost (benchmark::State& state)
     for (auto _ : state)
     {
         measuredVoiceBlocks (p, buffer, midi);
-        measuredProcessorBlocks (p, buffer, midi);
+        measuredProcessorBlocks (p, buffer, midi, voices);
     }
     if (p.synth.countActiveVoices() != voices)
         state.SkipWithError ("not every note was sounding");
@@ -91,7 +91,7 @@ void voiceCost (benchmark::State& state)
 }   // namespace
 
 BENCHMARK (voiceCost)
-    ->ArgNames ({ "everyEffect", "oversampled" })
-    ->ArgsProduct ({ { 0, 1 }, { 0, 1 } })
+    ->ArgNames ({ "everyEffect", "oversampled", "voices" })
+    ->ArgsProduct ({ { 0, 1 }, { 0, 1 }, { 8, 16, 40 } })
     ->Iterations (1)
     ->Unit (benchmark::kMillisecond);

@@ -19,16 +19,23 @@ void AdsrEnvelope::recalculate() noexcept
 
 void AdsrEnvelope::setCurve (float x) noexcept
 {
-    curve = juce::jmax (1.0e-6f, 0.1f - 0.0999f * x * x);
+    // set every block: the coefficients (a log and two exps) are worked out only when something moved
+    const float newCurve = juce::jmax (1.0e-6f, 0.1f - 0.0999f * x * x);
+    if (newCurve == curve)
+        return;
+    curve = newCurve;
     recalculate();
 }
 
 void AdsrEnvelope::setParameters (float attackSeconds, float decaySeconds, float sustainLevel,
                                   float releaseSeconds) noexcept
 {
+    const float newSustain = sustainLevel < 0.001f ? 0.0f : sustainLevel;
+    if (attackSeconds == attack && decaySeconds == decay && newSustain == sustain && releaseSeconds == release)
+        return;
     attack = attackSeconds;
     decay = decaySeconds;
-    sustain = sustainLevel < 0.001f ? 0.0f : sustainLevel;
+    sustain = newSustain;
     release = releaseSeconds;
     recalculate();
 }

@@ -64,6 +64,9 @@ public:
         return (n = 0 the next one), without moving; and n reads skipped at once. */
     float peekTableRead (uint32_t n) const noexcept;
     void skipTableReads (uint32_t n) noexcept { phase += n * phaseIncrement; }
+    /** Where a run of table reads done elsewhere (from getTable, getPhase and getPhaseIncrement) left the
+        phase. */
+    void setTablePhase (uint32_t newPhase) noexcept { phase = newPhase; }
 
     /** True for the shapes read through the slew limiter: square, random, fractosc and the staircases. */
     static bool isSlewed (int waveState) noexcept { return waveState >= squareWave; }

@@ -12,6 +12,12 @@ namespace
 {
 inline float flag (bool b) noexcept { return b ? 1.0f : 0.0f; }
 
+/** The LFO's value at sample s of the lane's chunk (its row, held or not). */
+inline float lfoAt (const voiceLanes::Group& g, int lane, int s) noexcept
+{
+    return g.rowHeld[voiceLanes::heldLfo][lane] > 0.0f ? g.lfo[0][lane] : g.lfo[s][lane];
+}
+
 }   // namespace
 
 bool SynthVoiceMPE::sharesLanesWith (const SynthVoiceMPE& other) const noexcept
@@ -83,9 +89,13 @@ struct SynthVoiceMPE::GroupRender
         layout.warps = layout.subRuns = false;
         for (int l = 0; l < maxLanes; ++l)
             if (l >= lanes || ! sounding[l])
+            {
                 g.envelopes.stage[l] = (int32_t) AdsrEnvelope::Stage::idle;   // nothing to run
+                g.lfos.fromTable[l] = 0.0f;
+            }
         renderEnvelopes (g, layout, m);
         renderVibrato (g, layout, m);
+        renderLfos (g, layout, m);
         for (int l = 0; l < lanes; ++l)
         {
             liveSamples[l] = sounding[l] ? voices[l]->controlChunk (g, l) : 0;
@@ -132,9 +142,6 @@ struct SynthVoiceMPE::GroupRender
             renderFilters (g, layout, from, to);
         if (layout.subRuns)
             renderSub (g, layout, from, to);
-        else
-            for (int s = from; s < to; ++s)
-                std::fill (g.sub[s], g.sub[s] + maxLanes, 0.0f);
         renderAfterFilters (g, layout, from, to);
         eachSounding ([&] (SynthVoiceMPE& v, int) { v.callRendered += to - from; });
     }
@@ -171,34 +178,8 @@ struct SynthVoiceMPE::GroupRender
         another would have added its samples. */
     forcedinline void addToOutput (juce::AudioBuffer<float>& outputBuffer, int chunkStart, int m) const noexcept
     {
-        // locals: a store into the output could alias the members, which would be read again each sample
-        const int n = lanes;
-        int live[voiceLanes::maxLanes];
-        bool allLive = true;
-        for (int l = 0; l < n; ++l)
-        {
-            live[l] = liveSamples[l];
-            allLive = allLive && live[l] == m;
-        }
-        const auto& signal = g.signal;
-        auto* const* channels = outputBuffer.getArrayOfWritePointers();
-        for (int ch = outputBuffer.getNumChannels(); --ch >= 0;)
-        {
-            float* out = channels[ch] + chunkStart;
-            for (int s = 0; s < m; ++s)
-            {
-                float sum = out[s];
-                const float* row = signal[s];
-                if (allLive)
-                    for (int l = 0; l < n; ++l)
-                        sum += row[l];
-                else
-                    for (int l = 0; l < n; ++l)
-                        if (s < live[l])
-                            sum += row[l];
-                out[s] = sum;
-            }
-        }
+        voiceLanes::addToOutput (g, lanes, liveSamples, outputBuffer.getArrayOfWritePointers(),
+                                 outputBuffer.getNumChannels(), chunkStart, m);
     }
 
     /** The states of the voices still sounding back from their lanes. */
@@ -263,6 +244,7 @@ void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
     writeLaneSettings (g, lane);
     g.envelopes.load (lane, envelope);
     g.vibratos.load (lane, vibratoState, callVibratoIncrement, vibratoDepthSetting > 0.0001f);
+    g.lfos.load (lane, lfo, lfoOn && ! LFO::isSlewed (lfo.getWaveState()));
     g.oscillators.load (lane, oscillator);
     g.weights.pitchWeight.load ((size_t) lane, pitchWeightNear);
     g.weights.windowWeight.load ((size_t) lane, windowWeightNear);
@@ -300,6 +282,7 @@ void SynthVoiceMPE::endLaneCall (voiceLanes::Group& g, int lane) noexcept
 {
     g.envelopes.store (lane, envelope);
     g.vibratos.store (lane, vibratoState);
+    g.lfos.store (lane, lfo);
     g.oscillators.store (lane, oscillator, ! dwpmSelected && callRendered > 0);
     if (callRendered > 0)
         oscillator.applyBaseFrequency (lastControlPitch, lastControlSweepRatio);   // as its last sample left it
@@ -377,6 +360,7 @@ forcedinline SynthVoiceMPE::ChunkPlan SynthVoiceMPE::planChunk (LaneChunk& chunk
 forcedinline void SynthVoiceMPE::velocityRows (LaneChunk& chunk) noexcept
 {
     // 5. the velocity ramp, whose value the warp, sweep, Q, pulse and drive read
+    chunk.velocityRamps = callVelocityRamping;
     if (callVelocityRamping)
         for (int s = 0; s < chunk.live; ++s)
         {
@@ -385,7 +369,7 @@ forcedinline void SynthVoiceMPE::velocityRows (LaneChunk& chunk) noexcept
         }
     else
     {
-        chunk.velocity.fill (velocityShift.getCurrentValue());
+        chunk.steadyVelocity = velocityShift.getCurrentValue();
         chunk.hold (chunk.g.velocity, voiceLanes::heldVelocity, velocityShift.getCurrentValue());
     }
 }
@@ -434,7 +418,8 @@ forcedinline void SynthVoiceMPE::warpRows (LaneChunk& chunk) noexcept
     chunkWarps = false;
     if (callWarpFixed)
     {
-        std::fill_n (chunkWarp.begin(), chunk.live, callFixedWarp);
+        if (dwpmSelected)   // the only reader
+            std::fill_n (chunkWarp.begin(), chunk.live, callFixedWarp);
         chunk.hold (chunk.g.warpAmount, voiceLanes::heldWarpAmount, 2.0f * callFixedWarp);
         chunkWarps = 2.0f * callFixedWarp > 0.0005f;
         return;
@@ -442,7 +427,7 @@ forcedinline void SynthVoiceMPE::warpRows (LaneChunk& chunk) noexcept
     for (int s = 0; s < chunk.live; ++s)
     {
         const float w = std::min (1.0f, warpMix.getNextValue()
-                                            + velocityRouteAmount (ParameterRow::wr1) * chunk.velocity[(size_t) s]);
+                                            + velocityRouteAmount (ParameterRow::wr1) * chunk.velocityAt (s));
         chunkWarp[(size_t) s] = w;
         chunk.g.warpAmount[s][chunk.lane] = 2.0f * w;
         chunkWarps = chunkWarps || 2.0f * w > 0.0005f;
@@ -467,26 +452,16 @@ forcedinline void SynthVoiceMPE::noiseEnvelopeRows (LaneChunk& chunk) noexcept
 
 forcedinline void SynthVoiceMPE::lfoRows (LaneChunk& chunk) noexcept
 {
-    // 9.-11. the LFO (a table shape read for the whole chunk at once)
+    // 9.-11. the LFO: a table shape is read by the lanes (renderLfos), the others here
     auto& g = chunk.g;
     const int lane = chunk.lane, live = chunk.live;
-    if (lfoOn && ! LFO::isSlewed (lfo.getWaveState()))
-    {
-        voiceLanes::readLfoTable (lfo.getTable(), lfo.getPhase(), lfo.getPhaseIncrement(), chunkLfo.data(), live);
-        lfo.skipTableReads ((uint32_t) live);
+    if (g.lfos.fromTable[lane] > 0.0f)
+        return;
+    if (lfoOn)
         for (int s = 0; s < live; ++s)
-            g.lfo[s][lane] = chunkLfo[(size_t) s];
-    }
-    else if (lfoOn)
-    {
-        for (int s = 0; s < live; ++s)
-            g.lfo[s][lane] = chunkLfo[(size_t) s] = lfo.getNextSlewedSample();
-    }
+            g.lfo[s][lane] = lfo.getNextSlewedSample();
     else
-    {
         chunk.hold (g.lfo, voiceLanes::heldLfo, 0.0f);
-        std::fill_n (chunkLfo.begin(), live, 0.0f);
-    }
 }
 
 forcedinline void SynthVoiceMPE::ratioAndSweepRows (LaneChunk& chunk, const ChunkPlan& plan) noexcept
@@ -504,12 +479,12 @@ forcedinline void SynthVoiceMPE::ratioAndSweepRows (LaneChunk& chunk, const Chun
         {
             if (plan.ratioMoves)
             {
-                applyRatioControl (pitchControl * lfoFactor (lfoDepth2, chunkLfo[(size_t) s]));
+                applyRatioControl (pitchControl * lfoFactor (lfoDepth2, lfoAt (g, lane, s)));
                 g.warpRatio[s][lane] = oscillator.getWarpRatio();
             }
             if (plan.sweepArgumentsMove)
             {
-                applySweepArguments (chunk.velocity[(size_t) s], chunkLfo[(size_t) s]);
+                applySweepArguments (chunk.velocityAt (s), lfoAt (g, lane, s));
                 g.sustainRatio[s][lane] = oscillator.getSweepSustainRatio();
             }
             g.sweepRatio[s][lane] = oscillator.stepSweep();
@@ -548,7 +523,7 @@ forcedinline void SynthVoiceMPE::filterRows (LaneChunk& chunk) noexcept
     else
         for (int s = 0; s < chunk.live; ++s)
         {
-            const float shift = (filterShiftSemis > 0.0f ? -1.0f : 1.0f) * chunkLfo[(size_t) s] * lfoShiftDepth;
+            const float shift = (filterShiftSemis > 0.0f ? -1.0f : 1.0f) * lfoAt (g, lane, s) * lfoShiftDepth;
             const float shiftRatio = shift == 0.0f ? 1.0f : lookupPitchRatio (pitchTableA, shift);
             g.filterScale[s][lane] = filterShift.getNextValue() * shiftRatio;
         }
@@ -564,8 +539,7 @@ forcedinline void SynthVoiceMPE::filterRows (LaneChunk& chunk) noexcept
     if (callVelocityRamping)
         for (int s = 0; s < chunk.live; ++s)
         {
-            const float q = 2.0f * resonance
-                            + velocityRouteAmount (ParameterRow::qafilter1) * chunk.velocity[(size_t) s];
+            const float q = 2.0f * resonance + velocityRouteAmount (ParameterRow::qafilter1) * chunk.velocityAt (s);
             g.q[s][lane] = q;
             g.r2A[s][lane] = g.r2B[s][lane] = reciprocalQ (q);
         }
@@ -627,7 +601,7 @@ void SynthVoiceMPE::dwpmLane (voiceLanes::Group& g, int lane, int from, int to) 
     for (int s = from; s < to; ++s)
     {
         const float e = g.envelope[s][lane];
-        const float lfoValue = chunkLfo[(size_t) s];
+        const float lfoValue = lfoAt (g, lane, s);
         const float fDepth2 = lfoFactor (lfoDepth2, lfoValue);
         const float fMix = lfoFactor (lfoMixDepth, lfoValue);
         const float h = depth2ToPitch ? fDepth2 : 1.0f;
@@ -661,7 +635,7 @@ void SynthVoiceMPE::mixPathLane (voiceLanes::Group& g, int lane, int from, int t
     // on the voice's own filters.
     for (int s = from; s < to; ++s)
     {
-        g.signal[s][lane] = mixPath (g.signal[s][lane], g.envelope[s][lane], chunkLfo[(size_t) s],
-                                     chunkPitch[(size_t) s], g.oscFreq[s][lane]);
+        g.signal[s][lane] = mixPath (g.signal[s][lane], g.envelope[s][lane], lfoAt (g, lane, s), chunkPitch[(size_t) s],
+                                     g.oscFreq[s][lane]);
     }
 }

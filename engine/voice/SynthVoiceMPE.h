@@ -56,7 +56,11 @@ private:
 
         voiceLanes::Group& g;
         int lane, live;
-        std::array<float, voiceLanes::chunkSamples> velocity;   // as far as live
+        bool velocityRamps = false;
+        float steadyVelocity = 0.0f;   // the velocity shift all chunk, where it does not ramp
+        std::array<float, voiceLanes::chunkSamples> velocity;   // as far as live, where it ramps
+
+        float velocityAt (int s) const noexcept { return velocityRamps ? velocity[(size_t) s] : steadyVelocity; }
 
         /** A control that holds one value all chunk: its first sample, and its row's flag (the lanes'
             spreadHeldRows fills in the rest). */
@@ -96,8 +100,8 @@ private:
     bool callOscGainRamping = false, callKeyGainRamping = false, callWarpFixed = false, callSubSilent = true;
     int callMtsChannel = 0, callRendered = 0;
     float callVibratoIncrement = 0.0f, callSteadyOscGain = 0.0f, callSteadyKeyGain = 0.0f, callFixedWarp = 0.0f;
-    // the chunk's per-sample values that the voice's own stages (DWPM, noise, mix path) read
-    std::array<float, voiceLanes::chunkSamples> chunkLfo {}, chunkPitch {}, chunkWarp {};
+    // the chunk's per-sample values that the voice's own stages (DWPM, mix path) read (the LFO's: its lane's column)
+    std::array<float, voiceLanes::chunkSamples> chunkPitch {}, chunkWarp {};
     bool chunkWarps = false;   // the fold amount passes its threshold somewhere in the chunk
     float lastFilterQ = -1.0f, lastReciprocalQ = 1.0f;
     // the pitch, ratio control and sweep ratio of the last sample rendered

@@ -1,5 +1,7 @@
 #include "engine/voice/VoiceLanes.h"
 
+#include <algorithm>
+
 // Each voice's records into its lane and back (VoiceLanes.h).
 namespace voiceLanes
 {
@@ -31,6 +33,21 @@ void EnvelopeLanes::load (int lane, const AdsrEnvelope& envelope) noexcept
 void EnvelopeLanes::store (int lane, AdsrEnvelope& envelope) const noexcept
 {
     envelope.setState ({ (AdsrEnvelope::Stage) stage[lane], value[lane], gain[lane], smoothedSustain[lane] });
+}
+
+void LfoLanes::load (int lane, const LFO& lfo, bool readsTable) noexcept
+{
+    phase[lane] = lfo.getPhase();
+    increment[lane] = lfo.getPhaseIncrement();
+    fromTable[lane] = flag (readsTable);
+    if (readsTable)
+        std::copy (lfo.getTable(), lfo.getTable() + LFO::tableSize + 1, table[lane]);
+}
+
+void LfoLanes::store (int lane, LFO& lfo) const noexcept
+{
+    if (fromTable[lane] > 0.0f)
+        lfo.setTablePhase (phase[lane]);
 }
 
 void VibratoLanes::load (int lane, const VibratoState& state, float newCallIncrement, bool isOn) noexcept

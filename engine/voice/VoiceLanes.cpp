@@ -36,6 +36,21 @@ namespace HWY_NAMESPACE
 
     HWY_INLINE VF row (const DF d, const Rows& rows, int s, size_t base) { return hn::Load (d, rows[s] + base); }
 
+    /** The rows that only the lanes' stages read: where a vector's lanes all hold one, it is left at its
+        first sample, and its readers take sample 0 (heldStep). */
+    constexpr bool firstSampleOnly (int kind)
+    {
+        return kind == heldGain || kind == heldKeyGain || kind == heldFilterScale || kind == heldR2A || kind == heldR2B
+               || kind == heldQ || kind == heldNoiseGain || kind == heldVelocity || kind == heldWarpAmount;
+    }
+
+    /** How far a held row's reader steps per sample in the vector at base: 0 where it was left held (sample
+        s reads sample s x step), else 1. */
+    HWY_INLINE int heldStep (const Group& g, HeldRow kind, size_t base)
+    {
+        return g.rowLeftHeld[kind][base] > 0.0f ? 0 : 1;
+    }
+
     /** h = 1 / (1 + r2 g + g^2) of a filter whose g or r2 moves (the settled one keeps its exact h). */
     HWY_INLINE VF damping (const DF d, VF gc, VF r2)
     {
@@ -124,68 +139,81 @@ namespace HWY_NAMESPACE
                      lp1Coef = hn::Load (d, g.oscillators.lp1Coef + base);
             const VF lp2Gain = hn::Load (d, g.oscillators.lp2Gain + base),
                      lp2Coef = hn::Load (d, g.oscillators.lp2Coef + base);
-
-            for (int s = from; s < to; ++s)
-            {
-                const VF pk = row (d, g.pitchK, s, base), wk = row (d, g.warpK, s, base);
-                const VF pp = row (d, g.pitchRenorm, s, base), wp = row (d, g.warpRenorm, s, base);
-                const VF period = row (d, g.pulsePeriod, s, base), threshold = row (d, g.threshold, s, base);
-                const VF sineWeight = row (d, g.windowSineWeight, s, base),
-                         pulseWeight = row (d, g.windowPulseWeight, s, base);
-                const VF pitchWeight = row (d, g.pitchWeight, s, base), windowWeight = row (d, g.windowWeight, s, base);
-                const VF foldAmount = warps ? row (d, g.warpAmount, s, base) : zero;
-
-                auto renderFrom = [&] (VF a, VF w) {
-                    VF b;
-                    if constexpr (mode
-                                  == CzOscillator::justInterval)   // the window: the warp sine against the threshold
-                    {
-                        const MF open = hn::Ge (w, threshold);
-                        b = hn::IfThenElse (open, one, minusOne);
-                        a = hn::IfThenElse (open, a, hn::Mul (holdDecay, held));
-                    }
-                    else   // a blend of the warp sine and a pulse of duty threshold / 2
-                    {
-                        phase = hn::IfThenElse (hn::Ge (phase, period), hn::Sub (phase, period), phase);
-                        const VF o = hn::IfThenElse (
-                            hn::Lt (phase, hn::Mul (hn::Mul (period, threshold), hn::Set (d, 0.5f))), one, minusOne);
-                        phase = hn::Add (phase, one);
-                        b = hn::Add (hn::Mul (w, sineWeight), hn::Mul (o, pulseWeight));
-                        a = hn::IfThenElse (hn::Gt (b, zero), a, hn::Mul (holdDecay, held));
-                    }
-                    held = hn::IfThenElse (hn::Gt (hn::Abs (a), smallest), a, zero);
-                    VF r = hn::Add (hn::Mul (pitchWeight, a), hn::Mul (windowWeight, b));
-                    if constexpr (warps)
-                        r = hn::IfThenElse (hn::Gt (foldAmount, foldFrom), warpFold (d, r, foldAmount), r);
-                    return r;
-                };
-
-                if constexpr (oversampled)
+            // rows held all chunk are read at their first sample
+            const size_t foldStride = (size_t) heldStep (g, heldWarpAmount, base) * maxLanes;
+            const auto run = [&] (auto pitchHeld) {
+                const float* foldAt = g.warpAmount[0] + base + (size_t) from * foldStride;
+                for (int s = from; s < to; ++s)
                 {
-                    // four steps at the internal rate; the low-pass sees the running mean of the group
-                    static constexpr float meanOf[] = { 1.0f, 1.0f / 2.0f, 1.0f / 3.0f, 1.0f / 4.0f };
-                    VF sum = zero;
-                    for (int i = 0; i < 4; ++i)
+                    const int p = decltype (pitchHeld)::value ? 0 : s;
+                    const VF pk = row (d, g.pitchK, p, base), wk = row (d, g.warpK, p, base);
+                    const VF pp = row (d, g.pitchRenorm, p, base), wp = row (d, g.warpRenorm, p, base);
+                    const VF period = row (d, g.pulsePeriod, p, base), threshold = row (d, g.threshold, s, base);
+                    const VF sineWeight = row (d, g.windowSineWeight, s, base),
+                             pulseWeight = row (d, g.windowPulseWeight, s, base);
+                    const VF pitchWeight = row (d, g.pitchWeight, s, base),
+                             windowWeight = row (d, g.windowWeight, s, base);
+                    const VF foldAmount = warps ? hn::Load (d, foldAt) : zero;
+                    foldAt += foldStride;
+
+                    auto renderFrom = [&] (VF a, VF w) {
+                        VF b;
+                        if constexpr (mode
+                                      == CzOscillator::
+                                          justInterval)   // the window: the warp sine against the threshold
+                        {
+                            const MF open = hn::Ge (w, threshold);
+                            b = hn::IfThenElse (open, one, minusOne);
+                            a = hn::IfThenElse (open, a, hn::Mul (holdDecay, held));
+                        }
+                        else   // a blend of the warp sine and a pulse of duty threshold / 2
+                        {
+                            phase = hn::IfThenElse (hn::Ge (phase, period), hn::Sub (phase, period), phase);
+                            const VF o = hn::IfThenElse (
+                                hn::Lt (phase, hn::Mul (hn::Mul (period, threshold), hn::Set (d, 0.5f))), one,
+                                minusOne);
+                            phase = hn::Add (phase, one);
+                            b = hn::Add (hn::Mul (w, sineWeight), hn::Mul (o, pulseWeight));
+                            a = hn::IfThenElse (hn::Gt (b, zero), a, hn::Mul (holdDecay, held));
+                        }
+                        held = hn::IfThenElse (hn::Gt (hn::Abs (a), smallest), a, zero);
+                        VF r = hn::Add (hn::Mul (pitchWeight, a), hn::Mul (windowWeight, b));
+                        if constexpr (warps)
+                            r = hn::IfThenElse (hn::Gt (foldAmount, foldFrom), warpFold (d, r, foldAmount), r);
+                        return r;
+                    };
+
+                    if constexpr (oversampled)
+                    {
+                        // four steps at the internal rate; the low-pass sees the running mean of the group
+                        static constexpr float meanOf[] = { 1.0f, 1.0f / 2.0f, 1.0f / 3.0f, 1.0f / 4.0f };
+                        VF sum = zero;
+                        for (int i = 0; i < 4; ++i)
+                        {
+                            rotate (d, px, py, pc, pp, pk);
+                            rotate (d, wx, wy, wc, wp, wk);
+                            sum = hn::Add (sum, renderFrom (py, wy));
+                            lp1 = hn::Add (hn::Mul (lp1Gain, hn::Mul (hn::Set (d, meanOf[i]), sum)),
+                                           hn::Mul (lp1Coef, lp1));
+                            lp2 = hn::Add (hn::Mul (lp2Gain, lp1), hn::Mul (lp2Coef, lp2));
+                        }
+                    }
+                    else
                     {
                         rotate (d, px, py, pc, pp, pk);
                         rotate (d, wx, wy, wc, wp, wk);
-                        sum = hn::Add (sum, renderFrom (py, wy));
-                        lp1 = hn::Add (hn::Mul (lp1Gain, hn::Mul (hn::Set (d, meanOf[i]), sum)),
-                                       hn::Mul (lp1Coef, lp1));
-                        lp2 = hn::Add (hn::Mul (lp2Gain, lp1), hn::Mul (lp2Coef, lp2));
+                        const VF r = renderFrom (py, wy);
+                        lp1 = hn::Add (hn::Mul (lp1Coef, lp1), hn::Mul (lp1Gain, r));
+                        lp2 = hn::Add (hn::Mul (lp2Coef, lp2), hn::Mul (lp2Gain, lp1));
                     }
+                    const VF out = mode == CzOscillator::fixedWindow ? hn::Min (hn::Max (lp2, minusOne), one) : lp2;
+                    hn::Store (out, d, g.oscillator[s] + base);
                 }
-                else
-                {
-                    rotate (d, px, py, pc, pp, pk);
-                    rotate (d, wx, wy, wc, wp, wk);
-                    const VF r = renderFrom (py, wy);
-                    lp1 = hn::Add (hn::Mul (lp1Coef, lp1), hn::Mul (lp1Gain, r));
-                    lp2 = hn::Add (hn::Mul (lp2Coef, lp2), hn::Mul (lp2Gain, lp1));
-                }
-                const VF out = mode == CzOscillator::fixedWindow ? hn::Min (hn::Max (lp2, minusOne), one) : lp2;
-                hn::Store (out, d, g.oscillator[s] + base);
-            }
+            };
+            if (g.pitchHeld[base] > 0.0f)
+                run (std::true_type());
+            else
+                run (std::false_type());
 
             hn::Store (px, d, g.oscillators.pitchX + base);
             hn::Store (py, d, g.oscillators.pitchY + base);
@@ -234,17 +262,19 @@ namespace HWY_NAMESPACE
         {
             const VF dryGain = hn::Load (d, g.dryGain + base), c = hn::Load (d, g.dcBlockers.coefficient + base);
             VF y = hn::Load (d, g.dcBlockers.inY + base), x1 = hn::Load (d, g.dcBlockers.inX1 + base);
+            const int gainStep = heldStep (g, heldGain, base), noiseStep = heldStep (g, heldNoiseGain, base);
+            const bool noiseBefore = layout.noiseBeforeFilters;
             for (int s = from; s < to; ++s)
             {
                 const VF o = hn::Mul (row (d, g.oscillator, s, base), row (d, g.keyTrack, s, base));
                 hn::Store (hn::Mul (o, dryGain), d, g.dry[s] + base);
-                const VF x = hn::Mul (o, row (d, g.gain, s, base));
+                const VF x = hn::Mul (o, row (d, g.gain, s * gainStep, base));
                 y = hn::Sub (hn::Add (hn::Mul (c, y), x), x1);
                 x1 = x;
                 VF out = y;
-                if (layout.noiseBeforeFilters)
+                if (noiseBefore)
                     out = hn::Add (out, hn::Mul (hn::Mul (row (d, g.noise, s, base), row (d, g.amp, s, base)),
-                                                 row (d, g.noiseGain, s, base)));
+                                                 row (d, g.noiseGain, s * noiseStep, base)));
                 hn::Store (out, d, g.signal[s] + base);
             }
             hn::Store (y, d, g.dcBlockers.inY + base);
@@ -279,21 +309,40 @@ namespace HWY_NAMESPACE
                      limitB = hn::Load (d, g.filterB.stateClamp + base);
             const VF c = hn::Load (d, g.dcBlockers.coefficient + base);
             VF y = hn::Load (d, g.dcBlockers.outY + base), x1 = hn::Load (d, g.dcBlockers.outX1 + base);
-            for (int s = from; s < to; ++s)
-            {
-                VF x = row (d, g.signal, s, base);
-                if (pair)
+            // rows held all chunk are read at their first sample (1/Q where it was left held: its row
+            // stride is 0)
+            const size_t r2AStride = (size_t) heldStep (g, heldR2A, base) * maxLanes,
+                         r2BStride = (size_t) heldStep (g, heldR2B, base) * maxLanes;
+            const auto run = [&] (auto coefficientsHeld) {
+                constexpr bool held = decltype (coefficientsHeld)::value;
+                const auto at = [&] (int s) { return held ? 0 : s; };
+                const float* r2A = g.r2A[0] + base + (held ? 0 : (size_t) from * r2AStride);
+                const float* r2B = g.r2B[0] + base + (held ? 0 : (size_t) from * r2BStride);
+                for (int s = from; s < to; ++s)
                 {
-                    const VF a = tptStep (x, ic1A, ic2A, limitA, row (d, g.coefficientGA, s, base),
-                                          row (d, g.coefficientHA, s, base), row (d, g.r2A, s, base), bandA);
-                    const VF b = tptStep (x, ic1B, ic2B, limitB, row (d, g.coefficientGB, s, base),
-                                          row (d, g.coefficientHB, s, base), row (d, g.r2B, s, base), bandB);
-                    x = hn::Mul (hn::Add (a, b), hn::Set (d, 1.14f));
+                    VF x = row (d, g.signal, s, base);
+                    if (pair)
+                    {
+                        const VF a = tptStep (x, ic1A, ic2A, limitA, row (d, g.coefficientGA, at (s), base),
+                                              row (d, g.coefficientHA, at (s), base), hn::Load (d, r2A), bandA);
+                        const VF b = tptStep (x, ic1B, ic2B, limitB, row (d, g.coefficientGB, at (s), base),
+                                              row (d, g.coefficientHB, at (s), base), hn::Load (d, r2B), bandB);
+                        if (! held)
+                        {
+                            r2A += r2AStride;
+                            r2B += r2BStride;
+                        }
+                        x = hn::Mul (hn::Add (a, b), hn::Set (d, 1.14f));
+                    }
+                    y = hn::Sub (hn::Add (hn::Mul (c, y), x), x1);
+                    x1 = x;
+                    hn::Store (y, d, g.signal[s] + base);
                 }
-                y = hn::Sub (hn::Add (hn::Mul (c, y), x), x1);
-                x1 = x;
-                hn::Store (y, d, g.signal[s] + base);
-            }
+            };
+            if (g.filterCoefficientsHeld[base] > 0.0f)
+                run (std::true_type());
+            else
+                run (std::false_type());
             hn::Store (ic1A, d, g.filterA.ic1 + base);
             hn::Store (ic2A, d, g.filterA.ic2 + base);
             hn::Store (ic1B, d, g.filterB.ic1 + base);
@@ -346,11 +395,15 @@ namespace HWY_NAMESPACE
             const auto target = hn::Load (h, g.subs.gain + base), smoothing = hn::Load (h, g.subs.gainSmoothing + base);
             const auto targetOff = hn::Eq (target, hn::Zero (h));
             const bool someSwitchedOff = ! hn::AllFalse (h, targetOff);   // only those can stop
+            // a held pitch's frequency row stays at its first sample: its stride is 0
+            const size_t frequencyStride = g.pitchHeld[base - base % hn::Lanes (DF())] > 0.0f ? 0 : maxLanes;
+            const double* frequencyAt = g.subFrequency[0] + base + (size_t) from * frequencyStride;
             for (int s = from; s < to; ++s)
             {
                 smoothed = hn::Add (smoothed, hn::Mul (hn::Sub (target, smoothed), smoothing));
 
-                const VD frequency = hn::Load (d, g.subFrequency[s] + base);
+                const VD frequency = hn::Load (d, frequencyAt);
+                frequencyAt += frequencyStride;
                 const VD newPhase = wrapTurns (d, hn::Add (phase, hn::Mul (frequency, inverseRate)));
                 const VD a = hn::Max (hn::Zero (d),
                                       hn::Sub (hn::Set (d, 1.0), hn::Mul (frequency, hn::Set (d, 1.0 / 1800.0))));
@@ -396,6 +449,8 @@ namespace HWY_NAMESPACE
         for (size_t base = 0; base < (size_t) layout.lanes; base += n)
         {
             const VF saturationOn = hn::Load (d, g.saturators.on + base);
+            const int noiseStep = heldStep (g, heldNoiseGain, base), velocityStep = heldStep (g, heldVelocity, base);
+            const bool noiseAfter = layout.noiseAfterFilters, subRuns = layout.subRuns;
             VF active = hn::Load (d, g.saturators.active + base),
                previousPositive = hn::Load (d, g.saturators.previousPositive + base);
             VF y1 = hn::Load (d, g.saturators.y1 + base), y2 = hn::Load (d, g.saturators.y2 + base);
@@ -407,8 +462,9 @@ namespace HWY_NAMESPACE
             {
                 const VF amp = row (d, g.amp, s, base);
                 VF x = hn::Mul (row (d, g.signal, s, base), amp);
-                if (layout.noiseAfterFilters)
-                    x = hn::Add (x, hn::Mul (hn::Mul (row (d, g.noise, s, base), amp), row (d, g.noiseGain, s, base)));
+                if (noiseAfter)
+                    x = hn::Add (x, hn::Mul (hn::Mul (row (d, g.noise, s, base), amp),
+                                             row (d, g.noiseGain, s * noiseStep, base)));
 
                 // the saturator switches only where the signal falls through zero
                 const MF falls = hn::And (hn::Le (x, zero), hn::Gt (previousPositive, zero));
@@ -426,7 +482,7 @@ namespace HWY_NAMESPACE
                     const VF driveNow = hn::IfThenElse (ramping, drive,
                                                         hn::IfThenElse (hn::Gt (countdown, zero), drive, driveTarget));
                     const VF driveShift = hn::Mul (hn::Set (d, velocityRouteAmount (ParameterRow::crap)),
-                                                   row (d, g.velocity, s, base));
+                                                   row (d, g.velocity, s * velocityStep, base));
                     VF y = hn::Mul (hn::Add (driveNow, driveShift), x);
                     const VF y2s = hn::Mul (y, y);
                     const VF curved = hn::Sub (
@@ -438,7 +494,9 @@ namespace HWY_NAMESPACE
                     y1 = hn::IfThenElse (saturating, y, y1);
                 }
 
-                x = hn::Add (x, hn::Mul (hn::Add (row (d, g.sub, s, base), row (d, g.dry, s, base)), amp));
+                // a silent sub adds its 0 (which makes a -0 dry copy +0)
+                const VF sub = subRuns ? row (d, g.sub, s, base) : zero;
+                x = hn::Add (x, hn::Mul (hn::Add (sub, row (d, g.dry, s, base)), amp));
                 hn::Store (hn::Mul (hn::Set (d, 0.5f), x), d, g.signal[s] + base);
             }
             hn::Store (active, d, g.saturators.active + base);
@@ -561,10 +619,12 @@ namespace HWY_NAMESPACE
                 for (int s = 0; s < numSamples; ++s)
                     hn::Store (out, d, g.envelope[s] + base);
                 hn::Store (hn::IfThenElse (idle, zero, hn::Set (d, (float) numSamples)), d, g.liveSamples + base);
+                hn::Store (one, d, g.envelopeHeld + base);
                 hn::Store (hn::IfThenElse (idle, value, smoothedSustain), d, g.envelopes.value + base);
                 continue;   // stage, gain and sustain level stay as they are
             }
 
+            hn::Store (zero, d, g.envelopeHeld + base);
             VF live = hn::Set (d, (float) numSamples);
             MF running = hn::Eq (zero, zero);   // an envelope idle at the first sample ends the lane there
             for (int s = 0; s < numSamples; ++s)
@@ -638,14 +698,40 @@ namespace HWY_NAMESPACE
             const VF callIncrement = hn::Load (d, g.vibratos.callIncrement + base),
                      live = hn::Load (d, g.liveSamples + base);
             const MF on = hn::Gt (hn::Load (d, g.vibratos.on + base), zero);
+            const bool someOn = ! hn::AllFalse (d, on);   // else only the phases run
+            auto lastIndex = hn::Zero (di);
+            VF a = zero, b = zero;
+            // Every voice's lane runs all chunk and already takes the call's increment: each step is then
+            // the same addition, and the count of steps comes out odd or even with the chunk's length.
+            const MF ofVoices = hn::FirstN (d, (size_t) layout.lanes - base);
+            const bool plainSteps = hn::AllTrue (
+                d, hn::Or (hn::Not (ofVoices), hn::And (hn::Ge (live, hn::Set (d, (float) (numSamples - 1))),
+                                                        hn::Eq (increment, callIncrement))));
             for (int s = 0; s < numSamples; ++s)
             {
-                // the index held to the table, so that a lane no voice uses reads inside it too
-                const auto index = hn::Min (hn::Max (hn::ConvertTo (di, phase), hn::Zero (di)), hn::Set (di, 2047));
-                const VF a = hn::GatherIndex (d, table, index), b = hn::GatherIndex (d, table + 1, index);
-                const VF value = hn::Add (a, hn::Mul (hn::Sub (b, a), hn::Sub (phase, hn::ConvertTo (d, index))));
-                hn::Store (hn::IfThenElse (on, value, zero), d, g.vibrato[s] + base);
+                if (someOn)
+                {
+                    // the index held to the table, so that a lane no voice uses reads inside it too; its
+                    // points read again only where some lane's index has moved on
+                    const auto index = hn::Min (hn::Max (hn::ConvertTo (di, phase), hn::Zero (di)), hn::Set (di, 2047));
+                    if (s == 0 || ! hn::AllTrue (di, hn::Eq (index, lastIndex)))
+                    {
+                        a = hn::GatherIndex (d, table, index);
+                        b = hn::GatherIndex (d, table + 1, index);
+                        lastIndex = index;
+                    }
+                    const VF value = hn::Add (a, hn::Mul (hn::Sub (b, a), hn::Sub (phase, hn::ConvertTo (d, index))));
+                    hn::Store (hn::IfThenElse (on, value, zero), d, g.vibrato[s] + base);
+                }
+                else
+                    hn::Store (zero, d, g.vibrato[s] + base);
 
+                if (plainSteps)
+                {
+                    const VF next = hn::Add (phase, increment);
+                    phase = hn::IfThenElse (hn::Ge (next, cycle), hn::Sub (next, cycle), next);
+                    continue;
+                }
                 const MF runs = hn::Le (hn::Set (d, (float) s), live);
                 if (hn::AllFalse (d, runs))
                     break;
@@ -655,6 +741,8 @@ namespace HWY_NAMESPACE
                 increment = hn::IfThenElse (hn::And (runs, hn::Gt (odd, zero)), callIncrement, increment);
                 odd = hn::IfThenElse (runs, hn::Sub (hn::Set (d, 1.0f), odd), odd);
             }
+            if (plainSteps && numSamples % 2 == 1)
+                odd = hn::Sub (hn::Set (d, 1.0f), odd);
             hn::Store (phase, d, g.vibratos.phase + base);
             hn::Store (increment, d, g.vibratos.increment + base);
             hn::Store (odd, d, g.vibratos.stepsOdd + base);
@@ -675,15 +763,67 @@ namespace HWY_NAMESPACE
                 // a lane that plays nothing this chunk takes whatever its row holds
                 const MF used = hn::Gt (hn::Load (d, g.liveSamples + base), hn::Zero (d));
                 const MF held = hn::And (used, hn::Gt (hn::Load (d, g.rowHeld[r] + base), hn::Zero (d)));
-                if (hn::AllFalse (d, held))
+                const bool allHeld = hn::AllTrue (d, hn::Or (held, hn::Not (used)));
+                const bool leftHeld = allHeld && firstSampleOnly (r);
+                g.rowLeftHeld[r][base] = leftHeld ? 1.0f : 0.0f;
+                if (hn::AllFalse (d, held) || leftHeld)
                     continue;
                 auto& row = *rows[r];
                 const VF first = hn::Load (d, row[0] + base);
-                const bool allHeld = hn::AllTrue (d, hn::Or (held, hn::Not (used)));
                 for (int s = 1; s < numSamples; ++s)
                     hn::Store (allHeld ? first : hn::IfThenElse (held, first, hn::Load (d, row[s] + base)), d,
                                row[s] + base);
             }
+    }
+
+    void RenderLfos (Group& g, const Layout& layout, int numSamples)
+    {
+        // LFO::peekTableRead for each sample, every lane of a vector at once
+        const DF d;
+        const hn::RebindToUnsigned<DF> du;
+        const hn::RebindToSigned<DF> di;
+        const size_t n = hn::Lanes (d);
+        const VF scale = hn::Set (d, 1.0f / 16777216.0f), one = hn::Set (d, 1.0f);
+        const float* const tables = g.lfos.table[0];
+        for (size_t base = 0; base < (size_t) layout.lanes; base += n)
+        {
+            const MF used = hn::Gt (hn::Load (d, g.liveSamples + base), hn::Zero (d));
+            if (hn::AllFalse (d, hn::And (used, hn::Gt (hn::Load (d, g.lfos.fromTable + base), hn::Zero (d)))))
+                continue;
+            const auto start = hn::Load (du, g.lfos.phase + base), increment = hn::Load (du, g.lfos.increment + base);
+            const auto tableOf = hn::Mul (hn::Add (hn::Iota (di, 0), hn::Set (di, (int32_t) base)),
+                                          hn::Set (di, LfoLanes::tableStride));
+            // A slow LFO stays inside one segment of its table for many samples: where every lane's does
+            // all chunk, its two points are read once.
+            const auto fraction = hn::Set (du, 0xFFFFFFu);
+            const uint32_t steps = (uint32_t) std::max (0, numSamples - 1);
+            const bool oneSegment = steps == 0
+                                    || hn::AllTrue (du,
+                                                    hn::And (hn::Lt (increment, hn::Set (du, 0xFFFFFFu / steps + 1u)),
+                                                             hn::Lt (hn::Add (hn::And (start, fraction),
+                                                                              hn::Mul (increment, hn::Set (du, steps))),
+                                                                     hn::Set (du, 0x1000000u))));
+            const auto firstIndex = hn::Add (tableOf, hn::BitCast (di, hn::ShiftRight<24> (start)));
+            const VF firstA = hn::GatherIndex (d, tables, firstIndex),
+                     firstB = hn::GatherIndex (d, tables + 1, firstIndex);
+            auto at = start;
+            for (int s = 0; s < numSamples; ++s)
+            {
+                const VF f = hn::Mul (hn::ConvertTo (d, hn::BitCast (di, hn::And (at, fraction))), scale);
+                VF a = firstA, b = firstB;
+                if (! oneSegment)
+                {
+                    const auto index = hn::Add (tableOf, hn::BitCast (di, hn::ShiftRight<24> (at)));
+                    a = hn::GatherIndex (d, tables, index);
+                    b = hn::GatherIndex (d, tables + 1, index);
+                }
+                hn::Store (hn::Add (hn::Mul (hn::Sub (one, f), a), hn::Mul (f, b)), d, g.lfo[s] + base);
+                at = hn::Add (at, increment);
+            }
+            // each lane's phase on by the samples it plays (a lane not reading its table keeps its own)
+            const auto live = hn::BitCast (du, hn::ConvertTo (di, hn::Load (d, g.liveSamples + base)));
+            hn::Store (hn::Add (start, hn::Mul (live, increment)), du, g.lfos.phase + base);
+        }
     }
 
     /** One vector of lanes of an Anchors, read where it is used (kept in registers, the anchors of a
@@ -745,7 +885,7 @@ namespace HWY_NAMESPACE
             forEachLane (d, due, base, [&] (size_t l) {
                 const float c = hz[l - base];
                 const float g0 = TptFilter::gAt (c, filter.piOverRate[l]);
-                const float q = TptFilter::heldQ (g.q[s][l]);
+                const float q = TptFilter::heldQ (g.q[s * heldStep (g, heldQ, base)][l]);
                 filter.setAnchor (l, c, g0, TptFilter::hAt (g0, q), q, reciprocal[l - base]);
             });
             h = hn::Load (d, filter.h + base);
@@ -842,18 +982,17 @@ namespace HWY_NAMESPACE
             }
         };
 
+        // a steady pitch's first sample holds for every sample: the coefficient rows stay at it (the
+        // voices' own stages read the frequency's row)
+        g.pitchHeld[base] = pitchSteady ? 1.0f : 0.0f;
         for (int s = 0; s < numSamples; ++s)
         {
-            if (! pitchSteady || s == 0)
-            {
-                pitchAt (s);
-            }
-            else
+            if (pitchSteady && s > 0)
             {
                 hn::Store (frequency, d, g.oscFreq[s] + base);
-                for (size_t i = 0; i < n && layout.subRuns; i += nd)
-                    hn::Store (hn::Load (dd, g.subFrequency[0] + base + i), dd, g.subFrequency[s] + base + i);
+                continue;
             }
+            pitchAt (s);
             hn::Store (pitchK, d, g.pitchK[s] + base);
             hn::Store (warpK, d, g.warpK[s] + base);
             hn::Store (pitchPeriod, d, g.pitchRenorm[s] + base);
@@ -894,12 +1033,15 @@ namespace HWY_NAMESPACE
         const auto nextShape = [&] (VF target) {
             return hn::Add (hn::Mul (shapeCoef, shapeSmoothed), hn::Mul (shapeGain, target));
         };
-        const bool shapeTargetHolds = allInUse (d, g, base, hn::Eq (envToWidth, zero))
+        const MF envelopeHeld = hn::Gt (hn::Load (d, g.envelopeHeld + base), zero);
+        const bool shapeTargetHolds = allInUse (d, g, base, hn::Or (envelopeHeld, hn::Eq (envToWidth, zero)))
                                       && allInUse (
                                           d, g, base,
                                           hn::Not (hn::AndNot (toPitch, hn::And (lfoOn, hn::Ne (depth2, zero)))));
         const bool shapeAtRest = shapeTargetHolds
-                                 && allInUse (d, g, base, hn::Eq (nextShape (shapeTarget (zero, zero)), shapeSmoothed));
+                                 && allInUse (d, g, base,
+                                              hn::Eq (nextShape (shapeTarget (row (d, g.envelope, 0, base), zero)),
+                                                      shapeSmoothed));
         NearAnchor sineNear (d, weights.windowSineWeight, base), pulseNear (d, weights.windowPulseWeight, base);
         VF threshold = zero, sineWeight = zero, pulseWeight = zero;
 
@@ -914,88 +1056,112 @@ namespace HWY_NAMESPACE
         NearAnchor keyNear (d, g.keyLevel, base);
         VF keyLevel = zero;
 
-        // 20. the amp
+        // 20. the amp: it holds under a held envelope and key gain with no LFO on the gain
         const VF gainDepth = hn::Load (d, g.lfoGainDepth + base);
+        const bool ampHolds = allInUse (d, g, base, envelopeHeld)
+                              && allInUse (d, g, base, hn::Gt (hn::Load (d, g.rowHeld[heldKeyGain] + base), zero))
+                              && allInUse (d, g, base, hn::Not (hn::And (lfoOn, hn::Ne (gainDepth, zero))));
+        VF amp = zero;
 
         const VF weightTolerance = hn::Set (d, pulseAnchorTolerance);
-        for (int s = 0; s < numSamples; ++s)
-        {
-            const MF playing = hn::Lt (hn::Set (d, (float) s), live);
-            const VF e = row (d, g.envelope, s, base), lfoValue = row (d, g.lfo, s, base);
-
-            // 14.
-            if (! shapeAtRest || s == 0)
+        // Each value in a loop of its own (they share no state): one that moves is worked out per sample,
+        // one that holds at the first sample and stored down the rest.
+        const auto playingAt = [&] (int s) { return hn::Lt (hn::Set (d, (float) s), live); };
+        const auto stepsFor = [&] (bool moves) { return moves ? numSamples : std::min (1, numSamples); };
+        const auto holdDown = [&] (Rows& rows, VF value, int from) {
+            for (int s = from; s < numSamples; ++s)
+                hn::Store (value, d, rows[s] + base);
+        };
+        // a pair of weights about their shared point at x: anchored anew (at what the anchor takes) in the
+        // playing lanes where x has moved away from it
+        const auto weightsAt = [&] (const NearAnchor& first, const NearAnchor& second, VF x, VF anchorArgument,
+                                    MF playing, void (*anchor) (WeightAnchors&, size_t, float) noexcept, VF& a, VF& b) {
+            const MF due = first.due (x, weightTolerance, playing);
+            if (HWY_UNLIKELY (! hn::AllFalse (d, due)))
             {
-                if (! shapeAtRest)
-                    shapeSmoothed = hn::IfThenElse (playing, nextShape (shapeTarget (e, lfoValue)), shapeSmoothed);
-                const VF shape = hn::Max (hn::Set (d, 1.0e-11f), shapeSmoothed);
-                if (mode == CzOscillator::justInterval)
-                    threshold = hn::Sub (hn::Mul (shape, hn::Set (d, 1.5f)), one);
-                else if (mode == CzOscillator::ratioTable)
-                    threshold = hn::Add (hn::Mul (hn::Sub (one, shape), hn::Set (d, 0.91f)), hn::Set (d, 0.09f));
-                else
-                    threshold = hn::Sub (one, hn::Mul (shape, hn::Set (d, 0.95f)));
-                const VF root = hn::Sqrt (shape);
-                const MF due = sineNear.due (root, weightTolerance, playing);
-                if (HWY_UNLIKELY (! hn::AllFalse (d, due)))
-                {
-                    HWY_ALIGN float shapes[maxLanes];
-                    hn::Store (shape, d, shapes);
-                    forEachLane (d, due, base, [&] (size_t l) { anchorWindowWeights (weights, l, shapes[l - base]); });
-                }
-                sineWeight = sineNear.valueAt (root);
-                pulseWeight = pulseNear.valueAt (root);
+                HWY_ALIGN float arguments[maxLanes];
+                hn::Store (anchorArgument, d, arguments);
+                forEachLane (d, due, base, [&] (size_t l) { anchor (weights, l, arguments[l - base]); });
             }
+            a = first.valueAt (x);
+            b = second.valueAt (x);
+        };
+
+        // 14.
+        const int shapeSteps = stepsFor (! shapeAtRest);
+        for (int s = 0; s < shapeSteps; ++s)
+        {
+            const MF playing = playingAt (s);
+            if (! shapeAtRest)
+                shapeSmoothed = hn::IfThenElse (
+                    playing, nextShape (shapeTarget (row (d, g.envelope, s, base), row (d, g.lfo, s, base))),
+                    shapeSmoothed);
+            const VF shape = hn::Max (hn::Set (d, 1.0e-11f), shapeSmoothed);
+            if (mode == CzOscillator::justInterval)
+                threshold = hn::Sub (hn::Mul (shape, hn::Set (d, 1.5f)), one);
+            else if (mode == CzOscillator::ratioTable)
+                threshold = hn::Add (hn::Mul (hn::Sub (one, shape), hn::Set (d, 0.91f)), hn::Set (d, 0.09f));
+            else
+                threshold = hn::Sub (one, hn::Mul (shape, hn::Set (d, 0.95f)));
+            weightsAt (sineNear, pulseNear, hn::Sqrt (shape), shape, playing, anchorWindowWeights, sineWeight,
+                       pulseWeight);
             hn::Store (threshold, d, g.threshold[s] + base);
             hn::Store (sineWeight, d, g.windowSineWeight[s] + base);
             hn::Store (pulseWeight, d, g.windowPulseWeight[s] + base);
+        }
+        holdDown (g.threshold, threshold, shapeSteps);
+        holdDown (g.windowSineWeight, sineWeight, shapeSteps);
+        holdDown (g.windowPulseWeight, pulseWeight, shapeSteps);
 
-            // 13.
-            if (pulseMoves || s == 0)
-            {
-                const VF velocityShare = hn::Mul (hn::Set (d, velocityRouteAmount (ParameterRow::pl1)),
-                                                  row (d, g.velocity, s, base));
-                const VF pulse = hn::Min (
-                    hn::Max (hn::Mul (hn::Add (pulseMix, velocityShare), lfoFactor (d, lfoOn, mixDepth, lfoValue)),
-                             zero),
-                    one);
-                const MF due = pitchNear.due (pulse, weightTolerance, playing);
-                if (HWY_UNLIKELY (! hn::AllFalse (d, due)))
-                {
-                    HWY_ALIGN float mix[maxLanes];
-                    hn::Store (pulse, d, mix);
-                    forEachLane (d, due, base, [&] (size_t l) { anchorPulseWeights (weights, l, mix[l - base]); });
-                }
-                pitchWeight = pitchNear.valueAt (pulse);
-                windowWeight = windowNear.valueAt (pulse);
-            }
+        // 13.
+        const int pulseSteps = stepsFor (pulseMoves), velocityStep = heldStep (g, heldVelocity, base);
+        for (int s = 0; s < pulseSteps; ++s)
+        {
+            const VF velocityShare = hn::Mul (hn::Set (d, velocityRouteAmount (ParameterRow::pl1)),
+                                              row (d, g.velocity, s * velocityStep, base));
+            const VF pulse = hn::Min (hn::Max (hn::Mul (hn::Add (pulseMix, velocityShare),
+                                                        lfoFactor (d, lfoOn, mixDepth, row (d, g.lfo, s, base))),
+                                               zero),
+                                      one);
+            weightsAt (pitchNear, windowNear, pulse, pulse, playingAt (s), anchorPulseWeights, pitchWeight,
+                       windowWeight);
             hn::Store (pitchWeight, d, g.pitchWeight[s] + base);
             hn::Store (windowWeight, d, g.windowWeight[s] + base);
+        }
+        holdDown (g.pitchWeight, pitchWeight, pulseSteps);
+        holdDown (g.windowWeight, windowWeight, pulseSteps);
 
-            // 17.
-            if (! pitchSteady || s == 0)
+        // 17.
+        const int keySteps = stepsFor (! pitchSteady);
+        for (int s = 0; s < keySteps; ++s)
+        {
+            const VF frequency = row (d, g.oscFreq, s, base);
+            const MF due = keyNear.due (frequency, hn::Mul (hn::Set (d, anchorTolerance), hn::Abs (keyNear.at())),
+                                        playingAt (s));
+            if (HWY_UNLIKELY (! hn::AllFalse (d, due)))
             {
-                const VF frequency = row (d, g.oscFreq, s, base);
-                const MF due = keyNear.due (frequency, hn::Mul (hn::Set (d, anchorTolerance), hn::Abs (keyNear.at())),
-                                            playing);
-                if (HWY_UNLIKELY (! hn::AllFalse (d, due)))
-                {
-                    HWY_ALIGN float hz[maxLanes];
-                    hn::Store (frequency, d, hz);
-                    forEachLane (d, due, base, [&] (size_t l) {
-                        g.keyLevel.setPoint (l, keyTrackCurveLevelNear (hz[l - base], g.keyCorner[l],
-                                                                        g.keyGainAtCorner[l], g.keySlope[l]));
-                    });
-                }
-                keyLevel = keyNear.valueAt (frequency);
+                HWY_ALIGN float hz[maxLanes];
+                hn::Store (frequency, d, hz);
+                forEachLane (d, due, base, [&] (size_t l) {
+                    g.keyLevel.setPoint (
+                        l, keyTrackCurveLevelNear (hz[l - base], g.keyCorner[l], g.keyGainAtCorner[l], g.keySlope[l]));
+                });
             }
+            keyLevel = keyNear.valueAt (frequency);
             hn::Store (keyLevel, d, g.keyTrack[s] + base);
+        }
+        holdDown (g.keyTrack, keyLevel, keySteps);
 
-            // 20.
-            const VF amp = hn::Mul (hn::Mul (lfoFactor (d, lfoOn, gainDepth, lfoValue), e),
-                                    row (d, g.keyGain, s, base));
+        // 20.
+        const int ampSteps = stepsFor (! ampHolds), keyGainStep = heldStep (g, heldKeyGain, base);
+        for (int s = 0; s < ampSteps; ++s)
+        {
+            amp = hn::Mul (
+                hn::Mul (lfoFactor (d, lfoOn, gainDepth, row (d, g.lfo, s, base)), row (d, g.envelope, s, base)),
+                row (d, g.keyGain, s * keyGainStep, base));
             hn::Store (amp, d, g.amp[s] + base);
         }
+        holdDown (g.amp, amp, ampSteps);
         hn::Store (shapeSmoothed, d, g.oscillators.shapeSmoothed + base);
     }
 
@@ -1013,13 +1179,15 @@ namespace HWY_NAMESPACE
         NearAnchor anchorA (d, g.filterA.g, base), anchorB (d, g.filterB.g, base);
         VF anchorHA = hn::Load (d, g.filterA.h + base), anchorR2A = hn::Load (d, g.filterA.r2 + base);
         VF anchorHB = hn::Load (d, g.filterB.h + base), anchorR2B = hn::Load (d, g.filterB.r2 + base);
+        const int scaleStep = heldStep (g, heldFilterScale, base), r2AStep = heldStep (g, heldR2A, base),
+                  r2BStep = heldStep (g, heldR2B, base);
 
         const auto targetsAt = [&] (int s, VF& targetA, VF& targetB) {
             const VF e = row (d, g.envelope, s, base);
             const VF shaped = tuning.envelopeSquared ? hn::Mul (hn::Mul (hn::Set (d, tuning.envelopeDepth), e), e)
                                                      : hn::Mul (hn::Set (d, tuning.envelopeDepth), e);
             const VF c = hn::Mul (hn::Add (hn::Mul (shaped, envToFilter), one), row (d, g.oscFreq, s, base));
-            const VF m = row (d, g.filterScale, s, base);
+            const VF m = row (d, g.filterScale, s * scaleStep, base);
             targetA = hn::Mul (hn::Mul (hn::Set (d, tuning.ratioA), c), m);
             targetB = hn::Mul (hn::Mul (hn::Set (d, tuning.ratioB), c), m);
         };
@@ -1030,14 +1198,15 @@ namespace HWY_NAMESPACE
         };
         const VF low = hn::Set (d, 20.0f);
 
-        // At rest: the smoothers' targets hold all chunk (no envelope on the cutoff, a steady pitch, a held
-        // filter shift and Q) and both smoothers sit at their fixed points, so every sample would give the
+        // At rest: the smoothers' targets hold all chunk (no envelope on the cutoff or a held one, a steady
+        // pitch, a held filter shift and Q) and both smoothers sit at their fixed points, so every sample would give the
         // first sample's coefficients.
         const auto held = [&] (HeldRow kind) {
             return allInUse (d, g, base, hn::Gt (hn::Load (d, g.rowHeld[kind] + base), zero));
         };
-        bool atRest = pitchSteady && allInUse (d, g, base, hn::Eq (envToFilter, zero)) && held (heldFilterScale)
-                      && held (heldR2A) && held (heldR2B);
+        const MF envelopeHeld = hn::Gt (hn::Load (d, g.envelopeHeld + base), zero);
+        bool atRest = pitchSteady && allInUse (d, g, base, hn::Or (envelopeHeld, hn::Eq (envToFilter, zero)))
+                      && held (heldFilterScale) && held (heldR2A) && held (heldR2B);
         if (atRest)
         {
             VF targetA, targetB;
@@ -1047,15 +1216,10 @@ namespace HWY_NAMESPACE
                      && allInUse (d, g, base, hn::Eq (smoothed (smoothedB, targetB, smoothingB, playing), smoothedB));
         }
 
-        for (int s = 0; s < numSamples; ++s)
+        // at rest, the first sample's coefficients are every sample's: the rows stay at it
+        g.filterCoefficientsHeld[base] = atRest ? 1.0f : 0.0f;
+        for (int s = 0; s < (atRest ? std::min (1, numSamples) : numSamples); ++s)
         {
-            if (atRest && s > 0)
-            {
-                // the first sample's coefficients and 1/Q, as every sample would work them out
-                for (Rows* rows : { &g.coefficientGA, &g.coefficientHA, &g.coefficientGB, &g.coefficientHB })
-                    hn::Store (row (d, *rows, 0, base), d, (*rows)[s] + base);
-                continue;
-            }
             const MF playing = playingAt (d, g, base, s);
             VF targetA, targetB;
             targetsAt (s, targetA, targetB);
@@ -1063,10 +1227,10 @@ namespace HWY_NAMESPACE
             smoothedB = smoothed (smoothedB, targetB, smoothingB, playing);
             const VF cutoffA = hn::IfThenElse (hn::Lt (smoothedA, low), low, hn::Min (limitA, smoothedA));
             const VF cutoffB = hn::IfThenElse (hn::Lt (smoothedB, low), low, hn::Min (limitB, smoothedB));
-            filterCoefficients (d, g, s, base, playing, cutoffA, row (d, g.r2A, s, base), g.filterA, anchorA, anchorHA,
-                                anchorR2A, g.coefficientGA, g.coefficientHA);
-            filterCoefficients (d, g, s, base, playing, cutoffB, row (d, g.r2B, s, base), g.filterB, anchorB, anchorHB,
-                                anchorR2B, g.coefficientGB, g.coefficientHB);
+            filterCoefficients (d, g, s, base, playing, cutoffA, row (d, g.r2A, s * r2AStep, base), g.filterA, anchorA,
+                                anchorHA, anchorR2A, g.coefficientGA, g.coefficientHA);
+            filterCoefficients (d, g, s, base, playing, cutoffB, row (d, g.r2B, s * r2BStep, base), g.filterB, anchorB,
+                                anchorHB, anchorR2B, g.coefficientGB, g.coefficientHB);
         }
         hn::Store (smoothedA, d, g.filterA.smoothedCutoff + base);
         hn::Store (smoothedB, d, g.filterB.smoothedCutoff + base);
@@ -1087,36 +1251,55 @@ namespace HWY_NAMESPACE
         }
     }
 
-    void ReadLfoTable (const float* table, uint32_t phase, uint32_t increment, float* out, int count)
+    void AddToOutput (const Group& g, int lanes, const int* live, float* const* channels, int numChannels,
+                      int chunkStart, int m)
     {
+        // n samples at a time: each lane's column of the signal rows, added in lane order, so that every
+        // sample takes the same sums in the same order as a loop over the lanes would give it
         const DF d;
-        const hn::RebindToUnsigned<DF> du;
         const hn::RebindToSigned<DF> di;
         const size_t n = hn::Lanes (d);
-        const auto step = hn::Set (du, increment);
-        const auto lanePhases = hn::Add (hn::Set (du, phase), hn::Mul (hn::Iota (du, 0), step));
-        const auto vectorStep = hn::Mul (hn::Set (du, (uint32_t) n), step);
-        auto at = lanePhases;
-        const VF scale = hn::Set (d, 1.0f / 16777216.0f), one = hn::Set (d, 1.0f);
-        for (int s = 0; s < count; s += (int) n)
+        const auto column = hn::Mul (hn::Iota (di, 0), hn::Set (di, maxLanes));
+        const auto loadOut = [&] (const float* out, int count) {
+            if (count == (int) n)
+                return hn::LoadU (d, out);
+            HWY_ALIGN float part[maxLanes] = {};
+            std::copy (out, out + count, part);
+            return hn::Load (d, part);
+        };
+        const auto storeOut = [&] (VF sum, float* out, int count) {
+            if (count == (int) n)
+                return hn::StoreU (sum, d, out);
+            HWY_ALIGN float part[maxLanes];
+            hn::Store (sum, d, part);
+            std::copy (part, part + count, out);
+        };
+        for (int s0 = 0; s0 < m; s0 += (int) n)
         {
-            const auto index = hn::BitCast (di, hn::ShiftRight<24> (at));
-            const VF f = hn::Mul (hn::ConvertTo (d, hn::BitCast (di, hn::And (at, hn::Set (du, 0xFFFFFFu)))), scale);
-            // a slow LFO stays inside one of the table's segments for many samples: no gather there
-            const int first = hn::GetLane (index);
-            const bool oneSegment = hn::AllTrue (di, hn::Eq (index, hn::Set (di, first)));
-            const VF a = oneSegment ? hn::Set (d, table[first]) : hn::GatherIndex (d, table, index);
-            const VF b = oneSegment ? hn::Set (d, table[first + 1]) : hn::GatherIndex (d, table + 1, index);
-            const VF value = hn::Add (hn::Mul (hn::Sub (one, f), a), hn::Mul (f, b));
-            if (s + (int) n <= count)
-                hn::StoreU (value, d, out + s);
-            else
+            const int count = std::min ((int) n, m - s0);
+            for (int ch = 0; ch < numChannels; ch += 2)
             {
-                HWY_ALIGN float rest[maxLanes];
-                hn::Store (value, d, rest);
-                std::copy (rest, rest + (count - s), out + s);
+                const bool pair = ch + 1 < numChannels;
+                float* const outA = channels[ch] + chunkStart + s0;
+                float* const outB = pair ? channels[ch + 1] + chunkStart + s0 : nullptr;
+                VF a = loadOut (outA, count), b = pair ? loadOut (outB, count) : hn::Zero (d);
+                for (int l = 0; l < lanes; ++l)
+                {
+                    const VF samples = hn::GatherIndex (d, g.signal[s0] + l, column);
+                    if (live[l] >= s0 + count)
+                    {
+                        a = hn::Add (a, samples);
+                        b = hn::Add (b, samples);
+                        continue;
+                    }
+                    const MF playing = hn::FirstN (d, (size_t) std::max (0, live[l] - s0));
+                    a = hn::IfThenElse (playing, hn::Add (a, samples), a);
+                    b = hn::IfThenElse (playing, hn::Add (b, samples), b);
+                }
+                storeOut (a, outA, count);
+                if (pair)
+                    storeOut (b, outB, count);
             }
-            at = hn::Add (at, vectorStep);
         }
     }
 
@@ -1130,6 +1313,7 @@ namespace voiceLanes
 {
 HWY_EXPORT (RenderEnvelopes);
 HWY_EXPORT (RenderVibrato);
+HWY_EXPORT (RenderLfos);
 HWY_EXPORT (SpreadHeldRows);
 HWY_EXPORT (RenderControls);
 HWY_EXPORT (RenderOscillator);
@@ -1137,7 +1321,7 @@ HWY_EXPORT (RenderBeforeFilters);
 HWY_EXPORT (RenderFilters);
 HWY_EXPORT (RenderSub);
 HWY_EXPORT (RenderAfterFilters);
-HWY_EXPORT (ReadLfoTable);
+HWY_EXPORT (AddToOutput);
 HWY_EXPORT (TargetName);
 
 void renderEnvelopes (Group& g, const Layout& l, int numSamples) noexcept
@@ -1147,6 +1331,10 @@ void renderEnvelopes (Group& g, const Layout& l, int numSamples) noexcept
 void renderVibrato (Group& g, const Layout& l, int numSamples) noexcept
 {
     HWY_DYNAMIC_DISPATCH (RenderVibrato) (g, l, numSamples);
+}
+void renderLfos (Group& g, const Layout& l, int numSamples) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (RenderLfos) (g, l, numSamples);
 }
 void spreadHeldRows (Group& g, const Layout& l, int numSamples) noexcept
 {
@@ -1176,6 +1364,11 @@ void renderAfterFilters (Group& g, const Layout& l, int from, int to) noexcept
 {
     HWY_DYNAMIC_DISPATCH (RenderAfterFilters) (g, l, from, to);
 }
+void addToOutput (const Group& g, int lanes, const int* live, float* const* channels, int numChannels, int chunkStart,
+                  int m) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (AddToOutput) (g, lanes, live, channels, numChannels, chunkStart, m);
+}
 void anchorPulseWeights (WeightAnchors& weights, size_t lane, float p) noexcept
 {
     // the weights as the oscillator works them out; their derivatives those of the sines they stand for
@@ -1203,10 +1396,6 @@ void anchorWindowWeights (WeightAnchors& weights, size_t lane, float shape) noex
                                                 (float) (-0.5 * du * du * std::sin (pulseAngle)) });
 }
 
-void readLfoTable (const float* table, uint32_t phase, uint32_t increment, float* out, int count) noexcept
-{
-    HWY_DYNAMIC_DISPATCH (ReadLfoTable) (table, phase, increment, out, count);
-}
 const char* targetName() noexcept { return HWY_DYNAMIC_DISPATCH (TargetName)(); }
 }   // namespace voiceLanes
 #endif

@@ -3,6 +3,7 @@
 #include "engine/dsp/LinearRamp.h"
 #include "engine/dsp/TptFilter.h"
 #include "engine/modulation/AdsrEnvelope.h"
+#include "engine/modulation/LFO.h"
 #include "engine/oscillators/CzOscillator.h"
 #include "engine/voice/FilterMode.h"
 #include "engine/voice/VoiceStates.h"
@@ -43,7 +44,7 @@ using Rows = float[chunkSamples][maxLanes];
 using DoubleRows = double[chunkSamples][maxLanes];
 
 /** The control rows a voice may hold at one value all chunk: it writes only their first sample and
-    sets the row's flag, and spreadHeldRows copies that sample down the row. */
+    sets the row's flag, and spreadHeldRows copies that sample down the row where it has to. */
 enum HeldRow
 {
     heldBasePitch,
@@ -106,6 +107,22 @@ struct alignas (64) EnvelopeLanes
 
     void load (int lane, const AdsrEnvelope& envelope) noexcept;
     void store (int lane, AdsrEnvelope& envelope) const noexcept;
+};
+
+/** The LFOs that read their table per sample (LFO: sine and triangle, never slewed), each with a copy of
+    its table; the other lanes' LFOs run in their voices' own code. */
+struct alignas (64) LfoLanes
+{
+    static constexpr int tableStride = 272;   // LFO::tableSize + 1, in whole vectors
+    static_assert (tableStride >= LFO::tableSize + 1 && tableStride % maxLanes == 0);
+
+    uint32_t phase[maxLanes], increment[maxLanes];
+    float fromTable[maxLanes];
+    float table[maxLanes][tableStride];
+
+    void load (int lane, const LFO& lfo, bool readsTable) noexcept;
+    /** The phase back, where the lane ran the LFO. */
+    void store (int lane, LFO& lfo) const noexcept;
 };
 
 /** The vibrato oscillators (VibratoState), with the call's increment and whether each is on. */
@@ -205,15 +222,23 @@ struct alignas (64) Group
     float pulseMix[maxLanes];
     float width[maxLanes], envToWidth[maxLanes], depth2ToPitch[maxLanes], envToFilter[maxLanes];
     float liveSamples[maxLanes];   // samples of the chunk each lane still plays
+    float envelopeHeld[maxLanes];   // 1: the envelope row holds one value all chunk (renderEnvelopes)
     float rowHeld[heldRows][maxLanes];   // 1: the lane's row holds its first sample's value (HeldRow)
+    // per vector of lanes (at its first lane): 1 where every lane in use holds the row, which
+    // spreadHeldRows then leaves at its first sample (the rows read where they are used: firstSampleOnly)
+    float rowLeftHeld[heldRows][maxLanes];
     // 1: the pitch rows hold their first sample's values all chunk (only row 0 is written)
     float pitchSteady[maxLanes];
-    // ... and what the control stage works out from them, per sample
+    // ... and what the control stage works out from them, per sample; per vector of lanes (at its first
+    // lane) 1 where the sines' coefficients, the pulse period and the sub's frequency, or the filters'
+    // coefficients, hold all chunk: they are left at their first sample, which their readers take
+    float pitchHeld[maxLanes], filterCoefficientsHeld[maxLanes];
     Rows pitchRenorm, warpRenorm, oscFreq;
     Rows windowSineWeight, windowPulseWeight, pitchWeight, windowWeight, keyTrack;
 
     EnvelopeLanes envelopes;
     VibratoLanes vibratos;
+    LfoLanes lfos;
 
     // the phase-distortion oscillator and its per-sample coefficients
     OscillatorLanes oscillators;
@@ -255,8 +280,9 @@ struct Layout
     const float* vibratoTable = nullptr;   // one cycle in 2048 points and a closing point
 };
 
-/** The envelopes, samples 0 .. numSamples - 1: the envelope row (held to 0..1) and, in liveSamples, the
-    first sample each lane finds its envelope idle at (numSamples when none does). */
+/** The envelopes, samples 0 .. numSamples - 1: the envelope row (held to 0..1), in liveSamples the
+    first sample each lane finds its envelope idle at (numSamples when none does), and in envelopeHeld
+    whether the row holds one value all chunk. */
 void renderEnvelopes (Group&, const Layout&, int numSamples) noexcept;
 
 /** The vibrato oscillators, samples 0 .. numSamples - 1: the vibrato row (0 where a lane's vibrato is
@@ -264,8 +290,14 @@ void renderEnvelopes (Group&, const Layout&, int numSamples) noexcept;
     follows an odd number of steps takes the call's increment. Runs after renderEnvelopes. */
 void renderVibrato (Group&, const Layout&, int numSamples) noexcept;
 
-/** The held rows (HeldRow) filled down to sample numSamples - 1 from their first sample, lane by lane.
-    Runs after the voices' control pass and before renderControls. */
+/** The LFOs read from their tables (sine and triangle), samples 0 .. numSamples - 1, into the lfo row,
+    and their phases on by each lane's live samples. Runs after renderEnvelopes and before the voices'
+    control pass, which fills in the other lanes' rows. */
+void renderLfos (Group&, const Layout&, int numSamples) noexcept;
+
+/** The held rows (HeldRow) filled down to sample numSamples - 1 from their first sample, lane by lane;
+    in a vector whose lanes in use all hold it, a row read only by the lanes' stages stays at its first
+    sample (rowLeftHeld). Runs after the voices' control pass and before renderControls. */
 void spreadHeldRows (Group&, const Layout&, int numSamples) noexcept;
 
 /** The control stage, samples 0 .. numSamples - 1 (each lane only up to its live samples): the pitch with
@@ -284,16 +316,19 @@ void renderBeforeFilters (Group&, const Layout&, int from, int to) noexcept;
 void renderFilters (Group&, const Layout&, int from, int to) noexcept;
 /** The sub-oscillator into the sub row (its output times its smoothed gain). */
 void renderSub (Group&, const Layout&, int from, int to) noexcept;
-/** Level, noise after the filters, saturation, sub and dry copy: 0.5 x the voice's output in the signal row. */
+/** Level, noise after the filters, saturation, sub (0 unless layout.subRuns) and dry copy: 0.5 x the
+    voice's output in the signal row. */
 void renderAfterFilters (Group&, const Layout&, int from, int to) noexcept;
+
+/** Samples 0 .. m - 1 of the signal rows added into each channel from sample chunkStart on, lane by lane
+    in lane order, each lane up to its live samples. */
+void addToOutput (const Group&, int lanes, const int* live, float* const* channels, int numChannels, int chunkStart,
+                  int m) noexcept;
 
 /** The pulse's weights worked out exactly at pulse mix p into a lane's anchors, with their derivatives;
     the window's likewise at a shape. */
 void anchorPulseWeights (WeightAnchors&, size_t lane, float p) noexcept;
 void anchorWindowWeights (WeightAnchors&, size_t lane, float shape) noexcept;
-
-/** What LFO::peekTableRead (0 .. count - 1) would return for a table and phase, into out. */
-void readLfoTable (const float* table, uint32_t phase, uint32_t increment, float* out, int count) noexcept;
 
 /** The instruction set in use, e.g. "AVX2" (for the benchmarks' report). */
 const char* targetName() noexcept;

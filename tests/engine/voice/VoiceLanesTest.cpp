@@ -509,6 +509,45 @@ TEST (VoiceLanes, ManyVoicesInOneGroupMatchTheReference)
     EXPECT_EQ (rig.activeVoices(), 1);
 }
 
+TEST (VoiceLanes, EveryOutputChannelTakesTheSameSum)
+{
+    // The lanes add into the channels two at a time and an odd one alone; a note ending mid-chunk adds
+    // only up to its end. Each channel of a mono, stereo or three-channel buffer gets the same samples.
+    const auto renderInto = [] (int channels) {
+        test::SynthRig rig;
+        rig.set (release1, 0.01f);
+        rig.noteOn (0.0, 45, 0.9f);
+        rig.noteOn (0.004, 57, 0.6f);
+        rig.noteOff (0.02, 45);
+        juce::AudioBuffer<float> eventsOnly, buffer (channels, rig.blockSize);
+        juce::MidiBuffer midi;
+        std::vector<std::vector<float>> out ((size_t) channels);
+        for (int b = 0; b < 8; ++b)
+        {
+            rig.renderBlock (eventsOnly, midi, rig.blockSize,
+                             [&] (juce::AudioBuffer<float>&, juce::MidiBuffer& m, int n) {
+                                 buffer.clear();
+                                 rig.processor.pushVoiceParameters (0.5);
+                                 rig.processor.setVoiceLfoRates (0.5);
+                                 rig.processor.synth.renderNextBlock (buffer, m, n);
+                             });
+            for (int ch = 0; ch < channels; ++ch)
+                out[(size_t) ch].insert (out[(size_t) ch].end(), buffer.getReadPointer (ch),
+                                         buffer.getReadPointer (ch) + rig.blockSize);
+        }
+        return out;
+    };
+    const auto stereo = renderInto (2);
+    ASSERT_GT (test::rms (stereo[0]), 1.0e-3);
+    for (int channels : { 1, 3 })
+    {
+        const auto out = renderInto (channels);
+        for (int ch = 0; ch < channels; ++ch)
+            EXPECT_EQ (out[(size_t) ch], stereo[0]) << channels << " channels, channel " << ch;
+    }
+    EXPECT_EQ (stereo[1], stereo[0]);
+}
+
 const LaneCase& laneCase (const std::string& name)
 {
     for (const auto& c : laneCases)
