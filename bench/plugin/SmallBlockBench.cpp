@@ -22,10 +22,7 @@ void smallBlocks (benchmark::State& state)
     const bool everyEffect = state.range (1) != 0;
 
     DrelinAudioProcessor p;
-    if (everyEffect)
-        bench::setEveryEffectPatch (p, false);
-    else
-        bench::setDefaultPatch (p, false);
+    bench::setPatch (p, everyEffect, false);
     p.prepareToPlay (sampleRate, maxBlock);
     if (everyEffect)
         p.settleAmpCabinet (maxBlock);

@@ -46,10 +46,7 @@ void voiceCost (benchmark::State& state)
     const int voices = (int) state.range (2);
 
     DrelinAudioProcessor p;
-    if (everyEffect)
-        bench::setEveryEffectPatch (p, oversampled);
-    else
-        bench::setDefaultPatch (p, oversampled);
+    bench::setPatch (p, everyEffect, oversampled);
     p.prepareToPlay (sampleRate, blockSize);
 
     juce::AudioBuffer<float> buffer (2, blockSize);

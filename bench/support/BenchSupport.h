@@ -42,4 +42,13 @@ inline void setEveryEffectPatch (DrelinAudioProcessor& p, bool oversampled)
     setPlain (p, regen, 0.5f);
     setPlain (p, lim, 1.0f);
 }
+
+/** The every-effect patch or the default one. */
+inline void setPatch (DrelinAudioProcessor& p, bool everyEffect, bool oversampled)
+{
+    if (everyEffect)
+        setEveryEffectPatch (p, oversampled);
+    else
+        setDefaultPatch (p, oversampled);
+}
 }
