@@ -12,12 +12,15 @@ juce::Colour themeColours[numThemeColours] = { juce::Colour (baseThemeColours[0]
                                                juce::Colour (baseThemeColours[2]), juce::Colour (baseThemeColours[3]),
                                                juce::Colour (baseThemeColours[4]) };
 
+juce::Colour themeColour (bool dark, int index)
+{
+    return juce::Colour (baseThemeColours[index]).contrasting (dark ? 0.0f : 0.35f);
+}
+
 void setThemeColours (bool dark)
 {
-    const auto amount = dark ? 0.0f : 0.35f;
-
     for (int i = 0; i < numThemeColours; ++i)
-        themeColours[i] = juce::Colour (baseThemeColours[i]).contrasting (amount);
+        themeColours[i] = themeColour (dark, i);
 }
 
 juce::Colour scaledRgb (juce::Colour c, float factor)
@@ -55,14 +58,14 @@ double contrastRatio (juce::Colour text, juce::Colour background)
 
 juce::Colour readableOn (juce::Colour colour, juce::Colour background, double minimum)
 {
-    if (contrastRatio (colour, background) >= minimum)
+    auto bestRatio = contrastRatio (colour, background);
+    if (bestRatio >= minimum)
         return colour;
 
     // The smallest step towards black or towards white that reaches the floor; failing both,
     // the end that comes closest.
     constexpr int steps = 256;
     auto best = colour;
-    auto bestRatio = contrastRatio (colour, background);
     for (int i = 1; i <= steps; ++i)
     {
         const auto share = (float) i / (float) steps;

@@ -7,6 +7,9 @@
 constexpr int numThemeColours = 5;
 extern juce::Colour themeColours[numThemeColours];
 
+/** Shade index of the dark (true) or light (false) theme, without touching the shared ones. */
+juce::Colour themeColour (bool dark, int index);
+
 /** Recomputes themeColours for the dark (true) or light (false) theme, always from the base
     shades, so repeated calls give the same values. Message thread only; cheap enough for the
     start of every paint. */

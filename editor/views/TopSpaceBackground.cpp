@@ -50,20 +50,20 @@ void TopSpaceBackground::paint (juce::Graphics& g)
     const juce::Colour titleBackground (dark ? titleBackgroundDark : titleBackgroundLight);
     const juce::Colour warpBackground (dark ? warpBackgroundDark : warpBackgroundLight);
     const auto titleFont = getLookAndFeel().getPopupMenuFont().withHeight (16.5f).withExtraKerningFactor (0.02f);
+    const juce::Colour columnShade (dark ? 0x08ffffffu : 0x11111111u);
+    const juce::Colour edge (dark ? 0xff555555u : 0xff444444u);
+    // The titles in the edge's grey, made as much lighter or darker as they need to read on the
+    // columns' shade of the window.
+    const auto titleColour = readableOn (edge, titleBackground.overlaidWith (columnShade), textContrastFloor + 0.2);
     int x = 0;
 
     for (auto* title : columnTitles)
     {
-        g.setColour (juce::Colour (dark ? 0x08ffffffu : 0x11111111u));
+        g.setColour (columnShade);
         g.fillRect (x, 0, columnWidth, H);
 
-        const juce::Colour edge (dark ? 0xff555555u : 0xff444444u);
         {
-            // The title in the edge's grey, made as much lighter or darker as it needs to read on
-            // this column's shade of the window.
-            g.setColour (readableOn (edge,
-                                     titleBackground.overlaidWith (juce::Colour (dark ? 0x08ffffffu : 0x11111111u)),
-                                     textContrastFloor + 0.2));
+            g.setColour (titleColour);
             // Laid out along the bottom from the column's left edge, then turned to read upwards.
             juce::Graphics::ScopedSaveState state (g);
             g.addTransform (juce::AffineTransform::rotation (-1.57f, (float) x, (float) H));

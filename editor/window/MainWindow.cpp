@@ -326,9 +326,9 @@ void MainWindow::resized()
 
 juce::ColourGradient MainWindow::bodyGradient (bool dark)
 {
-    setThemeColours (dark);
-    const auto top = dark ? themeColours[0] : themeColours[3];
-    const auto bottom = dark ? scaledRgb (themeColours[1], windowShade) : scaledRgb (themeColours[3], lightWindowShade);
+    const auto top = themeColour (dark, dark ? 0 : 3);
+    const auto bottom = dark ? scaledRgb (themeColour (dark, 1), windowShade)
+                             : scaledRgb (themeColour (dark, 3), lightWindowShade);
     juce::ColourGradient body (top, 0.0f, 0.0f, bottom, 0.0f, (float) logicalHeight, false);
     body.addColour (bodyGradientMid, juce::Colour (dark ? bodyGradientMidDark : bodyGradientMidLight));
     return body;

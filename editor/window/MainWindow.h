@@ -97,8 +97,8 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    /** The window's body, top to bottom, in the dark or the light theme (leaves the shared theme
-        colours set for that theme), and its colour at a height of the layout. */
+    /** The window's body, top to bottom, in the dark or the light theme, and its colour at a height
+        of the layout. */
     static juce::ColourGradient bodyGradient (bool dark);
     static juce::Colour bodyColourAt (bool dark, float y);
 

@@ -140,7 +140,7 @@ void MainWindow::makeKtKnobs (int y)
     keyNum->setTextValueSuffix (" target key");
     gainAtKey->setTextValueSuffix (" gain at target, for Kt curve");
 
-    // The target key shows on the on-screen keyboard-> (The knob holds the parameter's value in its
+    // The target key shows on the on-screen keyboard. (The knob holds the parameter's value in its
     // own units; the tree's raw value would still be the old one while automation notifies.)
     const auto markKey = [this] { keyboard->setMarkedKey ((int) knobs[keyxtrack]->getValue()); };
     keyNum->onValueChange = markKey;
