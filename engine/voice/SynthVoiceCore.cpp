@@ -5,7 +5,6 @@
 #include "engine/voice/VelocityRoutes.h"
 
 #include <cmath>
-#include <limits>
 
 namespace
 {

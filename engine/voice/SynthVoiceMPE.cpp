@@ -541,14 +541,13 @@ forcedinline void SynthVoiceMPE::filterRows (LaneChunk& chunk) noexcept
         {
             const float q = 2.0f * resonance + velocityRouteAmount (ParameterRow::qafilter1) * chunk.velocityAt (s);
             g.q[s][lane] = q;
-            g.r2A[s][lane] = g.r2B[s][lane] = reciprocalQ (q);
+            g.r2[s][lane] = reciprocalQ (q);
         }
     else
     {
         const float q = 2.0f * resonance + velocityShiftOf (ParameterRow::qafilter1);
         chunk.hold (g.q, voiceLanes::heldQ, q);
-        chunk.hold (g.r2A, voiceLanes::heldR2A, reciprocalQ (q));
-        chunk.hold (g.r2B, voiceLanes::heldR2B, reciprocalQ (q));
+        chunk.hold (g.r2, voiceLanes::heldR2, reciprocalQ (q));
     }
 }
 

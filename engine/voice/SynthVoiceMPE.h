@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/voice/KeyTrackCurve.h"
 #include "engine/voice/SynthVoiceCore.h"
 #include "engine/voice/VoiceLanes.h"
 

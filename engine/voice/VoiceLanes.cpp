@@ -40,8 +40,8 @@ namespace HWY_NAMESPACE
         first sample, and its readers take sample 0 (heldStep). */
     constexpr bool firstSampleOnly (int kind)
     {
-        return kind == heldGain || kind == heldKeyGain || kind == heldFilterScale || kind == heldR2A || kind == heldR2B
-               || kind == heldQ || kind == heldNoiseGain || kind == heldVelocity || kind == heldWarpAmount;
+        return kind == heldGain || kind == heldKeyGain || kind == heldFilterScale || kind == heldR2 || kind == heldQ
+               || kind == heldNoiseGain || kind == heldVelocity || kind == heldWarpAmount;
     }
 
     /** How far a held row's reader steps per sample in the vector at base: 0 where it was left held (sample
@@ -311,26 +311,23 @@ namespace HWY_NAMESPACE
             VF y = hn::Load (d, g.dcBlockers.outY + base), x1 = hn::Load (d, g.dcBlockers.outX1 + base);
             // rows held all chunk are read at their first sample (1/Q where it was left held: its row
             // stride is 0)
-            const size_t r2AStride = (size_t) heldStep (g, heldR2A, base) * maxLanes,
-                         r2BStride = (size_t) heldStep (g, heldR2B, base) * maxLanes;
+            const size_t r2Stride = (size_t) heldStep (g, heldR2, base) * maxLanes;
             const auto run = [&] (auto coefficientsHeld) {
                 constexpr bool held = decltype (coefficientsHeld)::value;
                 const auto at = [&] (int s) { return held ? 0 : s; };
-                const float* r2A = g.r2A[0] + base + (held ? 0 : (size_t) from * r2AStride);
-                const float* r2B = g.r2B[0] + base + (held ? 0 : (size_t) from * r2BStride);
+                const float* r2 = g.r2[0] + base + (held ? 0 : (size_t) from * r2Stride);
                 for (int s = from; s < to; ++s)
                 {
                     VF x = row (d, g.signal, s, base);
                     if (pair)
                     {
                         const VF a = tptStep (x, ic1A, ic2A, limitA, row (d, g.coefficientGA, at (s), base),
-                                              row (d, g.coefficientHA, at (s), base), hn::Load (d, r2A), bandA);
+                                              row (d, g.coefficientHA, at (s), base), hn::Load (d, r2), bandA);
                         const VF b = tptStep (x, ic1B, ic2B, limitB, row (d, g.coefficientGB, at (s), base),
-                                              row (d, g.coefficientHB, at (s), base), hn::Load (d, r2B), bandB);
+                                              row (d, g.coefficientHB, at (s), base), hn::Load (d, r2), bandB);
                         if (! held)
                         {
-                            r2A += r2AStride;
-                            r2B += r2BStride;
+                            r2 += r2Stride;
                         }
                         x = hn::Mul (hn::Add (a, b), hn::Set (d, 1.14f));
                     }
@@ -753,10 +750,9 @@ namespace HWY_NAMESPACE
     {
         const DF d;
         const size_t n = hn::Lanes (d);
-        Rows* const rows[heldRows] = { &g.basePitch,   &g.vibratoDepth, &g.warpRatio, &g.sustainRatio,
-                                       &g.sweepRatio,  &g.lfo,          &g.gain,      &g.keyGain,
-                                       &g.filterScale, &g.r2A,          &g.r2B,       &g.q,
-                                       &g.noiseGain,   &g.velocity,     &g.warpAmount };
+        Rows* const rows[heldRows] = { &g.basePitch, &g.vibratoDepth, &g.warpRatio, &g.sustainRatio, &g.sweepRatio,
+                                       &g.lfo,       &g.gain,         &g.keyGain,   &g.filterScale,  &g.r2,
+                                       &g.q,         &g.noiseGain,    &g.velocity,  &g.warpAmount };
         for (int r = 0; r < heldRows; ++r)
             for (size_t base = 0; base < (size_t) layout.lanes; base += n)
             {
@@ -1179,8 +1175,7 @@ namespace HWY_NAMESPACE
         NearAnchor anchorA (d, g.filterA.g, base), anchorB (d, g.filterB.g, base);
         VF anchorHA = hn::Load (d, g.filterA.h + base), anchorR2A = hn::Load (d, g.filterA.r2 + base);
         VF anchorHB = hn::Load (d, g.filterB.h + base), anchorR2B = hn::Load (d, g.filterB.r2 + base);
-        const int scaleStep = heldStep (g, heldFilterScale, base), r2AStep = heldStep (g, heldR2A, base),
-                  r2BStep = heldStep (g, heldR2B, base);
+        const int scaleStep = heldStep (g, heldFilterScale, base), r2Step = heldStep (g, heldR2, base);
 
         const auto targetsAt = [&] (int s, VF& targetA, VF& targetB) {
             const VF e = row (d, g.envelope, s, base);
@@ -1206,7 +1201,7 @@ namespace HWY_NAMESPACE
         };
         const MF envelopeHeld = hn::Gt (hn::Load (d, g.envelopeHeld + base), zero);
         bool atRest = pitchSteady && allInUse (d, g, base, hn::Or (envelopeHeld, hn::Eq (envToFilter, zero)))
-                      && held (heldFilterScale) && held (heldR2A) && held (heldR2B);
+                      && held (heldFilterScale) && held (heldR2);
         if (atRest)
         {
             VF targetA, targetB;
@@ -1227,9 +1222,9 @@ namespace HWY_NAMESPACE
             smoothedB = smoothed (smoothedB, targetB, smoothingB, playing);
             const VF cutoffA = hn::IfThenElse (hn::Lt (smoothedA, low), low, hn::Min (limitA, smoothedA));
             const VF cutoffB = hn::IfThenElse (hn::Lt (smoothedB, low), low, hn::Min (limitB, smoothedB));
-            filterCoefficients (d, g, s, base, playing, cutoffA, row (d, g.r2A, s * r2AStep, base), g.filterA, anchorA,
+            filterCoefficients (d, g, s, base, playing, cutoffA, row (d, g.r2, s * r2Step, base), g.filterA, anchorA,
                                 anchorHA, anchorR2A, g.coefficientGA, g.coefficientHA);
-            filterCoefficients (d, g, s, base, playing, cutoffB, row (d, g.r2B, s * r2BStep, base), g.filterB, anchorB,
+            filterCoefficients (d, g, s, base, playing, cutoffB, row (d, g.r2, s * r2Step, base), g.filterB, anchorB,
                                 anchorHB, anchorR2B, g.coefficientGB, g.coefficientHB);
         }
         hn::Store (smoothedA, d, g.filterA.smoothedCutoff + base);

@@ -56,8 +56,7 @@ enum HeldRow
     heldGain,
     heldKeyGain,
     heldFilterScale,
-    heldR2A,
-    heldR2B,
+    heldR2,
     heldQ,
     heldNoiseGain,
     heldVelocity,
@@ -254,7 +253,7 @@ struct alignas (64) Group
 
     // the filter pair, with 1/Q and Q per sample, and the coefficients per sample
     FilterLanes filterA, filterB;
-    Rows r2A, r2B, q;
+    Rows r2, q;   // 1/Q for both filters, and Q
     Rows coefficientGA, coefficientHA, coefficientGB, coefficientHB;
 
     SaturatorLanes saturators;
