@@ -374,6 +374,30 @@ void SynthVoiceCore::setTuningSource (bool newMicrotuningOn, juce::uint8 scaleRo
     mtsClient = client;
 }
 
+SynthVoiceCore::CallSettings SynthVoiceCore::beginCall() noexcept
+{
+    const double noiseHighPass =
+        1.0
+        / (1.0 + OscillatorStage::twoPi * juce::jlimit (20.0f, 20000.0f, noiseHighPassHz) / oscillatorStage.stageRate);
+    oscillatorStage.highPassCoef = noiseHighPass;
+    oscillatorStage.highPassGain = 1.0 - noiseHighPass;
+
+    CallSettings call;
+    // Without a tuning master every ratio is 1: ask the library only while one is connected.
+    call.retuning = microtuningOn && MTS_HasMaster (mtsClient);
+    call.mtsChannel = getCurrentlyPlayingNote().midiChannel - 1;
+    call.vibratoIncrement = juce::jlimit (0.1f, 500.0f, vibratoRateSetting) * vibratoIncrementPerHz;
+    call.velocityRamping = velocityShift.isSmoothing();
+    call.oscGainRamping = oscGain.isSmoothing();
+    call.keyGainRamping = keyGain.isSmoothing();
+    call.steadyOscGain = oscGain.getTargetValue();
+    call.steadyKeyGain = keyGain.getTargetValue();
+    call.warpFixed = ! call.velocityRamping && ! warpMix.isSmoothing();
+    call.fixedWarp = std::min (1.0f, warpMix.target + velocityShiftOf (ParameterRow::wr1));
+    call.subSilent = subGain == 0.0f && subState.gainSmoothed == 0.0f;
+    return call;
+}
+
 void SynthVoiceCore::setPitchWheel (int value) noexcept
 {
     pitchBendRatio = value == 8192 ? 1.0f

@@ -117,6 +117,23 @@ protected:
 
     static float noteToHz (float note) noexcept { return 440.0f * std::exp2 ((note - 69.0f) / 12.0f); }
 
+    /** What no sample of a render call can change, read once at its start: a ramp not running now
+        doesn't start before the next setter call. */
+    struct CallSettings
+    {
+        bool retuning = false;   // a tuning master is connected and the microtuner is on
+        int mtsChannel = 0;
+        float vibratoIncrement = 0.0f;
+        bool velocityRamping = false, oscGainRamping = false, keyGainRamping = false;
+        float steadyOscGain = 0.0f, steadyKeyGain = 0.0f;
+        bool warpFixed = false;
+        float fixedWarp = 0.0f;
+        bool subSilent = true;   // switched off and faded to 0: the smoother's fixed point
+    };
+    /** Starts a render call (either render): the noise high-pass for the present rate, and the
+        call's settings. */
+    CallSettings beginCall() noexcept;
+
     void startNote();
     void applyEnvelopeTimes() noexcept;
     void setFilterMode (FilterMode mode) noexcept;

@@ -99,7 +99,7 @@ struct SynthVoiceMPE::GroupRender
         for (int l = 0; l < lanes; ++l)
         {
             liveSamples[l] = sounding[l] ? voices[l]->controlChunk (g, l) : 0;
-            layout.subRuns = layout.subRuns || (liveSamples[l] > 0 && ! voices[l]->callSubSilent);
+            layout.subRuns = layout.subRuns || (liveSamples[l] > 0 && ! voices[l]->call.subSilent);
         }
         for (int l = 0; l < maxLanes; ++l)
             if (l >= lanes || ! sounding[l])
@@ -215,35 +215,14 @@ void SynthVoiceMPE::renderGroup (SynthVoiceMPE* const* voices, int lanes, juce::
 
 void SynthVoiceMPE::beginLaneCall (voiceLanes::Group& g, int lane) noexcept
 {
-    const double noiseHighPass =
-        1.0
-        / (1.0 + OscillatorStage::twoPi * juce::jlimit (20.0f, 20000.0f, noiseHighPassHz) / oscillatorStage.stageRate);
-    oscillatorStage.highPassCoef = noiseHighPass;
-    oscillatorStage.highPassGain = 1.0 - noiseHighPass;
-
-    // Without a tuning master every ratio is 1: ask the library only while one is connected.
-    callRetuning = microtuningOn && MTS_HasMaster (mtsClient);
-    callMtsChannel = getCurrentlyPlayingNote().midiChannel - 1;
-    callVibratoIncrement = juce::jlimit (0.1f, 500.0f, vibratoRateSetting) * vibratoIncrementPerHz;
-
-    // Settings and ramps that no sample of this call can change, read once: a ramp not running now
-    // doesn't start before the next setter call.
-    callVelocityRamping = velocityShift.isSmoothing();
-    callOscGainRamping = oscGain.isSmoothing();
-    callKeyGainRamping = keyGain.isSmoothing();
-    callSteadyOscGain = oscGain.getTargetValue();
-    callSteadyKeyGain = keyGain.getTargetValue();
-    callWarpFixed = ! callVelocityRamping && ! warpMix.isSmoothing();
-    callFixedWarp = std::min (1.0f, warpMix.target + velocityShiftOf (ParameterRow::wr1));
-    // A sub switched off and faded to 0 stays there (the smoother's fixed point).
-    callSubSilent = subGain == 0.0f && subState.gainSmoothed == 0.0f;
+    call = beginCall();
     callRendered = 0;
 
     lastControlRatio = std::numeric_limits<float>::quiet_NaN();   // the ratio control is set again
 
     writeLaneSettings (g, lane);
     g.envelopes.load (lane, envelope);
-    g.vibratos.load (lane, vibratoState, callVibratoIncrement, vibratoDepthSetting > 0.0001f);
+    g.vibratos.load (lane, vibratoState, call.vibratoIncrement, vibratoDepthSetting > 0.0001f);
     g.lfos.load (lane, lfo, lfoOn && ! LFO::isSlewed (lfo.getWaveState()));
     g.oscillators.load (lane, oscillator);
     g.weights.pitchWeight.load ((size_t) lane, pitchWeightNear);
@@ -330,7 +309,7 @@ forcedinline SynthVoiceMPE::ChunkPlan SynthVoiceMPE::planChunk (LaneChunk& chunk
     plan.vibratoOn = vibratoDepthSetting > 0.0001f;
     // what can move per sample only under the LFO or the velocity ramp
     plan.ratioMoves = depth2ToPitch && lfoOn;
-    plan.sweepArgumentsMove = callVelocityRamping || (lfoOn && lfoPitchDepth != 0.0f);
+    plan.sweepArgumentsMove = call.velocityRamping || (lfoOn && lfoPitchDepth != 0.0f);
     if (! plan.ratioMoves)
         applyRatioControl (pitchControl);
     if (! plan.sweepArgumentsMove)
@@ -341,7 +320,7 @@ forcedinline SynthVoiceMPE::ChunkPlan SynthVoiceMPE::planChunk (LaneChunk& chunk
     plan.vibratoRamping = vibratoDepth.isSmoothing();
 
     // No vibrato, glide, retuning, sweep or moving ratio: the pitch rows keep their first values.
-    plan.pitchSteady = ! plan.vibratoOn && ! gliding && ! callRetuning && ! oscillator.isSweepRunning()
+    plan.pitchSteady = ! plan.vibratoOn && ! gliding && ! call.retuning && ! oscillator.isSweepRunning()
                        && ! plan.ratioMoves && ! plan.sweepArgumentsMove;
     auto& g = chunk.g;
     const int lane = chunk.lane;
@@ -360,8 +339,8 @@ forcedinline SynthVoiceMPE::ChunkPlan SynthVoiceMPE::planChunk (LaneChunk& chunk
 forcedinline void SynthVoiceMPE::velocityRows (LaneChunk& chunk) noexcept
 {
     // 5. the velocity ramp, whose value the warp, sweep, Q, pulse and drive read
-    chunk.velocityRamps = callVelocityRamping;
-    if (callVelocityRamping)
+    chunk.velocityRamps = call.velocityRamping;
+    if (call.velocityRamping)
         for (int s = 0; s < chunk.live; ++s)
         {
             velocityShift.getNextValue();
@@ -379,14 +358,15 @@ forcedinline void SynthVoiceMPE::pitchRows (LaneChunk& chunk, const ChunkPlan& p
     // 2., 4. and 6. retuning, glide and the vibrato's depth: the pitch before vibrato
     auto& g = chunk.g;
     const int lane = chunk.lane;
-    if (callRetuning || gliding)
+    if (call.retuning || gliding)
         for (int s = 0; s < chunk.live; ++s)
         {
-            const double mtsRatio = callRetuning ? MTS_RetuningAsRatio (mtsClient, mtsNote & 127, callMtsChannel) : 1.0;
+            const double mtsRatio = call.retuning ? MTS_RetuningAsRatio (mtsClient, mtsNote & 127, call.mtsChannel)
+                                                  : 1.0;
             if (gliding)
                 frequency = noteToHz (glideNote.getNextValue());
-            g.basePitch[s][lane] = callRetuning ? (float) (masterRatio * frequency * mtsRatio)
-                                                : masterRatio * frequency;
+            g.basePitch[s][lane] = call.retuning ? (float) (masterRatio * frequency * mtsRatio)
+                                                 : masterRatio * frequency;
         }
     else
         chunk.hold (g.basePitch, voiceLanes::heldBasePitch, masterRatio * frequency);
@@ -416,12 +396,12 @@ forcedinline void SynthVoiceMPE::warpRows (LaneChunk& chunk) noexcept
 {
     // 7. warp: the fold amount
     chunkWarps = false;
-    if (callWarpFixed)
+    if (call.warpFixed)
     {
         if (dwpmSelected)   // the only reader
-            std::fill_n (chunkWarp.begin(), chunk.live, callFixedWarp);
-        chunk.hold (chunk.g.warpAmount, voiceLanes::heldWarpAmount, 2.0f * callFixedWarp);
-        chunkWarps = 2.0f * callFixedWarp > 0.0005f;
+            std::fill_n (chunkWarp.begin(), chunk.live, call.fixedWarp);
+        chunk.hold (chunk.g.warpAmount, voiceLanes::heldWarpAmount, 2.0f * call.fixedWarp);
+        chunkWarps = 2.0f * call.fixedWarp > 0.0005f;
         return;
     }
     for (int s = 0; s < chunk.live; ++s)
@@ -501,16 +481,16 @@ forcedinline void SynthVoiceMPE::gainRows (LaneChunk& chunk) noexcept
     // 19. and 20. the oscillator's gain and the key gain
     auto& g = chunk.g;
     const int lane = chunk.lane;
-    if (callOscGainRamping)
+    if (call.oscGainRamping)
         for (int s = 0; s < chunk.live; ++s)
             g.gain[s][lane] = oscGain.getNextValue();
     else
-        chunk.hold (g.gain, voiceLanes::heldGain, callSteadyOscGain);
-    if (callKeyGainRamping)
+        chunk.hold (g.gain, voiceLanes::heldGain, call.steadyOscGain);
+    if (call.keyGainRamping)
         for (int s = 0; s < chunk.live; ++s)
             g.keyGain[s][lane] = keyGain.getNextValue();
     else
-        chunk.hold (g.keyGain, voiceLanes::heldKeyGain, callSteadyKeyGain);
+        chunk.hold (g.keyGain, voiceLanes::heldKeyGain, call.steadyKeyGain);
 }
 
 forcedinline void SynthVoiceMPE::filterRows (LaneChunk& chunk) noexcept
@@ -536,7 +516,7 @@ forcedinline void SynthVoiceMPE::filterRows (LaneChunk& chunk) noexcept
         }
         return lastReciprocalQ;
     };
-    if (callVelocityRamping)
+    if (call.velocityRamping)
         for (int s = 0; s < chunk.live; ++s)
         {
             const float q = 2.0f * resonance + velocityRouteAmount (ParameterRow::qafilter1) * chunk.velocityAt (s);

@@ -95,10 +95,8 @@ private:
     void mixPathLane (voiceLanes::Group& g, int lane, int from, int to) noexcept;
 
     // what a lane render call and its chunks keep per voice
-    bool callRetuning = false, callVelocityRamping = false;
-    bool callOscGainRamping = false, callKeyGainRamping = false, callWarpFixed = false, callSubSilent = true;
-    int callMtsChannel = 0, callRendered = 0;
-    float callVibratoIncrement = 0.0f, callSteadyOscGain = 0.0f, callSteadyKeyGain = 0.0f, callFixedWarp = 0.0f;
+    CallSettings call;
+    int callRendered = 0;
     // the chunk's per-sample values that the voice's own stages (DWPM, mix path) read (the LFO's: its lane's column)
     std::array<float, voiceLanes::chunkSamples> chunkPitch {}, chunkWarp {};
     bool chunkWarps = false;   // the fold amount passes its threshold somewhere in the chunk

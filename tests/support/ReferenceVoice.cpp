@@ -60,32 +60,24 @@ void ReferenceVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, in
     const int end = startSample + numSamples;
     const int numChannels = outputBuffer.getNumChannels();
     auto* const* channels = outputBuffer.getArrayOfWritePointers();
-    const double noiseHighPass =
-        1.0
-        / (1.0 + OscillatorStage::twoPi * juce::jlimit (20.0f, 20000.0f, noiseHighPassHz) / oscillatorStage.stageRate);
-    oscillatorStage.highPassCoef = noiseHighPass;
-    oscillatorStage.highPassGain = 1.0 - noiseHighPass;
+    const auto call = beginCall();
+    const bool retuning = call.retuning;
+    const int mtsChannel = call.mtsChannel;
+    const float newVibratoIncrement = call.vibratoIncrement;
 
-    // Without a tuning master every ratio is 1: ask the library only while one is connected.
-    const bool retuning = microtuningOn && MTS_HasMaster (mtsClient);
-    const int mtsChannel = getCurrentlyPlayingNote().midiChannel - 1;
-    const float newVibratoIncrement = juce::jlimit (0.1f, 500.0f, vibratoRateSetting) * vibratoIncrementPerHz;
-
-    // Settings and ramps that no sample of this call can change, read once: a ramp not running now
-    // doesn't start before the next setter call.
+    // More that no sample of this call can change.
     const bool envelopeShapesWidth = envToWidth < -0.001f || envToWidth > 0.001f;
     const auto noiseEnvelope = noiseEnvelopeMode;
-    const bool velocityRamping = velocityShift.isSmoothing();
-    const bool oscGainRamping = oscGain.isSmoothing(), keyGainRamping = keyGain.isSmoothing();
-    const float steadyOscGain = oscGain.getTargetValue(), steadyKeyGain = keyGain.getTargetValue();
+    const bool velocityRamping = call.velocityRamping;
+    const bool oscGainRamping = call.oscGainRamping, keyGainRamping = call.keyGainRamping;
+    const float steadyOscGain = call.steadyOscGain, steadyKeyGain = call.steadyKeyGain;
     // No LFO, envelope on the width, glide, retuning, vibrato or velocity ramp: the pitch and the
     // oscillator's controls stay as they are through this call.
     const bool controlsFixed = ! lfoOn && ! envelopeShapesWidth && ! gliding && ! retuning && ! velocityRamping
                                && ! (vibratoDepthSetting > 0.0001f);
-    const bool warpFixed = ! velocityRamping && ! warpMix.isSmoothing();
-    const float fixedWarp = std::min (1.0f, warpMix.target + velocityShiftOf (ParameterRow::wr1));
-    // A sub switched off and faded to 0 stays there (the smoother's fixed point): not run at all.
-    const bool subSilent = subGain == 0.0f && subState.gainSmoothed == 0.0f;
+    const bool warpFixed = call.warpFixed;
+    const float fixedWarp = call.fixedWarp;
+    const bool subSilent = call.subSilent;   // not run at all
 
     // The samples gather in a buffer of the voice's own and reach the output a chunk at a time: a store
     // into the output could alias any of the voice's members and would force them all to be reloaded.
