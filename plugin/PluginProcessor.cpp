@@ -295,7 +295,7 @@ void DrelinAudioProcessor::prepareToPlay (double newSampleRate, int maximumExpec
     sampleRate.store (sr, std::memory_order_relaxed);
 
     const int outputChannels = getTotalNumOutputChannels();
-    const double secondsPerBeat = 60.0 / (double) internalBpm.load();
+    const double secondsPerBeat = 60.0 / (double) clampTempo (internalBpm.load());
     forEachVoice ([&] (SynthVoiceMPE& v) {
         v.prepare (sr, maxBlock, outputChannels);
         v.sustained = false;
@@ -318,7 +318,6 @@ void DrelinAudioProcessor::prepareToPlay (double newSampleRate, int maximumExpec
     globalLfo.setSampleRate ((float) sr);
 
     globalEnvelope.setSampleRate ((float) sr);
-    globalEnvelopeSettings.fill (std::numeric_limits<float>::quiet_NaN());
     globalEnvelope.gainStep = 1.0f;
 
     const juce::dsp::ProcessSpec spec { sr, (juce::uint32) maxBlock, 2 };
@@ -371,13 +370,8 @@ void DrelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     readHostTransport();
     runArpeggiator (buffer, engineMidi);
 
-    if (const std::array<float, 4> settings { getParameterValue (attack1), getParameterValue (decay1),
-                                              getParameterValue (sustain1), getParameterValue (release1) };
-        settings != globalEnvelopeSettings)
-    {
-        globalEnvelopeSettings = settings;
-        globalEnvelope.setParameters (settings[0], settings[1], settings[2], settings[3]);
-    }
+    globalEnvelope.setParameters (getParameterValue (attack1), getParameterValue (decay1), getParameterValue (sustain1),
+                                  getParameterValue (release1));   // recalculates only when they moved
     modEnvelopeValue.store (globalEnvelope.processBlock (n, engineMidi));
 
     if (pushSettings)

@@ -145,9 +145,6 @@ public:
     /** Whether the amp's cabinet response is in place: prepareToPlay loads it, and before the first
         prepareToPlay the amp passes its input through. */
     bool isAmpCabinetLoaded() const noexcept { return ampliFx.hasCabinetResponse(); }
-    /** Clears the amp (AmpliFx::settleCabinetResponse): for an offline render after prepareToPlay
-        that must be the same on every take. Never while blocks run. */
-    void settleAmpCabinet (int samplesPerBlock) { ampliFx.settleCabinetResponse (samplesPerBlock); }
 
     /** Whether the master effects sleep, after a stretch of silence with no voice sounding. Audio
         thread, or between blocks. */
@@ -257,13 +254,6 @@ private:
     double pushedSecondsPerBeat = 0.0;
     int pushedScaleRoot = 0;
     int pushesDue = 0;
-
-    // The global envelope's settings as last set: recalculating them costs two exponentials and a log.
-    // NaN: none yet, so the first block sets them.
-    std::array<float, 4> globalEnvelopeSettings { std::numeric_limits<float>::quiet_NaN(),
-                                                  std::numeric_limits<float>::quiet_NaN(),
-                                                  std::numeric_limits<float>::quiet_NaN(),
-                                                  std::numeric_limits<float>::quiet_NaN() };
 
     juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> bypassDelay { 18000 };
     juce::String programName;

@@ -38,13 +38,7 @@ struct Rig
                                    { sustain1, 1.0f },
                                    { release1, 0.01f } })
             setPlain (p, row, value);
-        p.prepareToPlay (sampleRate, blockSize);
-        // the amp's impulse response is in place from prepare on
-        for (int i = 0; i < 5000 && ! p.isAmpCabinetLoaded(); ++i)
-        {
-            block();
-            juce::Thread::sleep (1);
-        }
+        p.prepareToPlay (sampleRate, blockSize);   // the amp's impulse response in place
         midi.ensureSize (4096);
     }
 

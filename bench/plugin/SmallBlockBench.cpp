@@ -24,8 +24,6 @@ void smallBlocks (benchmark::State& state)
     DrelinAudioProcessor p;
     bench::setPatch (p, everyEffect, false);
     p.prepareToPlay (sampleRate, maxBlock);
-    if (everyEffect)
-        p.settleAmpCabinet (maxBlock);
 
     juce::AudioBuffer<float> full (2, maxBlock);
     juce::MidiBuffer midi;

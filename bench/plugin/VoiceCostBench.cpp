@@ -22,6 +22,7 @@ constexpr int measuredBlocks = 94;   // about a second
     {
         juce::ScopedNoDenormals noDenormals;
         buffer.clear();
+        // pushed every block, where the processor pushes only after a change: an upper bound
         p.pushVoiceParameters (0.5);
         p.setVoiceLfoRates (0.5);
         p.synth.renderNextBlock (buffer, midi, blockSize);
@@ -57,24 +58,12 @@ void voiceCost (benchmark::State& state)
         midi.addEvent (juce::MidiMessage::noteOn (1 + i % 16, 36 + i, 0.8f), 0);
     p.processBlock (buffer, midi);
     midi.clear();
-    // past the attack; the amp's response is in place from prepare on (the wait only bounds a
-    // regression)
-    const auto loading = [&] { return everyEffect && ! p.isAmpCabinetLoaded(); };
-    const auto deadline = juce::Time::getMillisecondCounter() + 120000;
-    for (int i = 0; i < 40 || (loading() && juce::Time::getMillisecondCounter() < deadline); ++i)
-    {
-        p.processBlock (buffer, midi);
-        p.synth.maxVoices = voices;
-        if (i >= 40)
-            juce::Thread::sleep (5);
-    }
-    for (int i = 0; i < 10; ++i)   // so that the measured second starts where it always has
+    // past the attack (the amp's response is in place from prepare on)
+    for (int i = 0; i < 50; ++i)
     {
         p.processBlock (buffer, midi);
         p.synth.maxVoices = voices;
     }
-    if (loading())
-        state.SkipWithError ("the amp's response did not arrive");
 
     for (auto _ : state)
     {

@@ -133,7 +133,7 @@ inline float TptFilter::tanBelowPole (float x) noexcept
 
 inline void TptFilter::updateCoefficients() noexcept
 {
-    g = tanBelowPole (cutoff * piOverRate);
+    g = gAt (cutoff, piOverRate);
     if (Q != r2Q)   // Q mostly stays while the cutoff moves
     {
         r2Q = Q;
@@ -158,7 +158,7 @@ inline void TptFilter::stepCutoffSmoother (float frequencyHz) noexcept
 inline void TptFilter::applyCutoff (float newQ) noexcept
 {
     const float newCutoff = state.smoothedCutoff < 20.0f ? 20.0f : juce::jmin (limit, state.smoothedCutoff);
-    const float heldQ = newQ >= smallestQ ? newQ : smallestQ;   // also catches NaN
+    const float heldQ = TptFilter::heldQ (newQ);   // also catches NaN
 
     // Called every sample; once the smoother has settled, the tan would give the same coefficients.
     if (newCutoff == cutoff && heldQ == Q)

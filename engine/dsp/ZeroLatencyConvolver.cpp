@@ -1,5 +1,7 @@
 #include "engine/dsp/ZeroLatencyConvolver.h"
 
+#include <juce_dsp/juce_dsp.h>
+
 #include <algorithm>
 #include <cstring>
 #include <immintrin.h>
@@ -44,13 +46,6 @@ __attribute__ ((target ("avx"))) int directTapsAvx (const float* h, int taps, co
     return i;
 }
 
-int log2Of (int powerOfTwo) noexcept
-{
-    int order = 0;
-    while ((1 << order) < powerOfTwo)
-        ++order;
-    return order;
-}
 }
 
 /*  One uniform partition level (overlap-save). A job turns the input's last two partitions into
@@ -63,10 +58,11 @@ struct ZeroLatencyConvolver::Level
 {
     Level (const float* response, int length, int partition, int start, bool runsAtOnce)
         : blockSize (partition), bins (partition + 1), numPartitions ((length - start + partition - 1) / partition),
-          steps (numPartitions + 2), immediate (runsAtOnce), fft (log2Of (2 * partition)),
-          responseRe ((size_t) (numPartitions * bins)), responseIm ((size_t) (numPartitions * bins)),
-          inputRe ((size_t) (numPartitions * bins)), inputIm ((size_t) (numPartitions * bins)), accRe ((size_t) bins),
-          accIm ((size_t) bins), frame ((size_t) (4 * partition)), result ((size_t) partition), out ((size_t) partition)
+          steps (numPartitions + 2), immediate (runsAtOnce),
+          fft (juce::findHighestSetBit ((juce::uint32) (2 * partition))), responseRe ((size_t) (numPartitions * bins)),
+          responseIm ((size_t) (numPartitions * bins)), inputRe ((size_t) (numPartitions * bins)),
+          inputIm ((size_t) (numPartitions * bins)), accRe ((size_t) bins), accIm ((size_t) bins),
+          frame ((size_t) (4 * partition)), result ((size_t) partition), out ((size_t) partition)
     {
         for (int p = 0; p < numPartitions; ++p)
         {

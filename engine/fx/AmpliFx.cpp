@@ -78,8 +78,6 @@ void AmpliFx::reset() noexcept
     dryBuffer.clear();
 }
 
-void AmpliFx::settleCabinetResponse (int) { reset(); }
-
 juce::AudioBuffer<float> AmpliFx::preparedCabinetResponse (double sampleRate)
 {
 #if BRIVANE_HAS_BINARY_DATA

@@ -38,10 +38,6 @@ public:
         convolution passes its input through. */
     bool hasCabinetResponse() const noexcept { return convolution[0].getResponseLength() > 1; }
 
-    /** Clears every state, for an offline render that starts from silence. The response itself is
-        in place from prepare on. */
-    void settleCabinetResponse (int blockSize);
-
     /** The built-in cabinet response as the convolution runs it at sampleRate: decoded, cut to
         impulseResponseLength frames at its own rate, resampled and normalised to an energy of
         0.125^2 in its louder channel. Allocates; empty without the built-in resources. */

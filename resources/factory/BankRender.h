@@ -10,9 +10,10 @@
 
 /*  Playing a sound of the bank through the whole processor, as a host would: the processor made in
     the data folder of the current home, the preset chosen by name through its preset manager, then
-    notes in blocks. The same take renders the same samples every time (but for the arpeggiator's random
-    notes and accents, drawn from the clock): each processor's random generator (random LFO shapes,
-    the chorus) starts from one seed, and the amp's cabinet response is in place before the first block. Used by the bank's tool and its tests.
+    notes in blocks. The same take renders the same samples every time (but for the arpeggiator's
+    random notes and accents, drawn from the clock): each processor's random generator (random LFO
+    shapes, the chorus) starts from one seed, and prepareToPlay puts the amp's cabinet response in
+    place before the first block. Used by the bank's tool and its tests.
 */
 namespace bankrender
 {
@@ -62,8 +63,6 @@ inline Audio play (DrelinAudioProcessor& p, const Take& take)
     if (take.hq)
         setPlain (p, "oversmpld", *take.hq ? 1.0f : 0.0f);
     p.prepareToPlay (take.sampleRate, take.blockSize);
-    if (p.getParameterValue (ParameterRow::ampli) > 0.0f)
-        p.settleAmpCabinet (take.blockSize);
 
     Audio audio;
     audio.presetName = p.presetManager.getCurrentPresetName();

@@ -70,15 +70,6 @@ static void Amp (benchmark::State& state)
     AmpliFx amp;
     amp.prepare (rate, blockSize);
     amp.setControls (0.5f, 0.002f);
-    juce::AudioBuffer<float> warmUp (2, blockSize);
-    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
-    while (! amp.hasCabinetResponse() && juce::Time::getMillisecondCounter() < deadline)
-    {
-        warmUp.clear();
-        amp.process (warmUp);   // the response is in place from prepare on
-        juce::Thread::sleep (1);
-    }
-    amp.reset();
     runBlocks (state, amp, [] {});
 }
 BENCHMARK (Amp);
